@@ -1,0 +1,38 @@
+#pragma once
+
+#include "CString.h"
+#include "CTypedPtrArray.h"
+
+class CQor3DObject;
+
+// A named list of object pointers: the scene's "Object List" and "Loaded
+// Objects List" and every object's children. Indices are doubles (callers loop
+// with double counters) and are truncated toward zero. The list does not own
+// its objects unless told to, and nothing in the program tells it to: the
+// objects belong to the scene or to a nested animation object.
+class CQor3DObjectList {
+ public:
+  CQor3DObjectList() = default;
+  ~CQor3DObjectList();
+  CQor3DObjectList(const CQor3DObjectList&) = delete;
+  CQor3DObjectList& operator=(const CQor3DObjectList&) = delete;
+
+  void Add(CQor3DObject* object);
+  CQor3DObject* GetAt(double index) const;
+  void SetAt(double index, CQor3DObject* object);
+  void RemoveAt(double index);
+  double GetSize() const;
+  void RemoveAll();
+  void DetachAll();
+  void SetNotOwning(bool notOwning) { m_ownsObjects = !notOwning; }
+
+  const CString& GetName() const { return m_name; }
+  void SetName(const CString& name) { m_name = name; }
+
+ private:
+  int CheckedIndex(double index) const;
+
+  bool m_ownsObjects = false;
+  CString m_name;
+  CTypedPtrArray<CPtrArray, CQor3DObject*> m_entries;
+};
