@@ -1,0 +1,479 @@
+// Life cycle, identity, the object tree, copy and reset, the base bodies of
+// the hooks, and the recording members of CQor3DObject.
+
+#include "CQor3DObject.h"
+
+namespace {
+
+template <typename Function>
+void ForEachChild(CQor3DObjectList& children, Function function) {
+  const double count = children.GetSize();
+  for (double i = 0; i < count; ++i) {
+    CQor3DObject* child = children.GetAt(i);
+    if (child) function(child);
+  }
+}
+
+}  // namespace
+
+// ---- Life cycle ----
+
+CQor3DObject::CQor3DObject() {
+  ResetMatrices();
+  ApplyDefaultMaterialPreset();
+  m_geometryList = glGenLists(1);
+  m_transformList = glGenLists(1);
+}
+
+CQor3DObject::~CQor3DObject() {
+  DeleteDisplayList(m_geometryList);
+  DeleteDisplayList(m_transformList);
+  ReleaseHook();
+  ClearCommands();
+}
+
+void CQor3DObject::ClearCommands() {
+  const int count = m_commands.GetSize();
+  for (int i = 0; i < count; ++i) delete m_commands.GetAt(i);
+  m_commands.RemoveAll();
+}
+
+void CQor3DObject::ReleaseHook() {}
+
+void CQor3DObject::ReleaseChildren() {
+  ReleaseHook();
+  ForEachChild(m_children, [](CQor3DObject* child) { child->SetParent(nullptr); });
+  m_children.DetachAll();
+}
+
+// ---- Identity and scene ----
+
+void CQor3DObject::SetScene(CScene* scene) {
+  m_scene = scene;
+  ForEachChild(m_children, [scene](CQor3DObject* child) { child->SetScene(scene); });
+  // The quadric is the scene's; an object without a scene has none and its
+  // drawing skips the GLU calls.
+  if (!scene) m_quadric = nullptr;
+}
+
+void CQor3DObject::SetName(const CString& name) { m_name = name; }
+CString CQor3DObject::GetName() const { return m_name; }
+void CQor3DObject::SetPointNoOp(double, double, double) {}
+
+// ---- Flags and skew ----
+
+void CQor3DObject::SetFlags(int flags) { m_flags = flags; }
+int CQor3DObject::GetFlags() { return m_flags; }
+bool CQor3DObject::TestFlags(int mask) { return (m_flags & mask) != 0; }
+double CQor3DObject::GetSkewX() { return 1.0; }
+double CQor3DObject::GetSkewY() { return 1.0; }
+double CQor3DObject::GetSkewZ() { return 1.0; }
+void CQor3DObject::SetSkew(double, double, double) {}
+
+// ---- Copy and reset ----
+
+void CQor3DObject::CopyFrom(CQor3DObject* source) {
+  // Copying onto itself would delete the commands it is about to copy.
+  if (!source || source == this) return;
+  SetScene(source->GetScene());
+  SetTypeCode(source->GetTypeCode());
+  SetRotationX(static_cast<float>(source->GetRotationX()));
+  SetRotationY(static_cast<float>(source->GetRotationY()));
+  SetRotationZ(static_cast<float>(source->GetRotationZ()));
+  SetFitModelToSize(source->IsFitModelToSize());
+  SetName(source->GetName());
+  SetMatrix(source->GetMatrix());
+  SetPositionX(source->GetPositionX());
+  SetPositionY(source->GetPositionY());
+  SetPositionZ(source->GetPositionZ());
+  SetSizeX(static_cast<float>(source->GetSizeX()));
+  SetSizeY(static_cast<float>(source->GetSizeY()));
+  SetSizeZ(static_cast<float>(source->GetSizeZ()));
+  SetScaleFactors(source->GetScaleFactorX(), source->GetScaleFactorY(), source->GetScaleFactorZ());
+  SetSkew(source->GetSkewX(), source->GetSkewY(), source->GetSkewZ());
+
+  ClearCommands();
+  DeleteDisplayList(m_geometryList);
+  glNewList(m_geometryList, GL_COMPILE);
+  const CQor3DGLCommandArray& commands = source->GetCommands();
+  const int count = commands.GetSize();
+  for (int i = 0; i < count; ++i) {
+    const CQor3DGLCommand* original = commands.GetAt(i);
+    if (!original) continue;
+    CQor3DGLCommand* copy = new CQor3DGLCommand(*original);
+    m_commands.Add(copy);
+    copy->Execute();
+  }
+  glEndList();
+
+  SetAlternateDisplayList(source->GetGeometryDisplayList());
+  SetOwnGeometry(TRUE);
+}
+
+void CQor3DObject::ResetToDefaults() {
+  for (int i = 0; i < 3; ++i) {
+    m_sizeSnapshot[i] = 0.0;
+    m_savedPosition[i] = 0.0;
+  }
+  m_matrixModeSnapshot = false;
+  m_visible = true;
+  m_matrixMode = false;
+  ResetMatrices();
+
+  SetPositionX(0);
+  SetPositionY(0);
+  SetPositionZ(0);
+  SetRotationX(0);
+  SetRotationY(0);
+  SetRotationZ(0);
+
+  SetSideTextureId(-1);
+  SetTextureId(-1);
+  SetTextureRepeat(false, 4);
+  SetTopTextureId(-1);
+  SetBottomTextureId(-1);
+
+  SetSecondRotation(0, 0, 0);
+
+  // The children are let go of, not deleted; they keep their parent link.
+  ReleaseHook();
+  m_children.DetachAll();
+
+  SetModelName("");
+  m_reservedFlag = true;
+  m_name = "";
+
+  ClearCommands();
+}
+
+// ---- Extra values ----
+
+void CQor3DObject::SetExtraValueX(float value) { m_extraValues[0] = value; }
+void CQor3DObject::SetExtraValueY(float value) { m_extraValues[1] = value; }
+void CQor3DObject::SetExtraValueZ(float value) { m_extraValues[2] = value; }
+double CQor3DObject::GetExtraValueX() { return m_extraValues[0]; }
+double CQor3DObject::GetExtraValueY() { return m_extraValues[1]; }
+double CQor3DObject::GetExtraValueZ() { return m_extraValues[2]; }
+
+// ---- Selection and handles ----
+
+bool CQor3DObject::IsSelected() { return m_selected; }
+void CQor3DObject::SetSelected(bool selected) { m_selected = selected; }
+bool CQor3DObject::IsAxisHandleActiveX() { return m_axisHandleActive[0]; }
+bool CQor3DObject::IsAxisHandleActiveY() { return m_axisHandleActive[1]; }
+bool CQor3DObject::IsAxisHandleActiveZ() { return m_axisHandleActive[2]; }
+void CQor3DObject::SetAxisHandleActiveX(bool active) { m_axisHandleActive[0] = active; }
+void CQor3DObject::SetAxisHandleActiveY(bool active) { m_axisHandleActive[1] = active; }
+void CQor3DObject::SetAxisHandleActiveZ(bool active) { m_axisHandleActive[2] = active; }
+bool CQor3DObject::IsTargetHandleActiveX() { return m_targetHandleActive[0]; }
+bool CQor3DObject::IsTargetHandleActiveY() { return m_targetHandleActive[1]; }
+bool CQor3DObject::IsTargetHandleActiveZ() { return m_targetHandleActive[2]; }
+void CQor3DObject::SetTargetHandleActiveX(bool active) { m_targetHandleActive[0] = active; }
+void CQor3DObject::SetTargetHandleActiveY(bool active) { m_targetHandleActive[1] = active; }
+void CQor3DObject::SetTargetHandleActiveZ(bool active) { m_targetHandleActive[2] = active; }
+bool CQor3DObject::IsEndPointHandleActive() { return m_endPointHandleActive; }
+bool CQor3DObject::IsStartPointHandleActive() { return m_startPointHandleActive; }
+void CQor3DObject::SetEndPointHandleActive(bool active) { m_endPointHandleActive = active; }
+void CQor3DObject::SetStartPointHandleActive(bool active) { m_startPointHandleActive = active; }
+bool CQor3DObject::IsCornerHandleActive() { return m_cornerHandleActive; }
+void CQor3DObject::SetCornerHandleActive(bool active) { m_cornerHandleActive = active; }
+
+// ---- Tree ----
+
+void CQor3DObject::SetPickId(double id) {
+  m_pickId = id;
+  ForEachChild(m_children, [id](CQor3DObject* child) { child->SetPickId(id); });
+}
+
+CQor3DObjectList* CQor3DObject::GetChildren() { return &m_children; }
+
+void CQor3DObject::SetParent(CQor3DObject* parent) {
+  m_parent = parent;
+  if (parent) {
+    m_parentOffset[0] = static_cast<double>(m_position[0]) - parent->GetPositionX();
+    m_parentOffset[1] = static_cast<double>(m_position[1]) - parent->GetPositionY();
+    m_parentOffset[2] = static_cast<double>(m_position[2]) - parent->GetPositionZ();
+  } else {
+    m_parentOffset[0] = m_parentOffset[1] = m_parentOffset[2] = 0.0;
+  }
+}
+
+void CQor3DObject::SetParentOffsetX(double x) { m_parentOffset[0] = x; m_transformDirty = true; }
+void CQor3DObject::SetParentOffsetY(double y) { m_parentOffset[1] = y; m_transformDirty = true; }
+void CQor3DObject::SetParentOffsetZ(double z) { m_parentOffset[2] = z; m_transformDirty = true; }
+double CQor3DObject::GetParentOffsetX() { return m_parentOffset[0]; }
+double CQor3DObject::GetParentOffsetY() { return m_parentOffset[1]; }
+double CQor3DObject::GetParentOffsetZ() { return m_parentOffset[2]; }
+
+void CQor3DObject::AddChild(CQor3DObject* child) {
+  if (!child) return;
+  // An object that is this one or one of its ancestors would close a cycle,
+  // and every operation that walks the children would never end.
+  for (CQor3DObject* ancestor = this; ancestor; ancestor = ancestor->GetParent())
+    if (ancestor == child) return;
+  child->SetScene(m_scene);
+  child->SetParent(this);
+  child->SetTextureTable(m_textureTable);
+  m_children.Add(child);
+  m_geometryDirty = true;
+  const double id = m_pickId;
+  ForEachChild(m_children, [id](CQor3DObject* each) { each->SetPickId(id); });
+}
+
+CQor3DObject* CQor3DObject::GetParent() { return m_parent; }
+
+// ---- Identity ----
+
+void CQor3DObject::SetTypeCode(int code) { m_typeCode = code; }
+int CQor3DObject::GetTypeCode() { return m_typeCode; }
+CString CQor3DObject::GetModelName() { return m_modelName; }
+void CQor3DObject::SetModelName(CString name) { m_modelName = name; }
+int CQor3DObject::GetModelKind() { return m_modelKind; }
+void CQor3DObject::SetModelKind(int kind) { m_modelKind = kind; }
+void CQor3DObject::SetOwnGeometry(BOOL own) { m_ownGeometry = own != 0; }
+bool CQor3DObject::HasOwnGeometry() { return m_ownGeometry; }
+void CQor3DObject::SetReservedFlag(bool flag) { m_reservedFlag = flag; }
+bool CQor3DObject::GetReservedFlag() { return m_reservedFlag; }
+void CQor3DObject::SetReservedFlag2(bool flag) { m_reservedFlag2 = flag; }
+bool CQor3DObject::GetReservedFlag2() { return m_reservedFlag2; }
+void CQor3DObject::SetGroupScale(double scale) { m_groupScale = scale; }
+double CQor3DObject::GetGroupScale() { return m_groupScale; }
+bool CQor3DObject::AlwaysTrue() { return true; }
+void CQor3DObject::SetVisible(bool visible) { m_visible = visible; }
+bool CQor3DObject::IsVisible() { return m_visible; }
+void CQor3DObject::SetFitModelToSize(bool fit) { m_fitModelToSize = fit; }
+bool CQor3DObject::IsFitModelToSize() { return m_fitModelToSize; }
+void CQor3DObject::SetGroupFlag(bool group) { m_isGroup = group; }
+bool CQor3DObject::IsGroup() { return m_isGroup; }
+void CQor3DObject::SetNestedInAnimation(bool nested) { m_nestedInAnimation = nested; }
+bool CQor3DObject::IsNestedInAnimation() { return m_nestedInAnimation; }
+
+void CQor3DObject::SetAuxColor(double r, double g, double b, double a) {
+  m_auxColor[0] = r;
+  m_auxColor[1] = g;
+  m_auxColor[2] = b;
+  m_auxColor[3] = a;
+}
+
+// ---- Auxiliary vectors ----
+
+double CQor3DObject::GetAuxVectorX() { return m_auxVector[0]; }
+double CQor3DObject::GetAuxVectorY() { return m_auxVector[1]; }
+double CQor3DObject::GetAuxVectorZ() { return m_auxVector[2]; }
+void CQor3DObject::SetAuxVectorX(double x) { m_auxVector[0] = x; m_geometryDirty = true; }
+void CQor3DObject::SetAuxVectorY(double y) { m_auxVector[1] = y; m_geometryDirty = true; }
+void CQor3DObject::SetAuxVectorZ(double z) { m_auxVector[2] = z; m_geometryDirty = true; }
+
+void CQor3DObject::SetAuxVector(double x, double y, double z) {
+  m_auxVector[0] = x;
+  m_auxVector[1] = y;
+  m_auxVector[2] = z;
+  m_geometryDirty = true;
+}
+
+void CQor3DObject::SetAuxVector2(double x, double y, double z) {
+  m_auxVector2[0] = x;
+  m_auxVector2[1] = y;
+  m_auxVector2[2] = z;
+  m_geometryDirty = true;
+}
+
+void CQor3DObject::SetAuxVector2X(double x) { m_auxVector2[0] = x; m_geometryDirty = true; }
+void CQor3DObject::SetAuxVector2Y(double y) { m_auxVector2[1] = y; m_geometryDirty = true; }
+void CQor3DObject::SetAuxVector2Z(double z) { m_auxVector2[2] = z; m_geometryDirty = true; }
+
+// ---- What the scene hands in ----
+
+void CQor3DObject::SetDeviceContext(void* deviceContext) { m_deviceContext = deviceContext; }
+void CQor3DObject::SetFontListBase(unsigned int listBase) { m_fontListBase = listBase; }
+void CQor3DObject::SetGlyphMetrics(GLYPHMETRICSFLOAT* metrics) { m_glyphMetrics = metrics; }
+void CQor3DObject::SetTextureTable(CQor3DTextureTable* table) { m_textureTable = table; }
+
+// ---- Hooks with an empty or constant body ----
+
+void CQor3DObject::ReservedIntHook(int) {}
+void CQor3DObject::OnResized() {}
+void CQor3DObject::OnAddedToScene(int) {}
+void CQor3DObject::ReservedStringHook(CString) {}
+void CQor3DObject::ReservedHook() {}
+void CQor3DObject::ReservedVectorHook(double, double, double) {}
+
+// Robot arms.
+void CQor3DObject::SetJointColor(double, double, double) {}
+void CQor3DObject::SetArmBasePosition(double, double, double) {}
+void CQor3DObject::SetLinkLength(double) {}
+double CQor3DObject::GetLinkLength() { return 0.0; }
+void CQor3DObject::SetJointRadius(double) {}
+void CQor3DObject::SetArmOption(bool) {}
+void CQor3DObject::OpenGripper() {}
+void CQor3DObject::CloseGripper() {}
+void CQor3DObject::SetGripper(int) {}
+void CQor3DObject::SetArmStyle1() {}
+void CQor3DObject::SetArmStyle8() {}
+void CQor3DObject::SetArmStyle9() {}
+void CQor3DObject::SetArmStyle4() {}
+void CQor3DObject::SetArmStyle7() {}
+void CQor3DObject::SetArmStyle2() {}
+void CQor3DObject::SetArmStyle3() {}
+void CQor3DObject::SetArmStyle6() {}
+void CQor3DObject::SetArmStyle5() {}
+
+// Connections.
+void CQor3DObject::SetEndPoint(double, double, double) {}
+void CQor3DObject::ToggleSupports() {}
+void CQor3DObject::UpdateRollerCount() {}
+void CQor3DObject::SetSupportColor(double, double, double) {}
+void CQor3DObject::SetStyleRollers() {}
+void CQor3DObject::SetStyleSlab() {}
+void CQor3DObject::SetStyleDoubleSlab() {}
+void CQor3DObject::SetStyleLoadedModel() {}
+void CQor3DObject::SetStyleTube() {}
+void CQor3DObject::ClearSecondaryFlag() {}
+void CQor3DObject::SetSecondaryFlag() {}
+void CQor3DObject::HideSupports() {}
+void CQor3DObject::ShowSupports() {}
+void CQor3DObject::SetThicknessRatio(double) {}
+void CQor3DObject::ReservedConnectionHook(double) {}
+void CQor3DObject::DrawSlabBody() {}
+void CQor3DObject::DrawDoubleSlabBody() {}
+void CQor3DObject::DrawRollerSupports() {}
+void CQor3DObject::DrawDoubleSlabSupports() {}
+void CQor3DObject::DrawSupports() {}
+void CQor3DObject::DrawArrowBody() {}
+void CQor3DObject::SetStyleArrow() {}
+void CQor3DObject::DrawRollersAltBody() {}
+void CQor3DObject::SetStyleRollersAlt() {}
+void CQor3DObject::SetStartLength(double) {}
+void CQor3DObject::SetEndLength(double) {}
+void CQor3DObject::SetSpareConnectionFlag(bool) {}
+bool CQor3DObject::GetSpareConnectionFlag() { return false; }
+void CQor3DObject::SetSupportBaseLevel(double) {}
+double CQor3DObject::GetEndPointX() { return 0.0; }
+double CQor3DObject::GetEndPointY() { return 0.0; }
+double CQor3DObject::GetEndPointZ() { return 0.0; }
+void CQor3DObject::SetSegmentCount(int) {}
+void CQor3DObject::RealignToPrevious() {}
+void CQor3DObject::DrawRailsBody() {}
+void CQor3DObject::SetStyleRails() {}
+void CQor3DObject::SetModelDisplayList(int) {}
+void CQor3DObject::SetModelFitThickness(bool) {}
+void CQor3DObject::DrawEditHandles() {}
+
+// Cylinders and the sphere.
+double CQor3DObject::GetBaseRadius() { return 0.0; }
+double CQor3DObject::GetTopRadius() { return 0.0; }
+double CQor3DObject::GetCylinderHeight() { return 0.0; }
+void CQor3DObject::SetBaseRadius(double) {}
+void CQor3DObject::SetTopRadius(double) {}
+void CQor3DObject::SetCylinderHeight(double) {}
+double CQor3DObject::GetSphereRadius() { return -1.0; }
+
+// The pyramid.
+void CQor3DObject::DrawSelectionBox() {}
+
+// Vertex-defined solids.
+void CQor3DObject::AddTrianglePolygon(CQor3DTrianglePolygon*) {}
+void CQor3DObject::AddQuadPolygon(CQor3DQuadPolygon*) {}
+void CQor3DObject::SetLoadedTexture(int) {}
+void CQor3DObject::SetVertexObjectOption(double) {}
+CQor3DTrianglePolygonArray* CQor3DObject::GetTrianglePolygons() { return nullptr; }
+
+// Value widgets and the output container.
+void CQor3DObject::SetValue(double) {}
+double CQor3DObject::GetValue() { return 0.0; }
+void CQor3DObject::SetLabel1(CString) {}
+void CQor3DObject::SetLabel2(CString) {}
+void CQor3DObject::SetLabel3(CString) {}
+void CQor3DObject::SetOrientation(int) {}
+void CQor3DObject::AddOutput(CQor3DObject*) {}
+CQor3DObject* CQor3DObject::RemoveOutput(int) { return nullptr; }
+CQor3DObject* CQor3DObject::GetOutput(int) { return nullptr; }
+int CQor3DObject::GetOutputCount() { return 0; }
+void CQor3DObject::SetBoxColor(double, double, double) {}
+void CQor3DObject::SetBoxStyle(int) {}
+
+// Nested animations.
+void CQor3DObject::SetAnimationState(CString, double) {}
+void CQor3DObject::AddAnimation(CQor3DAnimation*) {}
+CQor3DAnimationArray* CQor3DObject::GetAnimations() { return nullptr; }
+void CQor3DObject::RemoveAllAnimations() {}
+bool CQor3DObject::ReplaceNestedObject(CQor3DObject*, CString) { return false; }
+bool CQor3DObject::RemoveReplacementObject(CQor3DObject*) { return false; }
+CStringArray* CQor3DObject::GetAnimationNames() { return nullptr; }
+void CQor3DObject::GetAnimationBounds(double&, double&, double&, double&, double&, double&) {}
+void CQor3DObject::SetPlayback(double, bool, bool, double, double) {}
+int CQor3DObject::Advance(bool) { return 0; }
+void CQor3DObject::SetNormalization(double, double, double, double, double, double) {}
+double CQor3DObject::GetNormalizeScaleX() { return -1.0; }
+double CQor3DObject::GetNormalizeScaleY() { return -1.0; }
+double CQor3DObject::GetNormalizeScaleZ() { return -1.0; }
+double CQor3DObject::GetAnimationCenterX() { return -1.0; }
+double CQor3DObject::GetAnimationCenterY() { return -1.0; }
+double CQor3DObject::GetAnimationCenterZ() { return -1.0; }
+void CQor3DObject::SetPlaying(bool) {}
+bool CQor3DObject::IsPlaying() { return false; }
+
+// ---- Recording ----
+
+void CQor3DObject::RecordAndExecute(int opcode, double a, double b, double c, double d) {
+  const CQor3DGLCommand command(opcode, a, b, c, d);
+  command.Execute();
+  m_commands.Add(new CQor3DGLCommand(command));
+}
+
+void CQor3DObject::RecordOnly(int opcode, double a, double b, double c, double d) {
+  m_commands.Add(new CQor3DGLCommand(opcode, a, b, c, d));
+}
+
+void CQor3DObject::RecordTranslate(double x, double y, double z) { RecordAndExecute(CQor3DGLCommand::kTranslate, x, y, z); }
+void CQor3DObject::RecordRotate(double angle, double x, double y, double z) { RecordAndExecute(CQor3DGLCommand::kRotate, angle, x, y, z); }
+void CQor3DObject::RecordScale(double x, double y, double z) { RecordAndExecute(CQor3DGLCommand::kScale, x, y, z); }
+void CQor3DObject::RecordNormal(double x, double y, double z) { RecordAndExecute(CQor3DGLCommand::kNormal, x, y, z); }
+void CQor3DObject::RecordColor3(double r, double g, double b) { RecordAndExecute(CQor3DGLCommand::kColor3, r, g, b); }
+void CQor3DObject::RecordColor4(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kColor4, r, g, b, alpha); }
+void CQor3DObject::RecordBeginTriangles() { RecordAndExecute(CQor3DGLCommand::kBeginTriangles); }
+void CQor3DObject::RecordEndTriangles() { RecordAndExecute(CQor3DGLCommand::kEndTriangles); }
+void CQor3DObject::RecordBeginQuads() { RecordAndExecute(CQor3DGLCommand::kBeginQuads); }
+void CQor3DObject::RecordEndQuads() { RecordAndExecute(CQor3DGLCommand::kEndQuads); }
+void CQor3DObject::RecordPushMatrix() { RecordAndExecute(CQor3DGLCommand::kPushMatrix); }
+void CQor3DObject::RecordPopMatrix() { RecordAndExecute(CQor3DGLCommand::kPopMatrix); }
+void CQor3DObject::RecordEnableTexture() { RecordAndExecute(CQor3DGLCommand::kEnableTexture); }
+void CQor3DObject::RecordDisableTexture() { RecordAndExecute(CQor3DGLCommand::kDisableTexture); }
+void CQor3DObject::RecordTextureRepeatS() { RecordAndExecute(CQor3DGLCommand::kTextureRepeatS); }
+void CQor3DObject::RecordTextureRepeatT() { RecordAndExecute(CQor3DGLCommand::kTextureRepeatT); }
+void CQor3DObject::RecordBindTexture(double name) { RecordAndExecute(CQor3DGLCommand::kBindTexture, name); }
+void CQor3DObject::RecordTexCoord(double s, double t) { RecordAndExecute(CQor3DGLCommand::kTexCoord, s, t); }
+void CQor3DObject::RecordEnableNormalize() { RecordAndExecute(CQor3DGLCommand::kEnableNormalize); }
+void CQor3DObject::RecordDisableNormalize() { RecordAndExecute(CQor3DGLCommand::kDisableNormalize); }
+void CQor3DObject::RecordEnableColorMaterial() { RecordAndExecute(CQor3DGLCommand::kEnableColorMaterial); }
+void CQor3DObject::RecordDisableColorMaterial() { RecordAndExecute(CQor3DGLCommand::kDisableColorMaterial); }
+void CQor3DObject::RecordFrontColor(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kFrontColor, r, g, b, alpha); }
+void CQor3DObject::RecordFrontAmbient(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kFrontAmbient, r, g, b, alpha); }
+void CQor3DObject::RecordFrontDiffuse(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kFrontDiffuse, r, g, b, alpha); }
+void CQor3DObject::RecordFrontEmission(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kFrontEmission, r, g, b, alpha); }
+void CQor3DObject::RecordFrontSpecular(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kFrontSpecular, r, g, b, alpha); }
+void CQor3DObject::RecordFrontShininess(double value) { RecordAndExecute(CQor3DGLCommand::kFrontShininess, value); }
+void CQor3DObject::RecordBackColor(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kBackColor, r, g, b, alpha); }
+void CQor3DObject::RecordBackAmbient(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kBackAmbient, r, g, b, alpha); }
+void CQor3DObject::RecordBackDiffuse(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kBackDiffuse, r, g, b, alpha); }
+void CQor3DObject::RecordBackEmission(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kBackEmission, r, g, b, alpha); }
+void CQor3DObject::RecordBackSpecular(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kBackSpecular, r, g, b, alpha); }
+void CQor3DObject::RecordBackShininess(double value) { RecordAndExecute(CQor3DGLCommand::kBackShininess, value); }
+void CQor3DObject::RecordVertex(double x, double y, double z) { RecordAndExecute(CQor3DGLCommand::kVertex, x, y, z); }
+void CQor3DObject::RecordBeginPolygon() { RecordAndExecute(CQor3DGLCommand::kBeginPolygon); }
+void CQor3DObject::RecordEndPolygon() { RecordAndExecute(CQor3DGLCommand::kEndPolygon); }
+void CQor3DObject::RecordBeginLines() { RecordAndExecute(CQor3DGLCommand::kBeginLines); }
+void CQor3DObject::RecordEndLines() { RecordAndExecute(CQor3DGLCommand::kEndLines); }
+void CQor3DObject::RecordLineWidth(double width) { RecordAndExecute(CQor3DGLCommand::kLineWidth, width); }
+void CQor3DObject::RecordBothColor(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kBothColor, r, g, b, alpha); }
+void CQor3DObject::RecordBothAmbient(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kBothAmbient, r, g, b, alpha); }
+void CQor3DObject::RecordBothDiffuse(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kBothDiffuse, r, g, b, alpha); }
+void CQor3DObject::RecordBothEmission(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kBothEmission, r, g, b, alpha); }
+void CQor3DObject::RecordBothSpecular(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kBothSpecular, r, g, b, alpha); }
+void CQor3DObject::RecordBothShininess(double value) { RecordAndExecute(CQor3DGLCommand::kBothShininess, value); }
+void CQor3DObject::RecordCylinder(double baseRadius, double topRadius, double height) { RecordAndExecute(CQor3DGLCommand::kCylinder, baseRadius, topRadius, height); }
+void CQor3DObject::RecordTexturedCylinder(double baseRadius, double topRadius, double height) { RecordAndExecute(CQor3DGLCommand::kTexturedCylinder, baseRadius, topRadius, height); }
+void CQor3DObject::RecordInert48(double a, double b, double c) { RecordOnly(CQor3DGLCommand::kInert48, a, b, c); }
+void CQor3DObject::RecordInert51(double a, double b, double c, double d) { RecordOnly(CQor3DGLCommand::kInert51, a, b, c, d); }
+void CQor3DObject::RecordInert55() { RecordOnly(CQor3DGLCommand::kInert55); }
+void CQor3DObject::RecordInert55(double a, double b) { RecordAndExecute(CQor3DGLCommand::kInert55, a, b); }
