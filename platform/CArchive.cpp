@@ -1,0 +1,339 @@
+#include "CArchive.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "CArchiveException.h"
+#include "CFile.h"
+#include "CInvalidArgException.h"
+
+namespace {
+
+// Strings are read in pieces of this size, so a corrupt length never makes
+// the reader reserve more memory than the data it has actually found.
+const UINT kStringChunk = 64 * 1024;
+
+// The Windows-1252 byte of a UTF-16 unit, or '?' when there is none. The five
+// bytes Windows-1252 leaves undefined map to the code points of the same value,
+// as Windows converts them.
+char ToWindows1252(unsigned unit) {
+  static const unsigned short k80to9F[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<char>(unit);
+  for (unsigned i = 0; i < 32; ++i) {
+    if (k80to9F[i] == unit) return static_cast<char>(0x80 + i);
+  }
+  return '?';
+}
+
+}  // namespace
+
+CArchive::CArchive(CFile* file, UINT mode, int bufSize, void* buf)
+    : m_file(file), m_loading((mode & load) != 0), m_flushOnDelete((mode & bNoFlushOnDelete) == 0) {
+  if (file == nullptr) throw CInvalidArgException();
+  m_fileName = file->GetFilePath();
+  m_bufSize = bufSize > 0 ? static_cast<UINT>(bufSize) : 4096u;
+  if (buf != nullptr && bufSize > 0) {
+    m_buf = static_cast<BYTE*>(buf);
+  } else {
+    m_ownBuf.resize(m_bufSize);
+    m_buf = m_ownBuf.data();
+  }
+}
+
+CArchive::~CArchive() {
+  if (m_file != nullptr && !m_loading && m_flushOnDelete) {
+    try {
+      Flush();
+    } catch (...) {
+      // A destructor must not throw; Close reports write errors.
+    }
+  }
+}
+
+void CArchive::ThrowArchive(int cause) const { throw CArchiveException(cause, m_fileName); }
+
+void CArchive::CheckStoring() {
+  if (m_file == nullptr) ThrowArchive(CArchiveException::genericException);
+  if (m_loading) ThrowArchive(CArchiveException::readOnly);
+}
+
+void CArchive::CheckLoading() {
+  if (m_file == nullptr) ThrowArchive(CArchiveException::genericException);
+  if (!m_loading) ThrowArchive(CArchiveException::writeOnly);
+}
+
+CFile* CArchive::GetFile() {
+  if (m_file != nullptr) Flush();
+  return m_file;
+}
+
+void CArchive::Flush() {
+  if (m_file == nullptr) return;
+  if (m_loading) {
+    if (m_cur < m_end) m_file->Seek(-static_cast<int64_t>(m_end - m_cur), CFile::current);
+    m_cur = m_end = 0;
+  } else if (m_count > 0) {
+    m_file->Write(m_buf, m_count);
+    m_count = 0;
+  }
+}
+
+void CArchive::Close() {
+  Flush();
+  m_file = nullptr;
+}
+
+void CArchive::Abort() {
+  m_file = nullptr;
+  m_count = m_cur = m_end = 0;
+}
+
+UINT CArchive::Read(void* buffer, UINT count) {
+  CheckLoading();
+  if (count == 0) return 0;
+  if (buffer == nullptr) throw CInvalidArgException();
+  BYTE* out = static_cast<BYTE*>(buffer);
+  UINT done = 0;
+  while (done < count) {
+    if (m_cur < m_end) {
+      const UINT n = std::min(count - done, m_end - m_cur);
+      std::memcpy(out + done, m_buf + m_cur, n);
+      m_cur += n;
+      done += n;
+      continue;
+    }
+    const UINT wanted = count - done;
+    if (wanted >= m_bufSize) {
+      // Large reads bypass the buffer.
+      const UINT got = m_file->Read(out + done, wanted);
+      if (got == 0) break;
+      done += got;
+    } else {
+      m_cur = 0;
+      m_end = m_file->Read(m_buf, m_bufSize);
+      if (m_end == 0) break;
+    }
+  }
+  return done;
+}
+
+void CArchive::Write(const void* buffer, UINT count) {
+  CheckStoring();
+  if (count == 0) return;
+  if (buffer == nullptr) throw CInvalidArgException();
+  const BYTE* in = static_cast<const BYTE*>(buffer);
+  while (count > 0) {
+    if (m_count == 0 && count >= m_bufSize) {
+      // Large writes bypass the buffer.
+      m_file->Write(in, count);
+      return;
+    }
+    const UINT n = std::min(count, m_bufSize - m_count);
+    std::memcpy(m_buf + m_count, in, n);
+    m_count += n;
+    in += n;
+    count -= n;
+    if (m_count == m_bufSize) Flush();
+  }
+}
+
+void CArchive::ReadExact(void* buffer, UINT count) {
+  if (Read(buffer, count) != count) ThrowArchive(CArchiveException::endOfFile);
+}
+
+void CArchive::WriteLE(ULONGLONG value, int size) {
+  BYTE bytes[8];
+  for (int i = 0; i < size; ++i) bytes[i] = static_cast<BYTE>(value >> (8 * i));
+  Write(bytes, static_cast<UINT>(size));
+}
+
+ULONGLONG CArchive::ReadLE(int size) {
+  BYTE bytes[8];
+  ReadExact(bytes, static_cast<UINT>(size));
+  ULONGLONG value = 0;
+  for (int i = 0; i < size; ++i) value |= static_cast<ULONGLONG>(bytes[i]) << (8 * i);
+  return value;
+}
+
+CArchive& CArchive::operator<<(int value) {
+  WriteLE(static_cast<uint32_t>(value), 4);
+  return *this;
+}
+CArchive& CArchive::operator<<(unsigned int value) {
+  WriteLE(value, 4);
+  return *this;
+}
+CArchive& CArchive::operator<<(short value) {
+  WriteLE(static_cast<uint16_t>(value), 2);
+  return *this;
+}
+CArchive& CArchive::operator<<(unsigned short value) {
+  WriteLE(value, 2);
+  return *this;
+}
+CArchive& CArchive::operator<<(char value) {
+  WriteLE(static_cast<BYTE>(value), 1);
+  return *this;
+}
+CArchive& CArchive::operator<<(signed char value) {
+  WriteLE(static_cast<BYTE>(value), 1);
+  return *this;
+}
+CArchive& CArchive::operator<<(unsigned char value) {
+  WriteLE(value, 1);
+  return *this;
+}
+CArchive& CArchive::operator<<(bool value) {
+  WriteLE(value ? 1 : 0, 1);
+  return *this;
+}
+CArchive& CArchive::operator<<(LONGLONG value) {
+  WriteLE(static_cast<ULONGLONG>(value), 8);
+  return *this;
+}
+CArchive& CArchive::operator<<(ULONGLONG value) {
+  WriteLE(value, 8);
+  return *this;
+}
+
+CArchive& CArchive::operator<<(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  WriteLE(bits, 4);
+  return *this;
+}
+
+CArchive& CArchive::operator<<(double value) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  WriteLE(bits, 8);
+  return *this;
+}
+
+CArchive& CArchive::operator<<(const CString& value) {
+  CheckStoring();
+  const auto length = static_cast<UINT>(value.GetLength());
+  if (length < 0xFF) {
+    WriteLE(length, 1);
+  } else if (length < 0xFFFE) {
+    WriteLE(0xFF, 1);
+    WriteLE(length, 2);
+  } else {
+    WriteLE(0xFF, 1);
+    WriteLE(0xFFFF, 2);
+    WriteLE(length, 4);
+  }
+  Write(value.GetString(), length);
+  return *this;
+}
+
+CArchive& CArchive::operator<<(const char* value) { return *this << CString(value); }
+
+CArchive& CArchive::operator>>(int& value) {
+  value = static_cast<int>(static_cast<uint32_t>(ReadLE(4)));
+  return *this;
+}
+CArchive& CArchive::operator>>(unsigned int& value) {
+  value = static_cast<unsigned int>(ReadLE(4));
+  return *this;
+}
+CArchive& CArchive::operator>>(short& value) {
+  value = static_cast<short>(static_cast<uint16_t>(ReadLE(2)));
+  return *this;
+}
+CArchive& CArchive::operator>>(unsigned short& value) {
+  value = static_cast<unsigned short>(ReadLE(2));
+  return *this;
+}
+CArchive& CArchive::operator>>(char& value) {
+  value = static_cast<char>(ReadLE(1));
+  return *this;
+}
+CArchive& CArchive::operator>>(signed char& value) {
+  value = static_cast<signed char>(ReadLE(1));
+  return *this;
+}
+CArchive& CArchive::operator>>(unsigned char& value) {
+  value = static_cast<unsigned char>(ReadLE(1));
+  return *this;
+}
+CArchive& CArchive::operator>>(bool& value) {
+  value = ReadLE(1) != 0;
+  return *this;
+}
+CArchive& CArchive::operator>>(LONGLONG& value) {
+  value = static_cast<LONGLONG>(ReadLE(8));
+  return *this;
+}
+CArchive& CArchive::operator>>(ULONGLONG& value) {
+  value = ReadLE(8);
+  return *this;
+}
+
+CArchive& CArchive::operator>>(float& value) {
+  const auto bits = static_cast<uint32_t>(ReadLE(4));
+  std::memcpy(&value, &bits, sizeof value);
+  return *this;
+}
+
+CArchive& CArchive::operator>>(double& value) {
+  const uint64_t bits = ReadLE(8);
+  std::memcpy(&value, &bits, sizeof value);
+  return *this;
+}
+
+ULONGLONG CArchive::ReadStringLength(bool& wide) {
+  wide = false;
+  ULONGLONG length = ReadLE(1);
+  if (length < 0xFF) return length;
+  length = ReadLE(2);
+  if (length == 0xFFFE) {
+    // Unicode marker: the length starts again, counted in UTF-16 units.
+    wide = true;
+    length = ReadLE(1);
+    if (length < 0xFF) return length;
+    length = ReadLE(2);
+  }
+  if (length < 0xFFFE) return length;
+  return ReadLE(4);
+}
+
+CArchive& CArchive::operator>>(CString& value) {
+  CheckLoading();
+  bool wide = false;
+  ULONGLONG left = ReadStringLength(wide);
+  std::string text;
+  if (!wide) {
+    while (left > 0) {
+      const auto n = static_cast<UINT>(std::min<ULONGLONG>(left, kStringChunk));
+      if (text.size() + n > static_cast<size_t>(INT_MAX)) ThrowArchive(CArchiveException::badIndex);
+      const size_t at = text.size();
+      text.resize(at + n);
+      ReadExact(&text[at], n);
+      left -= n;
+    }
+  } else {
+    std::vector<BYTE> units(static_cast<size_t>(std::min<ULONGLONG>(left, kStringChunk / 2)) * 2);
+    bool afterHighSurrogate = false;
+    while (left > 0) {
+      const auto n = static_cast<UINT>(std::min<ULONGLONG>(left, kStringChunk / 2));
+      if (text.size() + n > static_cast<size_t>(INT_MAX)) ThrowArchive(CArchiveException::badIndex);
+      ReadExact(units.data(), 2 * n);
+      for (UINT i = 0; i < n; ++i) {
+        const unsigned unit = units[2 * i] | (static_cast<unsigned>(units[2 * i + 1]) << 8);
+        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        // A surrogate pair is one character outside Windows-1252: one '?'.
+        if (!(low && afterHighSurrogate)) text += ToWindows1252(unit);
+        afterHighSurrogate = unit >= 0xD800 && unit <= 0xDBFF;
+      }
+      left -= n;
+    }
+  }
+  value = CString(std::move(text));
+  return *this;
+}

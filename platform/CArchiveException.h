@@ -1,0 +1,25 @@
+#pragma once
+// Thrown by CArchive when a record cannot be read or written.
+
+#include "CException.h"
+
+class CArchiveException : public CException {
+ public:
+  enum {
+    none,
+    genericException,
+    readOnly,   // a write into an archive opened for loading
+    endOfFile,  // a read past the data
+    writeOnly,  // a read from an archive opened for storing
+    badIndex,
+    badClass,
+    badSchema
+  };
+
+  explicit CArchiveException(int cause = none, const CString& fileName = "");
+
+  CString GetErrorMessage() const override;
+
+  int m_cause;
+  CString m_strFileName;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// Thrown by CFile when a file cannot be opened, read, written or closed.
+
+#include "CException.h"
+
+class CFileException : public CException {
+ public:
+  enum {
+    none,
+    genericException,
+    fileNotFound,
+    badPath,
+    tooManyOpenFiles,
+    accessDenied,
+    invalidFile,
+    removeCurrentDir,
+    directoryFull,
+    badSeek,
+    hardIO,
+    sharingViolation,
+    lockViolation,
+    diskFull,
+    endOfFile
+  };
+
+  explicit CFileException(int cause = none, long osError = -1, const CString& fileName = "");
+
+  CString GetErrorMessage() const override;
+
+  // The cause that matches an errno value.
+  static int OsErrorToException(long osError);
+  // Throws the exception for an errno value.
+  [[noreturn]] static void ThrowOsError(long osError, const CString& fileName = "");
+
+  int m_cause;
+  long m_lOsError;  // errno, or -1 when there is none
+  CString m_strFileName;
+};

@@ -1,0 +1,3 @@
+#include "CInvalidArgException.h"
+
+CString CInvalidArgException::GetErrorMessage() const { return "Invalid argument"; }
