@@ -569,8 +569,8 @@ class CQor3DObject {
   double m_savedPosition[3] = {0.0, 0.0, 0.0};   // extra offset inside a nested animation
   double m_sizeSnapshot[3] = {0.0, 0.0, 0.0};    // kept by SaveSizeSnapshot
   bool m_matrixModeSnapshot = false;             // kept by SaveSizeSnapshot
-  double m_matrix[16];                           // column-major; identity
-  double m_oppositeMatrix[16];                   // turned by the opposite angles; identity
+  double m_matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // column-major
+  double m_oppositeMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // turned by the opposite angles
   bool m_visible = true;
   CString m_name;
   bool m_matrixMode = false;
