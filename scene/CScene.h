@@ -1,0 +1,329 @@
+#pragma once
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <vector>
+
+#include "CQor3DObjectList.h"
+#include "CString.h"
+#include "CStringArray.h"
+#include "CTypedPtrArray.h"
+#include "CVector3D.h"
+#include "CVector4f.h"
+#include "WinGdi.h"
+#include "WinTypes.h"
+
+class CQor3DObject;
+class CQor3DAnimation;
+class CQor3DAnimationInitialSpot;
+class CQor3DAnimationSequence;
+class CQor3DAnimationSimulStep;
+class CDrawingImage;
+struct aiScene;
+typedef struct Lib3dsFile Lib3dsFile;
+
+// The 3D scene of one document. It owns every object of the document, creates
+// objects from their type codes, adds them with a fresh pick id, deletes them,
+// keeps the selection and the free camera, and creates the animation records
+// for the document and the object classes. It also carries the state of
+// picking and the manipulator handles, mouse editing, the render pass with its
+// lights and grid, the label font, the texture table and the model import.
+//
+// A plain class: no base, no virtual operations, not copied. Every operation
+// runs on the user-interface thread with the view's OpenGL context current:
+// the constructor makes a GLU quadric and objects own display lists.
+class CScene {
+ public:
+  // Positions in the type-code table (m_typeIds). Callers read the code of a
+  // class at its position; several positions hold a different code.
+  enum TypePosition {
+    kGroupPosition = 0,
+    kPyramidPosition = 1,
+    kSpherePosition = 2,
+    kCylinderPosition = 3,
+    kCubePosition = 4,
+    kConnectionPosition = 5,
+    kRobotPosition = 6,
+    kSkewPosition = 7,
+    kSkew2Position = 8,
+    kRobot2JointPosition = 9,
+    kFilledCylinderPosition = 10,
+    kSkewVertexPosition = 15,
+    kSkewVertexExtPosition = 16,
+    kDepartmentPosition = 17,
+    kAnimationObjectPosition = 18,
+    kAnimationObjectExtPosition = 19,
+    kBarGraphPosition = 20,
+    kGaugePosition = 21,
+    kGenericOutputPosition = 22,
+    kOutputContainerPosition = 23,
+    kConePosition = 24,
+    kLoadedObjectPosition = 25,
+    kTypePositionCount = 26
+  };
+  // Selected id of a scene without selection.
+  static constexpr float kNoSelection = -10.0f;
+  // Pick ids up to this value are never given to objects: the names below it
+  // belong to the handles, the grid and the floor.
+  static constexpr double kLastReservedId = 100.0;
+
+  // tempFolder receives the temporary copies of texture and embedded files.
+  explicit CScene(const CString& tempFolder);
+  ~CScene();
+  CScene(const CScene&) = delete;
+  CScene& operator=(const CScene&) = delete;
+
+  // ---- Objects ----
+
+  // A new object of the class whose type code is given, reset and bound to
+  // this scene but in no list yet; null when no class has that code.
+  CQor3DObject* CreateObject(int typeCode);
+  // Hands the object the label font, the texture table and the scene, places
+  // it at (x, y, z), builds its geometry, gives it a pick id and appends it to
+  // "Object List"; the scene owns it from then on. The reserved value is handed
+  // to the object's OnAddedToScene. A null object is ignored.
+  void AddObject(CQor3DObject* object, float x, float y, float z, int reserved);
+  // Takes the object out of "Object List", deletes it with its children and
+  // keeps its pick id for reuse. Null, or an object not in the list, is
+  // ignored.
+  void DeleteObject(CQor3DObject* object);
+  // Removes the null entries of "Object List", keeping the order of the rest.
+  void CompactObjectList();
+  // The first object of "Object List" whose pick id equals id, else null.
+  CQor3DObject* FindObjectById(float id);
+  CQor3DObjectList* GetObjectList() { return &m_objects; }
+  CQor3DObjectList* GetLoadedObjectList() { return &m_loadedObjects; }
+  // Passes the flag to every object now and to every object added later.
+  void SetFitModelToSize(BOOL on);
+  BOOL GetFitModelToSize() const { return m_fitModelToSize; }
+  // The code held at a position of the type-code table; -1 for a position
+  // outside it.
+  int GetTypeId(int position) const;
+  // The five codes the object text files use for group, pyramid, sphere,
+  // cylinder and cube; -1 for an index outside 0..4.
+  int GetPrimitiveTypeId(int index) const;
+
+  // ---- Selection ----
+
+  // Unless multi-select is on, deselects all first; then the object becomes
+  // the selected one and carries the selected flag. Null is ignored.
+  void SelectObject(CQor3DObject* object);
+  // Clears every object's selected flag and the handle highlights of the
+  // selected object, and all handle flags of the scene.
+  void DeselectAll();
+  // The object carrying the selected id while the scene has a selection.
+  CQor3DObject* GetSelectedObject();
+  // Appends, in list order, every object of "Object List" whose selected flag
+  // is on. The array is not emptied first.
+  void GetSelectedObjects(CTypedPtrArray<CPtrArray, CQor3DObject*>& selected);
+  void SetSelectedId(double id) { m_selectedId = static_cast<float>(id); }
+  double GetSelectedId() const { return m_selectedId; }
+  void SetHasSelection(BOOL on) { m_hasSelection = on != FALSE; }
+  BOOL HasSelection() const { return m_hasSelection; }
+  // Ctrl held: selecting adds to the selection. Mirrored into every object,
+  // whose rotation setters then add to their angles.
+  void SetMultiSelect(BOOL on);
+  BOOL IsMultiSelect() const { return m_multiSelect; }
+  // Shift held; the objects' selection highlight reads it.
+  void SetShiftDown(BOOL held) { m_shiftDown = held != FALSE; }
+  BOOL IsShiftDown() const { return m_shiftDown; }
+
+  // ---- Animation records; each result is new and owned by the caller ----
+
+  CQor3DAnimation* CreateAnimation();
+  CQor3DAnimationSequence* CreateSequence(double length);
+  CQor3DAnimationSimulStep* CreateSimulStep();
+  CQor3DAnimationInitialSpot* CreateInitialSpot();
+
+  // ---- Shared with the objects and the readers ----
+
+  // The quadric every object draws its GLU spheres and cylinders with; it
+  // generates texture coordinates. Objects take it in CQor3DObject::SetScene.
+  GLUquadric* GetQuadric() const { return m_quadric; }
+  // The texture table: three parallel arrays, one index per texture. A null
+  // entry of the id array is a free slot.
+  CTypedPtrArray<CPtrArray, UINT*>* GetTextureIds() { return &m_textureIds; }
+  CStringArray* GetTexturePaths() { return &m_texturePaths; }
+  CStringArray* GetTextureNames() { return &m_textureNames; }
+  // Increments the temporary-file counter and returns it (1 on the first call).
+  int NextTempFileNumber() { return ++m_tempFileCounter; }
+  const char* GetTempFolder() const { return m_tempFolder.GetString(); }
+  int GetFileVersion() const { return m_fileVersion; }
+  // Releases every texture of the table and empties its id and name arrays.
+  void DeleteTextures();
+
+  // ---- Operations no command of the program uses ----
+
+  void DeleteSelectedObject();
+  CQor3DObject* GetSelectedObjectIfValid();
+  CQor3DObject* GetSelectedFlaggedConnection();
+  // Moves every object of "Object List" into one new group, added at the
+  // origin and then moved onto the centre of its children.
+  void GroupAll();
+  // The department takes the object, which leaves "Object List".
+  void AddToDepartment(CQor3DObject* department, CQor3DObject* object);
+  // The department lets go of the object, which is added again at the origin.
+  void RemoveFromDepartment(CQor3DObject* department, CQor3DObject* object);
+  void ResetAnimation(CQor3DAnimation* animation);
+  void ResetSequence(CQor3DAnimationSequence* sequence);
+  void ResetSimulStep(CQor3DAnimationSimulStep* step);
+  void ResetInitialSpot(CQor3DAnimationInitialSpot* spot);
+  void SetSphereMapAll(BOOL on);
+  void SetLighting(int on) { m_lighting = on; }
+  void SetColorMaterial(int on) { m_colorMaterial = on; }
+  void SetGrid(double spacingX, double spacingZ, double size);
+  void SetGridColor(double r, double g, double b);
+
+  // ---- Camera ----
+
+  // Travel along the viewing direction on the horizontal plane; the height
+  // stays.
+  void MoveCameraForward(double d);
+  void MoveCameraBackward(double d);
+  // Travel along the camera's right vector, height included.
+  void MoveCameraRight(double d);
+  void MoveCameraLeft(double d);
+  // Travel along the world's y axis.
+  void MoveCameraUp(double d);
+  void MoveCameraDown(double d);
+  void PitchCamera(float degrees) { m_cameraPitch += degrees; }
+  void PitchCameraDown(float degrees) { m_cameraPitch -= degrees; }
+  void YawCamera(float degrees) { m_cameraYaw -= degrees; }
+  void YawCameraLeft(float degrees) { m_cameraYaw += degrees; }
+  void RollCamera(float degrees) { m_cameraRoll += degrees; }
+  void RollCameraBack(float degrees) { m_cameraRoll -= degrees; }
+  void MoveCameraX(float d);
+  void MoveCameraY(float d);
+  void MoveCameraZ(float d);
+
+  void SetCameraPositionX(float x);
+  void SetCameraPositionY(float y);
+  void SetCameraPositionZ(float z);
+  double GetCameraPositionX() const { return m_cameraPosition.m_x; }
+  double GetCameraPositionY() const { return m_cameraPosition.m_y; }
+  double GetCameraPositionZ() const { return m_cameraPosition.m_z; }
+  void SetCameraPitch(float degrees) { m_cameraPitch = degrees; }
+  void SetCameraYaw(float degrees) { m_cameraYaw = degrees; }
+  void SetCameraRoll(float degrees) { m_cameraRoll = degrees; }
+  float GetCameraPitch() const { return m_cameraPitch; }
+  float GetCameraYaw() const { return m_cameraYaw; }
+  float GetCameraRoll() const { return m_cameraRoll; }
+  void SetZoom(double zoom) { m_zoom = zoom; }
+  double GetZoom() const { return m_zoom; }
+  // True when the point one unit ahead of the eye lies above y = 0.
+  BOOL IsCameraLookingUp() const;
+  // The camera's frame: forward (0, 0, -1) and up (0, 1, 0) turned by pitch,
+  // then yaw, then roll.
+  CVector3D GetCameraForward() const;
+  CVector3D GetCameraUp() const;
+
+  // The object the camera views from; null for the free camera. Not owned.
+  void SetViewFromObject(CQor3DObject* object) { m_viewFromObject = object; }
+  CQor3DObject* GetViewFromObject() const { return m_viewFromObject; }
+
+  // Presets: each frames the scene's bounding box and rewrites the eye and the
+  // three angles.
+  void ViewTop();
+  void ViewFront();
+  void ViewRight();
+  void ViewBack();
+  void ViewLeft();
+  void ViewFrontRight();
+  void ViewFrontLeft();
+  void ViewBackRight();
+  void ViewBackLeft();
+  // The axis-aligned box around the rotated size boxes of every object: all 0
+  // for an empty scene.
+  void GetBounds(double* maxX, double* minX, double* maxY, double* minY, double* maxZ,
+                 double* minZ);
+
+  // ---- Geometry helpers; they read no scene state ----
+
+  // out := m (column-major) times (x, y, z, 1), computed in doubles.
+  static CVector4f& TransformPoint(CVector4f& out, const double* m, float x, float y, float z,
+                                   float unused = 0.0f);
+  // p := q . p for two column-major 4x4 matrices. The result means nothing.
+  static int MultiplyMatrix(double* p, const double* q);
+  static double DotProduct(double a, double b, double c, double d, double e, double f);
+  static double Distance(double a, double b, double c, double d, double e, double f);
+  // Degrees whose cosine is the dot product; 0 when that lies outside -1..1.
+  static double AngleBetween(double a, double b, double c, double d, double e, double f);
+  static double RadiansToDegrees(double radians);
+  // The angle of the point (b, a) in degrees, in 0..360.
+  static double HeadingDegrees(double a, double b);
+
+ private:
+  enum class Preset;
+  void ApplyPreset(Preset preset);
+  // Gives the pick id back for reuse; see the definition for when it is kept.
+  void ReleasePickId(double id);
+  // Deletes the object's children, theirs first, and empties its child list.
+  static void DeleteChildren(CQor3DObject* object);
+  // The six handle flags and the three ball/corner flags of the scene.
+  void ClearSceneHandleFlags();
+
+  // Fields in declaration order.
+  int m_typeIds[kTypePositionCount];
+  bool m_multiSelect = false;
+  int m_tempFileCounter = 0;
+  CString m_tempFolder;
+  int m_primitiveTypeIds[5];
+  int m_viewMode = 2;                          // 1: eye at the view-from object; else follow it
+  CQor3DObject* m_viewFromObject = nullptr;    // not owned
+  double m_zoom = 1.0;
+  int m_fileVersion = 13;
+  bool m_leftDown = false;
+  bool m_rightDown = false;
+  CVector3D m_cameraPosition{0.0, 0.0, 20.0};
+  float m_lightPosition[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  float m_lightSpecular[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+  double m_gridColor[3] = {0.1, 0.1, 0.1};
+  bool m_picking = false;
+  bool m_proportionalImport = false;
+  bool m_showLabels = false;
+  bool m_depthPick = false;
+  const aiScene* m_assimpScene = nullptr;
+  Lib3dsFile* m_lib3dsFile = nullptr;
+  CQor3DObjectList m_objects;                  // "Object List"; the scene owns its objects
+  CQor3DObjectList m_loadedObjects;            // "Loaded Objects List"; one template per file
+  CStringArray m_textureNames;
+  CStringArray m_texturePaths;
+  CTypedPtrArray<CPtrArray, UINT*> m_textureIds;
+  std::vector<int> m_freeIds;                  // reused last in, first out
+  bool m_dragEnabled = false;
+  bool m_axisHandleX = false;                  // handles 1, 2, 3
+  bool m_axisHandleY = false;
+  bool m_axisHandleZ = false;
+  float m_selectedId = kNoSelection;
+  double m_lastId = kLastReservedId;           // the first object gets 101
+  bool m_hasSelection = false;
+  int m_lighting = 1;
+  int m_colorMaterial = 1;
+  float m_lightAnchor[3] = {0.0f, 0.0f, 15.0f};
+  float m_cameraPitch = 0.0f;                  // degrees, about x
+  float m_cameraYaw = 0.0f;                    // degrees, about y
+  float m_cameraRoll = 0.0f;                   // degrees, about z
+  int m_mouseMode = 10;
+  double m_gridSpacingX = 1.0;
+  double m_gridSpacingZ = 1.0;
+  double m_gridSize = 100.0;
+  bool m_targetHandleX = false;                // handles 4, 5, 6
+  bool m_targetHandleY = false;
+  bool m_targetHandleZ = false;
+  double m_shininess = 10.0;                   // given to imported materials
+  HDC m_fontDC = nullptr;                      // label font, built by the view
+  GLuint m_fontListBase = 0;
+  HFONT m_font = nullptr;
+  GLYPHMETRICSFLOAT m_glyphMetrics[256] = {};
+  bool m_endPointHandle = false;               // handle 8
+  bool m_startPointHandle = false;             // handle 7
+  bool m_cornerHandle = false;                 // handle 10
+  int m_cursorX = 0;                           // window pixels, y from the top
+  int m_cursorY = 0;
+  bool m_pickAllObjects = false;
+  bool m_fitModelToSize = false;
+  bool m_shiftDown = false;
+  CDrawingImage* m_drawingImage = nullptr;     // made by the drawing-image source
+  GLUquadric* m_quadric = nullptr;
+};
