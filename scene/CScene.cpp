@@ -7,8 +7,16 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CQor3DConeObject.h"
 #include "CQor3DCubeObject.h"
+#include "CQor3DCylinderObject.h"
+#include "CQor3DFilledCylinderObject.h"
+#include "CQor3DLoadedObject.h"
 #include "CQor3DObject.h"
+#include "CQor3DPyramidObject.h"
+#include "CQor3DSkewObject.h"
+#include "CQor3DSkewObject2.h"
+#include "CQor3DSphereObject.h"
 
 namespace {
 
@@ -34,7 +42,15 @@ CQor3DObject* Make() {
 ObjectMaker MakerAt(int position) {
   switch (position) {
     case CScene::kGroupPosition: return &Make<CQor3DObject>;
+    case CScene::kPyramidPosition: return &Make<CQor3DPyramidObject>;
+    case CScene::kSpherePosition: return &Make<CQor3DSphereObject>;
+    case CScene::kCylinderPosition: return &Make<CQor3DCylinderObject>;
     case CScene::kCubePosition: return &Make<CQor3DCubeObject>;
+    case CScene::kSkewPosition: return &Make<CQor3DSkewObject>;
+    case CScene::kSkew2Position: return &Make<CQor3DSkewObject2>;
+    case CScene::kFilledCylinderPosition: return &Make<CQor3DFilledCylinderObject>;
+    case CScene::kConePosition: return &Make<CQor3DConeObject>;
+    case CScene::kLoadedObjectPosition: return &Make<CQor3DLoadedObject>;
     default: return nullptr;
   }
 }
@@ -58,24 +74,21 @@ CScene::CScene(const CString& tempFolder) {
 
 CScene::~CScene() {
   DeleteTextures();
-  for (double i = 0; i < m_loadedObjects.GetSize(); ++i) {
-    CQor3DObject* object = m_loadedObjects.GetAt(i);
-    if (!object) continue;
-    m_loadedObjects.SetAt(i, nullptr);
-    DeleteChildren(object);
-    delete object;
-  }
-  m_loadedObjects.RemoveAll();
-  for (double i = 0; i < m_objects.GetSize(); ++i) {
-    CQor3DObject* object = m_objects.GetAt(i);
-    if (!object) continue;
-    m_objects.SetAt(i, nullptr);
-    DeleteChildren(object);
-    delete object;
-  }
-  m_objects.RemoveAll();
+  DeleteAllObjects(m_loadedObjects);
+  DeleteAllObjects(m_objects);
   if (m_quadric) gluDeleteQuadric(m_quadric);
   m_quadric = nullptr;
+}
+
+void CScene::DeleteAllObjects(CQor3DObjectList& list) {
+  for (double i = 0; i < list.GetSize(); ++i) {
+    CQor3DObject* object = list.GetAt(i);
+    if (!object) continue;
+    list.SetAt(i, nullptr);
+    DeleteChildren(object);
+    delete object;
+  }
+  list.RemoveAll();
 }
 
 void CScene::DeleteTextures() {
@@ -117,20 +130,14 @@ CQor3DObject* CScene::CreateObject(int typeCode) {
 void CScene::AddObject(CQor3DObject* object, float x, float y, float z, int reserved) {
   if (!object) return;
 
-  object->SetDeviceContext(m_fontDC);
-  object->SetFontListBase(m_fontListBase);
-  object->SetGlyphMetrics(m_glyphMetrics);
-  object->SetTextureTable(&m_textureIds);
+  HandLabelFontAndTextures(object);
   object->SetScene(this);
   CQor3DObjectList* children = object->GetChildren();
   for (double i = 0; i < children->GetSize(); ++i) {
     CQor3DObject* child = children->GetAt(i);
     if (!child) continue;
     child->SetScene(this);
-    child->SetDeviceContext(m_fontDC);
-    child->SetFontListBase(m_fontListBase);
-    child->SetGlyphMetrics(m_glyphMetrics);
-    child->SetTextureTable(&m_textureIds);
+    HandLabelFontAndTextures(child);
   }
 
   object->SetPositionX(x);
@@ -149,6 +156,13 @@ void CScene::AddObject(CQor3DObject* object, float x, float y, float z, int rese
     object->SetPickId(m_lastId);
   }
   m_objects.Add(object);
+}
+
+void CScene::HandLabelFontAndTextures(CQor3DObject* object) {
+  object->SetDeviceContext(m_fontDC);
+  object->SetFontListBase(m_fontListBase);
+  object->SetGlyphMetrics(m_glyphMetrics);
+  object->SetTextureTable(&m_textureIds);
 }
 
 void CScene::DeleteObject(CQor3DObject* object) {

@@ -153,6 +153,36 @@ class CScene {
   // Releases every texture of the table and empties its id and name arrays.
   void DeleteTextures();
 
+  // Texture table
+  // Loads an image file into a slot of the table under the given name and
+  // returns the slot's index: a free slot is reused first, else one is
+  // appended. A ".bmp" file is decoded in place; any other file is first
+  // copied to "temp_<n>.bmp" in the temporary folder, and the copy is what the
+  // path array remembers. -1 when the file cannot be opened (the table is
+  // unchanged), -2 when the copy fails, -3 on any other error. A file that
+  // opens but does not decode still takes a slot, whose texture has no image,
+  // so that a document's textures keep the indices they were saved with.
+  int LoadTextureFile(CString path, CString name);
+  // The index of the first taken slot loaded under that name, else
+  // LoadTextureFile with the name as path and name.
+  int FindOrLoadTexture(CString fileName);
+  // Decodes the file into a new mipmapped texture in a slot; -1 on error.
+  int LoadTexture(CString loadPath, CString name);
+  // Copies the file into the temporary folder and loads the copy; -2 when the
+  // copy fails or on error.
+  int LoadTextureViaTempCopy(CString sourcePath, CString name);
+  // The image as 8-bit blue-green-red triples, bottom row first, each row
+  // padded to a multiple of 4 bytes; free it with delete[]. Null (width and
+  // height untouched) when the file cannot be decoded.
+  BYTE* LoadImagePixels(CString path, int* width, int* height);
+  // Frees one taken slot for the next load: its name becomes empty, its path
+  // stays. False, changing nothing, for an index outside the table or a free
+  // slot.
+  bool RemoveTexture(int index);
+  // The OpenGL name of a taken slot; false for -1, an index outside the table
+  // or a free slot, which draw untextured.
+  bool GetTextureGLName(int index, GLuint* name) const;
+
   // ---- Operations no command of the program uses ----
 
   void DeleteSelectedObject();
@@ -260,6 +290,10 @@ class CScene {
   void ReleasePickId(double id);
   // Deletes the object's children, theirs first, and empties its child list.
   static void DeleteChildren(CQor3DObject* object);
+  // Deletes every object of the list with its children and empties the list.
+  static void DeleteAllObjects(CQor3DObjectList& list);
+  // The label font and the texture table every added object and child gets.
+  void HandLabelFontAndTextures(CQor3DObject* object);
   // The six handle flags and the three ball/corner flags of the scene.
   void ClearSceneHandleFlags();
 
