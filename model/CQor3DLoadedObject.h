@@ -1,0 +1,18 @@
+#pragma once
+
+#include "CQor3DCubeObject.h"
+
+// An instance of an imported model. It shows a display list that it shares
+// with the model's template (or whatever was last compiled into its own
+// geometry list) and draws its children after itself. It reports the cube's
+// type code 4 and is stored as a cube; the scene creates it for code 24.
+class CQor3DLoadedObject : public CQor3DCubeObject {
+ public:
+  CQor3DLoadedObject() = default;
+
+  void Draw() override;
+  // Recompiles the transform list (outside immediate mode) and, only with
+  // alternate geometry on, the geometry list. The cube's box is never compiled
+  // here, so the geometry list keeps what was last compiled into it.
+  void RebuildDisplayLists() override;
+};
