@@ -17,6 +17,7 @@
 #include "CQor3DSkewObject.h"
 #include "CQor3DSkewObject2.h"
 #include "CQor3DSphereObject.h"
+#include "CTempFolder.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ CScene::CScene(const CString& tempFolder) {
   m_quadric = gluNewQuadric();
   if (m_quadric) gluQuadricTexture(m_quadric, GL_TRUE);
 }
+
+CScene::CScene() : CScene(CTempFolder::Path()) {}
 
 CScene::~CScene() {
   DeleteTextures();

@@ -70,6 +70,9 @@ class CScene {
 
   // tempFolder receives the temporary copies of texture and embedded files.
   explicit CScene(const CString& tempFolder);
+  // A scene whose temporary files go to the program's private temporary
+  // folder (CTempFolder), as the document's scenes do.
+  CScene();
   ~CScene();
   CScene(const CScene&) = delete;
   CScene& operator=(const CScene&) = delete;

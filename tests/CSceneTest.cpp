@@ -19,6 +19,7 @@
 #include "CQor3DSkewObject.h"
 #include "CQor3DSkewObject2.h"
 #include "CQor3DSphereObject.h"
+#include "CTempFolder.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ class SceneTest : public ::testing::Test {
   }
 
   int m_deaths = 0;
-  CScene m_scene{"/tmp/"};
+  CScene m_scene;
 };
 
 TEST_F(SceneTest, NewSceneHasItsNamedListsAndNoSelection) {
@@ -63,7 +64,8 @@ TEST_F(SceneTest, NewSceneHasItsNamedListsAndNoSelection) {
   EXPECT_EQ(m_scene.GetSelectedId(), -10.0);
   EXPECT_EQ(m_scene.GetSelectedObject(), nullptr);
   EXPECT_NE(m_scene.GetQuadric(), nullptr);
-  EXPECT_STREQ(m_scene.GetTempFolder(), "/tmp/");
+  EXPECT_STREQ(m_scene.GetTempFolder(), CTempFolder::Path());
+  EXPECT_STREQ(CScene("/elsewhere/").GetTempFolder(), "/elsewhere/");
   EXPECT_EQ(m_scene.NextTempFileNumber(), 1);
   EXPECT_EQ(m_scene.NextTempFileNumber(), 2);
 }
