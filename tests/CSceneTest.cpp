@@ -233,12 +233,13 @@ TEST_F(SceneTest, DestroyingTheSceneDeletesObjectsChildrenAndTemplates) {
 }
 
 TEST_F(SceneTest, FindObjectByIdSkipsNullEntries) {
-  Add();
+  CQor3DObject* a = Add();
   CQor3DObject* b = Add();
   m_scene.GetObjectList()->SetAt(0.0, nullptr);
   EXPECT_EQ(m_scene.FindObjectById(102.0f), b);
   EXPECT_EQ(m_scene.FindObjectById(101.0f), nullptr);
   EXPECT_EQ(m_scene.FindObjectById(101.5f), nullptr);
+  delete a;
 }
 
 TEST_F(SceneTest, SelectReplacesOrAddsWithMultiSelect) {
