@@ -23,20 +23,13 @@
 #include "CQor3DLoadedObject.h"
 #include "CQor3DPyramidObject.h"
 #include "CQor3DSphereObject.h"
+#include "CScene.h"
 #include "CVector3D.h"
 #include "GLTestContext.h"
 
 namespace {
 
 using Op = CQor3DGLCommand::Opcode;
-
-// Gives an object a GLU quadric of the test's own, as a scene would hand it
-// its shared one, so that the GLU surfaces are drawn.
-template <class T>
-class WithQuadric : public T {
- public:
-  explicit WithQuadric(GLUquadric* quadric) { this->m_quadric = quadric; }
-};
 
 // A texture table of four slots: 0, 1 and 3 hold the OpenGL names 11, 12 and
 // 14, slot 2 is free.
@@ -363,12 +356,13 @@ TEST(CQor3DPrimitiveTest, ContainedGroupsHoldTheirOneChild) {
 
 // Each primitive drawn alone, unlit, in white on black, seen along -Z through
 // an orthographic camera that maps -1..1 onto the 256 pixels: the unit frame
-// covers pixels 64 to 192.
+// covers pixels 64 to 192. Objects come from the scene's factory, which hands
+// them its GLU quadric.
 class CQor3DPrimitivePictureTest : public GLTest {
  protected:
   void SetUp() override {
     GLTest::SetUp();
-    m_quadric = gluNewQuadric();
+    m_scene = std::make_unique<CScene>();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-1.0, 1.0, -1.0, 1.0, -10.0, 10.0);
@@ -380,23 +374,25 @@ class CQor3DPrimitivePictureTest : public GLTest {
     glColor3f(1.0f, 1.0f, 1.0f);
   }
   void TearDown() override {
-    gluDeleteQuadric(m_quadric);
+    m_scene.reset();
     GLTest::TearDown();
   }
-  // Whether the pixel whose centre lies at (x, y) of the unit frame is lit.
-  static bool Lit(double x, double y) {
-    const int px = static_cast<int>((x + 1.0) * 128.0);
-    const int py = static_cast<int>((y + 1.0) * 128.0);
-    return ReadPixel(px, py) != Rgba{};
+  std::unique_ptr<CQor3DObject> Create(int typeCode) {
+    return std::unique_ptr<CQor3DObject>(m_scene->CreateObject(typeCode));
   }
+  // The pixel whose centre lies at (x, y) of the unit frame.
+  static Rgba At(double x, double y) {
+    return ReadPixel(static_cast<int>((x + 1.0) * 128.0), static_cast<int>((y + 1.0) * 128.0));
+  }
+  static bool Lit(double x, double y) { return At(x, y) != Rgba{}; }
 
-  GLUquadric* m_quadric = nullptr;
+  std::unique_ptr<CScene> m_scene;
 };
 
 TEST_F(CQor3DPrimitivePictureTest, EachPrimitiveCoversItsShape) {
   struct Case {
     const char* name;
-    std::function<CQor3DObject*(GLUquadric*)> make;
+    int typeCode;
     std::function<void(CQor3DObject&)> setUp;
     // Whether the point (x, y) of the unit frame lies inside the silhouette.
     std::function<bool(double, double)> inside;
@@ -405,23 +401,16 @@ TEST_F(CQor3DPrimitivePictureTest, EachPrimitiveCoversItsShape) {
   const auto square = [](double x, double y) { return std::fabs(x) < 0.5 && std::fabs(y) < 0.5; };
   const auto disc = [](double x, double y) { return x * x + y * y < 0.25; };
   const std::vector<Case> cases = {
-      {"cube: a square", [](GLUquadric*) { return new CQor3DCubeObject; },
-       [](CQor3DObject&) {}, square, 1.0},
-      {"sphere: a disc", [](GLUquadric* q) { return new WithQuadric<CQor3DSphereObject>(q); },
-       [](CQor3DObject&) {}, disc, 3.14159 * 0.25},
-      {"cylinder from the side: a square",
-       [](GLUquadric* q) { return new WithQuadric<CQor3DCylinderObject>(q); },
+      {"cube: a square", 4, [](CQor3DObject&) {}, square, 1.0},
+      {"sphere: a disc", 2, [](CQor3DObject&) {}, disc, 3.14159 * 0.25},
+      {"cylinder from the side: a square", 3,
        [](CQor3DObject& o) { o.SetBaseRotationX(90.0); }, square, 1.0},
-      {"filled cylinder end on: a disc",
-       [](GLUquadric* q) { return new WithQuadric<CQor3DFilledCylinderObject>(q); },
-       [](CQor3DObject&) {}, disc, 3.14159 * 0.25},
-      {"cone from the side: a triangle standing on its base",
-       [](GLUquadric* q) { return new WithQuadric<CQor3DConeObject>(q); },
+      {"filled cylinder end on: a disc", 11, [](CQor3DObject&) {}, disc, 3.14159 * 0.25},
+      {"cone from the side: a triangle standing on its base", 25,
        [](CQor3DObject& o) { o.SetBaseRotationX(-90.0); },
        [](double x, double y) { return std::fabs(y) < 0.5 && std::fabs(x) < (0.5 - y) / 2.0; },
        0.5},
-      {"pyramid from the front: a triangle",
-       [](GLUquadric*) { return new CQor3DPyramidObject; }, [](CQor3DObject&) {},
+      {"pyramid from the front: a triangle", 1, [](CQor3DObject&) {},
        [](double x, double y) {
          return std::fabs(y) < 0.495 && std::fabs(x) < (0.495 - y) / 2.0;
        },
@@ -430,7 +419,8 @@ TEST_F(CQor3DPrimitivePictureTest, EachPrimitiveCoversItsShape) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    std::unique_ptr<CQor3DObject> object(c.make(m_quadric));
+    std::unique_ptr<CQor3DObject> object = Create(c.typeCode);
+    ASSERT_NE(object, nullptr);
     c.setUp(*object);
     object->Draw();
     // Sample a grid of points away from the outline.
@@ -448,6 +438,55 @@ TEST_F(CQor3DPrimitivePictureTest, EachPrimitiveCoversItsShape) {
   }
 }
 
+TEST_F(CQor3DPrimitivePictureTest, TextureIdThatNamesNoTextureDrawsTheFaceUntextured) {
+  // Slot 0 holds a red texture, slot 1 is free.
+  GLuint red = 0;
+  glGenTextures(1, &red);
+  glBindTexture(GL_TEXTURE_2D, red);
+  const unsigned char pixel[4] = {255, 0, 0, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  UINT cell = red;
+  CQor3DTextureTable table;
+  table.Add(&cell);
+  table.Add(nullptr);
+
+  const Rgba white{255, 255, 255, 255};
+  const Rgba redPixel{255, 0, 0, 255};
+  const struct {
+    int typeCode;
+    int id;
+    Rgba centre;
+  } cases[] = {{4, 0, redPixel}, {4, 1, white}, {4, 5, white}, {1, 1, white},
+               {1, -3, white},   {2, 0, redPixel}, {2, 1, white}, {11, 7, white}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type code " << c.typeCode << ", texture id " << c.id);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    std::unique_ptr<CQor3DObject> object = Create(c.typeCode);
+    object->SetTextureTable(&table);
+    object->SetTextureId(c.id);
+    object->Draw();
+    EXPECT_EQ(At(0.0, -0.1), c.centre);
+  }
+  glDeleteTextures(1, &red);
+}
+
+TEST_F(CQor3DPrimitivePictureTest, PyramidSelectionBoxFollowsTheTurn) {
+  std::unique_ptr<CQor3DObject> pyramid = Create(1);
+  pyramid->DrawSelectionBox();
+  EXPECT_GT(At(0.5, 0.0).b, 0);
+  EXPECT_EQ(At(0.5, 0.0).r, 0);
+  EXPECT_FALSE(Lit(0.354, 0.354));
+
+  // Turned by 45 degrees about Z, an edge runs from (0.707, 0) to (0, 0.707).
+  glClear(GL_COLOR_BUFFER_BIT);
+  pyramid->SetBaseRotationZ(45.0);
+  pyramid->DrawSelectionBox();
+  EXPECT_TRUE(Lit(0.354, 0.354));
+  EXPECT_FALSE(Lit(0.5, 0.3));
+}
+
 TEST_F(CQor3DPrimitivePictureTest, LoadedObjectShowsItsListAndThenItsChildren) {
   // The shared list of a model's template: a square on the left.
   const GLuint shared = glGenLists(1);
@@ -455,7 +494,8 @@ TEST_F(CQor3DPrimitivePictureTest, LoadedObjectShowsItsListAndThenItsChildren) {
   glRectf(-0.8f, -0.2f, -0.4f, 0.2f);
   glEndList();
 
-  CQor3DLoadedObject loaded;
+  std::unique_ptr<CQor3DObject> loadedObject = Create(24);
+  CQor3DObject& loaded = *loadedObject;
   loaded.SetOwnGeometry(false);
   loaded.SetAlternateDisplayList(shared);
   CQor3DCubeObject child;
