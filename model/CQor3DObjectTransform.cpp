@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "CInvalidArgException.h"
 #include "CQor3DObject.h"
 #include "CVector3D.h"
 
@@ -175,7 +176,10 @@ void PlaceAlongAxis(float& position, float& previous, double value, CQor3DObject
 void CQor3DObject::SetMatrixMode(bool on) { m_matrixMode = on; }
 bool CQor3DObject::IsMatrixMode() const { return m_matrixMode; }
 
-void CQor3DObject::SetMatrix(const double* m) { std::copy(m, m + 16, m_matrix); }
+void CQor3DObject::SetMatrix(const double* m) {
+  if (!m) throw CInvalidArgException();
+  std::copy(m, m + 16, m_matrix);
+}
 
 double* CQor3DObject::GetMatrix() { return m_matrix; }
 

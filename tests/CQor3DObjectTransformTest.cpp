@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 
+#include "CInvalidArgException.h"
 #include "CQor3DObject.h"
 #include "CVector3D.h"
 #include "GLTestContext.h"
@@ -304,6 +305,11 @@ TEST_F(ObjectTransformGLTest, ComposeRotationTurnsAboutTheParentFrameAxes) {
                      glRotated(90.0, 0.0, 0.0, 1.0);
                    }),
                    object.GetMatrix(), 1e-6);
+
+  // A missing matrix is refused and leaves the object's matrix as it was.
+  const Matrix before = ModelviewAfter([&] { glMultMatrixd(object.GetMatrix()); });
+  EXPECT_THROW(object.SetMatrix(nullptr), CInvalidArgException);
+  ExpectMatrixNear(before, object.GetMatrix(), 1e-6);
 }
 
 TEST(ObjectVectorTest, HeadingDegreesLiesInZeroTo360) {
@@ -395,23 +401,41 @@ TEST_F(ObjectTransformGLTest, FitToSizeKeepsScaleOneAlongAFlatAxis) {
   EXPECT_NEAR(4.0, m[10], 1e-6);  // 2 / 1, then times size Z
 }
 
-// A child's position is absolute (its offset plus its parent's position), so a
-// child of an ordinary object is drawn at that position; the parent has no
-// animation centre to subtract.
-TEST_F(ObjectTransformGLTest, ChildOfAnOrdinaryParentIsDrawnAtItsPosition) {
-  CQor3DObject parent, child;
-  parent.SetPositionX(10.0);
-  parent.SetPositionZ(10.0);
-  child.SetPositionX(11.0);
-  child.SetPositionY(2.0);
-  child.SetPositionZ(10.0);
-  parent.AddChild(&child);
-  parent.SetPositionX(20.0);
+// A child's position is absolute (its offset plus its group's position), and
+// a group has no animation centre to take it from: the child, drawn with its
+// own geometry, covers the square around its position (11..13, 15..17), not
+// one shifted by a unit.
+TEST_F(ObjectTransformGLTest, ChildOfAGroupIsDrawnWhereItStands) {
+  CQor3DObject group, child;
+  group.SetPositionX(5.0);
+  child.SetPositionX(7.0);
+  child.SetPositionY(16.0);
+  child.SetSizeX(2.0f);
+  child.SetSizeY(2.0f);
+  group.AddChild(&child);
+  group.SetPositionX(10.0);
+  child.RecordBeginQuads();
+  child.RecordVertex(-0.5, -0.5, 0.0);
+  child.RecordVertex(0.5, -0.5, 0.0);
+  child.RecordVertex(0.5, 0.5, 0.0);
+  child.RecordVertex(-0.5, 0.5, 0.0);
+  child.RecordEndQuads();
 
-  const Matrix m = ModelviewAfter([&] { child.ApplyParentRelativeTransform(); });
-  EXPECT_NEAR(21.0, m[12], 1e-6);
-  EXPECT_NEAR(2.0, m[13], 1e-6);
-  EXPECT_NEAR(10.0, m[14], 1e-6);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0.0, 32.0, 0.0, 32.0, -10.0, 10.0);  // 8 pixels a unit
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glColor3f(1.0f, 1.0f, 1.0f);
+  child.Draw();
+
+  const Rgba white{255, 255, 255, 255};
+  EXPECT_EQ(white, ReadPixel(90, 122));   // near the square's lower left corner
+  EXPECT_EQ(white, ReadPixel(102, 134));  // near its upper right corner
+  EXPECT_NE(white, ReadPixel(106, 138));  // beyond it
+  EXPECT_EQ(16 * 16, CountPixelsNot(Rgba{0, 0, 0, 255}));
 }
 
 // Inside a nested animation a child's position is taken from the animation's
