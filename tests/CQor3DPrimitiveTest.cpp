@@ -272,13 +272,18 @@ TEST(CQor3DPrimitiveTest, SizeSettersKeepTheValueAndMarkTheGeometry) {
   CQor3DPyramidObject pyramid;
   CQor3DSphereObject sphere;
   for (CQor3DObject* object : std::initializer_list<CQor3DObject*>{&cube, &pyramid, &sphere}) {
-    object->RebuildDisplayLists();
     object->SetSizeX(0.0f);
     object->SetSizeY(-2.0f);
     object->SetSizeZ(3.0f);
     EXPECT_DOUBLE_EQ(object->GetSizeX(), 0.0);
     EXPECT_DOUBLE_EQ(object->GetSizeY(), -2.0);
     EXPECT_DOUBLE_EQ(object->GetSizeZ(), 3.0);
+    // A restore goes through the same setters, so a zero size comes back as
+    // zero rather than the base's floor.
+    object->SaveSizeSnapshot();
+    object->SetSizeX(2.0f);
+    object->RestoreSizeSnapshot();
+    EXPECT_DOUBLE_EQ(object->GetSizeX(), 0.0);
   }
   // The sphere's radius stays, whatever its size.
   EXPECT_DOUBLE_EQ(sphere.GetSphereRadius(), 0.5);
