@@ -3,6 +3,8 @@
 
 #include "CQor3DObject.h"
 
+#include "CScene.h"
+
 namespace {
 
 template <typename Function>
@@ -53,7 +55,7 @@ void CQor3DObject::SetScene(CScene* scene) {
   ForEachChild(m_children, [scene](CQor3DObject* child) { child->SetScene(scene); });
   // The quadric is the scene's; an object without a scene has none and its
   // drawing skips the GLU calls.
-  if (!scene) m_quadric = nullptr;
+  m_quadric = scene ? scene->GetQuadric() : nullptr;
 }
 
 void CQor3DObject::SetName(const CString& name) { m_name = name; }

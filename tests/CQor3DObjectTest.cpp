@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CQor3DObject.h"
+#include "CScene.h"
 #include "GLTestContext.h"
 
 namespace {
@@ -307,6 +308,24 @@ TEST_F(CQor3DObjectTest, ObjectWithoutSceneStaysUsable) {
   CQor3DObject copy;
   copy.CopyFrom(&parent);
   EXPECT_EQ(copy.GetScene(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CQor3DObjectTest, SceneReachesChildrenWithItsQuadric) {
+  CScene scene;
+  ASSERT_NE(scene.GetQuadric(), nullptr);
+  CQor3DObject parent, child, late;
+  parent.AddChild(&child);
+  parent.SetScene(&scene);
+  EXPECT_EQ(child.GetScene(), &scene);
+  EXPECT_EQ(child.GetQuadric(), scene.GetQuadric());
+  parent.AddChild(&late);
+  EXPECT_EQ(late.GetQuadric(), scene.GetQuadric());
+  parent.SetScene(nullptr);
+  EXPECT_EQ(child.GetQuadric(), nullptr);
 }
 
 }  // namespace
