@@ -1,0 +1,78 @@
+#include "CQor3DSkewObject.h"
+
+CQor3DSkewObject::CQor3DSkewObject() { m_typeCode = 7; }
+
+CQor3DSkewObject::~CQor3DSkewObject() = default;
+
+double CQor3DSkewObject::GetSkewX() { return m_skewX; }
+double CQor3DSkewObject::GetSkewY() { return m_skewY; }
+double CQor3DSkewObject::GetSkewZ() { return m_skewZ; }
+
+void CQor3DSkewObject::SetSkew(double x, double y, double z) {
+  m_skewX = x;
+  m_skewY = y;
+  m_skewZ = z;
+}
+
+void CQor3DSkewObject::Draw() {
+  glMaterialfv(GL_FRONT, GL_AMBIENT, m_ambient);
+  glMaterialfv(GL_FRONT, GL_DIFFUSE, m_diffuse);
+  glMaterialfv(GL_FRONT, GL_SPECULAR, m_specular);
+  glMaterialfv(GL_FRONT, GL_EMISSION, m_emission);
+  glMateriali(GL_FRONT, GL_SHININESS, static_cast<int>(m_shininess));
+  glLoadName(static_cast<GLuint>(static_cast<int>(m_pickId)));
+
+  glPushMatrix();
+  if (m_geometryDirty) {
+    RebuildDisplayLists();
+    m_geometryDirty = false;
+    m_transformDirty = false;
+  }
+  if (m_immediateMode) {
+    if (m_parent)
+      ApplyParentRelativeTransform();
+    else
+      ApplyTransform();
+  } else {
+    if (m_transformDirty) {
+      RebuildTransformList();
+      m_transformDirty = false;
+    }
+    glCallList(m_transformList);
+  }
+  glCallList(m_geometryList);
+  glPopMatrix();
+
+  if (m_selected) DrawAxisHandles();
+}
+
+void CQor3DSkewObject::ResizeBy(float delta, int axis) { CQor3DObject::ResizeBy(delta, axis); }
+
+void CQor3DSkewObject::ApplyTransformToChild(int index) {
+  glTranslatef(m_position[0], m_position[1], m_position[2]);
+  for (const float* angles : {m_baseRotation, m_secondRotation}) {
+    glRotatef(angles[2], 0.0f, 0.0f, 1.0f);
+    glRotatef(angles[1], 0.0f, 1.0f, 0.0f);
+    glRotatef(angles[0], 1.0f, 0.0f, 0.0f);
+  }
+  glScalef(static_cast<float>(m_size[0]), static_cast<float>(m_size[1]), static_cast<float>(m_size[2]));
+  glScalef(static_cast<float>(m_scaleFactors[0]), static_cast<float>(m_scaleFactors[1]),
+           static_cast<float>(m_scaleFactors[2]));
+  // An index that names no child leaves out the child's offset.
+  if (index < 0 || index >= m_children.GetSize()) return;
+  if (CQor3DObject* child = m_children.GetAt(index)) {
+    glTranslatef(static_cast<float>(child->GetParentOffsetX()), static_cast<float>(child->GetParentOffsetY()),
+                 static_cast<float>(child->GetParentOffsetZ()));
+  }
+}
+
+void CQor3DSkewObject::ResetToDefaults() {
+  CQor3DObject::ResetToDefaults();
+  SetScaleFactors(1.0, 1.0, 1.0);
+  SetSkew(1.0, 1.0, 1.0);
+  SetTextureId(-1);
+  m_geometryDirty = true;
+}
+
+void CQor3DSkewObject::SaveSizeSnapshot() { CQor3DObject::SaveSizeSnapshot(); }
+void CQor3DSkewObject::RestoreSizeSnapshot() { CQor3DObject::RestoreSizeSnapshot(); }
