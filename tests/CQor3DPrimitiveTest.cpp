@@ -477,6 +477,21 @@ TEST_F(CQor3DPrimitivePictureTest, TextureIdThatNamesNoTextureDrawsTheFaceUntext
   glDeleteTextures(1, &red);
 }
 
+TEST_F(CQor3DPrimitivePictureTest, RadiusShowsOnlyOnceTheGeometryIsMarked) {
+  std::unique_ptr<CQor3DObject> cylinder = Create(3);
+  cylinder->SetBaseRotationX(90.0);
+  const auto drawnPixels = [&cylinder] {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    cylinder->Draw();
+    return CountPixelsNot(Rgba{});
+  };
+  const int straight = drawnPixels();
+  cylinder->SetTopRadius(0.2);
+  EXPECT_EQ(drawnPixels(), straight);
+  cylinder->MarkGeometryDirty();
+  EXPECT_LT(drawnPixels(), straight * 0.8);
+}
+
 TEST_F(CQor3DPrimitivePictureTest, PyramidSelectionBoxFollowsTheTurn) {
   std::unique_ptr<CQor3DObject> pyramid = Create(1);
   pyramid->DrawSelectionBox();
