@@ -189,6 +189,24 @@ void CQor3DObject::SetPickId(double id) {
 
 CQor3DObjectList* CQor3DObject::GetChildren() { return &m_children; }
 
+bool CQor3DObject::IsSelfOrAncestor(CQor3DObject* object) {
+  // Walks up the parent links two at a time beside a walker going one at a
+  // time, so that links which already loop (parents are set freely) still end
+  // the walk once every object on it has been looked at.
+  CQor3DObject* slow = this;
+  CQor3DObject* fast = this;
+  while (fast) {
+    if (fast == object) return true;
+    fast = fast->GetParent();
+    if (!fast) break;
+    if (fast == object) return true;
+    fast = fast->GetParent();
+    slow = slow->GetParent();
+    if (fast == slow) break;
+  }
+  return false;
+}
+
 void CQor3DObject::SetParent(CQor3DObject* parent) {
   m_parent = parent;
   if (parent) {
@@ -211,8 +229,7 @@ void CQor3DObject::AddChild(CQor3DObject* child) {
   if (!child) return;
   // An object that is this one or one of its ancestors would close a cycle,
   // and every operation that walks the children would never end.
-  for (CQor3DObject* ancestor = this; ancestor; ancestor = ancestor->GetParent())
-    if (ancestor == child) return;
+  if (IsSelfOrAncestor(child)) return;
   child->SetScene(m_scene);
   child->SetParent(this);
   child->SetTextureTable(m_textureTable);

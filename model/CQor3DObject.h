@@ -640,6 +640,8 @@ class CQor3DObject {
   void* m_deviceContext = nullptr;
 
  private:
+  // True for this object and every object above it through the parent links.
+  bool IsSelfOrAncestor(CQor3DObject* object);
   void RecordAndExecute(int opcode, double a = 0.0, double b = 0.0, double c = 0.0, double d = 0.0);
   void RecordOnly(int opcode, double a = 0.0, double b = 0.0, double c = 0.0, double d = 0.0);
 };

@@ -137,6 +137,14 @@ TEST_F(CQor3DObjectTest, AddChildRefusesCycles) {
   EXPECT_EQ(parent.GetParent(), nullptr);
   parent.SetPickId(3);  // would not return with a cycle
   EXPECT_EQ(child.GetPickId(), 3.0);
+
+  // Parent links set by hand may already loop; adding still ends.
+  CQor3DObject a, b, other;
+  a.SetParent(&b);
+  b.SetParent(&a);
+  a.AddChild(&b);
+  a.AddChild(&other);
+  EXPECT_EQ(a.GetChildren()->GetSize(), 1.0);
 }
 
 TEST_F(CQor3DObjectTest, SetParentFixesTheOffset) {
