@@ -335,6 +335,13 @@ TEST_F(CQor3DObjectDrawingTest, PickingFindsTheObjectAtItsCentreAndTheCornerHand
   o.SetSelected(true);
   EXPECT_EQ(pick(cx, cy), std::set<GLuint>{101});
   EXPECT_EQ(pick(kx, ky), std::set<GLuint>{10});
+  // The move arrows stand from y = 1.2 (half the height plus 0.2 s, s = 1):
+  // inside the tips of the X and Y arrows.
+  double ax, ay;
+  Project(0.6, 1.2, 0, &ax, &ay);
+  EXPECT_EQ(pick(ax, ay), std::set<GLuint>{1});
+  Project(0, 1.8, 0, &ax, &ay);
+  EXPECT_EQ(pick(ax, ay), std::set<GLuint>{2});
 }
 
 TEST_F(CQor3DObjectDrawingTest, PickingBoxFollowsTheOrientationUnlessFittedToSize) {
