@@ -1,0 +1,89 @@
+#include <GL/osmesa.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
+#include "CQor3DObject.h"
+
+namespace {
+
+// Objects ask OpenGL for display lists when they are made, so a context must
+// be current; a small offscreen one is enough.
+bool MakeOffscreenContextCurrent() {
+  static std::vector<unsigned char> buffer(64 * 64 * 4);
+  static OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
+  return context && OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, 64, 64);
+}
+
+// An animation as the player evaluates it every frame: every object has a
+// step in every sequence. Most steps move and turn the object (kind 0 with a
+// target matrix), some orbit a pivot with or without turning (kinds 1, 2).
+struct AnimatedScene {
+  AnimatedScene(int objectCount, int sequenceCount) : animation(nullptr) {
+    for (int s = 0; s < sequenceCount; ++s)
+      animation.AddSequence(CQor3DAnimationSequence::Create(nullptr, 1.0 / sequenceCount));
+    for (int i = 0; i < objectCount; ++i) {
+      objects.push_back(std::make_unique<CQor3DObject>());
+      CQor3DObject* object = objects.back().get();
+      object->SetPositionX(i % 100);
+      object->SetPositionZ(i / 10 % 100);
+      animation.AddObject(object);
+    }
+    for (int s = 0; s < sequenceCount; ++s) {
+      CQor3DAnimationSequence* sequence = animation.GetSequenceAt(s);
+      for (int i = 0; i < sequence->GetStepCount(); ++i) {
+        CQor3DAnimationSimulStep* step = sequence->GetStepAt(i);
+        const int kind = (i + s) % 10 == 0 ? 1 : (i + s) % 10 == 1 ? 2 : 0;
+        step->Set(step->GetObject(), true, kind, (i * 7 + s * 13) % 100, 1.0, (i * 3 + s * 11) % 100, 0.0,
+                  kind == 0 ? 15.0 : 30.0, 0.0);
+        const double angle = 0.1 * ((i + s) % 31);
+        const double turn[16] = {std::cos(angle), std::sin(angle), 0, 0, -std::sin(angle), std::cos(angle), 0, 0,
+                                 0, 0, 1, 0, 0, 0, 0, 1};
+        step->SetMatrix(turn);
+      }
+    }
+  }
+
+  std::vector<std::unique_ptr<CQor3DObject>> objects;
+  CQor3DAnimation animation;
+};
+
+// Near the end of the animation every earlier sequence is applied in full:
+// the most work a frame can ask for.
+void BM_AnimationEvaluate(benchmark::State& state) {
+  if (!MakeOffscreenContextCurrent()) {
+    state.SkipWithError("no offscreen OpenGL context");
+    return;
+  }
+  const int objects = static_cast<int>(state.range(0));
+  const int sequences = static_cast<int>(state.range(1));
+  AnimatedScene scene(objects, sequences);
+  double t = 0.98;
+  for (auto _ : state) {
+    scene.animation.Evaluate(t);
+    t = t < 0.99 ? t + 0.0001 : 0.98;
+  }
+  state.SetItemsProcessed(state.iterations() * objects);
+  state.counters["steps"] = objects * sequences;
+}
+BENCHMARK(BM_AnimationEvaluate)->Args({100, 50})->Args({1000, 50})->Unit(benchmark::kMillisecond);
+
+// Early in the animation: mostly the start states and the current sequence.
+void BM_AnimationEvaluateFirstSequence(benchmark::State& state) {
+  if (!MakeOffscreenContextCurrent()) {
+    state.SkipWithError("no offscreen OpenGL context");
+    return;
+  }
+  const int objects = static_cast<int>(state.range(0));
+  AnimatedScene scene(objects, static_cast<int>(state.range(1)));
+  for (auto _ : state) scene.animation.Evaluate(0.01);
+  state.SetItemsProcessed(state.iterations() * objects);
+}
+BENCHMARK(BM_AnimationEvaluateFirstSequence)->Args({1000, 50})->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <vector>
+
+#include "CString.h"
+
+class CQor3DAnimationInitialSpot;
+class CQor3DAnimationSequence;
+class CQor3DObject;
+class CQor3DObjectList;
+class CScene;
+
+// A named animation: a start state (initial spot) for every registered object
+// and an ordered list of sequences laid end to end over the animation's time,
+// which runs from 0 to 1. The animation owns its spots and sequences; it
+// never owns objects.
+//
+// Matrices are 16 doubles in OpenGL column-major order; quaternions are four
+// doubles x, y, z, w.
+class CQor3DAnimation {
+ public:
+  explicit CQor3DAnimation(CScene* owner);
+  ~CQor3DAnimation();
+  CQor3DAnimation(const CQor3DAnimation&) = delete;
+  CQor3DAnimation& operator=(const CQor3DAnimation&) = delete;
+
+  CString GetName() const { return m_name; }
+  void SetName(const CString& name) { m_name = name; }
+  CScene* GetOwner() const { return m_owner; }
+
+  // Spots and sequences: the animation takes ownership of what it is given.
+  // The index accessors throw CInvalidArgException outside the list.
+  void AddSpot(CQor3DAnimationInitialSpot* spot);
+  int GetSpotCount() const { return static_cast<int>(m_spots.size()); }
+  CQor3DAnimationInitialSpot* GetSpotAt(int index) const;
+  void AddSequence(CQor3DAnimationSequence* sequence);
+  // Inserts before the index; an index past the end lengthens the list with
+  // empty entries.
+  void InsertSequenceAt(int index, CQor3DAnimationSequence* sequence);
+  // Takes the sequence out without deleting it: the caller owns it again.
+  void RemoveSequenceAt(int index);
+  int GetSequenceCount() const { return static_cast<int>(m_sequences.size()); }
+  CQor3DAnimationSequence* GetSequenceAt(int index) const;
+  void SwapSequences(int a, int b);
+
+  // Registers an object: a spot from its present state (the object is in
+  // matrix mode afterwards), and a step in every sequence that lacks one.
+  void AddObject(CQor3DObject* object);
+  // Every spot and step of A refers to B instead; steps keep their values.
+  void ReplaceObject(CQor3DObject* a, CQor3DObject* b);
+  // Deletes the object's spot and its step in every sequence.
+  void RemoveObject(CQor3DObject* object);
+  // The first spot whose own object is the object (replacements are not
+  // compared), or null.
+  CQor3DAnimationInitialSpot* FindSpot(const CQor3DObject* object) const;
+  // Deletes every sequence and spot, empties the name, zeroes the bounds.
+  void Clear();
+
+  // Shows newObject in place of every spot and step object called name.
+  // Returns the replacement it displaced (the last one, if several), or null;
+  // found tells whether any spot object bore the name.
+  CQor3DObject* ReplaceObjectByName(CQor3DObject* newObject, const CString& name, bool& found);
+  // Takes the object away as a replacement from every spot and step; true
+  // when a spot had it.
+  bool RemoveReplacement(CQor3DObject* object);
+
+  // The first position of the object in the list, -1 when absent.
+  static int IndexOfObject(const CQor3DObject* object, const CQor3DObjectList& list);
+
+  void SetBounds(double extentX, double extentY, double extentZ, double centerX, double centerY, double centerZ,
+                 double cubeSizeX, double cubeSizeY, double cubeSizeZ, double cubeCenterX, double cubeCenterY,
+                 double cubeCenterZ);
+  double GetExtentX() const { return m_bounds[0]; }
+  double GetExtentY() const { return m_bounds[1]; }
+  double GetExtentZ() const { return m_bounds[2]; }
+  double GetCenterX() const { return m_bounds[3]; }
+  double GetCenterY() const { return m_bounds[4]; }
+  double GetCenterZ() const { return m_bounds[5]; }
+  double GetCubeSizeX() const { return m_bounds[6]; }
+  double GetCubeSizeY() const { return m_bounds[7]; }
+  double GetCubeSizeZ() const { return m_bounds[8]; }
+  double GetCubeCenterX() const { return m_bounds[9]; }
+  double GetCubeCenterY() const { return m_bounds[10]; }
+  double GetCubeCenterZ() const { return m_bounds[11]; }
+
+  // The box around every spot object in its start state; each spot object
+  // learns its offset from the centre (its saved position). Without spot
+  // objects all twelve values are 0.
+  void ComputeBounds();
+
+  // The sequence that holds time t: its start and end time, its index and
+  // t's fraction within it. A boundary belongs to the earlier sequence (with
+  // fraction 1); a time that no sequence holds (outside the animation, or
+  // NaN) gives all zeros. A sequence of length 0 held alone gives fraction 0.
+  void FindSequence(double t, double& start, double& end, int& index, double& fraction) const;
+
+  // Puts every object of the animation into its state at time t: back to
+  // its spot, every earlier sequence in full, then the current sequence by
+  // its fraction. At t = 0 exactly the objects show the start state.
+  void Evaluate(double t) const;
+
+  // Spherical interpolation from q1 (t = 0) to q2 (t = 1) along the shorter
+  // arc; q2 is taken in single precision.
+  static void Slerp(const double* q1, const double* q2, float t, double* result);
+  static void QuaternionToMatrix(const double* q, double* matrix);
+  static void MatrixToQuaternion(const double* matrix, double* q);
+  // (x, y, z, 1) through the matrix: four values.
+  static void TransformPoint(const double* matrix, double x, double y, double z, double* result);
+
+  double m_bounds[12] = {};
+  CString m_name;
+  std::vector<CQor3DAnimationInitialSpot*> m_spots;
+  std::vector<CQor3DAnimationSequence*> m_sequences;
+  CScene* m_owner;
+};

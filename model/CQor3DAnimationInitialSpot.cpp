@@ -1,0 +1,72 @@
+#include "CQor3DAnimationInitialSpot.h"
+
+#include <algorithm>
+
+#include "CQor3DObject.h"
+#include "CScene.h"
+
+namespace {
+const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}  // namespace
+
+CQor3DAnimationInitialSpot* CQor3DAnimationInitialSpot::Create(CScene* scene) {
+  if (scene) return scene->CreateInitialSpot();
+  CQor3DAnimationInitialSpot* spot = new CQor3DAnimationInitialSpot();
+  spot->Reset();
+  return spot;
+}
+
+void CQor3DAnimationInitialSpot::SetObjectScene(CScene* scene) {
+  if (m_object && scene) m_object->SetScene(scene);
+}
+
+void CQor3DAnimationInitialSpot::CopyFrom(const CQor3DAnimationInitialSpot& source) {
+  if (&source == this) return;
+  // The copy is a plain object of its own; like every object a spot names, it
+  // belongs to whoever built the animation, not to the spot.
+  m_object = nullptr;
+  if (source.m_object) {
+    m_object = new CQor3DObject();
+    m_object->CopyFrom(source.m_object);
+  }
+  m_replacement = source.m_replacement;
+  m_x = source.m_x;
+  m_y = source.m_y;
+  m_z = source.m_z;
+  m_rotX = source.m_rotX;
+  m_rotY = source.m_rotY;
+  m_rotZ = source.m_rotZ;
+  std::copy(source.m_matrix, source.m_matrix + 16, m_matrix);
+  m_sizeX = source.m_sizeX;
+  m_sizeY = source.m_sizeY;
+  m_sizeZ = source.m_sizeZ;
+  m_visible = source.m_visible;
+  m_isPlaceholder = source.m_isPlaceholder;
+  m_nestedAnimationName = source.m_nestedAnimationName;
+  m_nestedAnimationTime = source.m_nestedAnimationTime;
+  if (m_object) m_object->SetNestedInAnimation(m_isPlaceholder);
+}
+
+void CQor3DAnimationInitialSpot::SetNestedAnimation(const CString& name, double time) {
+  m_nestedAnimationName = name;
+  m_nestedAnimationTime = time;
+}
+
+void CQor3DAnimationInitialSpot::GetNestedAnimation(CString& name, double& time) const {
+  name = m_nestedAnimationName;
+  time = m_nestedAnimationTime;
+}
+
+void CQor3DAnimationInitialSpot::Reset() {
+  m_replacement = nullptr;
+  m_object = nullptr;
+  m_x = m_y = m_z = 0.0;
+  m_rotX = m_rotY = m_rotZ = 0.0;
+  std::copy(kIdentity, kIdentity + 16, m_matrix);
+  m_sizeX = m_sizeY = m_sizeZ = 0.0;
+  m_visible = true;
+  m_isPlaceholder = false;
+  m_nestedAnimationName.Empty();
+  m_nestedAnimationTime = 0.0;
+  m_anchorFace = kNoFace;
+}

@@ -1,0 +1,90 @@
+#include "CQor3DAnimationSequence.h"
+
+#include "CInvalidArgException.h"
+#include "CQor3DAnimationSimulStep.h"
+#include "CQor3DObject.h"
+#include "CScene.h"
+
+CQor3DAnimationSequence::CQor3DAnimationSequence(CScene* owner, double length) : m_owner(owner), m_length(length) {}
+
+CQor3DAnimationSequence::~CQor3DAnimationSequence() { DeleteSteps(); }
+
+CQor3DAnimationSequence* CQor3DAnimationSequence::Create(CScene* scene, double length) {
+  if (scene) return scene->CreateSequence(length);
+  CQor3DAnimationSequence* sequence = new CQor3DAnimationSequence(nullptr, 1.0);
+  sequence->Clear();
+  sequence->SetLength(length);
+  return sequence;
+}
+
+CQor3DAnimationSimulStep* CQor3DAnimationSequence::GetStepAt(int index) const {
+  if (index < 0 || index >= GetStepCount()) throw CInvalidArgException();
+  return m_steps[index];
+}
+
+void CQor3DAnimationSequence::InsertStepAt(int index, CQor3DAnimationSimulStep* step) {
+  if (index < 0) throw CInvalidArgException();
+  if (index > GetStepCount()) m_steps.resize(index, nullptr);
+  m_steps.insert(m_steps.begin() + index, step);
+}
+
+void CQor3DAnimationSequence::AddStepForObject(CQor3DObject* object) {
+  if (!object) return;
+  // An object outside any scene still gets its step, from this sequence's
+  // own scene when it has one.
+  CScene* scene = object->GetScene();
+  CQor3DAnimationSimulStep* step = CQor3DAnimationSimulStep::Create(scene ? scene : m_owner);
+  step->Set(object, true, CQor3DAnimationSimulStep::kMove, object->GetPositionX(), object->GetPositionY(),
+            object->GetPositionZ(), 0.0, 0.0, 0.0);
+  step->SetMatrix(object->GetMatrix());
+  m_steps.push_back(step);
+  if (scene) m_owner = scene;
+}
+
+bool CQor3DAnimationSequence::HasStepFor(const CQor3DObject* object) const {
+  for (const CQor3DAnimationSimulStep* step : m_steps)
+    if (step && step->m_object == object) return true;
+  return false;
+}
+
+CQor3DAnimationSimulStep* CQor3DAnimationSequence::FindStep(const CQor3DObject* object) const {
+  if (!object) return nullptr;
+  for (CQor3DAnimationSimulStep* step : m_steps)
+    if (step && (step->m_object == object || step->m_replacement == object)) return step;
+  return nullptr;
+}
+
+void CQor3DAnimationSequence::ReplaceObject(CQor3DObject* a, CQor3DObject* b) {
+  if (!a) return;
+  for (CQor3DAnimationSimulStep* step : m_steps) {
+    if (step && step->m_object == a)
+      step->Set(b, step->m_visible, step->m_kind, step->m_x, step->m_y, step->m_z, step->m_rotX, step->m_rotY,
+                step->m_rotZ);
+  }
+}
+
+void CQor3DAnimationSequence::RemoveObject(const CQor3DObject* object) {
+  if (!object) return;
+  for (auto it = m_steps.begin(); it != m_steps.end(); ++it) {
+    if (*it && (*it)->m_object == object) {
+      delete *it;
+      m_steps.erase(it);
+      return;
+    }
+  }
+}
+
+void CQor3DAnimationSequence::Clear() {
+  m_length = 1.0;
+  DeleteSteps();
+}
+
+void CQor3DAnimationSequence::Reset() {
+  m_length = 0.1;
+  DeleteSteps();
+}
+
+void CQor3DAnimationSequence::DeleteSteps() {
+  for (CQor3DAnimationSimulStep* step : m_steps) delete step;
+  m_steps.clear();
+}

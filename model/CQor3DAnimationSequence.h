@@ -1,0 +1,60 @@
+#pragma once
+
+#include <vector>
+
+class CQor3DAnimationSimulStep;
+class CQor3DObject;
+class CScene;
+
+// One time slice of an animation: its length as a fraction of the whole
+// animation and one step per object. The sequence owns its steps.
+class CQor3DAnimationSequence {
+ public:
+  CQor3DAnimationSequence(CScene* owner, double length);
+  ~CQor3DAnimationSequence();
+  CQor3DAnimationSequence(const CQor3DAnimationSequence&) = delete;
+  CQor3DAnimationSequence& operator=(const CQor3DAnimationSequence&) = delete;
+
+  // A new sequence made by the scene's factory when there is a scene, else
+  // constructed, cleared and given the length here, as the factory would.
+  static CQor3DAnimationSequence* Create(CScene* scene, double length);
+
+  // Any double is accepted; the rules on percentages belong to the callers.
+  double GetLength() const { return m_length; }
+  void SetLength(double length) { m_length = length; }
+  CScene* GetOwner() const { return m_owner; }
+  void SetOwner(CScene* owner) { m_owner = owner; }
+
+  int GetStepCount() const { return static_cast<int>(m_steps.size()); }
+  // Throws CInvalidArgException for an index outside the list.
+  CQor3DAnimationSimulStep* GetStepAt(int index) const;
+  // Inserts before the index and takes ownership; an index past the end
+  // lengthens the list with empty entries. A negative index throws
+  // CInvalidArgException.
+  void InsertStepAt(int index, CQor3DAnimationSimulStep* step);
+
+  // Appends a step that keeps the object where it stands: kind move,
+  // visible, target its current position, no rotation, its current matrix.
+  void AddStepForObject(CQor3DObject* object);
+  // Compares the steps' own objects only.
+  bool HasStepFor(const CQor3DObject* object) const;
+  // The first step whose object or replacement is the object, or null.
+  CQor3DAnimationSimulStep* FindStep(const CQor3DObject* object) const;
+  // Every step of A is set again with B, keeping its values; replacements
+  // are dropped.
+  void ReplaceObject(CQor3DObject* a, CQor3DObject* b);
+  // Deletes the first step of the object.
+  void RemoveObject(const CQor3DObject* object);
+
+  // Length 1.0, every step deleted.
+  void Clear();
+  // Length 0.1, every step deleted.
+  void Reset();
+
+  CScene* m_owner;
+  double m_length;
+  std::vector<CQor3DAnimationSimulStep*> m_steps;
+
+ private:
+  void DeleteSteps();
+};

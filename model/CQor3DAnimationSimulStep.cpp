@@ -1,0 +1,94 @@
+#include "CQor3DAnimationSimulStep.h"
+
+#include <algorithm>
+
+#include "CScene.h"
+
+CQor3DAnimationSimulStep::CQor3DAnimationSimulStep(CScene* owner) : m_owner(owner) { Reset(); }
+
+CQor3DAnimationSimulStep* CQor3DAnimationSimulStep::Create(CScene* scene) {
+  if (scene) return scene->CreateSimulStep();
+  CQor3DAnimationSimulStep* step = new CQor3DAnimationSimulStep(nullptr);
+  step->Reset();
+  return step;
+}
+
+CQor3DAnimationSimulStep& CQor3DAnimationSimulStep::SetX(double x) {
+  m_x = x;
+  return *this;
+}
+
+CQor3DAnimationSimulStep& CQor3DAnimationSimulStep::SetY(double y) {
+  m_y = y;
+  return *this;
+}
+
+CQor3DAnimationSimulStep& CQor3DAnimationSimulStep::SetZ(double z) {
+  m_z = z;
+  return *this;
+}
+
+CQor3DAnimationSimulStep& CQor3DAnimationSimulStep::SetRotationX(double degrees) {
+  m_rotX = degrees;
+  return *this;
+}
+
+CQor3DAnimationSimulStep& CQor3DAnimationSimulStep::SetRotationY(double degrees) {
+  m_rotY = degrees;
+  return *this;
+}
+
+CQor3DAnimationSimulStep& CQor3DAnimationSimulStep::SetRotationZ(double degrees) {
+  m_rotZ = degrees;
+  return *this;
+}
+
+void CQor3DAnimationSimulStep::SetMatrix(const double* matrix) {
+  std::copy(matrix, matrix + 16, m_matrix);
+  m_hasMatrix = true;
+}
+
+void CQor3DAnimationSimulStep::Set(CQor3DObject* object, bool visible, int kind, double x, double y, double z,
+                                   double rotX, double rotY, double rotZ) {
+  m_object = object;
+  m_replacement = nullptr;
+  m_visible = visible;
+  m_kind = kind;
+  m_x = x;
+  m_y = y;
+  m_z = z;
+  m_rotX = rotX;
+  m_rotY = rotY;
+  m_rotZ = rotZ;
+}
+
+void CQor3DAnimationSimulStep::SetNestedAnimation(const CString& name, double fromPercent, double toPercent) {
+  m_nestedAnimationName = name;
+  m_fromPercent = fromPercent;
+  m_toPercent = toPercent;
+}
+
+void CQor3DAnimationSimulStep::GetNestedAnimation(CString& name, double& fromPercent, double& toPercent) const {
+  name = m_nestedAnimationName;
+  fromPercent = m_fromPercent;
+  toPercent = m_toPercent;
+}
+
+void CQor3DAnimationSimulStep::Reset() {
+  m_object = nullptr;
+  m_replacement = nullptr;
+  m_kind = kMove;
+  m_visible = true;
+  m_hasMatrix = true;
+  m_x = m_y = m_z = 0.0;
+  m_rotX = m_rotY = m_rotZ = 0.0;
+  m_speed = 1.0;
+  m_fromPercent = 0.0;
+  m_toPercent = 0.0;
+}
+
+void CQor3DAnimationSimulStep::ResetDefaults() {
+  Reset();
+  m_owner = nullptr;
+  m_toPercent = 100.0;
+}

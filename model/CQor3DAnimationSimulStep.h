@@ -1,0 +1,96 @@
+#pragma once
+
+#include "CString.h"
+
+class CQor3DObject;
+class CScene;
+
+// What one object does during one sequence of an animation. The fields are
+// public: the document's editing code and dialogs read and write the flags
+// directly. A step refers to its object but never owns it.
+class CQor3DAnimationSimulStep {
+ public:
+  enum Kind {
+    kMove = 0,          // move to the point (x, y, z)
+    kRotateAbout = 1,   // orbit the pivot (x, y, z) and turn with it
+    kOrbit = 2,         // orbit the pivot, orientation unchanged
+  };
+
+  explicit CQor3DAnimationSimulStep(CScene* owner);
+  CQor3DAnimationSimulStep(const CQor3DAnimationSimulStep&) = delete;
+  CQor3DAnimationSimulStep& operator=(const CQor3DAnimationSimulStep&) = delete;
+
+  // A new step made by the scene's factory when there is a scene, else
+  // constructed and reset here, as the factory would.
+  static CQor3DAnimationSimulStep* Create(CScene* scene);
+
+  double GetX() const { return m_x; }
+  double GetY() const { return m_y; }
+  double GetZ() const { return m_z; }
+  double GetRotationX() const { return m_rotX; }
+  double GetRotationY() const { return m_rotY; }
+  double GetRotationZ() const { return m_rotZ; }
+  CQor3DAnimationSimulStep& SetX(double x);
+  CQor3DAnimationSimulStep& SetY(double y);
+  CQor3DAnimationSimulStep& SetZ(double z);
+  CQor3DAnimationSimulStep& SetRotationX(double degrees);
+  CQor3DAnimationSimulStep& SetRotationY(double degrees);
+  CQor3DAnimationSimulStep& SetRotationZ(double degrees);
+
+  int GetKind() const { return m_kind; }
+  void SetKind(int kind) { m_kind = kind; }
+  bool IsVisible() const { return m_visible; }
+  void SetVisible(bool visible) { m_visible = visible; }
+  bool HasMatrix() const { return m_hasMatrix; }
+
+  double* GetMatrix() { return m_matrix; }
+  const double* GetMatrix() const { return m_matrix; }
+  // Copies 16 doubles (column-major) and marks the matrix as the target.
+  void SetMatrix(const double* matrix);
+
+  CQor3DObject* GetObject() const { return m_object; }
+  void SetObject(CQor3DObject* object) { m_object = object; }
+  CQor3DObject* GetReplacement() const { return m_replacement; }
+  void SetReplacement(CQor3DObject* replacement) { m_replacement = replacement; }
+  // The object the step moves: the replacement when there is one.
+  CQor3DObject* GetEffectiveObject() const { return m_replacement ? m_replacement : m_object; }
+
+  // Sets the object, flag, kind and six values anew and drops any replacement.
+  void Set(CQor3DObject* object, bool visible, int kind, double x, double y, double z, double rotX, double rotY,
+           double rotZ);
+
+  void SetNestedAnimation(const CString& name, double fromPercent, double toPercent);
+  void GetNestedAnimation(CString& name, double& fromPercent, double& toPercent) const;
+  bool IsRepeat() const { return m_repeat; }
+  void SetOptionFlag(bool repeat) { m_repeat = repeat; }
+  double GetSpeed() const { return m_speed; }
+  void SetOptionValue(double speed) { m_speed = speed; }
+
+  CScene* GetOwner() const { return m_owner; }
+
+  // Back to a fresh step's values; the nested animation name, the matrix and
+  // the repeat flag are kept.
+  void Reset();
+  // Reset, and also no owner and the nested animation played to 100 percent.
+  void ResetDefaults();
+
+  int m_kind = kMove;
+  bool m_visible = true;
+  bool m_hasMatrix = true;
+  double m_x = 0.0;
+  double m_y = 0.0;
+  double m_z = 0.0;
+  double m_rotX = 0.0;
+  double m_rotY = 0.0;
+  double m_rotZ = 0.0;
+  double m_matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  CString m_nestedAnimationName;
+  double m_fromPercent = 0.0;
+  double m_toPercent = 0.0;
+  double m_speed = 1.0;
+  // A nested animation holds at its end unless told to wrap.
+  bool m_repeat = false;
+  CQor3DObject* m_object = nullptr;
+  CQor3DObject* m_replacement = nullptr;
+  CScene* m_owner = nullptr;
+};
