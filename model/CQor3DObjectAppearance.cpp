@@ -26,6 +26,34 @@ void SetRgba(float* target, float r, float g, float b, float a) {
   target[3] = a;
 }
 
+// The presets set the whole material of the object alone, never its colour or
+// alpha. Each ends with no emission and full shininess.
+struct MaterialPreset {
+  float ambient[4];
+  float diffuse[4];
+  float specular[4];
+};
+
+constexpr MaterialPreset kDefaultPreset = {
+    {0.8f, 0.8f, 0.8f, 0.8f}, {0.8f, 0.8f, 0.8f, 0.8f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+constexpr MaterialPreset kPreset1 = {
+    {0.2f, 0.2f, 0.2f, 0.2f}, {0.2f, 0.2f, 0.2f, 0.2f}, {0.2f, 0.2f, 0.2f, 2.0f}};
+constexpr MaterialPreset kPreset2 = {
+    {0.8f, 0.8f, 0.8f, 0.8f}, {0.8f, 0.8f, 0.8f, 0.8f}, {0.2f, 0.2f, 0.2f, 0.2f}};
+constexpr MaterialPreset kPreset3 = {
+    {0.5f, 0.5f, 0.5f, 1.0f}, {0.9f, 0.9f, 0.9f, 1.0f}, {0.7f, 0.7f, 0.7f, 1.0f}};
+
+void ApplyPreset(const MaterialPreset& preset, float* ambient, float* diffuse, float* specular,
+                 float* emission, float* shininess) {
+  for (int i = 0; i < 4; ++i) {
+    ambient[i] = preset.ambient[i];
+    diffuse[i] = preset.diffuse[i];
+    specular[i] = preset.specular[i];
+  }
+  SetRgba(emission, 0.0f, 0.0f, 0.0f, 1.0f);
+  *shininess = 128.0f;
+}
+
 }  // namespace
 
 void CQor3DObject::SetColor(double r, double g, double b) {
@@ -170,38 +198,6 @@ void CQor3DObject::SetSphereMap(bool on) {
   m_sphereMap = on;
   PassDown(m_children, &CQor3DObject::SetSphereMap, on);
 }
-
-// The presets set the whole material of the object alone, never its colour or
-// alpha. Each ends with no emission and full shininess.
-namespace {
-
-struct MaterialPreset {
-  float ambient[4];
-  float diffuse[4];
-  float specular[4];
-};
-
-constexpr MaterialPreset kDefaultPreset = {
-    {0.8f, 0.8f, 0.8f, 0.8f}, {0.8f, 0.8f, 0.8f, 0.8f}, {1.0f, 1.0f, 1.0f, 1.0f}};
-constexpr MaterialPreset kPreset1 = {
-    {0.2f, 0.2f, 0.2f, 0.2f}, {0.2f, 0.2f, 0.2f, 0.2f}, {0.2f, 0.2f, 0.2f, 2.0f}};
-constexpr MaterialPreset kPreset2 = {
-    {0.8f, 0.8f, 0.8f, 0.8f}, {0.8f, 0.8f, 0.8f, 0.8f}, {0.2f, 0.2f, 0.2f, 0.2f}};
-constexpr MaterialPreset kPreset3 = {
-    {0.5f, 0.5f, 0.5f, 1.0f}, {0.9f, 0.9f, 0.9f, 1.0f}, {0.7f, 0.7f, 0.7f, 1.0f}};
-
-void ApplyPreset(const MaterialPreset& preset, float* ambient, float* diffuse, float* specular,
-                 float* emission, float* shininess) {
-  for (int i = 0; i < 4; ++i) {
-    ambient[i] = preset.ambient[i];
-    diffuse[i] = preset.diffuse[i];
-    specular[i] = preset.specular[i];
-  }
-  SetRgba(emission, 0.0f, 0.0f, 0.0f, 1.0f);
-  *shininess = 128.0f;
-}
-
-}  // namespace
 
 void CQor3DObject::ApplyDefaultMaterialPreset() {
   ApplyPreset(kDefaultPreset, m_ambient, m_diffuse, m_specular, m_emission, &m_shininess);
