@@ -1,8 +1,78 @@
 // The archive record of CQor3DObject and the embedded texture files.
+//
+// Record of the current version 13: name, red, green, blue, texture repeat
+// count, texture id. Older files differ: versions 5 and 6 carry an old
+// texture index followed, unless it is -1, by an embedded texture file;
+// versions 7 to 12 carry no texture id at all; before version 5 the record
+// is empty.
 
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "CArchive.h"
+#include "CQor3DEmbeddedFile.h"
 #include "CQor3DObject.h"
+#include "CScene.h"
 
-void CQor3DObject::Load(int, CArchive&, CScene*) {}  // placeholder
-void CQor3DObject::Save(int, CArchive&, CScene*) {}  // placeholder
-void CQor3DObject::WriteEmbeddedFile(int, CArchive&, int, CScene*) {}  // placeholder
-int CQor3DObject::ReadEmbeddedFile(int, CArchive&, CScene*) { return 0; }  // placeholder
+namespace {
+
+// Any failed texture load (-1, -2, -3) means the same to an object: none.
+int AsTextureId(int id) { return std::max(id, -1); }
+
+}  // namespace
+
+void CQor3DObject::Load(int version, CArchive& ar, CScene* scene) {
+  if (version >= 5) {
+    SetVisible(true);
+    ar >> m_name;
+    ar >> m_color[0];
+    ar >> m_color[1];
+    ar >> m_color[2];
+    ar >> m_textureRepeat;
+    if (version < 7) {
+      int oldTextureIndex = -1;
+      ar >> oldTextureIndex;
+      if (oldTextureIndex != -1) m_textureId = AsTextureId(ReadEmbeddedFile(version, ar, scene));
+    }
+    if (version > 12) {
+      ar >> m_textureId;
+      m_textureId = AsTextureId(m_textureId);
+    }
+  }
+  glEnable(GL_COLOR_MATERIAL);
+}
+
+void CQor3DObject::Save(int version, CArchive& ar, CScene*) {
+  ar << m_name;
+  ar << m_color[0];
+  ar << m_color[1];
+  ar << m_color[2];
+  ar << m_textureRepeat;
+  if (version > 12) ar << m_textureId;
+}
+
+void CQor3DObject::WriteEmbeddedFile(int, CArchive& ar, int textureIndex, CScene* scene) {
+  // A slot the table does not have is written as "no texture", which keeps
+  // the record readable.
+  if (textureIndex < 0 || !scene || textureIndex >= scene->GetTexturePaths()->GetSize()) {
+    CQor3DEmbeddedFile::WriteEmpty(ar);
+    return;
+  }
+  CQor3DEmbeddedFile::Write(ar, scene->GetTexturePaths()->GetAt(textureIndex));
+}
+
+int CQor3DObject::ReadEmbeddedFile(int, CArchive& ar, CScene* scene) {
+  CString extension;
+  UINT length = 0;
+  if (!CQor3DEmbeddedFile::ReadHeader(ar, extension, length)) return -1;
+  // An empty record means the object had no texture.
+  if (length == 0) return -1;
+  if (!scene) {
+    CQor3DEmbeddedFile::Skip(ar, length);
+    return -1;
+  }
+  const CString path = CQor3DEmbeddedFile::Extract(ar, extension, length, scene->NextTempFileNumber());
+  if (path.IsEmpty()) return -1;
+  return scene->FindOrLoadTexture(path);
+}

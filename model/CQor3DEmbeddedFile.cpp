@@ -1,0 +1,160 @@
+#include "CQor3DEmbeddedFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "CArchive.h"
+#include "CArchiveException.h"
+#include "CException.h"
+#include "CFile.h"
+#include "CTempFolder.h"
+
+namespace {
+
+// Largest file that the 32-bit length of a record can describe.
+constexpr unsigned long long kMaxEmbeddedLength = 0xFFFFFFFFull;
+
+// Reads the whole file; false when it cannot be opened or read, or is too
+// large for a record.
+bool ReadWholeFile(const CString& path, std::vector<BYTE>& bytes) {
+  try {
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return false;
+    BYTE chunk[CQor3DEmbeddedFile::kChunkSize];
+    for (;;) {
+      const UINT got = file.Read(chunk, sizeof chunk);
+      if (got == 0) break;
+      if (bytes.size() + got > kMaxEmbeddedLength) return false;
+      bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    return true;
+  } catch (CException&) {
+    return false;
+  }
+}
+
+// Creates the file afresh: a file, link or anything else of that name that
+// is not a folder is removed first, and the new file is made exclusively, so
+// no link is followed.
+int CreateFresh(const CString& path) {
+  if (::unlink(path) != 0 && errno != ENOENT) return -1;
+  return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+bool WriteAll(int fd, const BYTE* data, size_t count) {
+  while (count > 0) {
+    const ssize_t n = ::write(fd, data, count);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    count -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+void CQor3DEmbeddedFile::WriteEmpty(CArchive& ar) {
+  ar << CString();
+  ar << static_cast<UINT>(0);
+}
+
+void CQor3DEmbeddedFile::Write(CArchive& ar, const CString& path) {
+  ar << ExtensionOf(path);
+  std::vector<BYTE> bytes;
+  if (!ReadWholeFile(ResolvePath(path), bytes)) {
+    ar << static_cast<UINT>(0);
+    return;
+  }
+  ar << static_cast<UINT>(bytes.size());
+  // The archive takes the bytes in the same chunks the reader copies them in.
+  for (size_t done = 0; done < bytes.size(); done += kChunkSize) {
+    const size_t n = std::min<size_t>(kChunkSize, bytes.size() - done);
+    ar.Write(bytes.data() + done, static_cast<UINT>(n));
+  }
+}
+
+bool CQor3DEmbeddedFile::ReadHeader(CArchive& ar, CString& extension, UINT& length) {
+  try {
+    ar >> extension;
+    ar >> length;
+  } catch (CArchiveException& e) {
+    if (e.m_cause == CArchiveException::endOfFile) return false;
+    throw;
+  }
+  return true;
+}
+
+CString CQor3DEmbeddedFile::Extract(CArchive& ar, const CString& extension, UINT length, int number) {
+  CString path;
+  int fd = -1;
+  try {
+    path.Format("%stemp_%i.%s", CTempFolder::Path().GetString(), number,
+                SafeExtension(extension).GetString());
+    if (CTempFolder::IsInside(path)) fd = CreateFresh(path);
+  } catch (CException&) {
+    fd = -1;
+  }
+  bool written = fd >= 0;
+
+  BYTE chunk[kChunkSize];
+  UINT remaining = length;
+  while (remaining > 0) {
+    const UINT wanted = std::min(remaining, kChunkSize);
+    const UINT got = ar.Read(chunk, wanted);
+    if (got != wanted) {
+      if (fd >= 0) {
+        ::close(fd);
+        ::unlink(path);
+      }
+      throw CArchiveException(CArchiveException::endOfFile);
+    }
+    if (written && !WriteAll(fd, chunk, got)) written = false;
+    remaining -= got;
+  }
+  if (fd >= 0 && ::close(fd) != 0) written = false;
+  if (!written) {
+    if (fd >= 0) ::unlink(path);
+    return CString();
+  }
+  return path;
+}
+
+void CQor3DEmbeddedFile::Skip(CArchive& ar, UINT length) {
+  BYTE chunk[kChunkSize];
+  while (length > 0) {
+    const UINT wanted = std::min(length, kChunkSize);
+    if (ar.Read(chunk, wanted) != wanted) throw CArchiveException(CArchiveException::endOfFile);
+    length -= wanted;
+  }
+}
+
+CString CQor3DEmbeddedFile::ExtensionOf(const CString& path) {
+  const int slash = ResolvePath(path).ReverseFind('/');
+  const CString fileName = path.Mid(slash + 1);
+  const int dot = fileName.ReverseFind('.');
+  return dot < 0 ? fileName : fileName.Mid(dot + 1);
+}
+
+CString CQor3DEmbeddedFile::SafeExtension(const CString& extension) {
+  const int n = extension.GetLength();
+  if (n == 0 || n > kMaxExtensionLength) return "bin";
+  for (int i = 0; i < n; ++i) {
+    const char c = extension[i];
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum) return "bin";
+  }
+  return extension;
+}
+
+CString CQor3DEmbeddedFile::ResolvePath(const CString& path) {
+  CString resolved = path;
+  resolved.Replace('\\', '/');
+  return resolved;
+}

@@ -1,0 +1,186 @@
+// The scene's texture table: names, paths and OpenGL texture names in three
+// parallel arrays, one index per texture; a null id cell is a free slot.
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstring>
+#include <memory>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "CFile.h"
+#include "CQor3DEmbeddedFile.h"
+#include "CScene.h"
+#include "CTempFolder.h"
+
+namespace {
+
+// Rows of the pixel buffer are padded to this, the unpack alignment the
+// upload states.
+constexpr size_t kRowAlignment = 4;
+
+size_t PaddedRowBytes(int width) {
+  const size_t rowBytes = static_cast<size_t>(width) * 3;
+  return (rowBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+}
+
+// The power of two nearest to n (halfway goes up), at most limit: the size
+// the mipmap builder gives level 0.
+int NearestPowerOfTwo(int n, int limit) {
+  int p = 1;
+  while (p < n && p * 2 <= limit) p *= 2;
+  if (p > n && p / 2 >= 1 && n - p / 2 < p - n) p /= 2;
+  return p;
+}
+
+}  // namespace
+
+int CScene::LoadTextureFile(CString path, CString name) {
+  try {
+    const int dot = path.ReverseFind('.');
+    const CString extension = dot < 0 ? path : path.Mid(dot + 1);
+    {
+      // CFile refuses folders, which a C stream would open.
+      CFile probe;
+      if (!probe.Open(CQor3DEmbeddedFile::ResolvePath(path), CFile::modeRead)) return -1;
+    }
+    if (extension == "bmp") return LoadTexture(path, name);
+    return LoadTextureViaTempCopy(path, name);
+  } catch (...) {
+    return -3;
+  }
+}
+
+int CScene::LoadTextureViaTempCopy(CString sourcePath, CString name) {
+  try {
+    const int number = NextTempFileNumber();
+    CString copyPath;
+    copyPath.Format("%stemp_%i.bmp", CTempFolder::Path().GetString(), number);
+    // A failed copy would leave an older file of that name to be loaded in
+    // its place.
+    if (!CTempFolder::CopyFile(CQor3DEmbeddedFile::ResolvePath(sourcePath), copyPath, false)) return -2;
+    return LoadTexture(copyPath, name);
+  } catch (...) {
+    return -2;
+  }
+}
+
+int CScene::LoadTexture(CString loadPath, CString name) {
+  int index = -1;
+  try {
+    UINT* cell = new UINT(0);
+    for (int i = 0; i < m_textureIds.GetSize(); ++i) {
+      if (!m_textureIds[i]) {
+        index = i;
+        break;
+      }
+    }
+    if (index < 0) {
+      index = m_textureIds.Add(cell);
+      // Keep the name and path arrays in step with the ids whatever their
+      // lengths were before.
+      m_textureNames.SetSize(index + 1);
+      m_texturePaths.SetSize(index + 1);
+    } else {
+      m_textureIds[index] = cell;
+    }
+    m_textureNames[index] = name;
+    m_texturePaths[index] = loadPath;
+
+    glGenTextures(1, cell);
+    glBindTexture(GL_TEXTURE_2D, *cell);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<BYTE[]> pixels(LoadImagePixels(loadPath, &width, &height));
+    const BYTE* data = pixels.get();
+    GLint alignment = static_cast<GLint>(kRowAlignment);
+    // The mipmap builder scales a side that is not a power of two itself, and
+    // loses the last row or column when only one side needs it; so the image
+    // reaches it at a power-of-two size already.
+    cv::Mat scaled;
+    if (data) {
+      GLint maxSize = 0;
+      glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+      const int w = NearestPowerOfTwo(width, maxSize > 0 ? maxSize : 1024);
+      const int h = NearestPowerOfTwo(height, maxSize > 0 ? maxSize : 1024);
+      if (w != width || h != height) {
+        const cv::Mat image(height, width, CV_8UC3, pixels.get(), PaddedRowBytes(width));
+        const int interpolation = (w <= width && h <= height) ? cv::INTER_AREA : cv::INTER_LINEAR;
+        cv::resize(image, scaled, cv::Size(w, h), 0.0, 0.0, interpolation);
+        data = scaled.data;
+        alignment = 1;  // cv::Mat rows are not padded
+        width = w;
+        height = h;
+      }
+    }
+
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // State the rows' alignment, whatever another part of the program left
+    // in the pixel store.
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    // An image that did not decode gives 0 x 0, which GLU refuses: the slot
+    // stays without an image and draws untextured.
+    gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGB, width, height, GL_BGR, GL_UNSIGNED_BYTE, data);
+    glPopClientAttrib();
+    return index;
+  } catch (...) {
+    return -1;
+  }
+}
+
+BYTE* CScene::LoadImagePixels(CString path, int* width, int* height) {
+  try {
+    // Orientation tags are ignored: the texture shows the pixels as stored.
+    cv::Mat image =
+        cv::imread(CQor3DEmbeddedFile::ResolvePath(path).str(), cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
+    if (image.empty() || image.type() != CV_8UC3) return nullptr;
+    cv::flip(image, image, 0);
+    const size_t rowBytes = static_cast<size_t>(image.cols) * 3;
+    const size_t stride = PaddedRowBytes(image.cols);
+    BYTE* pixels = new BYTE[stride * static_cast<size_t>(image.rows)]();
+    for (int row = 0; row < image.rows; ++row) {
+      std::memcpy(pixels + stride * static_cast<size_t>(row), image.ptr<BYTE>(row), rowBytes);
+    }
+    *width = image.cols;
+    *height = image.rows;
+    return pixels;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+int CScene::FindOrLoadTexture(CString fileName) {
+  for (int i = 0; i < m_textureNames.GetSize(); ++i) {
+    // A free slot keeps no texture, whatever its name entry says.
+    if (m_textureNames[i] == fileName && i < m_textureIds.GetSize() && m_textureIds[i]) return i;
+  }
+  return LoadTextureFile(fileName, fileName);
+}
+
+bool CScene::RemoveTexture(int index) {
+  if (index < 0 || index >= m_textureIds.GetSize() || !m_textureIds[index]) return false;
+  UINT* cell = m_textureIds[index];
+  glDeleteTextures(1, cell);
+  delete cell;
+  m_textureIds[index] = nullptr;
+  if (index < m_textureNames.GetSize()) m_textureNames[index] = CString();
+  return true;
+}
+
+bool CScene::GetTextureGLName(int index, GLuint* name) const {
+  if (index < 0 || index >= m_textureIds.GetSize()) return false;
+  const UINT* cell = m_textureIds.GetAt(index);
+  if (!cell) return false;
+  *name = *cell;
+  return true;
+}

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <string>
+#include <vector>
+
+#include "CScene.h"
+#include "CTempFolder.h"
+#include "TextureProbe.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scene with an empty table, and a folder of its own for the test's images
+// inside the private temporary folder.
+class CSceneTexturesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_folder = std::string(CTempFolder::Path().GetString()) + "textures-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    fs::remove_all(m_folder);
+    fs::create_directories(m_folder);
+  }
+  void TearDown() override { fs::remove_all(m_folder); }
+
+  // A 4 x 4 red image, written in the format its name asks for.
+  CString WriteImage(const std::string& name) {
+    const std::string path = m_folder + name;
+    EXPECT_TRUE(cv::imwrite(path, cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 0, 255))));
+    return CString(path);
+  }
+  // A 4 x 4 red image encoded as format (".png", ".jpg", ...) under any name,
+  // folders included.
+  CString WriteEncoded(const std::string& name, const std::string& format) {
+    std::vector<BYTE> bytes;
+    EXPECT_TRUE(cv::imencode(format, cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 0, 255)), bytes));
+    const fs::path path = m_folder + name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return CString(path.string());
+  }
+  static std::string TempCopy(int n) {
+    return std::string(CTempFolder::Path().GetString()) + "temp_" + std::to_string(n) + ".bmp";
+  }
+  int TableSize() { return m_scene.GetTextureIds()->GetSize(); }
+  std::pair<int, int> LevelSize(int index) { return TextureLevelSize(m_scene, index); }
+
+  std::string m_folder;
+  CScene m_scene{CTempFolder::Path()};
+};
+
+TEST_F(CSceneTexturesTest, LoadsAppendSlotsInOrderAndBmpKeepsItsPath) {
+  const CString wall = WriteImage("wall.bmp");
+  EXPECT_EQ(m_scene.LoadTextureFile(wall, "first"), 0);
+  EXPECT_EQ(m_scene.LoadTextureFile(wall, "second"), 1);
+  ASSERT_EQ(TableSize(), 2);
+  EXPECT_EQ(m_scene.GetTexturePaths()->GetAt(0), wall);
+  EXPECT_EQ(m_scene.GetTextureNames()->GetAt(1), CString("second"));
+  GLuint a = 0, b = 0;
+  ASSERT_TRUE(m_scene.GetTextureGLName(0, &a));
+  ASSERT_TRUE(m_scene.GetTextureGLName(1, &b));
+  EXPECT_NE(a, b);
+  EXPECT_EQ(LevelSize(0), std::make_pair(4, 4));
+}
+
+TEST_F(CSceneTexturesTest, OtherExtensionsAreCopiedToANumberedBmp) {
+  // The copy keeps the source's bytes; decoding goes by content. A dot in a
+  // folder name makes "2009/wall" the extension, which is not "bmp" either.
+  for (const std::string name : {"wall.BMP", "wall.jpg", "maps.2009/wall"}) {
+    SCOPED_TRACE(name);
+    const CString path = WriteEncoded(name, ".png");
+    CScene scene(CTempFolder::Path());
+    fs::remove(TempCopy(1));
+    ASSERT_EQ(scene.LoadTextureFile(path, "caller's name"), 0);
+    EXPECT_EQ(scene.GetTexturePaths()->GetAt(0), CString(TempCopy(1)));
+    EXPECT_EQ(scene.GetTextureNames()->GetAt(0), CString("caller's name"));
+    EXPECT_EQ(fs::file_size(TempCopy(1)), fs::file_size(path.str()));
+    EXPECT_EQ(TextureLevelSize(scene, 0), std::make_pair(4, 4));
+  }
+}
+
+TEST_F(CSceneTexturesTest, AJpegNamedBmpIsDecodedByItsContent) {
+  const CString photo = WriteEncoded("photo.bmp", ".jpg");
+  ASSERT_EQ(m_scene.LoadTextureFile(photo, photo), 0);
+  EXPECT_EQ(m_scene.GetTexturePaths()->GetAt(0), photo);
+  EXPECT_EQ(LevelSize(0), std::make_pair(4, 4));
+}
+
+TEST_F(CSceneTexturesTest, AMissingFileOrAFolderGivesMinusOneAndTheTableDoesNotGrow) {
+  EXPECT_EQ(m_scene.LoadTextureFile((m_folder + "none.jpg").c_str(), "none"), -1);
+  EXPECT_EQ(m_scene.LoadTextureFile(m_folder.c_str(), "folder"), -1);
+  EXPECT_EQ(m_scene.FindOrLoadTexture((m_folder + "none.bmp").c_str()), -1);
+  EXPECT_EQ(TableSize(), 0);
+  EXPECT_EQ(m_scene.GetTextureNames()->GetSize(), 0);
+  EXPECT_EQ(m_scene.GetTexturePaths()->GetSize(), 0);
+}
+
+TEST_F(CSceneTexturesTest, AFailedCopyIsAFailedLoadNotAStaleFile) {
+  // A folder where the copy should go makes the copy fail.
+  const int next = 40;
+  for (int i = 1; i < next; ++i) m_scene.NextTempFileNumber();
+  fs::remove_all(TempCopy(next));
+  fs::create_directories(TempCopy(next) + "/stale.bmp");
+  EXPECT_EQ(m_scene.LoadTextureFile(WriteImage("wall.png"), "wall"), -2);
+  EXPECT_EQ(TableSize(), 0);
+  fs::remove_all(TempCopy(next));
+}
+
+TEST_F(CSceneTexturesTest, AFileThatDoesNotDecodeStillTakesItsSlotWithoutAnImage) {
+  // The document reader relies on the n-th load getting index n-1.
+  const std::string junk = m_folder + "junk.bmp";
+  std::ofstream(junk) << "not an image";
+  EXPECT_EQ(m_scene.LoadTextureFile(junk.c_str(), "junk"), 0);
+  EXPECT_EQ(LevelSize(0), std::make_pair(0, 0));
+  EXPECT_EQ(m_scene.LoadTextureFile(WriteImage("wall.bmp"), "wall"), 1);
+}
+
+TEST_F(CSceneTexturesTest, OddRowLengthsUploadWithoutSkew) {
+  // 3 x 2 pixels: 9 bytes a row, so the rows need padding to 12. The top
+  // row is blue, blue, green; the bottom row red. Level 0 is 4 x 2, whose
+  // second texel of the top row lies between the two blue pixels: it shows
+  // green when the row was read from the wrong offset. Every row must be
+  // there: the mipmap builder's own scaling would drop the top one.
+  cv::Mat image(2, 3, CV_8UC3, cv::Scalar(0, 0, 255));
+  image.at<cv::Vec3b>(0, 0) = {255, 0, 0};
+  image.at<cv::Vec3b>(0, 1) = {255, 0, 0};
+  image.at<cv::Vec3b>(0, 2) = {0, 255, 0};
+  const std::string path = m_folder + "odd.bmp";
+  ASSERT_TRUE(cv::imwrite(path, image));
+
+  int w = 0, h = 0;
+  std::unique_ptr<BYTE[]> pixels(m_scene.LoadImagePixels(path.c_str(), &w, &h));
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(w, 3);
+  EXPECT_EQ(h, 2);
+  // Bottom row first, then the top row at the padded offset 12.
+  EXPECT_EQ(std::vector<BYTE>(pixels.get(), pixels.get() + 3), (std::vector<BYTE>{0, 0, 255}));
+  EXPECT_EQ(std::vector<BYTE>(pixels.get() + 12, pixels.get() + 21),
+            (std::vector<BYTE>{255, 0, 0, 255, 0, 0, 0, 255, 0}));
+
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // whatever was left behind
+  ASSERT_EQ(m_scene.LoadTextureFile(path.c_str(), "odd"), 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  ASSERT_EQ(LevelSize(0), std::make_pair(4, 2));
+  std::vector<BYTE> texels(4 * 2 * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_BGR, GL_UNSIGNED_BYTE, texels.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  auto texel = [&](int x, int y) {
+    const BYTE* t = &texels[static_cast<size_t>((y * 4 + x) * 3)];
+    return std::vector<BYTE>{t[0], t[1], t[2]};
+  };
+  // Texture row 0 is the image's bottom row.
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(texel(x, 0), (std::vector<BYTE>{0, 0, 255})) << x;
+  EXPECT_EQ(texel(0, 1), (std::vector<BYTE>{255, 0, 0}));
+  EXPECT_EQ(texel(1, 1), (std::vector<BYTE>{255, 0, 0}));
+  EXPECT_EQ(texel(3, 1), (std::vector<BYTE>{0, 255, 0}));
+}
+
+TEST_F(CSceneTexturesTest, LoadImagePixelsLeavesTheSizeAloneForAnUndecodableFile) {
+  int w = 7, h = 9;
+  EXPECT_EQ(m_scene.LoadImagePixels((m_folder + "none.png").c_str(), &w, &h), nullptr);
+  EXPECT_EQ(w, 7);
+  EXPECT_EQ(h, 9);
+}
+
+TEST_F(CSceneTexturesTest, FindOrLoadReusesANameAndRemovedSlotsAreReusedFirst) {
+  const CString wall = WriteImage("wall.bmp");
+  const CString roof = WriteImage("roof.bmp");
+  ASSERT_EQ(m_scene.FindOrLoadTexture(wall), 0);
+  ASSERT_EQ(m_scene.FindOrLoadTexture(roof), 1);
+  GLuint before = 0;
+  ASSERT_TRUE(m_scene.GetTextureGLName(0, &before));
+  EXPECT_EQ(m_scene.FindOrLoadTexture(wall), 0);
+  EXPECT_EQ(TableSize(), 2);
+
+  EXPECT_TRUE(m_scene.RemoveTexture(0));
+  GLuint name = 0;
+  EXPECT_FALSE(m_scene.GetTextureGLName(0, &name));
+  EXPECT_FALSE(glIsTexture(before));
+  EXPECT_EQ(m_scene.GetTextureNames()->GetAt(0), CString(""));
+  EXPECT_EQ(m_scene.GetTexturePaths()->GetAt(0), wall);
+  // The emptied name of a free slot is no texture.
+  EXPECT_EQ(m_scene.FindOrLoadTexture(""), -1);
+
+  EXPECT_EQ(m_scene.LoadTextureFile(roof, "again"), 0);
+  EXPECT_EQ(m_scene.GetTexturePaths()->GetAt(0), roof);
+  EXPECT_EQ(TableSize(), 2);
+}
+
+TEST_F(CSceneTexturesTest, BadIndicesAreNeitherRemovedNorBound) {
+  ASSERT_EQ(m_scene.LoadTextureFile(WriteImage("wall.bmp"), "wall"), 0);
+  ASSERT_TRUE(m_scene.RemoveTexture(0));
+  GLuint name = 12345;
+  for (int index : {-1, 0, 1, 99}) {
+    SCOPED_TRACE(index);
+    EXPECT_FALSE(m_scene.RemoveTexture(index));
+    EXPECT_FALSE(m_scene.GetTextureGLName(index, &name));
+  }
+  EXPECT_EQ(name, 12345u);
+}
+
+TEST_F(CSceneTexturesTest, DeleteTexturesEmptiesTheTableAndItStartsAgainAtZero) {
+  const CString wall = WriteImage("wall.bmp");
+  m_scene.LoadTextureFile(wall, "a");
+  m_scene.LoadTextureFile(wall, "b");
+  m_scene.DeleteTextures();
+  EXPECT_EQ(TableSize(), 0);
+  ASSERT_EQ(m_scene.LoadTextureFile(wall, "c"), 0);
+  // The three arrays stay parallel.
+  EXPECT_EQ(m_scene.GetTextureNames()->GetSize(), 1);
+  EXPECT_EQ(m_scene.GetTexturePaths()->GetSize(), 1);
+  EXPECT_EQ(m_scene.GetTexturePaths()->GetAt(0), wall);
+}
+
+}  // namespace
