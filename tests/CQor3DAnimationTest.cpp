@@ -13,6 +13,7 @@
 #include "CQor3DObject.h"
 #include "CQor3DObjectList.h"
 #include "CQor3DTransformCommand.h"
+#include "CScene.h"
 
 namespace {
 
@@ -385,6 +386,29 @@ TEST_F(AnimationRecordsTest, SpotCopyMakesItsOwnObjectAndKeepsTheTargetsMatrixFl
   CQor3DAnimationInitialSpot empty;
   copy->CopyFrom(empty);  // no object to copy: none, rather than a crash
   EXPECT_EQ(copy->GetObject(), nullptr);
+}
+
+TEST(AnimationRecordsInAScene, StepsComeFromTheObjectsSceneElseFromTheSequences) {
+  CScene scene;
+  std::unique_ptr<CQor3DAnimation> animation(scene.CreateAnimation());
+  EXPECT_EQ(animation->GetOwner(), &scene);
+  CQor3DAnimationSequence* sequence = CQor3DAnimationSequence::Create(nullptr, 0.5);
+  animation->AddSequence(sequence);
+
+  CQor3DObject* member = scene.CreateObject(4);
+  scene.AddObject(member, 10.0f, 0.5f, 10.0f, 0);
+  animation->AddObject(member);
+  EXPECT_EQ(sequence->FindStep(member)->GetOwner(), &scene);
+  EXPECT_EQ(sequence->GetOwner(), &scene);  // the sequence takes the object's scene
+
+  // An object outside any scene leaves the sequence its scene and gets its
+  // step from there.
+  CQor3DObject outsider;
+  animation->AddObject(&outsider);
+  ASSERT_NE(sequence->FindStep(&outsider), nullptr);
+  EXPECT_EQ(sequence->FindStep(&outsider)->GetOwner(), &scene);
+  EXPECT_EQ(sequence->GetOwner(), &scene);
+  EXPECT_EQ(animation->GetSpotCount(), 2);
 }
 
 TEST(AnimationIndexOfObject, FirstPositionOrMinusOne) {
