@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 
+#include "CArchive.h"
 #include "CInvalidArgException.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
@@ -517,4 +519,36 @@ void CQor3DAnimation::MatrixToQuaternion(const double* m, double* q) {
 
 void CQor3DAnimation::TransformPoint(const double* m, double x, double y, double z, double* result) {
   for (int i = 0; i < 4; ++i) result[i] = m[i] * x + m[4 + i] * y + m[8 + i] * z + m[12 + i];
+}
+
+void CQor3DAnimation::Save(int version, CArchive& ar, const CQor3DObjectList& objects) {
+  ComputeBounds();
+  ar << m_name;
+  for (double value : m_bounds) ar << value;
+  // Empty entries of the lists are not records.
+  ar << static_cast<int>(std::count_if(m_spots.begin(), m_spots.end(), [](auto* s) { return s != nullptr; }));
+  for (CQor3DAnimationInitialSpot* spot : m_spots)
+    if (spot) spot->Save(version, ar, this, objects);
+  ar << static_cast<int>(std::count_if(m_sequences.begin(), m_sequences.end(), [](auto* s) { return s != nullptr; }));
+  for (CQor3DAnimationSequence* sequence : m_sequences)
+    if (sequence) sequence->Save(version, ar, this, objects);
+}
+
+void CQor3DAnimation::Load(int version, CArchive& ar, const CQor3DObjectList& objects) {
+  if (version < 5) return;
+  ar >> m_name;
+  for (double& value : m_bounds) ar >> value;
+  int spotCount = 0;
+  ar >> spotCount;
+  for (int i = 0; i < spotCount; ++i) {
+    std::unique_ptr<CQor3DAnimationInitialSpot> spot(CQor3DAnimationInitialSpot::Create(m_owner));
+    if (spot->Load(version, ar, this, objects)) AddSpot(spot.release());
+  }
+  int sequenceCount = 0;
+  ar >> sequenceCount;
+  for (int i = 0; i < sequenceCount; ++i) {
+    std::unique_ptr<CQor3DAnimationSequence> sequence(CQor3DAnimationSequence::Create(m_owner, 0.0));
+    sequence->Load(version, ar, this, objects);
+    AddSequence(sequence.release());
+  }
 }

@@ -4,6 +4,7 @@
 
 #include "CString.h"
 
+class CArchive;
 class CQor3DAnimationInitialSpot;
 class CQor3DAnimationSequence;
 class CQor3DObject;
@@ -66,6 +67,16 @@ class CQor3DAnimation {
 
   // The first position of the object in the list, -1 when absent.
   static int IndexOfObject(const CQor3DObject* object, const CQor3DObjectList& list);
+
+  // Archive record: the name, the 12 bounds, the spots and the sequences,
+  // with the fields of the file version given (the program writes 13).
+  // Spots and steps name their object by its index in the list of objects
+  // written or read; an object the list lacks is written as -1, and a spot
+  // or step read with -1 is dropped. Save computes the bounds first. Load
+  // appends to the animation; an index outside the list throws
+  // CInvalidArgException, data ending early CArchiveException.
+  void Save(int version, CArchive& ar, const CQor3DObjectList& objects);
+  void Load(int version, CArchive& ar, const CQor3DObjectList& objects);
 
   void SetBounds(double extentX, double extentY, double extentZ, double centerX, double centerY, double centerZ,
                  double cubeSizeX, double cubeSizeY, double cubeSizeZ, double cubeCenterX, double cubeCenterY,

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "CArchive.h"
+#include "CQor3DAnimation.h"
 #include "CQor3DObject.h"
+#include "CQor3DObjectList.h"
 #include "CScene.h"
 
 namespace {
@@ -69,4 +72,42 @@ void CQor3DAnimationInitialSpot::Reset() {
   m_nestedAnimationName.Empty();
   m_nestedAnimationTime = 0.0;
   m_anchorFace = kNoFace;
+}
+
+void CQor3DAnimationInitialSpot::Save(int version, CArchive& ar, CQor3DAnimation*, const CQor3DObjectList& objects) {
+  if (version < 5) return;
+  ar << CQor3DAnimation::IndexOfObject(m_object, objects);
+  ar << m_visible;
+  for (double value : {m_x, m_y, m_z, m_rotX, m_rotY, m_rotZ, m_sizeX, m_sizeY, m_sizeZ}) ar << value;
+  ar << m_isPlaceholder;
+  if (version >= 6) ar << m_nestedAnimationName << m_nestedAnimationTime;
+  if (version >= 9) {
+    ar << m_hasMatrix;
+    if (m_hasMatrix)
+      for (double value : m_matrix) ar << value;
+  }
+  if (version >= 12 && m_isPlaceholder) ar << m_anchorFace;
+}
+
+bool CQor3DAnimationInitialSpot::Load(int version, CArchive& ar, CQor3DAnimation*, const CQor3DObjectList& objects) {
+  if (version < 5) return true;
+  int index = -1;
+  ar >> index;
+  // -1 is an object that was not written with the document; every other
+  // index must be one of the objects read.
+  m_object = index == -1 ? nullptr : objects.GetAt(index);
+  ar >> m_visible;
+  for (double* value : {&m_x, &m_y, &m_z, &m_rotX, &m_rotY, &m_rotZ, &m_sizeX, &m_sizeY, &m_sizeZ}) ar >> *value;
+  ar >> m_isPlaceholder;
+  if (m_object) m_object->SetNestedInAnimation(m_isPlaceholder);
+  if (version >= 6) ar >> m_nestedAnimationName >> m_nestedAnimationTime;
+  if (version >= 9) {
+    ar >> m_hasMatrix;
+    if (m_hasMatrix)
+      for (double& value : m_matrix) ar >> value;
+  } else {
+    m_hasMatrix = false;
+  }
+  if (version >= 12 && m_isPlaceholder) ar >> m_anchorFace;
+  return m_object != nullptr;
 }

@@ -2,7 +2,10 @@
 
 #include "CString.h"
 
+class CArchive;
+class CQor3DAnimation;
 class CQor3DObject;
+class CQor3DObjectList;
 class CScene;
 
 // One object's start state in one animation. The fields are public: the
@@ -43,6 +46,11 @@ class CQor3DAnimationInitialSpot {
   // The constructor's values again, without objects; the has-matrix flag
   // keeps its value.
   void Reset();
+
+  // Archive record (see CQor3DAnimation::Save). Load returns false when the
+  // record names no object (index -1): the caller drops the spot.
+  void Save(int version, CArchive& ar, CQor3DAnimation* animation, const CQor3DObjectList& objects);
+  bool Load(int version, CArchive& ar, CQor3DAnimation* animation, const CQor3DObjectList& objects);
 
   CQor3DObject* m_replacement = nullptr;
   CQor3DObject* m_object = nullptr;

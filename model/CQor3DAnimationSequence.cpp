@@ -1,5 +1,8 @@
 #include "CQor3DAnimationSequence.h"
 
+#include <memory>
+
+#include "CArchive.h"
 #include "CInvalidArgException.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
@@ -87,4 +90,27 @@ void CQor3DAnimationSequence::Reset() {
 void CQor3DAnimationSequence::DeleteSteps() {
   for (CQor3DAnimationSimulStep* step : m_steps) delete step;
   m_steps.clear();
+}
+
+void CQor3DAnimationSequence::Save(int version, CArchive& ar, CQor3DAnimation* animation,
+                                   const CQor3DObjectList& objects) {
+  ar << m_length;
+  int count = 0;
+  for (const CQor3DAnimationSimulStep* step : m_steps)
+    if (step) ++count;
+  ar << count;
+  for (CQor3DAnimationSimulStep* step : m_steps)
+    if (step) step->Save(version, ar, animation, objects);
+}
+
+void CQor3DAnimationSequence::Load(int version, CArchive& ar, CQor3DAnimation* animation,
+                                   const CQor3DObjectList& objects) {
+  if (version < 5) return;
+  ar >> m_length;
+  int count = 0;
+  ar >> count;
+  for (int i = 0; i < count; ++i) {
+    std::unique_ptr<CQor3DAnimationSimulStep> step(CQor3DAnimationSimulStep::Create(m_owner));
+    if (step->Load(version, ar, animation, objects)) m_steps.push_back(step.release());
+  }
 }

@@ -2,8 +2,11 @@
 
 #include <vector>
 
+class CArchive;
+class CQor3DAnimation;
 class CQor3DAnimationSimulStep;
 class CQor3DObject;
+class CQor3DObjectList;
 class CScene;
 
 // One time slice of an animation: its length as a fraction of the whole
@@ -50,6 +53,11 @@ class CQor3DAnimationSequence {
   void Clear();
   // Length 0.1, every step deleted.
   void Reset();
+
+  // Archive record: the length, then the steps (see CQor3DAnimation::Save).
+  // Load appends the steps read.
+  void Save(int version, CArchive& ar, CQor3DAnimation* animation, const CQor3DObjectList& objects);
+  void Load(int version, CArchive& ar, CQor3DAnimation* animation, const CQor3DObjectList& objects);
 
   CScene* m_owner;
   double m_length;

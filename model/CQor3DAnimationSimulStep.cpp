@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "CArchive.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DObjectList.h"
 #include "CScene.h"
 
 CQor3DAnimationSimulStep::CQor3DAnimationSimulStep(CScene* owner) : m_owner(owner) { Reset(); }
@@ -91,4 +94,38 @@ void CQor3DAnimationSimulStep::ResetDefaults() {
   Reset();
   m_owner = nullptr;
   m_toPercent = 100.0;
+}
+
+void CQor3DAnimationSimulStep::Save(int version, CArchive& ar, CQor3DAnimation*, const CQor3DObjectList& objects) {
+  if (version < 5) return;
+  ar << CQor3DAnimation::IndexOfObject(m_object, objects);
+  ar << m_kind << m_visible;
+  for (double value : {m_x, m_y, m_z, m_rotX, m_rotY, m_rotZ}) ar << value;
+  if (version >= 6) ar << m_nestedAnimationName << m_fromPercent << m_toPercent;
+  if (version < 9) return;
+  ar << m_hasMatrix;
+  if (m_hasMatrix)
+    for (double value : m_matrix) ar << value;
+  if (version >= 11) ar << m_repeat << m_speed;
+}
+
+bool CQor3DAnimationSimulStep::Load(int version, CArchive& ar, CQor3DAnimation*, const CQor3DObjectList& objects) {
+  if (version < 5) return true;
+  int index = -1;
+  ar >> index;
+  // As for a spot: -1 names an object that was not written.
+  m_object = index == -1 ? nullptr : objects.GetAt(index);
+  m_replacement = nullptr;
+  ar >> m_kind >> m_visible;
+  for (double* value : {&m_x, &m_y, &m_z, &m_rotX, &m_rotY, &m_rotZ}) ar >> *value;
+  if (version >= 6) ar >> m_nestedAnimationName >> m_fromPercent >> m_toPercent;
+  if (version < 9) {
+    m_hasMatrix = false;
+    return m_object != nullptr;
+  }
+  ar >> m_hasMatrix;
+  if (m_hasMatrix)
+    for (double& value : m_matrix) ar >> value;
+  if (version >= 11) ar >> m_repeat >> m_speed;
+  return m_object != nullptr;
 }

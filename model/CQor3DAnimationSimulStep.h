@@ -2,7 +2,10 @@
 
 #include "CString.h"
 
+class CArchive;
+class CQor3DAnimation;
 class CQor3DObject;
+class CQor3DObjectList;
 class CScene;
 
 // What one object does during one sequence of an animation. The fields are
@@ -73,6 +76,11 @@ class CQor3DAnimationSimulStep {
   void Reset();
   // Reset, and also no owner and the nested animation played to 100 percent.
   void ResetDefaults();
+
+  // Archive record (see CQor3DAnimation::Save). Load returns false when the
+  // record names no object (index -1): the caller drops the step.
+  void Save(int version, CArchive& ar, CQor3DAnimation* animation, const CQor3DObjectList& objects);
+  bool Load(int version, CArchive& ar, CQor3DAnimation* animation, const CQor3DObjectList& objects);
 
   int m_kind = kMove;
   bool m_visible = true;
