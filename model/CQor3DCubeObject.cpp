@@ -1,5 +1,9 @@
 #include "CQor3DCubeObject.h"
 
+#include <algorithm>
+
+#include "CArchive.h"
+#include "CQor3DEmbeddedFile.h"
 #include "CQor3DPrimitiveRecorder.h"
 
 namespace {
@@ -181,4 +185,28 @@ void CQor3DCubeObject::BuildGeometry() {
   RecordEnableColorMaterial();
   RecordDisableTexture();
   RecordPopMatrix();
+}
+
+void CQor3DCubeObject::Load(int version, CArchive& ar, CScene* scene) {
+  CQor3DObject::Load(version, ar, scene);
+  if (version >= 13) {
+    ar >> m_bottomTextureId >> m_topTextureId >> m_textureId;
+    m_bottomTextureId = std::max(m_bottomTextureId, -1);
+    m_topTextureId = std::max(m_topTextureId, -1);
+    m_textureId = std::max(m_textureId, -1);
+  } else {
+    m_bottomTextureId = CQor3DEmbeddedFile::ReadOldTexture(*this, version, ar, scene, m_bottomTextureId);
+    m_topTextureId = CQor3DEmbeddedFile::ReadOldTexture(*this, version, ar, scene, m_topTextureId);
+  }
+  MarkGeometryDirty();
+}
+
+void CQor3DCubeObject::Save(int version, CArchive& ar, CScene* scene) {
+  CQor3DObject::Save(version, ar, scene);
+  if (version >= 13) {
+    ar << m_bottomTextureId << m_topTextureId << m_textureId;
+  } else {
+    CQor3DEmbeddedFile::WriteOldTexture(*this, version, ar, scene, m_bottomTextureId);
+    CQor3DEmbeddedFile::WriteOldTexture(*this, version, ar, scene, m_topTextureId);
+  }
 }

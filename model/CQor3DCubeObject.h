@@ -25,6 +25,12 @@ class CQor3DCubeObject : public CQor3DObject {
   int GetBottomTextureId() override;
   int GetUpperFaceTextureId() override;
   int GetLowerFaceTextureId() override;
+  // The base record, then the face ids: bottom, top and side from version
+  // 13 on (the side id is stored a second time and read last); up to
+  // version 12 the bottom and the top id, each followed by its embedded
+  // texture file unless it is -1.
+  void Load(int version, CArchive& ar, CScene* scene) override;
+  void Save(int version, CArchive& ar, CScene* scene) override;
 
  protected:
   int m_topTextureId = -1;     // +Y face, index into the texture table

@@ -11,6 +11,7 @@
 #include "CArchiveException.h"
 #include "CException.h"
 #include "CFile.h"
+#include "CQor3DObject.h"
 #include "CTempFolder.h"
 
 namespace {
@@ -133,6 +134,22 @@ void CQor3DEmbeddedFile::Skip(CArchive& ar, UINT length) {
     if (ar.Read(chunk, wanted) != wanted) throw CArchiveException(CArchiveException::endOfFile);
     length -= wanted;
   }
+}
+
+int CQor3DEmbeddedFile::ReadOldTexture(CQor3DObject& object, int version, CArchive& ar, CScene* scene,
+                                       int keep) {
+  int field = -1;
+  ar >> field;
+  if (field == -1) return keep;
+  // Any failed load (-1, -2, -3) means the same to an object: no texture.
+  return std::max(object.ReadEmbeddedFile(version, ar, scene), -1);
+}
+
+void CQor3DEmbeddedFile::WriteOldTexture(CQor3DObject& object, int version, CArchive& ar, CScene* scene,
+                                         int textureId) {
+  const int field = std::max(textureId, -1);
+  ar << field;
+  if (field != -1) object.WriteEmbeddedFile(version, ar, field, scene);
 }
 
 CString CQor3DEmbeddedFile::ExtensionOf(const CString& path) {

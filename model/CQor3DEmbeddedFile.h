@@ -4,6 +4,8 @@
 #include "WinTypes.h"
 
 class CArchive;
+class CQor3DObject;
+class CScene;
 
 // The embedded file record that carries a copy of a texture image inside a
 // document: the extension of the file, a 32-bit length and that many raw
@@ -42,6 +44,13 @@ class CQor3DEmbeddedFile {
   static CString Extract(CArchive& ar, const CString& extension, UINT length, int number);
   // Reads and drops length bytes; throws end of file when they are not there.
   static void Skip(CArchive& ar, UINT length);
+
+  // The texture field of old records (versions up to 12): an int that is -1
+  // for no texture, else followed by the embedded file of the texture.
+  // ReadOldTexture returns the texture index that the extracted file got, -1
+  // when it could not be loaded, or keep when the field holds -1.
+  static int ReadOldTexture(CQor3DObject& object, int version, CArchive& ar, CScene* scene, int keep);
+  static void WriteOldTexture(CQor3DObject& object, int version, CArchive& ar, CScene* scene, int textureId);
 
   // The extension of a path as it is written into a record: the text after
   // the last '.' of the file name (a dot in a folder name does not count);

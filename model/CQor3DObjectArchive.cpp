@@ -4,7 +4,8 @@
 // count, texture id. Older files differ: versions 5 and 6 carry an old
 // texture index followed, unless it is -1, by an embedded texture file;
 // versions 7 to 12 carry no texture id at all; before version 5 the record
-// is empty.
+// is empty. The program writes version 13; Save writes the older forms too,
+// so that what it writes for a version is what Load reads for it.
 
 #include <GL/gl.h>
 
@@ -30,11 +31,7 @@ void CQor3DObject::Load(int version, CArchive& ar, CScene* scene) {
     ar >> m_color[1];
     ar >> m_color[2];
     ar >> m_textureRepeat;
-    if (version < 7) {
-      int oldTextureIndex = -1;
-      ar >> oldTextureIndex;
-      if (oldTextureIndex != -1) m_textureId = AsTextureId(ReadEmbeddedFile(version, ar, scene));
-    }
+    if (version < 7) m_textureId = CQor3DEmbeddedFile::ReadOldTexture(*this, version, ar, scene, m_textureId);
     if (version > 12) {
       ar >> m_textureId;
       m_textureId = AsTextureId(m_textureId);
@@ -43,12 +40,14 @@ void CQor3DObject::Load(int version, CArchive& ar, CScene* scene) {
   glEnable(GL_COLOR_MATERIAL);
 }
 
-void CQor3DObject::Save(int version, CArchive& ar, CScene*) {
+void CQor3DObject::Save(int version, CArchive& ar, CScene* scene) {
+  if (version < 5) return;
   ar << m_name;
   ar << m_color[0];
   ar << m_color[1];
   ar << m_color[2];
   ar << m_textureRepeat;
+  if (version < 7) CQor3DEmbeddedFile::WriteOldTexture(*this, version, ar, scene, m_textureId);
   if (version > 12) ar << m_textureId;
 }
 

@@ -1,5 +1,9 @@
 #include "CQor3DPyramidObject.h"
 
+#include <algorithm>
+
+#include "CArchive.h"
+#include "CQor3DEmbeddedFile.h"
 #include "CQor3DPrimitiveRecorder.h"
 #include "CVector3D.h"
 
@@ -192,4 +196,29 @@ void CQor3DPyramidObject::DrawSelectionBox() {
   }
   glEnd();
   glPopMatrix();
+}
+
+void CQor3DPyramidObject::Load(int version, CArchive& ar, CScene* scene) {
+  CQor3DObject::Load(version, ar, scene);
+  if (version >= 13) {
+    ar >> m_textureId >> m_baseTextureId;
+    m_textureId = std::max(m_textureId, -1);
+    m_baseTextureId = std::max(m_baseTextureId, -1);
+  } else {
+    int field = -1;
+    ar >> field;
+    if (field != -1) {
+      // Old files had one texture for the whole pyramid.
+      m_textureId = m_baseTextureId = std::max(ReadEmbeddedFile(version, ar, scene), -1);
+    }
+  }
+  MarkGeometryDirty();
+}
+
+void CQor3DPyramidObject::Save(int version, CArchive& ar, CScene* scene) {
+  CQor3DObject::Save(version, ar, scene);
+  if (version >= 13)
+    ar << m_textureId << m_baseTextureId;
+  else
+    CQor3DEmbeddedFile::WriteOldTexture(*this, version, ar, scene, m_textureId);
 }
