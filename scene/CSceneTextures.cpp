@@ -12,6 +12,7 @@
 
 #include "CFile.h"
 #include "CQor3DEmbeddedFile.h"
+#include "CQor3DPrimitiveRecorder.h"
 #include "CScene.h"
 #include "CTempFolder.h"
 
@@ -70,21 +71,24 @@ int CScene::LoadTextureViaTempCopy(CString sourcePath, CString name) {
 int CScene::LoadTexture(CString loadPath, CString name) {
   int index = -1;
   try {
-    UINT* cell = new UINT(0);
+    std::unique_ptr<UINT> newCell(new UINT(0));
     for (int i = 0; i < m_textureIds.GetSize(); ++i) {
       if (!m_textureIds[i]) {
         index = i;
         break;
       }
     }
+    UINT* cell = newCell.get();
     if (index < 0) {
       index = m_textureIds.Add(cell);
+      newCell.release();  // the table holds it now
       // Keep the name and path arrays in step with the ids whatever their
       // lengths were before.
       m_textureNames.SetSize(index + 1);
       m_texturePaths.SetSize(index + 1);
     } else {
       m_textureIds[index] = cell;
+      newCell.release();
     }
     m_textureNames[index] = name;
     m_texturePaths[index] = loadPath;
@@ -178,9 +182,5 @@ bool CScene::RemoveTexture(int index) {
 }
 
 bool CScene::GetTextureGLName(int index, GLuint* name) const {
-  if (index < 0 || index >= m_textureIds.GetSize()) return false;
-  const UINT* cell = m_textureIds.GetAt(index);
-  if (!cell) return false;
-  *name = *cell;
-  return true;
+  return CQor3DPrimitiveRecorder::LookUpTexture(&m_textureIds, index, name);
 }
