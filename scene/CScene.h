@@ -139,6 +139,56 @@ class CScene {
   CQor3DAnimationSimulStep* CreateSimulStep();
   CQor3DAnimationInitialSpot* CreateInitialSpot();
 
+  // Render pass and label font
+  // The OpenGL state both passes rely on: smooth shading, a white clear
+  // colour, depth test with GL_LEQUAL, nicest perspective. Returns 1.
+  int InitGL();
+  // Viewport and a 45-degree perspective (near 1, far 5000) for the window
+  // size; a height of 0 or less counts as 1. Leaves the identity modelview
+  // matrix current.
+  void Resize(int width, int height);
+  // The frame: the name pass while picking or when filter is not -1, else the
+  // render pass. filter is the mask objects are tested with. Returns 1.
+  int Draw(int filter);
+  // Clear, camera (placed from the view-from object if there is one), the
+  // three lights, grid, every visible object, name labels and the translucent
+  // floor. An object that throws while drawing is skipped for the frame.
+  void DrawRenderPass(int filter);
+  // Selection names only: every object's picking shape, then either every
+  // drawable object again or, while there is a selection, the selected ones
+  // with their handles. No grid, labels or floor. The caller sets up
+  // selection mode and the projection.
+  void DrawNamePass(int filter);
+  void SetShowLabels(bool show) { m_showLabels = show; }
+  bool GetShowLabels() const { return m_showLabels; }
+  // mode 1: the eye sits at the object's front; any other mode: the camera
+  // follows behind it. Null returns to the free camera.
+  void SetViewFromObject(CQor3DObject* object, int mode);
+  // Builds the 256 outline display lists of the label font for the view's
+  // device context and keeps their base, the font and the glyph metrics.
+  // Objects added from then on get this set; those added earlier keep theirs.
+  void CreateLabelFont(HDC dc);
+  GLuint GetLabelFontBase() const { return m_fontListBase; }
+  HDC GetLabelFontDC() const { return m_fontDC; }
+  HFONT GetLabelFont() const { return m_font; }
+  GLYPHMETRICSFLOAT* GetGlyphMetrics() { return m_glyphMetrics; }
+  // Width of the text in font units: the sum of the advances of its bytes.
+  double GetLabelTextWidth(const CString& text) const;
+  // Draws the text with the label font from the current position along +X;
+  // nothing while no font has been built.
+  void DrawLabelText(const CString& text) const;
+
+ private:
+  void PlaceCameraFromViewObject();
+  // gluLookAt from the camera fields; target is the point one unit ahead.
+  void LookThroughCamera(const CVector3D& target) const;
+  CVector3D GetCameraTarget() const;
+  void SetUpLights(const CVector3D& target);
+  void DrawGrid();
+  void DrawLabels();
+  void DrawFloor();
+
+ public:
   // ---- Shared with the objects and the readers ----
 
   // The quadric every object draws its GLU spheres and cylinders with; it

@@ -1,0 +1,38 @@
+// The scene's label font: 256 outline display lists, one per character code,
+// shared with every object for its 3D text.
+
+#include "CScene.h"
+
+void CScene::CreateLabelFont(HDC dc) {
+  m_fontDC = dc;
+  m_fontListBase = glGenLists(256);
+  const HFONT previous = m_font;
+  m_font = CreateFontA(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       "Courier MS");
+  ::SelectObject(dc, m_font);
+  // Codes 0 to 254; list base + 255 stays empty and its metrics zero.
+  wglUseFontOutlinesA(dc, 0, 255, m_fontListBase, 0.0f, 0.01f, WGL_FONT_POLYGONS, m_glyphMetrics);
+  // The lists built with the earlier font stay for the objects that hold
+  // them; the font itself is needed no longer. It is kept while some other
+  // context still has it selected (DeleteObject refuses).
+  if (previous && previous != m_font) ::DeleteObject(previous);
+}
+
+double CScene::GetLabelTextWidth(const CString& text) const {
+  double width = 0.0;
+  const char* bytes = text.GetString();
+  for (int i = 0; i < text.GetLength(); ++i)
+    width += m_glyphMetrics[static_cast<unsigned char>(bytes[i])].gmfCellIncX;
+  return width;
+}
+
+void CScene::DrawLabelText(const CString& text) const {
+  // Without lists, list base 0 would make the bytes call whatever lists the
+  // objects own.
+  if (m_fontListBase == 0 || text.GetLength() == 0) return;
+  glPushAttrib(GL_LIST_BIT);
+  glListBase(m_fontListBase);
+  glCallLists(text.GetLength(), GL_UNSIGNED_BYTE, text.GetString());
+  glPopAttrib();
+}
