@@ -1,5 +1,6 @@
 #include "CScene.h"
 
+#include <GL/osmesa.h>
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -338,6 +339,132 @@ TEST_F(CSceneRenderTest, ViewFromObjectPlacesTheCameraAtOrBehindIt) {
     scene->Draw(-1);
     EXPECT_NEAR(scene->GetCameraPositionX(), c.eye[0], 1e-5);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A scene of labelled primitives seen from the front preset, drawn into a
+// larger offscreen buffer and written as a PNG for a person to look at.
+class CSceneRenderPictureTest : public CSceneRenderTest {
+ protected:
+  static constexpr int kSize = 512;
+
+  void SetUp() override {
+    CSceneRenderTest::SetUp();
+    m_buffer.resize(size_t(kSize) * kSize * 4);
+    ASSERT_TRUE(OSMesaMakeCurrent(OSMesaGetCurrentContext(), m_buffer.data(), GL_UNSIGNED_BYTE,
+                                  kSize, kSize));
+    m_scene->InitGL();
+    m_scene->Resize(kSize, kSize);
+  }
+
+  std::vector<Rgba> Frame() {
+    m_scene->Draw(-1);
+    glFinish();
+    std::vector<Rgba> pixels(size_t(kSize) * kSize);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  }
+
+  // Under DROMLET_PICTURE_DIR when set, else the working folder.
+  static std::string PicturePath(const char* name) {
+    const char* dir = std::getenv("DROMLET_PICTURE_DIR");
+    return (dir && *dir ? std::string(dir) + "/" : std::string()) + name;
+  }
+
+  static bool WritePng(const std::vector<Rgba>& pixels, const std::string& path) {
+    cv::Mat rgba(kSize, kSize, CV_8UC4, const_cast<Rgba*>(pixels.data()));
+    cv::Mat bgr;
+    cv::cvtColor(rgba, bgr, cv::COLOR_RGBA2BGR);
+    cv::flip(bgr, bgr, 0);  // OpenGL rows run bottom to top
+    return cv::imwrite(path, bgr);
+  }
+
+  std::vector<uint8_t> m_buffer;
+  HDC__ m_dc;
+};
+
+TEST_F(CSceneRenderPictureTest, LabelledPrimitivesFromTheFront) {
+  struct Shape {
+    int type;
+    const char* name;
+    double r, g, b;
+  };
+  const Shape shapes[] = {{4, "Cube", 0.8, 0.1, 0.1},
+                          {2, "Sphere", 0.1, 0.6, 0.1},
+                          {1, "Pyramid", 0.1, 0.2, 0.8},
+                          {3, "Cylinder", 0.8, 0.6, 0.1}};
+  m_scene->CreateLabelFont(&m_dc);
+  std::vector<CQor3DObject*> objects;
+  float x = 44.0f;
+  for (const Shape& s : shapes) {
+    CQor3DObject* object = m_scene->CreateObject(s.type);
+    m_scene->AddObject(object, x, 0.5f, 50.0f, 0);
+    object->SetName(s.name);
+    object->SetColor(s.r, s.g, s.b);
+    objects.push_back(object);
+    x += 4.0f;
+  }
+  m_scene->ViewFront();
+
+  const std::vector<Rgba> plain = Frame();
+  m_scene->SetShowLabels(true);
+  const std::vector<Rgba> labelled = Frame();
+  EXPECT_TRUE(WritePng(labelled, PicturePath("scene_labels_front.png")));
+
+  // After the pass the modelview matrix is the camera's, so world points can
+  // be found in the picture.
+  GLdouble modelview[16], projection[16];
+  GLint viewport[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  auto pixelOf = [&](double wx, double wy, double wz, int* px, int* py) {
+    GLdouble x = 0, y = 0, z = 0;
+    gluProject(wx, wy, wz, modelview, projection, viewport, &x, &y, &z);
+    *px = static_cast<int>(x);
+    *py = static_cast<int>(y);
+  };
+  auto at = [](const std::vector<Rgba>& p, int x, int y) { return p[size_t(y) * kSize + x]; };
+  auto dark = [](const Rgba& c) { return c.r < 100 && c.g < 100 && c.b < 100; };
+
+  for (size_t k = 0; k < objects.size(); ++k) {
+    SCOPED_TRACE(shapes[k].name);
+    CQor3DObject* object = objects[k];
+    // The object shows its own colour at its centre.
+    int cx = 0, cy = 0;
+    pixelOf(object->GetPositionX(), object->GetPositionY(), object->GetPositionZ(), &cx, &cy);
+    const Rgba centre = at(plain, cx, cy);
+    const double rgb[3] = {shapes[k].r, shapes[k].g, shapes[k].b};
+    const int strongest = static_cast<int>(std::max_element(rgb, rgb + 3) - rgb);
+    const int channels[3] = {centre.r, centre.g, centre.b};
+    EXPECT_EQ(std::max_element(channels, channels + 3) - channels, strongest);
+
+    // Its label adds dark ink in front of it, and only with labels on.
+    int lx = 0, ly = 0;
+    pixelOf(object->GetPositionX(), object->GetPositionY(),
+            object->GetPositionZ() + object->GetSizeZ() / 2.0 + 1.0, &lx, &ly);
+    int ink = 0;
+    for (int y = std::max(0, ly - 25); y < std::min(kSize, ly + 25); ++y)
+      for (int x = std::max(0, lx - 50); x < std::min(kSize, lx + 50); ++x)
+        ink += dark(at(labelled, x, y)) && !dark(at(plain, x, y)) ? 1 : 0;
+    EXPECT_GT(ink, 40);
+  }
+
+  // Between the grid lines: the white clear colour, seen through the floor,
+  // which barely tints it but is drawn and holds the depth.
+  std::vector<float> depth(size_t(kSize) * kSize);
+  glReadPixels(0, 0, kSize, kSize, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+  int floor = 0, gridInk = 0;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    floor += plain[i].r >= 250 && plain[i].g >= 250 && plain[i].b >= 250 && depth[i] < 1.0f ? 1 : 0;
+    gridInk += dark(plain[i]) ? 1 : 0;
+  }
+  EXPECT_GT(floor, kSize * kSize / 2);
+  EXPECT_GT(gridInk, 2000);
 }
 
 }  // namespace
