@@ -1,0 +1,92 @@
+#include "CQor3DSkewVertexObjectExt.h"
+
+#include <cmath>
+
+#include "CQor3DVertexSolidRecord.h"
+
+CQor3DSkewVertexObjectExt::CQor3DSkewVertexObjectExt() { m_typeCode = 16; }
+
+CQor3DSkewVertexObjectExt::~CQor3DSkewVertexObjectExt() = default;
+
+void CQor3DSkewVertexObjectExt::Draw() {
+  DrawModel();
+  if (m_selected) DrawSelectionHighlight();
+}
+
+void CQor3DSkewVertexObjectExt::SetColor(double r, double g, double b) {
+  CQor3DObject::SetColor(r, g, b);
+  SetOwnGeometry(TRUE);
+  if (m_geometryList != 0) glNewList(m_geometryList, GL_COMPILE);
+  for (CQor3DGLCommand* command : m_commands) {
+    if (!command) continue;
+    const int opcode = command->GetOpcode();
+    if (opcode == CQor3DGLCommand::kFrontDiffuse || opcode == CQor3DGLCommand::kBackDiffuse ||
+        opcode == CQor3DGLCommand::kBothDiffuse)
+      command->Set(opcode, r, g, b, 1.0);
+    if (m_geometryList != 0) command->Execute();
+  }
+  if (m_geometryList != 0) glEndList();
+  m_geometryDirty = true;
+}
+
+void CQor3DSkewVertexObjectExt::ResizeBy(float delta, int axis) {
+  // The size setters keep what they are given, so the floor of 0.01 is set
+  // here.
+  auto grown = [delta](double size) { return static_cast<float>(size + delta > 0.0 ? size + delta : 0.01); };
+  switch (axis) {
+    case 0:
+      SetSizeX(grown(GetSizeX()));
+      SetRememberedSizeX(GetSizeX());
+      break;
+    case 1:
+      SetSizeY(grown(GetSizeY()));
+      SetRememberedSizeY(GetSizeY());
+      break;
+    case 2:
+      SetSizeZ(grown(GetSizeZ()));
+      SetRememberedSizeZ(GetSizeZ());
+      break;
+    case 3: {
+      const double rx = GetRememberedSizeX();
+      const double ratioY = GetRememberedSizeY() / rx;
+      const double ratioZ = GetRememberedSizeZ() / rx;
+      SetSizeX(grown(GetSizeX()));
+      // Without a remembered width there are no proportions to keep: only X
+      // changes.
+      if (rx > 0.0 && std::isfinite(ratioY) && std::isfinite(ratioZ)) {
+        SetSizeY(static_cast<float>(GetSizeX() * ratioY));
+        SetSizeZ(static_cast<float>(GetSizeX() * ratioZ));
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  m_geometryDirty = true;
+}
+
+void CQor3DSkewVertexObjectExt::BuildGeometry() {
+  GLint compiling = 0;
+  glGetIntegerv(GL_LIST_INDEX, &compiling);
+  if (compiling != 0) {
+    EmitPolygons();
+    return;
+  }
+  if ((m_triangles.IsEmpty() && m_quads.IsEmpty()) || m_geometryList == 0) return;
+  glNewList(m_geometryList, GL_COMPILE);
+  EmitPolygons();
+  glEndList();
+}
+
+void CQor3DSkewVertexObjectExt::ResetToDefaults() {
+  CQor3DObject::ResetToDefaults();
+  DeletePolygons();
+}
+
+void CQor3DSkewVertexObjectExt::Load(int version, CArchive& ar, CScene* scene) {
+  CQor3DVertexSolidRecord::Read(*this, version, ar, scene, version >= 5 && version <= 7, version < 7);
+}
+
+void CQor3DSkewVertexObjectExt::Save(int, CArchive& ar, CScene* scene) {
+  CQor3DVertexSolidRecord::Write(*this, ar, scene, false);
+}

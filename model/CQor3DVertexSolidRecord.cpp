@@ -1,0 +1,134 @@
+#include "CQor3DVertexSolidRecord.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <vector>
+
+#include "CArchive.h"
+#include "CArchiveException.h"
+#include "CQor3DGLCommand.h"
+#include "CQor3DObject.h"
+#include "CScene.h"
+
+namespace {
+
+bool IsBackReference(int opcode) {
+  return opcode == CQor3DGLCommand::kBackReference50 || opcode == CQor3DGLCommand::kBackReference100;
+}
+
+bool BeginsPrimitive(int opcode) {
+  return opcode == CQor3DGLCommand::kBeginTriangles || opcode == CQor3DGLCommand::kBeginQuads ||
+         opcode == CQor3DGLCommand::kBeginPolygon || opcode == CQor3DGLCommand::kBeginLines;
+}
+
+bool EndsPrimitive(int opcode) {
+  return opcode == CQor3DGLCommand::kEndTriangles || opcode == CQor3DGLCommand::kEndQuads ||
+         opcode == CQor3DGLCommand::kEndPolygon || opcode == CQor3DGLCommand::kEndLines;
+}
+
+// Compiles into the object's geometry list while it lives, and closes the list
+// whatever way the read ends. A primitive that the commands began but did not
+// end (a record cut short) is ended first: a list closed inside glBegin
+// leaves the driver unable to compile the lists that follow. An object
+// without a list (id 0) executes nothing, rather than drawing straight into
+// the frame.
+class GeometryCompilation {
+ public:
+  explicit GeometryCompilation(unsigned int list) : m_list(list) {
+    if (m_list != 0) glNewList(m_list, GL_COMPILE);
+  }
+  ~GeometryCompilation() {
+    if (m_list == 0) return;
+    if (m_insidePrimitive) glEnd();
+    glEndList();
+  }
+  GeometryCompilation(const GeometryCompilation&) = delete;
+  GeometryCompilation& operator=(const GeometryCompilation&) = delete;
+
+  void Execute(const CQor3DGLCommand& command) {
+    if (m_list == 0) return;
+    command.Execute();
+    if (BeginsPrimitive(command.GetOpcode())) m_insidePrimitive = true;
+    if (EndsPrimitive(command.GetOpcode())) m_insidePrimitive = false;
+  }
+
+ private:
+  unsigned int m_list;
+  bool m_insidePrimitive = false;
+};
+
+void EmptyGeometry(CQor3DObject& object) {
+  object.ClearCommands();
+  GeometryCompilation empty(object.GetGeometryDisplayList());
+}
+
+}  // namespace
+
+int CQor3DVertexSolidRecord::TextureIndexOfBoundName(CScene* scene, double value) {
+  if (!scene || !(value >= 1.0) || value >= 4294967296.0) return -1;
+  const GLuint name = static_cast<GLuint>(value);
+  CTypedPtrArray<CPtrArray, UINT*>* ids = scene->GetTextureIds();
+  for (int i = 0; i < ids->GetSize(); ++i) {
+    const UINT* cell = ids->GetAt(i);
+    if (cell && *cell == name) return i;
+  }
+  return -1;
+}
+
+void CQor3DVertexSolidRecord::Write(CQor3DObject& object, CArchive& ar, CScene* scene, bool embedTextures) {
+  object.CQor3DObject::Save(kVersion, ar, scene);
+  const CQor3DGLCommandArray& commands = object.GetCommands();
+  int count = 0;
+  for (const CQor3DGLCommand* command : commands)
+    if (command) ++count;
+  ar << count;
+  for (const CQor3DGLCommand* command : commands) {
+    if (!command) continue;
+    command->Save(kVersion, ar);
+    if (embedTextures && command->GetOpcode() == CQor3DGLCommand::kBindTexture)
+      object.WriteEmbeddedFile(kVersion, ar, TextureIndexOfBoundName(scene, command->GetA()), scene);
+  }
+}
+
+void CQor3DVertexSolidRecord::Read(CQor3DObject& object, int version, CArchive& ar, CScene* scene,
+                                   bool resolveBackReferences, bool embeddedTextures) {
+  if (version < 5) return;
+  object.CQor3DObject::Load(version, ar, scene);
+  int count = 0;
+  ar >> count;
+  if (count < 0) throw CArchiveException(CArchiveException::badIndex);
+
+  object.ClearCommands();
+  try {
+    GeometryCompilation compilation(object.GetGeometryDisplayList());
+    // The commands of this record that were not themselves back-references,
+    // in file order: what a back-reference's index counts.
+    std::vector<CQor3DGLCommand> distinct;
+    for (int i = 0; i < count; ++i) {
+      CQor3DGLCommand command;
+      command.Load(version, ar);
+      if (resolveBackReferences && IsBackReference(command.GetOpcode())) {
+        const double index = std::trunc(command.GetA());
+        if (!(index >= 0.0 && index < static_cast<double>(distinct.size())))
+          throw CArchiveException(CArchiveException::badIndex);
+        command = distinct[static_cast<size_t>(index)];
+      } else if (resolveBackReferences) {
+        distinct.push_back(command);
+      }
+      if (embeddedTextures && command.GetOpcode() == CQor3DGLCommand::kBindTexture) {
+        const int index = object.ReadEmbeddedFile(version, ar, scene);
+        GLuint name = 0;
+        // Without a usable texture the command binds the name it was saved
+        // with.
+        if (scene && scene->GetTextureGLName(index, &name))
+          command.Set(command.GetOpcode(), name, command.GetB(), command.GetC(), command.GetD());
+      }
+      compilation.Execute(command);
+      object.GetCommands().Add(new CQor3DGLCommand(command));
+    }
+  } catch (...) {
+    EmptyGeometry(object);
+    throw;
+  }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+class CArchive;
+class CQor3DObject;
+class CScene;
+
+// The archive record of a vertex-defined solid: the base object record, the
+// number of recorded commands and the commands themselves, which are
+// compiled into the object's geometry list as they are read.
+//
+// Type code 9 follows every bind-texture command with the embedded file of
+// the texture it binds. Type code 16 does so only in files before version 7,
+// and in files of versions 5 to 7 it also stores back-references (opcodes 50
+// and 100) to earlier commands of the same record.
+class CQor3DVertexSolidRecord {
+ public:
+  // The version every solid is written with.
+  static constexpr int kVersion = 13;
+
+  // Writes the record. With embedTextures, each bind-texture command is
+  // followed by the embedded file of the scene's texture whose OpenGL name it
+  // binds; a name that no texture of the table has gets the empty record.
+  static void Write(CQor3DObject& object, CArchive& ar, CScene* scene, bool embedTextures);
+
+  // Reads a record of the given version (nothing below 5) and compiles its
+  // commands into the geometry list, replacing the commands the object had.
+  // resolveBackReferences: opcodes 50 and 100 stand for a copy of an earlier
+  // command of the record; embeddedTextures: an embedded texture file
+  // follows each bind-texture command, whose value then becomes the OpenGL
+  // name of the texture read (or stays as stored when none was loaded).
+  //
+  // Any exception (archive errors, a back-reference to a command not read
+  // yet, a negative count) leaves the object without commands and with an
+  // empty geometry list, closes the list, and passes on to the caller: the
+  // archive is no longer in step with the records that follow.
+  static void Read(CQor3DObject& object, int version, CArchive& ar, CScene* scene, bool resolveBackReferences,
+                   bool embeddedTextures);
+
+  // The index of the first slot of the scene's texture table whose OpenGL
+  // name is the one a bind-texture command with this value binds; -1 when
+  // none has it (or there is no scene).
+  static int TextureIndexOfBoundName(CScene* scene, double value);
+};
