@@ -1,0 +1,53 @@
+#include <benchmark/benchmark.h>
+
+#include <GL/osmesa.h>
+#include <GL/gl.h>
+
+#include <memory>
+#include <vector>
+
+#include "CQor3DObject.h"
+#include "CScene.h"
+
+namespace {
+
+constexpr int kSize = 512;
+
+// An offscreen context of window size that stays current for the benchmark.
+bool MakeSceneContextCurrent() {
+  static std::vector<unsigned char> buffer(size_t(kSize) * kSize * 4);
+  static OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
+  return context && OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, kSize, kSize);
+}
+
+// One frame of a scene of 500 primitives on the floor, seen from the front
+// preset, with or without name labels.
+void BM_RenderPass500Objects(benchmark::State& state) {
+  if (!MakeSceneContextCurrent()) {
+    state.SkipWithError("no offscreen OpenGL context");
+    return;
+  }
+  HDC__ dc;
+  auto scene = std::make_unique<CScene>();
+  scene->InitGL();
+  scene->Resize(kSize, kSize);
+  scene->CreateLabelFont(&dc);
+  const int types[] = {4, 2, 1, 3, 11};
+  for (int i = 0; i < 500; ++i) {
+    CQor3DObject* object = scene->CreateObject(types[i % 5]);
+    scene->AddObject(object, 5.0f + 4.0f * (i % 25), 0.5f, 5.0f + 4.0f * (i / 25), 0);
+    object->SetName("Object");
+  }
+  scene->ViewFront();
+  scene->SetShowLabels(state.range(0) != 0);
+  scene->Draw(-1);  // the first frame compiles the display lists
+  glFinish();
+  for (auto _ : state) {
+    scene->Draw(-1);
+    glFinish();
+  }
+  scene.reset();
+}
+BENCHMARK(BM_RenderPass500Objects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
