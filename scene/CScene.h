@@ -413,4 +413,123 @@ class CScene {
   bool m_shiftDown = false;
   CDrawingImage* m_drawingImage = nullptr;     // made by the drawing-image source
   GLUquadric* m_quadric = nullptr;
+  // Picking, handles and dragging
+  // (CScenePicking.cpp and CSceneDragging.cpp)
+ public:
+  // Handle numbers, the selection names the handles are drawn under.
+  enum Handle {
+    kNoHandle = 0,
+    kAxisHandleX = 1,
+    kAxisHandleY = 2,
+    kAxisHandleZ = 3,
+    kTargetHandleX = 4,
+    kTargetHandleY = 5,
+    kTargetHandleZ = 6,
+    kStartPointHandle = 7,
+    kEndPointHandle = 8,
+    kCornerHandle = 10
+  };
+
+  // The view's entry for button presses and releases, with the cursor in
+  // window pixels (y from the top). Stores the buttons and the cursor and
+  // picks while a button is down. a to d are handed to Pick, which ignores
+  // them; the draw argument goes to the name pass.
+  void OnClick(double x, double y, int a, float b, float c, float d, BOOL left, int drawArgument,
+               int right);
+  // Selection-mode pick at the stored cursor: selects the object under it,
+  // activates the handle under it, or clears the selection on a miss.
+  void Pick(int a, float b, float c, float d, int drawArgument);
+  // Handle activation: with at least one object selected, the handle becomes
+  // the one active handle of the scene and of every selected object.
+  void ActivateHandle();  // handle 1
+  void ActivateAxisHandleY();
+  void ActivateAxisHandleZ();
+  void ActivateTargetHandleX();
+  void ActivateTargetHandleY();
+  void ActivateTargetHandleZ();
+  void ActivateStartPointHandle();
+  void ActivateEndPointHandle();
+  void ActivateCornerHandle();
+  // Every handle off, on the scene and on every selected object.
+  void ClearHandleFlags();
+  void SetRightButtonDown(BOOL down) { m_rightDown = down != FALSE; }
+  // Reads the world point under the cursor; runs from OnClick only while
+  // depth picking is switched on.
+  void PickDepth(double x, double y);
+  void SetDepthPick(BOOL on) { m_depthPick = on != FALSE; }
+  double GetDepthPickX() const { return m_depthPickX; }
+  double GetDepthPickZ() const { return m_depthPickZ; }
+  // Picks at (x, y) among every object, selected or not: activates handles 1
+  // to 8, or returns the nearest object that is not the selected one, without
+  // selecting it (and clears the selection, unless multi-select is on).
+  CQor3DObject* PickObject(int x, int y, int a = 0, float b = 0.0f, float c = 0.0f,
+                           float d = 0.0f);
+
+  // One mouse move: drags, resizes or turns the selection by the buttons held,
+  // or moves and turns the camera without a selection. The view passes scale
+  // 10 and clear 0; a non-zero clear drops the selection flag first.
+  void OnMouseMove(double scale, float x, float y, int clear);
+  // Moves the selection by the step u along the active handle's axis, or over
+  // the floor plane under the cursor when no handle is active.
+  void DragSelection(float u);
+  // Turns every selected object by degrees about the active axis handle.
+  void RotateSelection(float angle);
+  // Changes the size of every selected object along the active handle's axis.
+  void ResizeSelection(float delta);
+  int GetMouseMode() const { return m_mouseMode; }
+  void SetMouseMode(int mode) { m_mouseMode = mode; }
+  void SetMouseMode0() { m_mouseMode = 0; }
+  void SetMouseMode1() { m_mouseMode = 1; }
+  void SetMouseMode2() { m_mouseMode = 2; }
+  void SetMouseMode3() { m_mouseMode = 3; }
+  void SetMouseMode4() { m_mouseMode = 4; }
+  void SetMouseMode5() { m_mouseMode = 5; }
+  void SetMouseMode6() { m_mouseMode = 6; }
+  void SetMouseMode7() { m_mouseMode = 7; }
+  void SetMouseMode8() { m_mouseMode = 8; }
+  void SetMouseMode9() { m_mouseMode = 9; }
+  void SetMouseMode10() { m_mouseMode = 10; }
+  // The point where the ray under the window point (y from the top) meets the
+  // floor plane y = 0 in front of the camera; (0, 0, 0) when it does not.
+  void FloorPointUnderCursor(double x, double y, double* outX, double* outY, double* outZ);
+
+  // The active handle (the first in drag order), kNoHandle when none is.
+  int GetActiveHandle() const;
+  BOOL IsDragEnabled() const { return m_dragEnabled; }
+  BOOL IsLeftButtonDown() const { return m_leftDown; }
+  BOOL IsRightButtonDown() const { return m_rightDown; }
+  int GetCursorX() const { return m_cursorX; }
+  int GetCursorY() const { return m_cursorY; }
+
+ private:
+  struct PickHit {
+    GLuint name;
+    GLuint minDepth;
+  };
+  // Runs the name pass in selection mode on a small region around the window
+  // point (y from the top) and returns its hit records in buffer order. The
+  // buffer grows until every record fits; false only when even the largest
+  // buffer overflows.
+  bool RunPickPass(int x, int y, int drawArgument, std::vector<PickHit>* hits);
+  // The object carrying a selection name above the reserved ones; null when
+  // no object of the scene carries it.
+  CQor3DObject* ObjectForName(GLuint name);
+  void ActivateHandleNumber(int handle);
+  // Sets the scene's handle flags so that only the given one is on.
+  void SetSceneHandle(int handle);
+  // Sets the nine handle highlights of an object so that only the given one
+  // is on.
+  static void SetObjectHandles(CQor3DObject* object, int handle);
+  // Deselects unless Ctrl is held: what a miss does.
+  void ClearSelectionUnlessMultiSelect();
+  // Redraws the depth of the frame and unprojects the window point (y from
+  // the top) with the depth under it; false, leaving the outputs alone, when
+  // the point lies outside the viewport. depth is 1 over the background.
+  bool ReadWorldPointUnderCursor(int x, int y, double* world, float* depth);
+  // The drag step of one move from the cursor's travel.
+  float DragStep(float x, float y, double moveX, double moveY) const;
+
+  std::vector<GLuint> m_selectBuffer;          // grows on overflow, kept for the next pick
+  double m_depthPickX = 0.0;                   // world point PickDepth read
+  double m_depthPickZ = 0.0;
 };
