@@ -177,6 +177,10 @@ class CScene {
   // Draws the text with the label font from the current position along +X;
   // nothing while no font has been built.
   void DrawLabelText(const CString& text) const;
+  // Gives the device context back the font it held before the first build
+  // and deletes the scene's font. The display lists stay: objects may still
+  // hold them. For the scene's end.
+  void ReleaseLabelFont();
 
  private:
   void PlaceCameraFromViewObject();
@@ -187,6 +191,7 @@ class CScene {
   void DrawGrid();
   void DrawLabels();
   void DrawFloor();
+  HFONT m_fontBefore = nullptr;  // what m_fontDC held before the label font
 
  public:
   // ---- Shared with the objects and the readers ----

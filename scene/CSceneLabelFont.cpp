@@ -10,13 +10,22 @@ void CScene::CreateLabelFont(HDC dc) {
   m_font = CreateFontA(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
                        CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                        "Courier MS");
-  ::SelectObject(dc, m_font);
+  const HFONT before = ::SelectObject(dc, m_font);
+  if (before != previous) m_fontBefore = before;
   // Codes 0 to 254; list base + 255 stays empty and its metrics zero.
   wglUseFontOutlinesA(dc, 0, 255, m_fontListBase, 0.0f, 0.01f, WGL_FONT_POLYGONS, m_glyphMetrics);
   // The lists built with the earlier font stay for the objects that hold
   // them; the font itself is needed no longer. It is kept while some other
   // context still has it selected (DeleteObject refuses).
-  if (previous && previous != m_font) ::DeleteObject(previous);
+  if (previous) ::DeleteObject(previous);
+}
+
+void CScene::ReleaseLabelFont() {
+  if (!m_font) return;
+  if (m_fontBefore) ::SelectObject(m_fontDC, m_fontBefore);
+  ::DeleteObject(m_font);
+  m_font = nullptr;
+  m_fontBefore = nullptr;
 }
 
 double CScene::GetLabelTextWidth(const CString& text) const {

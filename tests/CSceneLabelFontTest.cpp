@@ -119,6 +119,28 @@ TEST_F(CSceneLabelFontTest, ObjectsAddedBeforeASecondBuildKeepTheirLists) {
   EXPECT_EQ(InkOfText(second, "Ab"), inkFirst);
 }
 
+TEST_F(CSceneLabelFontTest, ReleasingGivesTheContextItsFontBackAndKeepsTheLists) {
+  HFONT own = CreateFontA(-20, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                          OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                          DEFAULT_PITCH | FF_DONTCARE, "Courier MS");
+  HFONT original = SelectObject(&m_dc, own);
+
+  m_scene->CreateLabelFont(&m_dc);
+  HFONT first = m_scene->GetLabelFont();
+  m_scene->CreateLabelFont(&m_dc);
+  HFONT second = m_scene->GetLabelFont();
+  const GLuint base = m_scene->GetLabelFontBase();
+  EXPECT_FALSE(DeleteObject(first));  // gone with the second build
+
+  m_scene->ReleaseLabelFont();
+  EXPECT_EQ(m_scene->GetLabelFont(), nullptr);
+  EXPECT_FALSE(DeleteObject(second));
+  EXPECT_EQ(SelectObject(&m_dc, original), own);
+  EXPECT_TRUE(DeleteObject(own));
+  EXPECT_GT(InkOfText(base, "A"), 100);
+  m_scene->ReleaseLabelFont();  // a second release does nothing
+}
+
 // Without a font the list base is 0, and a name's bytes would call the
 // objects' own display lists: the labels must then draw nothing at all.
 TEST_F(CSceneLabelFontTest, LabelsDrawNothingBeforeTheFontIsBuilt) {
