@@ -241,6 +241,79 @@ class CScene {
   // or a free slot, which draw untextured.
   bool GetTextureGLName(int index, GLuint* name) const;
 
+  // Document body
+  // (CSceneDocument.cpp and CSceneNestedImport.cpp)
+  //
+  // A body is: the version, one embedded file per slot of the texture table,
+  // the objects by type code (a nested animation object as its name and a
+  // body of its own), then the animations. Every error of the format is
+  // raised as CArchiveException; nothing is read past the data.
+
+  // Nested bodies deeper than this are refused, when writing and reading.
+  static constexpr int kMaxNestedDepth = 32;
+
+  // Writes one body for the given animations (null: none) and every object
+  // any of them refers to: the first animation's spot objects first, in spot
+  // order. Errors pass to the caller.
+  void WriteContent(class CArchive& ar, CTypedPtrArray<CPtrArray, CQor3DAnimation*>* animations);
+  // Opens the file, reads one body into this scene and appends its
+  // animations to the list. All or nothing: on an error the objects and
+  // animations read so far are deleted and the error passes on, with the
+  // file name.
+  void ReadContent(const CString& path, CTypedPtrArray<CPtrArray, CQor3DAnimation*>* animations);
+  // The embedded-file record of a slot of the texture table; an index that
+  // names no slot gives the empty record. The version is not used.
+  void WriteEmbeddedFile(int version, CArchive& ar, int textureIndex);
+  // Reads one embedded-file record into a new slot of the texture table and
+  // returns its index. A record without content, or whose file cannot be
+  // made, still takes a slot (without an image), so that the object records'
+  // texture ids keep their meaning. The version is not used.
+  int ExtractEmbeddedFile(int version, CArchive& ar);
+  // Writes one body into a temporary file beside the target, which replaces
+  // the target only once the whole body is written and on disk. On an error
+  // the target is untouched and the error (CFileException or
+  // CArchiveException) passes to the caller.
+  void WriteContentToFile(const CString& path, CTypedPtrArray<CPtrArray, CQor3DAnimation*>* animations);
+  // Reads the body at the archive's position into a new nested animation
+  // object of the type code (18 or 19), not added to the scene. The body's
+  // objects become its children and its animations its own. Errors pass to
+  // the caller, after deleting what was built.
+  CQor3DObject* ReadNestedContent(CArchive& ar, int typeCode);
+  // A whole document file as one nested animation object; null when the file
+  // cannot be opened or read.
+  CQor3DObject* ImportAnimationDocument(const CString& path, int typeCode);
+
+ private:
+  // Versions at which the body gained its parts. From kTextureIdVersion on,
+  // object records carry texture ids, indices into the body's own texture
+  // section; before it their textures came embedded in the records.
+  static constexpr int kFirstBodyVersion = 5;
+  static constexpr int kTextureSectionVersion = 7;
+  static constexpr int kNestedNameVersion = 10;
+  static constexpr int kTextureIdVersion = 13;
+  // A count of the body; a negative one is a format error.
+  static int ReadBodyCount(CArchive& ar);
+  void WriteBody(CArchive& ar, CTypedPtrArray<CPtrArray, CQor3DAnimation*>* animations, int depth);
+  CQor3DObject* ReadNestedBody(CArchive& ar, int typeCode, int depth);
+  // Whether the code is one of the two nested animation classes.
+  bool IsNestedTypeCode(int code) const;
+  // Reads the texture section of a body; entry i is the slot of the table
+  // that record i now names. A nested body repeats textures the
+  // table may hold already, and reuses those slots (reuseSlots).
+  std::vector<int> ReadTextureSection(CArchive& ar, bool reuseSlots);
+  // Record i of a nested body: a slot whose record would be the same bytes
+  // (slot i first), else a new slot.
+  int ReuseOrExtract(CArchive& ar, int recordIndex, std::vector<std::vector<BYTE>>& slotRecords);
+  // A slot without an image for a record that brought no usable file; its
+  // path keeps the record's extension and names no file.
+  int ReserveTextureSlot(const CString& extension);
+  // Turns the texture ids of an object just read from a body into the slots
+  // the body's records took.
+  static void MapTextureIds(CQor3DObject* object, const std::vector<int>& textureSlots);
+  // Deletes an object that is in no list, with its children.
+  static void DeleteObjectTree(CQor3DObject* object);
+
+ public:
   // ---- Operations no command of the program uses ----
 
   void DeleteSelectedObject();

@@ -1,0 +1,181 @@
+// A body of the document layout read into one nested animation object: the
+// body's objects become its children and its animations its own. Used for
+// the nested entries of a document and for importing a whole document file.
+//
+// Against the main reader: the objects go to the nested object through
+// AddChild (immediate mode on) instead of into the scene, a negative type
+// code ends the object list, code 9 stays 9 at version 5, every animation is
+// evaluated at time 0, and the nested object is scaled from the box of its
+// "Initialize" animation (else its first) to a unit box.
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "CArchive.h"
+#include "CArchiveException.h"
+#include "CException.h"
+#include "CFile.h"
+#include "CMemFile.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DEmbeddedFile.h"
+#include "CQor3DObject.h"
+#include "CScene.h"
+
+namespace {
+
+typedef std::unique_ptr<CQor3DObject, void (*)(CQor3DObject*)> ObjectTree;
+
+constexpr int kBufferSize = 4096;
+// The box assumed for a nested document without animations, and for an axis
+// whose extent gives no scale.
+constexpr double kDefaultExtent = 0.25;
+const char* const kInitializeName = "Initialize";
+
+double ScaleFor(double extent) {
+  const double scale = 1.0 / extent;
+  return std::isfinite(scale) ? scale : 1.0 / kDefaultExtent;
+}
+
+// The bytes an embedded-file record is written as.
+std::vector<BYTE> RecordBytes(const CString& extension, UINT length, const std::vector<BYTE>& content) {
+  CMemFile file;
+  CArchive ar(&file, CArchive::store);
+  ar << extension << length;
+  if (!content.empty()) ar.Write(content.data(), static_cast<UINT>(content.size()));
+  ar.Close();
+  return file.GetData();
+}
+
+}  // namespace
+
+CQor3DObject* CScene::ReadNestedContent(CArchive& ar, int typeCode) { return ReadNestedBody(ar, typeCode, 1); }
+
+CQor3DObject* CScene::ReadNestedBody(CArchive& ar, int typeCode, int depth) {
+  if (depth > kMaxNestedDepth) throw CArchiveException(CArchiveException::badIndex);
+  ObjectTree nested(CreateObject(typeCode), &CScene::DeleteObjectTree);
+  if (!nested) throw CArchiveException(CArchiveException::badClass);
+  nested->SetScene(this);
+
+  int version = 0;
+  ar >> version;
+  if (version > m_fileVersion) throw CArchiveException(CArchiveException::badSchema);
+  if (version < kFirstBodyVersion) return nested.release();
+
+  std::vector<int> textureSlots;
+  if (version >= kTextureSectionVersion) textureSlots = ReadTextureSection(ar, true);
+
+  CQor3DObjectList readObjects;
+  const int objectCount = ReadBodyCount(ar);
+  for (int i = 0; i < objectCount; ++i) {
+    int code = 0;
+    ar >> code;
+    if (code < 0) break;
+    ObjectTree child(nullptr, &CScene::DeleteObjectTree);
+    if (IsNestedTypeCode(code)) {
+      CString name;
+      if (version >= kNestedNameVersion) ar >> name;
+      child.reset(ReadNestedBody(ar, code, depth + 1));
+      if (version >= kNestedNameVersion) child->SetName(name);
+    } else {
+      child.reset(CreateObject(code));
+      if (!child) throw CArchiveException(CArchiveException::badClass);
+      child->SetScene(this);
+      child->Load(version, ar, this);
+      if (version >= kTextureIdVersion) MapTextureIds(child.get(), textureSlots);
+    }
+    child->SetScene(this);
+    child->SetOwnGeometry(TRUE);
+    child->SetParent(nullptr);
+    nested->AddChild(child.get());
+    CQor3DObject* added = child.release();
+    added->SetMatrixMode(true);
+    added->SetImmediateMode(true);
+    readObjects.Add(added);
+  }
+
+  // Code 19 keeps no animations: they are evaluated for the children's start
+  // state and then dropped.
+  CTypedPtrArray<CPtrArray, CQor3DAnimation*>* own = nested->GetAnimations();
+  bool hasInitialize = false;
+  CString firstName;
+  const int animationCount = ReadBodyCount(ar);
+  for (int i = 0; i < animationCount; ++i) {
+    std::unique_ptr<CQor3DAnimation> animation(CreateAnimation());
+    animation->Load(version, ar, readObjects);
+    if (i == 0) firstName = animation->GetName();
+    if (animation->GetName() == kInitializeName) hasInitialize = true;
+    CQor3DAnimation* evaluated = animation.get();
+    if (own) nested->AddAnimation(animation.release());
+    evaluated->Evaluate(0.0);
+  }
+
+  const bool hasAnimations = own && own->GetSize() > 0;
+  double extent[3] = {kDefaultExtent, kDefaultExtent, kDefaultExtent};
+  double centre[3] = {0.0, 0.0, 0.0};
+  if (hasAnimations) nested->GetAnimationBounds(extent[0], extent[1], extent[2], centre[0], centre[1], centre[2]);
+  // Bounds come from the file unchecked; an empty extent keeps the default
+  // scale rather than an infinite one.
+  nested->SetNormalization(ScaleFor(extent[0]), ScaleFor(extent[1]), ScaleFor(extent[2]), centre[0], centre[1],
+                           centre[2]);
+  if (hasAnimations) nested->SetAnimationState(hasInitialize ? CString(kInitializeName) : firstName, 0.0);
+  return nested.release();
+}
+
+int CScene::ReuseOrExtract(CArchive& ar, int recordIndex, std::vector<std::vector<BYTE>>& slotRecords) {
+  CString extension;
+  UINT length = 0;
+  if (!CQor3DEmbeddedFile::ReadHeader(ar, extension, length)) throw CArchiveException(CArchiveException::endOfFile);
+  // Read in chunks: a length the data does not hold ends at the end of the
+  // data, not in one large allocation.
+  std::vector<BYTE> content;
+  BYTE chunk[CQor3DEmbeddedFile::kChunkSize];
+  for (UINT remaining = length; remaining > 0;) {
+    const UINT wanted = std::min(remaining, CQor3DEmbeddedFile::kChunkSize);
+    if (ar.Read(chunk, wanted) != wanted) throw CArchiveException(CArchiveException::endOfFile);
+    content.insert(content.end(), chunk, chunk + wanted);
+    remaining -= wanted;
+  }
+  const std::vector<BYTE> record = RecordBytes(extension, length, content);
+
+  // The writer repeats the host's own table in every nested body, so slot
+  // recordIndex is the likely match; an imported document may share any.
+  const int slotCount = m_textureIds.GetSize();
+  slotRecords.resize(static_cast<size_t>(slotCount));
+  auto matches = [&](int slot) {
+    // A record is never empty, so an empty entry is one not yet made.
+    std::vector<BYTE>& known = slotRecords[static_cast<size_t>(slot)];
+    if (known.empty()) {
+      CMemFile file;
+      CArchive out(&file, CArchive::store);
+      WriteEmbeddedFile(m_fileVersion, out, slot);
+      out.Close();
+      known = file.GetData();
+    }
+    return m_textureIds[slot] && known == record;
+  };
+  if (recordIndex < slotCount && matches(recordIndex)) return recordIndex;
+  for (int slot = 0; slot < slotCount; ++slot)
+    if (slot != recordIndex && matches(slot)) return slot;
+
+  CMemFile copy(record.data(), static_cast<UINT>(record.size()));
+  CArchive in(&copy, CArchive::load);
+  return ExtractEmbeddedFile(m_fileVersion, in);
+}
+
+CQor3DObject* CScene::ImportAnimationDocument(const CString& path, int typeCode) {
+  CFile file;
+  if (!file.Open(CQor3DEmbeddedFile::ResolvePath(path), CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
+    return nullptr;
+  try {
+    CArchive ar(&file, CArchive::load, kBufferSize);
+    ObjectTree nested(ReadNestedContent(ar, typeCode), &CScene::DeleteObjectTree);
+    ar.Close();
+    file.Close();
+    return nested.release();
+  } catch (CException&) {
+    return nullptr;
+  } catch (std::bad_alloc&) {
+    return nullptr;
+  }
+}

@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ArchiveBytes.h"
+#include "CArchiveException.h"
+#include "CFileException.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
+#include "CQor3DObject.h"
+#include "CScene.h"
+#include "CTempFolder.h"
+#include "DocumentTestSupport.h"
+#include "TextureProbe.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = ArchiveBytes::Bytes;
+
+const double kZeroBounds[12] = {};
+
+ArchiveBytes EmbeddedRecord(const std::string& extension, const Bytes& content) {
+  return ArchiveBytes().String(extension).Uint(static_cast<uint32_t>(content.size())).Raw(content);
+}
+
+// Spot and step records of a file of version v, from the record tables. The
+// spot is no placeholder unless an anchor face is given.
+ArchiveBytes Spot(int v, int index, double x, double y, double z, double size, int anchorFace = -1) {
+  ArchiveBytes b;
+  b.Int(index).Bool(true).Doubles({x, y, z, 0, 0, 0}).Doubles({size, size, size}).Bool(anchorFace >= 0);
+  if (v >= 6) b.String("").Double(0);
+  if (v >= 9) b.Bool(false);
+  if (v >= 12 && anchorFace >= 0) b.Int(anchorFace);
+  return b;
+}
+
+ArchiveBytes Step(int v, int index, double x, double y, double z) {
+  ArchiveBytes b;
+  b.Int(index).Int(0).Bool(true).Doubles({x, y, z, 0, 0, 0});
+  if (v >= 6) b.String("").Double(0).Double(100);
+  if (v >= 9) b.Bool(false);
+  if (v >= 11) b.Bool(true).Double(2.5);
+  return b;
+}
+
+// A body of version v built by hand: (from version 7) a red texture; a cube
+// "Box" whose bottom face carries a green texture embedded in its record; a
+// sphere "Ball"; one animation placing both, with one sequence.
+Bytes HandBuiltBody(int v) {
+  ArchiveBytes b;
+  b.Int(v);
+  if (v >= 7) b.Int(1).Raw(EmbeddedRecord("bmp", BitmapBytes(4, 0, 0, 255)));
+  b.Int(2);
+  b.Int(4).String("Box").Doubles({0.1, 0.2, 0.3}).Int(2);
+  if (v < 7) b.Int(-1);                                                     // no old texture
+  b.Int(0).Raw(EmbeddedRecord("bmp", BitmapBytes(8, 0, 255, 0))).Int(-1);  // bottom, top
+  b.Int(2).String("Ball").Doubles({0.5, 0.6, 0.7}).Int(1);
+  if (v < 7) b.Int(-1);
+  b.Int(1).String("Initial Animation");
+  for (double d : kZeroBounds) b.Double(d);
+  b.Int(2).Raw(Spot(v, 0, 1, 2, 3, 2)).Raw(Spot(v, 1, 4, 5, 6, 1, 3));
+  b.Int(1).Double(1.0).Int(2).Raw(Step(v, 0, 7, 8, 9)).Raw(Step(v, 1, 10, 11, 12));
+  return b;
+}
+
+// The body of a document that holds only the empty first animation.
+ArchiveBytes EmptyBody(const std::string& animationName) {
+  ArchiveBytes b;
+  b.Int(13).Int(0).Int(0).Int(1).String(animationName);
+  for (double d : kZeroBounds) b.Double(d);
+  return b.Int(0).Int(0);
+}
+
+class CSceneDocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override { m_folder = TestFolder("document-test"); }
+
+  std::string Path(const std::string& name) const { return m_folder + name; }
+  // Reads the bytes as a document into the scene and the list.
+  void ReadBytes(const Bytes& bytes, CScene& scene, AnimationList& animations) {
+    WriteFileBytes(Path("in.3DQorAnimation"), bytes);
+    scene.ReadContent(Path("in.3DQorAnimation").c_str(), &animations.list);
+  }
+  // Expects reading the bytes to fail with an archive error of that cause
+  // and to leave the scene and the list empty.
+  void ExpectRejected(const Bytes& bytes, int cause) {
+    CScene scene;
+    AnimationList animations;
+    try {
+      ReadBytes(bytes, scene, animations);
+      ADD_FAILURE() << "read without error";
+    } catch (CArchiveException& e) {
+      EXPECT_EQ(e.m_cause, cause);
+    }
+    EXPECT_EQ(scene.GetObjectList()->GetSize(), 0);
+    EXPECT_EQ(animations.Size(), 0);
+  }
+  // A texture file in the test's folder, loaded into the scene.
+  int LoadBitmap(CScene& scene, const std::string& name, int blue, int green, int red) {
+    WriteFileBytes(Path(name), BitmapBytes(4, blue, green, red));
+    return scene.LoadTextureFile(Path(name).c_str(), Path(name).c_str());
+  }
+
+  std::string m_folder;
+};
+
+TEST_F(CSceneDocumentTest, TheEmptyNewDocumentIs138Bytes) {
+  CScene scene;
+  AnimationList animations;
+  animations.Add(scene, "Initial Animation");
+  const Bytes body = BodyOf(scene, &animations.list);
+  EXPECT_EQ(body.size(), 138u);
+  EXPECT_EQ(body, EmptyBody("Initial Animation").Get());
+
+  CScene read;
+  AnimationList readAnimations;
+  ReadBytes(body, read, readAnimations);
+  ASSERT_EQ(readAnimations.Size(), 1);
+  EXPECT_EQ(readAnimations[0]->GetName(), "Initial Animation");
+  EXPECT_EQ(BodyOf(read, &readAnimations.list), body);
+}
+
+// Without animations the body is still complete: the reader expects the
+// texture count, and the counts after it.
+TEST_F(CSceneDocumentTest, ADocumentWithoutAnimationsIsACompleteEmptyBody) {
+  CScene scene;
+  scene.AddObject(scene.CreateObject(4), 0, 0, 0, 0);
+  AnimationList none;
+  for (CQor3DAnimationArray* animations : {&none.list, static_cast<CQor3DAnimationArray*>(nullptr)}) {
+    const Bytes body = BodyOf(scene, animations);
+    EXPECT_EQ(body, ArchiveBytes().Int(13).Int(0).Int(0).Int(0).Get());
+    CScene read;
+    AnimationList readAnimations;
+    ReadBytes(body, read, readAnimations);
+    EXPECT_EQ(read.GetObjectList()->GetSize(), 0);
+    EXPECT_EQ(readAnimations.Size(), 0);
+  }
+}
+
+// An object that only a later animation holds is still written, after the
+// first animation's objects, so every spot and step can name it.
+TEST_F(CSceneDocumentTest, ObjectsThatOnlyALaterAnimationHoldsAreWritten) {
+  CScene scene;
+  CQor3DObject* first = scene.CreateObject(4);
+  CQor3DObject* later = scene.CreateObject(2);
+  first->SetName("first");
+  later->SetName("later");
+  scene.AddObject(later, 0, 0, 0, 0);
+  scene.AddObject(first, 0, 0, 0, 0);
+  AnimationList animations;
+  animations.Add(scene, "one")->AddObject(first);
+  CQor3DAnimation* two = animations.Add(scene, "two");
+  two->AddSequence(scene.CreateSequence(1.0));
+  two->AddObject(later);
+  two->AddObject(first);
+  two->GetSequenceAt(0)->GetStepAt(0)->SetX(5.0);
+
+  CScene read;
+  AnimationList readAnimations;
+  ReadBytes(BodyOf(scene, &animations.list), read, readAnimations);
+  ASSERT_EQ(read.GetObjectList()->GetSize(), 2);
+  EXPECT_EQ(read.GetObjectList()->GetAt(0)->GetName(), "first");
+  EXPECT_EQ(read.GetObjectList()->GetAt(1)->GetName(), "later");
+  ASSERT_EQ(readAnimations.Size(), 2);
+  ASSERT_EQ(readAnimations[1]->GetSpotCount(), 2);
+  EXPECT_EQ(readAnimations[1]->GetSpotAt(0)->GetObject(), read.GetObjectList()->GetAt(1));
+  const CQor3DAnimationSimulStep* step = readAnimations[1]->GetSequenceAt(0)->GetStepAt(0);
+  EXPECT_EQ(step->GetObject(), read.GetObjectList()->GetAt(1));
+  EXPECT_EQ(step->GetX(), 5.0);
+}
+
+class CSceneDocumentVersionTest : public CSceneDocumentTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CSceneDocumentVersionTest, ReadsAHandBuiltBody) {
+  const int v = GetParam();
+  CScene scene;
+  AnimationList animations;
+  ReadBytes(HandBuiltBody(v), scene, animations);
+
+  CQor3DObjectList& objects = *scene.GetObjectList();
+  ASSERT_EQ(objects.GetSize(), 2);
+  CQor3DObject* box = objects.GetAt(0);
+  CQor3DObject* ball = objects.GetAt(1);
+  EXPECT_EQ(box->GetTypeCode(), 4);
+  EXPECT_EQ(box->GetName(), "Box");
+  EXPECT_EQ(box->GetColorG(), 0.2);
+  EXPECT_EQ(ball->GetName(), "Ball");
+  EXPECT_EQ(ball->GetPickId(), 102.0);
+  // The red texture takes slot 0 from version 7 on; the green one embedded
+  // in the cube's record comes after it.
+  const int green = v >= 7 ? 1 : 0;
+  EXPECT_EQ(box->GetBottomTextureId(), green);
+  EXPECT_EQ(TextureLevelSize(scene, green), std::make_pair(8, 8));
+  EXPECT_EQ(box->GetTextureId(), -1);
+  EXPECT_TRUE(box->IsMatrixMode());
+  EXPECT_FALSE(box->IsImmediateMode());
+  EXPECT_TRUE(box->HasOwnGeometry());
+
+  // The first animation is evaluated at time 0: every object stands on its
+  // spot.
+  EXPECT_EQ(box->GetPositionX(), 1.0);
+  EXPECT_EQ(ball->GetPositionZ(), 6.0);
+
+  ASSERT_EQ(animations.Size(), 1);
+  const CQor3DAnimation& animation = *animations[0];
+  ASSERT_EQ(animation.GetSpotCount(), 2);
+  EXPECT_EQ(animation.GetSpotAt(1)->GetObject(), ball);
+  EXPECT_EQ(animation.GetSpotAt(1)->m_anchorFace, v >= 12 ? 3 : 0);
+  EXPECT_EQ(animation.GetSpotAt(0)->m_hasMatrix, false);
+  ASSERT_EQ(animation.GetSequenceCount(), 1);
+  const CQor3DAnimationSimulStep* step = animation.GetSequenceAt(0)->GetStepAt(1);
+  EXPECT_EQ(step->GetObject(), ball);
+  EXPECT_EQ(step->GetZ(), 12.0);
+  EXPECT_EQ(step->GetSpeed(), v >= 11 ? 2.5 : 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, CSceneDocumentVersionTest, ::testing::Values(5, 7, 10, 12));
+
+TEST_F(CSceneDocumentTest, ABodyBelowVersion5HoldsOnlyItsVersionAndLaterVersionsAreRefused) {
+  CScene scene;
+  AnimationList animations;
+  ReadBytes(ArchiveBytes().Int(4).Int(1).Int(4).Get(), scene, animations);
+  EXPECT_EQ(scene.GetObjectList()->GetSize(), 0);
+  EXPECT_EQ(animations.Size(), 0);
+
+  Bytes later = EmptyBody("x");
+  later[0] = 14;
+  ExpectRejected(later, CArchiveException::badSchema);
+}
+
+// A body cut anywhere is an error, never a document with parts missing,
+// and leaves nothing behind.
+TEST_F(CSceneDocumentTest, ABodyCutAtAnyByteFails) {
+  CScene scene;
+  const int texture = LoadBitmap(scene, "cut.bmp", 1, 2, 3);
+  CQor3DObject* cube = scene.CreateObject(4);
+  cube->SetName("c");
+  cube->SetTopTextureId(texture);
+  scene.AddObject(cube, 0, 0, 0, 0);
+  scene.AddObject(scene.CreateObject(1), 0, 0, 0, 0);
+  AnimationList animations;
+  CQor3DAnimation* animation = animations.Add(scene, "a");
+  animation->AddSequence(scene.CreateSequence(1.0));
+  for (double i = 0; i < scene.GetObjectList()->GetSize(); ++i) animation->AddObject(scene.GetObjectList()->GetAt(i));
+  const Bytes body = BodyOf(scene, &animations.list);
+
+  for (size_t size = 0; size < body.size(); ++size) {
+    SCOPED_TRACE(size);
+    CScene read;
+    AnimationList readAnimations;
+    EXPECT_THROW(ReadBytes(Bytes(body.begin(), body.begin() + static_cast<long>(size)), read, readAnimations),
+                 CArchiveException);
+    EXPECT_EQ(read.GetObjectList()->GetSize(), 0);
+    EXPECT_EQ(readAnimations.Size(), 0);
+  }
+}
+
+// A code no class has (reserved, past the table, negative) leaves the rest
+// of the body unreadable; so does a negative count.
+TEST_F(CSceneDocumentTest, UnknownTypeCodesAndNegativeCountsAreFormatErrors) {
+  for (int code : {12, 13, 14, 15, 26, -1}) {
+    SCOPED_TRACE(code);
+    ExpectRejected(ArchiveBytes().Int(13).Int(0).Int(2).Int(2).String("s").Doubles({0, 0, 0}).Int(1).Int(-1).Int(code)
+                       .Int(0).Int(0).Get(),
+                   CArchiveException::badClass);
+  }
+  ExpectRejected(ArchiveBytes().Int(13).Int(-1).Int(0).Int(0).Get(), CArchiveException::badIndex);
+  ExpectRejected(ArchiveBytes().Int(13).Int(0).Int(-2).Int(0).Get(), CArchiveException::badIndex);
+  ExpectRejected(ArchiveBytes().Int(13).Int(0).Int(0).Int(-1).Get(), CArchiveException::badIndex);
+}
+
+// A spot naming an object the body does not hold: the objects already read
+// and the animations are taken back.
+TEST_F(CSceneDocumentTest, AnObjectIndexOutsideTheBodyIsAFormatError) {
+  ArchiveBytes body;
+  body.Int(13).Int(0).Int(1).Int(2).String("s").Doubles({0, 0, 0}).Int(1).Int(-1);
+  body.Int(2);
+  for (int index : {0, 1}) {
+    body.String("a");
+    for (double d : kZeroBounds) body.Double(d);
+    body.Int(1).Raw(Spot(13, index, 0, 0, 0, 1)).Int(0);
+  }
+  ExpectRejected(body, CArchiveException::badIndex);
+}
+
+// Every embedded record takes a slot, also one without content and one with
+// a crafted extension, so the texture ids of the records still name the
+// textures they were saved with; the crafted name never leaves the private
+// folder.
+TEST_F(CSceneDocumentTest, EveryEmbeddedRecordTakesOneSlot) {
+  const std::string escape = "../../" + fs::path(m_folder).parent_path().filename().string() + "/escaped";
+  ArchiveBytes body;
+  body.Int(13).Int(3);
+  body.Raw(EmbeddedRecord("bmp", {}));
+  body.Raw(EmbeddedRecord(escape, BitmapBytes(2, 9, 9, 9)));
+  body.Raw(EmbeddedRecord("bmp", BitmapBytes(4, 1, 1, 1)));
+  body.Int(1).Int(2).String("s").Doubles({0, 0, 0}).Int(1).Int(2);
+  body.Int(0);
+
+  CScene scene;
+  AnimationList animations;
+  ReadBytes(body, scene, animations);
+  ASSERT_EQ(scene.GetTextureIds()->GetSize(), 3);
+  EXPECT_EQ(TextureLevelSize(scene, 0), std::make_pair(0, 0));
+  EXPECT_EQ(TextureLevelSize(scene, 1), std::make_pair(2, 2));
+  EXPECT_EQ(TextureLevelSize(scene, 2), std::make_pair(4, 4));
+  EXPECT_EQ(scene.GetObjectList()->GetAt(0)->GetTextureId(), 2);
+  const CString crafted = scene.GetTexturePaths()->GetAt(1);
+  EXPECT_TRUE(CTempFolder::IsInside(crafted)) << crafted.str();
+  EXPECT_FALSE(fs::exists(m_folder + "escaped"));
+  EXPECT_FALSE(fs::exists(fs::path(m_folder).parent_path() / "escaped"));
+
+  // Saving again keeps the record without content as it was.
+  const Bytes again = BodyOf(scene, &animations.list);
+  const Bytes empty = EmbeddedRecord("bmp", {});
+  EXPECT_TRUE(std::equal(empty.begin(), empty.end(), again.begin() + 8));
+}
+
+TEST_F(CSceneDocumentTest, AFileThatCannotBeOpenedIsAFileError) {
+  CScene scene;
+  AnimationList animations;
+  EXPECT_THROW(scene.ReadContent(Path("absent.3DQorAnimation").c_str(), &animations.list), CFileException);
+}
+
+// Saving goes through a file beside the target that replaces it only once
+// the whole body is written: a failed save leaves the old file as it was.
+class FailingObject : public CQor3DObject {
+ public:
+  void Save(int, CArchive&, CScene*) override { throw CFileException(CFileException::diskFull); }
+};
+
+TEST_F(CSceneDocumentTest, SavingReplacesTheTargetOnlyWhenTheWholeBodyIsWritten) {
+  CScene scene;
+  AnimationList animations;
+  animations.Add(scene, "Initial Animation");
+  const std::string target = Path("saved.3DQorAnimation");
+  WriteFileBytes(target, {1, 2, 3});
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  scene.WriteContentToFile(target.c_str(), &animations.list);
+  EXPECT_EQ(ReadFileBytes(target), EmptyBody("Initial Animation").Get());
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  FailingObject failing;
+  animations[0]->AddObject(&failing);
+  EXPECT_THROW(scene.WriteContentToFile(target.c_str(), &animations.list), CFileException);
+  EXPECT_EQ(ReadFileBytes(target), EmptyBody("Initial Animation").Get());
+  animations[0]->RemoveObject(&failing);
+
+  EXPECT_THROW(scene.WriteContentToFile(Path("no-folder/x.3DQorAnimation").c_str(), &animations.list),
+               CFileException);
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(m_folder)) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1);
+}
+
+}  // namespace
