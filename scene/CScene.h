@@ -491,6 +491,7 @@ class CScene {
   bool m_shiftDown = false;
   CDrawingImage* m_drawingImage = nullptr;     // made by the drawing-image source
   GLUquadric* m_quadric = nullptr;
+
   // Picking, handles and dragging
   // (CScenePicking.cpp and CSceneDragging.cpp)
  public:
