@@ -1,0 +1,3 @@
+#include "CQor3DAnimationObjectExt.h"
+
+CQor3DAnimationObjectExt::~CQor3DAnimationObjectExt() = default;
