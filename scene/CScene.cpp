@@ -5,6 +5,8 @@
 
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationObject.h"
+#include "CQor3DAnimationObjectExt.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DConeObject.h"
@@ -16,6 +18,8 @@
 #include "CQor3DPyramidObject.h"
 #include "CQor3DSkewObject.h"
 #include "CQor3DSkewObject2.h"
+#include "CQor3DSkewVertexObject.h"
+#include "CQor3DSkewVertexObjectExt.h"
 #include "CQor3DSphereObject.h"
 #include "CTempFolder.h"
 
@@ -50,6 +54,10 @@ ObjectMaker MakerAt(int position) {
     case CScene::kSkewPosition: return &Make<CQor3DSkewObject>;
     case CScene::kSkew2Position: return &Make<CQor3DSkewObject2>;
     case CScene::kFilledCylinderPosition: return &Make<CQor3DFilledCylinderObject>;
+    case CScene::kSkewVertexPosition: return &Make<CQor3DSkewVertexObject>;
+    case CScene::kSkewVertexExtPosition: return &Make<CQor3DSkewVertexObjectExt>;
+    case CScene::kAnimationObjectPosition: return &Make<CQor3DAnimationObject>;
+    case CScene::kAnimationObjectExtPosition: return &Make<CQor3DAnimationObjectExt>;
     case CScene::kConePosition: return &Make<CQor3DConeObject>;
     case CScene::kLoadedObjectPosition: return &Make<CQor3DLoadedObject>;
     default: return nullptr;
