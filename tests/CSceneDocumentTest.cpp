@@ -52,17 +52,22 @@ ArchiveBytes Step(int v, int index, double x, double y, double z) {
 
 // A body of version v built by hand: (from version 7) a red texture; a cube
 // "Box" whose bottom face carries a green texture embedded in its record; a
-// sphere "Ball"; one animation placing both, with one sequence.
+// sphere "Ball"; a vertex-defined solid stored under code 9 without
+// commands; one animation placing the cube and the sphere, with one
+// sequence.
 Bytes HandBuiltBody(int v) {
   ArchiveBytes b;
   b.Int(v);
   if (v >= 7) b.Int(1).Raw(EmbeddedRecord("bmp", BitmapBytes(4, 0, 0, 255)));
-  b.Int(2);
+  b.Int(3);
   b.Int(4).String("Box").Doubles({0.1, 0.2, 0.3}).Int(2);
   if (v < 7) b.Int(-1);                                                     // no old texture
   b.Int(0).Raw(EmbeddedRecord("bmp", BitmapBytes(8, 0, 255, 0))).Int(-1);  // bottom, top
   b.Int(2).String("Ball").Doubles({0.5, 0.6, 0.7}).Int(1);
   if (v < 7) b.Int(-1);
+  b.Int(9).String("Solid").Doubles({0, 0, 0}).Int(1);
+  if (v < 7) b.Int(-1);
+  b.Int(0);  // commands
   b.Int(1).String("Initial Animation");
   for (double d : kZeroBounds) b.Double(d);
   b.Int(2).Raw(Spot(v, 0, 1, 2, 3, 2)).Raw(Spot(v, 1, 4, 5, 6, 1, 3));
@@ -88,19 +93,8 @@ class CSceneDocumentTest : public ::testing::Test {
     WriteFileBytes(Path("in.3DQorAnimation"), bytes);
     scene.ReadContent(Path("in.3DQorAnimation").c_str(), &animations.list);
   }
-  // Expects reading the bytes to fail with an archive error of that cause
-  // and to leave the scene and the list empty.
   void ExpectRejected(const Bytes& bytes, int cause) {
-    CScene scene;
-    AnimationList animations;
-    try {
-      ReadBytes(bytes, scene, animations);
-      ADD_FAILURE() << "read without error";
-    } catch (CArchiveException& e) {
-      EXPECT_EQ(e.m_cause, cause);
-    }
-    EXPECT_EQ(scene.GetObjectList()->GetSize(), 0);
-    EXPECT_EQ(animations.Size(), 0);
+    ExpectDocumentRejected(Path("in.3DQorAnimation"), bytes, cause);
   }
   // A texture file in the test's folder, loaded into the scene.
   int LoadBitmap(CScene& scene, const std::string& name, int blue, int green, int red) {
@@ -176,6 +170,76 @@ TEST_F(CSceneDocumentTest, ObjectsThatOnlyALaterAnimationHoldsAreWritten) {
   EXPECT_EQ(step->GetX(), 5.0);
 }
 
+// Every class there is, textures loaded directly and through a copy, two
+// animations of several sequences with every kind of step, and a nested
+// document with a texture of its own: written, read into a new scene and
+// written again, the bytes are the same.
+TEST_F(CSceneDocumentTest, AWholeDocumentReadsBackToTheSameBytes) {
+  CScene scene;
+  const int red = LoadBitmap(scene, "red.bmp", 0, 0, 255);
+  WriteFileBytes(Path("blue.png"), [] {
+    Bytes png;
+    EXPECT_TRUE(cv::imencode(".png", cv::Mat(2, 2, CV_8UC3, cv::Scalar(255, 0, 0)), png));
+    return png;
+  }());
+  const int blue = scene.LoadTextureFile(Path("blue.png").c_str(), Path("blue.png").c_str());
+  ASSERT_EQ(blue, 1);
+
+  std::vector<CQor3DObject*> objects;
+  for (int code = 0; code <= 25; ++code) {
+    CQor3DObject* object = code == 18 ? nullptr : scene.CreateObject(code);
+    if (!object) continue;
+    object->SetName(("object " + std::to_string(code)).c_str());
+    object->SetColor(code / 30.0, 0.5, 0.25);
+    object->SetTextureRepeat(true, code % 3 + 1);
+    if (code % 2) object->SetSideTextureId(red);
+    object->SetTopTextureId(blue);
+    object->SetBottomTextureId(code % 4 ? red : -1);
+    scene.AddObject(object, static_cast<float>(code), 0.5f, static_cast<float>(-code), 0);
+    objects.push_back(object);
+  }
+  WriteSmallDocument(Path("inner.3DQorAnimation"), Path("inner.bmp"), 8, 200);
+  CQor3DObject* nested = scene.ImportAnimationDocument(Path("inner.3DQorAnimation").c_str(), 18);
+  ASSERT_TRUE(nested);
+  nested->SetName("inner");
+  scene.AddObject(nested, 3, 0, 3, 0);
+  objects.push_back(nested);
+  ASSERT_GE(objects.size(), 12u);
+
+  AnimationList animations;
+  int n = 0;
+  for (const char* name : {"Initial Animation", "Walk"}) {
+    CQor3DAnimation* animation = animations.Add(scene, name);
+    for (double length : {0.25, 0.5, 0.25}) animation->AddSequence(scene.CreateSequence(length));
+    for (CQor3DObject* object : objects) animation->AddObject(object);
+    animation->GetSpotAt(1)->m_isPlaceholder = true;
+    animation->GetSpotAt(1)->m_anchorFace = 4;
+    animation->FindSpot(nested)->SetNestedAnimation("Initialize", 0.5);
+    for (int s = 0; s < animation->GetSequenceCount(); ++s) {
+      CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s);
+      for (int i = 0; i < sequence->GetStepCount(); ++i, ++n) {
+        CQor3DAnimationSimulStep* step = sequence->GetStepAt(i);
+        step->Set(step->GetObject(), n % 5 != 0, n % 3, n * 0.5, 1.0, -n * 0.25, n % 7 * 10.0, 0.0, 5.0);
+        if (n % 4 == 0) {
+          const double turn[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1};
+          step->SetMatrix(turn);
+        }
+        step->SetOptionFlag(n % 2 == 0);
+        step->SetOptionValue(1.0 + n % 3);
+        if (step->GetObject() == nested) step->SetNestedAnimation("Initialize", 10, 90);
+      }
+    }
+  }
+  const Bytes body = BodyOf(scene, &animations.list);
+
+  CScene read;
+  AnimationList readAnimations;
+  ReadBytes(body, read, readAnimations);
+  EXPECT_EQ(read.GetObjectList()->GetSize(), static_cast<double>(objects.size()));
+  EXPECT_EQ(read.GetTextureIds()->GetSize(), 3);
+  EXPECT_EQ(BodyOf(read, &readAnimations.list), body);
+}
+
 class CSceneDocumentVersionTest : public CSceneDocumentTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(CSceneDocumentVersionTest, ReadsAHandBuiltBody) {
@@ -185,9 +249,12 @@ TEST_P(CSceneDocumentVersionTest, ReadsAHandBuiltBody) {
   ReadBytes(HandBuiltBody(v), scene, animations);
 
   CQor3DObjectList& objects = *scene.GetObjectList();
-  ASSERT_EQ(objects.GetSize(), 2);
+  ASSERT_EQ(objects.GetSize(), 3);
   CQor3DObject* box = objects.GetAt(0);
   CQor3DObject* ball = objects.GetAt(1);
+  // Version 5 stored the plain solid under the proportional one's code.
+  EXPECT_EQ(objects.GetAt(2)->GetTypeCode(), v == 5 ? 16 : 9);
+  EXPECT_EQ(objects.GetAt(2)->GetName(), "Solid");
   EXPECT_EQ(box->GetTypeCode(), 4);
   EXPECT_EQ(box->GetName(), "Box");
   EXPECT_EQ(box->GetColorG(), 0.2);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ArchiveBytes.h"
+#include "CArchiveException.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
@@ -67,4 +68,44 @@ inline ArchiveBytes::Bytes BitmapBytes(int side, int blue, int green, int red) {
 // The body a scene writes for the animations.
 inline ArchiveBytes::Bytes BodyOf(CScene& scene, CQor3DAnimationArray* animations) {
   return ArchiveBytes::Written([&](CArchive& ar) { scene.WriteContent(ar, animations); });
+}
+
+// Writes a document of a cube and a sphere placed by an "Initialize"
+// animation. With a bitmap path, the cube's sides show a side x side bitmap
+// of that green, written there first.
+inline void WriteSmallDocument(const std::string& path, const std::string& bitmapPath = "", int side = 0,
+                               int green = 0) {
+  CScene scene;
+  CQor3DObject* cube = scene.CreateObject(4);
+  cube->SetName("cube");
+  if (!bitmapPath.empty()) {
+    WriteFileBytes(bitmapPath, BitmapBytes(side, 0, green, 0));
+    cube->SetSideTextureId(scene.LoadTextureFile(bitmapPath.c_str(), bitmapPath.c_str()));
+  }
+  CQor3DObject* sphere = scene.CreateObject(2);
+  sphere->SetName("sphere");
+  scene.AddObject(cube, 0, 0, 0, 0);
+  scene.AddObject(sphere, 0, 0, 0, 0);
+  sphere->SetPositionX(4.0);
+  AnimationList animations;
+  CQor3DAnimation* animation = animations.Add(scene, "Initialize");
+  animation->AddObject(cube);
+  animation->AddObject(sphere);
+  scene.WriteContentToFile(path.c_str(), &animations.list);
+}
+
+// Expects reading the bytes, written to the path, as a document to fail with
+// an archive error of that cause, leaving the scene and the list empty.
+inline void ExpectDocumentRejected(const std::string& path, const ArchiveBytes::Bytes& bytes, int cause) {
+  CScene scene;
+  AnimationList animations;
+  WriteFileBytes(path, bytes);
+  try {
+    scene.ReadContent(path.c_str(), &animations.list);
+    ADD_FAILURE() << "read without error";
+  } catch (CArchiveException& e) {
+    EXPECT_EQ(e.m_cause, cause);
+  }
+  EXPECT_EQ(scene.GetObjectList()->GetSize(), 0);
+  EXPECT_EQ(animations.Size(), 0);
 }

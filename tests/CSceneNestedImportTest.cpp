@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ArchiveBytes.h"
+#include "CArchiveException.h"
+#include "CMemFile.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationObject.h"
+#include "CQor3DAnimationObjectExt.h"
+#include "CQor3DObject.h"
+#include "CScene.h"
+#include "DocumentTestSupport.h"
+#include "TextureProbe.h"
+
+namespace {
+
+using Bytes = ArchiveBytes::Bytes;
+
+// A sphere's record of version 13: name, colour, repeat, texture id.
+ArchiveBytes SphereEntry(const std::string& name) {
+  return ArchiveBytes().Int(2).String(name).Doubles({0.5, 0.5, 0.5}).Int(1).Int(-1);
+}
+
+// An animation record whose box has the extent and centre given, with a
+// spot for each object index listed.
+ArchiveBytes Animation(const std::string& name, std::initializer_list<double> extentAndCentre,
+                       std::initializer_list<int> objects = {}) {
+  ArchiveBytes b;
+  b.String(name).Doubles(extentAndCentre).Doubles({0, 0, 0, 0, 0, 0});
+  b.Int(static_cast<int>(objects.size()));
+  for (int index : objects)
+    b.Int(index).Bool(true).Doubles({1, 2, 3, 0, 0, 0}).Doubles({1, 1, 1}).Bool(false).String("").Double(0).Bool(false);
+  return b.Int(0);
+}
+
+// A version-13 body without textures holding the entries and animations.
+Bytes Body(int objectCount, const ArchiveBytes& objects, int animationCount, const ArchiveBytes& animations) {
+  return ArchiveBytes().Int(13).Int(0).Int(objectCount).Raw(objects).Int(animationCount).Raw(animations);
+}
+
+// A nested entry of a version-13 body: code 18, the name, the body.
+ArchiveBytes NestedEntry(const std::string& name, const Bytes& body) { return ArchiveBytes().Int(18).String(name).Raw(body); }
+
+// Bodies nested depth levels deep, the innermost empty.
+Bytes NestedChain(int depth) {
+  if (depth == 0) return Body(0, {}, 0, {});
+  return Body(1, NestedEntry("n", NestedChain(depth - 1)), 0, {});
+}
+
+class CSceneNestedImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override { m_folder = TestFolder("nested-import-test"); }
+
+  // Reads the bytes as a nested body of the code; the caller owns the result.
+  std::unique_ptr<CQor3DObject> ReadNested(const Bytes& bytes, int code = 18) {
+    std::unique_ptr<CQor3DObject> object;
+    EXPECT_EQ(ArchiveBytes::Read(bytes, [&](CArchive& ar) { object.reset(m_scene.ReadNestedContent(ar, code)); }), 0u);
+    return object;
+  }
+  static CQor3DAnimationObject& AsNested(const std::unique_ptr<CQor3DObject>& object) {
+    return dynamic_cast<CQor3DAnimationObject&>(*object);
+  }
+  std::string Path(const std::string& name) const { return m_folder + name; }
+  void ReadDocument(const Bytes& bytes, CScene& scene, AnimationList& animations) {
+    WriteFileBytes(Path("in.3DQorAnimation"), bytes);
+    scene.ReadContent(Path("in.3DQorAnimation").c_str(), &animations.list);
+  }
+  // A small document (see WriteSmallDocument) in the test's folder.
+  std::string SmallDocument(const std::string& name, int side = 0, int green = 0) {
+    WriteSmallDocument(Path(name), side ? Path(name + ".bmp") : "", side, green);
+    return Path(name);
+  }
+
+  CScene m_scene;
+  std::string m_folder;
+};
+
+TEST_F(CSceneNestedImportTest, TheBodysObjectsBecomeChildrenOutsideTheScene) {
+  const auto object = ReadNested(Body(1, SphereEntry("ball"), 0, {}));
+  ASSERT_TRUE(object);
+  EXPECT_EQ(object->GetTypeCode(), 18);
+  EXPECT_EQ(m_scene.GetObjectList()->GetSize(), 0);
+  ASSERT_EQ(object->GetChildren()->GetSize(), 1);
+  CQor3DObject* child = object->GetChildren()->GetAt(0);
+  EXPECT_EQ(child->GetName(), "ball");
+  EXPECT_EQ(child->GetParent(), object.get());
+  EXPECT_TRUE(child->IsImmediateMode());
+  EXPECT_TRUE(child->IsMatrixMode());
+  EXPECT_TRUE(child->HasOwnGeometry());
+  // Without animations: the default box of 0.25 and no state chosen.
+  EXPECT_EQ(object->GetNormalizeScaleX(), 4.0);
+  EXPECT_EQ(object->GetNormalizeScaleZ(), 4.0);
+  EXPECT_EQ(object->GetAnimationCenterY(), 0.0);
+  EXPECT_EQ(AsNested(object).GetCurrentAnimation(), nullptr);
+}
+
+// "Initialize" is shown even when it is not first; with two of that name the
+// first is shown and the last one's box scales the content.
+TEST_F(CSceneNestedImportTest, TheInitializeAnimationIsChosenAndItsBoxNormalises) {
+  ArchiveBytes animations;
+  animations.Raw(Animation("Walk", {2, 2, 2, 0, 0, 0}, {0}));
+  animations.Raw(Animation("Initialize", {4, 4, 4, 0, 0, 0}, {0}));
+  animations.Raw(Animation("Initialize", {8, 0.5, 8, 1, 2, 3}, {0}));
+  const auto object = ReadNested(Body(1, SphereEntry("ball"), 3, animations));
+  ASSERT_TRUE(object);
+  CQor3DAnimationObject& nested = AsNested(object);
+  ASSERT_EQ(nested.GetAnimations()->GetSize(), 3);
+  EXPECT_EQ(nested.GetCurrentAnimation(), nested.GetAnimations()->GetAt(1));
+  EXPECT_EQ(nested.GetStateName(), "Initialize");
+  EXPECT_EQ(object->GetNormalizeScaleX(), 0.125);
+  EXPECT_EQ(object->GetNormalizeScaleY(), 2.0);
+  EXPECT_EQ(object->GetAnimationCenterZ(), 3.0);
+  // The chosen animation was evaluated at 0: the child stands on its spot.
+  EXPECT_EQ(object->GetChildren()->GetAt(0)->GetPositionY(), 2.0);
+
+  const auto first = ReadNested(Body(1, SphereEntry("ball"), 1, Animation("Walk", {2, 2, 2, 0, 0, 0}, {0})));
+  EXPECT_EQ(AsNested(first).GetStateName(), "Walk");
+  EXPECT_EQ(first->GetNormalizeScaleY(), 0.5);
+}
+
+// Bounds come from the file unchecked: an axis of extent 0 keeps the default
+// scale instead of an infinite one.
+TEST_F(CSceneNestedImportTest, AnEmptyExtentKeepsTheDefaultScale) {
+  const auto object = ReadNested(Body(0, {}, 1, Animation("Initialize", {0, 2, 0, 0, 0, 0})));
+  EXPECT_EQ(object->GetNormalizeScaleX(), 4.0);
+  EXPECT_EQ(object->GetNormalizeScaleY(), 0.5);
+  EXPECT_EQ(object->GetNormalizeScaleZ(), 4.0);
+}
+
+TEST_F(CSceneNestedImportTest, ANegativeCodeEndsTheObjectList) {
+  const auto object =
+      ReadNested(Body(3, ArchiveBytes().Raw(SphereEntry("ball")).Int(-1), 1, Animation("a", {1, 1, 1, 0, 0, 0}, {0})));
+  ASSERT_TRUE(object);
+  EXPECT_EQ(object->GetChildren()->GetSize(), 1);
+  EXPECT_EQ(AsNested(object).GetAnimations()->GetSize(), 1);
+}
+
+// Code 19 keeps the children and drops the animations.
+TEST_F(CSceneNestedImportTest, Code19TakesTheChildrenWithoutAnimations) {
+  const auto object = ReadNested(Body(1, SphereEntry("ball"), 1, Animation("a", {1, 1, 1, 0, 0, 0}, {0})), 19);
+  ASSERT_TRUE(object);
+  EXPECT_NE(dynamic_cast<CQor3DAnimationObjectExt*>(object.get()), nullptr);
+  EXPECT_EQ(object->GetChildren()->GetSize(), 1);
+  EXPECT_EQ(object->GetAnimations(), nullptr);
+}
+
+// Entries of nested objects in a main body: named from version 10, read
+// straight into the body before.
+TEST_F(CSceneNestedImportTest, NestedEntriesOfTheMainBodyByVersion) {
+  for (int version : {7, 10}) {
+    SCOPED_TRACE(version);
+    ArchiveBytes body;
+    body.Int(version).Int(0).Int(1).Int(18);
+    if (version >= 10) body.String("inner");
+    body.Int(version).Int(0).Int(1).Int(2).String("ball").Doubles({0, 0, 0}).Int(1).Int(0);
+    body.Int(1).Raw(Animation("Initial Animation", {0, 0, 0, 0, 0, 0}, {0}));
+
+    CScene scene;
+    AnimationList animations;
+    ReadDocument(body, scene, animations);
+    ASSERT_EQ(scene.GetObjectList()->GetSize(), 1);
+    CQor3DObject* nested = scene.GetObjectList()->GetAt(0);
+    EXPECT_EQ(nested->GetTypeCode(), 18);
+    EXPECT_EQ(nested->GetName(), version >= 10 ? "inner" : "");
+    EXPECT_EQ(nested->GetChildren()->GetSize(), 1);
+    EXPECT_EQ(animations[0]->GetSpotAt(0)->GetObject(), nested);
+  }
+}
+
+// A nested body that fails stops the whole read: nothing of the document
+// stays, and nothing leaks.
+TEST_F(CSceneNestedImportTest, AFailingNestedBodyFailsTheDocument) {
+  const Bytes broken = Body(2, ArchiveBytes().Raw(SphereEntry("ball")).Int(14), 0, {});
+  const Bytes document = Body(2, ArchiveBytes().Raw(SphereEntry("outer")).Raw(NestedEntry("n", broken)), 0, {});
+  ExpectDocumentRejected(Path("in.3DQorAnimation"), document, CArchiveException::badClass);
+}
+
+TEST_F(CSceneNestedImportTest, NestingDeeperThanTheLimitIsRefused) {
+  for (int depth : {CScene::kMaxNestedDepth, CScene::kMaxNestedDepth + 1}) {
+    SCOPED_TRACE(depth);
+    CScene scene;
+    AnimationList animations;
+    const Bytes document = Body(1, NestedEntry("n", NestedChain(depth - 1)), 0, {});
+    if (depth <= CScene::kMaxNestedDepth) {
+      ReadDocument(document, scene, animations);
+      EXPECT_EQ(scene.GetObjectList()->GetSize(), 1);
+    } else {
+      EXPECT_THROW(ReadDocument(document, scene, animations), CArchiveException);
+      EXPECT_EQ(scene.GetObjectList()->GetSize(), 0);
+    }
+  }
+
+  // Nor is such a document written: it could not be read again.
+  CScene scene;
+  AnimationList animations;
+  CQor3DObject* outer = scene.CreateObject(18);
+  scene.AddObject(outer, 0, 0, 0, 0);
+  animations.Add(scene, "a")->AddObject(outer);
+  for (int level = 0; level < CScene::kMaxNestedDepth; ++level) {
+    CQor3DObject* inner = scene.CreateObject(18);
+    CQor3DAnimation* animation = scene.CreateAnimation();
+    animation->AddObject(inner);
+    outer->AddAnimation(animation);
+    outer->AddChild(inner);
+    outer = inner;
+  }
+  const std::string target = Path("deep.3DQorAnimation");
+  WriteFileBytes(target, {7});
+  EXPECT_THROW(scene.WriteContentToFile(target.c_str(), &animations.list), CArchiveException);
+  EXPECT_EQ(ReadFileBytes(target), Bytes{7});
+}
+
+TEST_F(CSceneNestedImportTest, ImportingADocumentGivesANewObjectEachTime) {
+  const std::string path = SmallDocument("small.3DQorAnimation");
+  std::unique_ptr<CQor3DObject> first(m_scene.ImportAnimationDocument(path.c_str(), 18));
+  std::unique_ptr<CQor3DObject> second(m_scene.ImportAnimationDocument(path.c_str(), 18));
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first->GetChildren()->GetAt(0), second->GetChildren()->GetAt(0));
+  ASSERT_EQ(first->GetChildren()->GetSize(), 2);
+  EXPECT_EQ(first->GetChildren()->GetAt(1)->GetName(), "sphere");
+  EXPECT_EQ(AsNested(first).GetStateName(), "Initialize");
+  EXPECT_EQ(m_scene.GetObjectList()->GetSize(), 0);
+
+  EXPECT_EQ(m_scene.ImportAnimationDocument(Path("absent.3DQorAnimation").c_str(), 18), nullptr);
+  const Bytes whole = ReadFileBytes(path);
+  WriteFileBytes(Path("cut.3DQorAnimation"), Bytes(whole.begin(), whole.end() - 1));
+  EXPECT_EQ(m_scene.ImportAnimationDocument(Path("cut.3DQorAnimation").c_str(), 18), nullptr);
+}
+
+// The texture ids of an imported document's objects name the slots its
+// textures take in this scene's table, not this scene's own textures; an
+// image the table already holds is shared.
+TEST_F(CSceneNestedImportTest, ImportedTextureIdsNameTheImportedTextures) {
+  WriteFileBytes(Path("host.bmp"), BitmapBytes(4, 0, 0, 255));
+  ASSERT_EQ(m_scene.LoadTextureFile(Path("host.bmp").c_str(), Path("host.bmp").c_str()), 0);
+
+  std::unique_ptr<CQor3DObject> other(m_scene.ImportAnimationDocument(SmallDocument("other.3DQorAnimation", 8, 255).c_str(), 18));
+  ASSERT_TRUE(other);
+  const int slot = other->GetChildren()->GetAt(0)->GetTextureId();
+  EXPECT_EQ(slot, 1);
+  EXPECT_EQ(TextureLevelSize(m_scene, slot), std::make_pair(8, 8));
+
+  // The same image again takes no new slot.
+  std::unique_ptr<CQor3DObject> same(m_scene.ImportAnimationDocument(SmallDocument("same.3DQorAnimation", 8, 255).c_str(), 18));
+  EXPECT_EQ(same->GetChildren()->GetAt(0)->GetTextureId(), 1);
+  EXPECT_EQ(m_scene.GetTextureIds()->GetSize(), 2);
+}
+
+}  // namespace
