@@ -27,10 +27,10 @@ bool EndsPrimitive(int opcode) {
          opcode == CQor3DGLCommand::kEndPolygon || opcode == CQor3DGLCommand::kEndLines;
 }
 
-// Compiles into the object's geometry list while it lives, and closes the list
-// whatever way the read ends. A primitive that the commands began but did not
-// end (a record cut short) is ended first: a list closed inside glBegin
-// leaves the driver unable to compile the lists that follow. An object
+// Compiles into the object's geometry list while it lives. A primitive that
+// the commands began but did not end (a damaged record) is ended before the
+// list is closed: a list closed inside glBegin leaves the driver unable to
+// compile the lists that follow. An object
 // without a list (id 0) executes nothing, rather than drawing straight into
 // the frame.
 class GeometryCompilation {
@@ -99,9 +99,11 @@ void CQor3DVertexSolidRecord::Read(CQor3DObject& object, int version, CArchive& 
   ar >> count;
   if (count < 0) throw CArchiveException(CArchiveException::badIndex);
 
-  object.ClearCommands();
+  // The whole record is read before anything is compiled: the embedded
+  // files load textures, and texture calls made while a list is being
+  // compiled would go into the list instead of creating the texture.
+  std::vector<CQor3DGLCommand> commands;
   try {
-    GeometryCompilation compilation(object.GetGeometryDisplayList());
     // The commands of this record that were not themselves back-references,
     // in file order: what a back-reference's index counts.
     std::vector<CQor3DGLCommand> distinct;
@@ -124,11 +126,17 @@ void CQor3DVertexSolidRecord::Read(CQor3DObject& object, int version, CArchive& 
         if (scene && scene->GetTextureGLName(index, &name))
           command.Set(command.GetOpcode(), name, command.GetB(), command.GetC(), command.GetD());
       }
-      compilation.Execute(command);
-      object.GetCommands().Add(new CQor3DGLCommand(command));
+      commands.push_back(command);
     }
   } catch (...) {
     EmptyGeometry(object);
     throw;
+  }
+
+  object.ClearCommands();
+  GeometryCompilation compilation(object.GetGeometryDisplayList());
+  for (const CQor3DGLCommand& command : commands) {
+    compilation.Execute(command);
+    object.GetCommands().Add(new CQor3DGLCommand(command));
   }
 }

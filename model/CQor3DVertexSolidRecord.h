@@ -31,8 +31,8 @@ class CQor3DVertexSolidRecord {
   //
   // Any exception (archive errors, a back-reference to a command not read
   // yet, a negative count) leaves the object without commands and with an
-  // empty geometry list, closes the list, and passes on to the caller: the
-  // archive is no longer in step with the records that follow.
+  // empty geometry list, and passes on to the caller: the archive is no
+  // longer in step with the records that follow.
   static void Read(CQor3DObject& object, int version, CArchive& ar, CScene* scene, bool resolveBackReferences,
                    bool embeddedTextures);
 

@@ -136,12 +136,14 @@ TEST_F(CQor3DAnimationObjectTest, ChoosesTheNamedAnimationElseDefaultElseTheFirs
   EXPECT_EQ(empty.GetCurrentAnimation(), nullptr);
   EXPECT_EQ(empty.GetCurrentTime(), 0.0);
   EXPECT_EQ(empty.GetStateName(), "Walk");
-  empty.AddAnimation(Animation("Other", {}));
+  // RemoveAllAnimations lets go of the animations without deleting them.
+  std::unique_ptr<CQor3DAnimation> other(Animation("Other", {}));
+  empty.AddAnimation(other.get());
   empty.RemoveAllAnimations();
+  EXPECT_EQ(empty.GetCurrentAnimation(), nullptr);
   empty.AddAnimation(Animation("Walk", {}));
   empty.SetAnimationState("Walk", 0.3);
   EXPECT_EQ(empty.GetCurrentAnimation()->GetName(), "Walk");
-  // The animation RemoveAllAnimations let go of belongs to no one now.
 }
 
 TEST_F(CQor3DAnimationObjectTest, BoundsComeFromTheLastInitializeElseTheFirstAnimation) {
