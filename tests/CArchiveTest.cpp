@@ -105,6 +105,8 @@ struct PrefixCase {
   Bytes prefix;
 };
 
+void PrintTo(const PrefixCase& c, std::ostream* os) { *os << "length " << c.length; }
+
 class CArchiveStringPrefixTest : public ::testing::TestWithParam<PrefixCase> {};
 
 TEST_P(CArchiveStringPrefixTest, RoundTripsWithTheRightPrefix) {
@@ -148,6 +150,8 @@ struct WideCase {
   Bytes record;
   std::string narrow;
 };
+
+void PrintTo(const WideCase& c, std::ostream* os) { *os << c.name; }
 
 class CArchiveWideStringTest : public ::testing::TestWithParam<WideCase> {};
 
