@@ -202,6 +202,13 @@ TEST_F(CQor3DAnimationObjectTest, PlaybackRestartsTheTimeAndReachesNestedChildre
 
   outer.SetFramesPerSecond(25);
   EXPECT_EQ(inner->GetFramesPerSecond(), 25);
+
+  // Every nested object back to its first animation at time 0.
+  outer.ResetAnimationStates();
+  EXPECT_EQ(outer.GetStateName(), "");
+  EXPECT_EQ(outer.GetCurrentTime(), 0.0);
+  EXPECT_DOUBLE_EQ(walker->GetPositionX(), 0.0);
+  EXPECT_EQ(inner->GetStateName(), "");
 }
 
 // A nested object B inside A: the pose its child C shows, read from the

@@ -19,6 +19,7 @@
 #include "CScene.h"
 #include "CTempFolder.h"
 #include "GLTestContext.h"
+#include "TextureProbe.h"
 
 namespace fs = std::filesystem;
 
@@ -362,6 +363,8 @@ TEST_F(CQor3DSkewVertexObjectTest, ProportionalRecordFollowsEachBindWithTheTextu
   EXPECT_EQ(ArchiveBytes::Read(written, [&](CArchive& ar) { loaded.Load(13, ar, &m_scene); }), 0u);
   ASSERT_EQ(m_scene.GetTextureIds()->GetSize(), 2);
   ExpectCommands(loaded, {{16, static_cast<double>(GLName(1)), 0, 0, 0}, {16, GLName(0) + 1000.0, 0, 0, 0}});
+  // The texture exists, with its image, outside the solid's list.
+  EXPECT_EQ(TextureLevelSize(m_scene, 1), std::make_pair(4, 4));
 
   // With an empty table every bind gets the empty file record.
   CScene bare(CTempFolder::Path());
