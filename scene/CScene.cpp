@@ -89,6 +89,7 @@ CScene::~CScene() {
   DeleteAllObjects(m_objects);
   if (m_quadric) gluDeleteQuadric(m_quadric);
   m_quadric = nullptr;
+  ReleaseLabelFont();
 }
 
 void CScene::DeleteAllObjects(CQor3DObjectList& list) {

@@ -7,6 +7,8 @@
 
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationObject.h"
+#include "CQor3DAnimationObjectExt.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DConeObject.h"
@@ -18,6 +20,8 @@
 #include "CQor3DPyramidObject.h"
 #include "CQor3DSkewObject.h"
 #include "CQor3DSkewObject2.h"
+#include "CQor3DSkewVertexObject.h"
+#include "CQor3DSkewVertexObjectExt.h"
 #include "CQor3DSphereObject.h"
 #include "CTempFolder.h"
 
@@ -83,7 +87,11 @@ TEST_F(SceneTest, FactoryTable) {
       {4, &typeid(CQor3DCubeObject)},
       {7, &typeid(CQor3DSkewObject)},
       {8, &typeid(CQor3DSkewObject2)},
+      {9, &typeid(CQor3DSkewVertexObject)},
       {11, &typeid(CQor3DFilledCylinderObject)},
+      {16, &typeid(CQor3DSkewVertexObjectExt)},
+      {18, &typeid(CQor3DAnimationObject)},
+      {19, &typeid(CQor3DAnimationObjectExt)},
       {24, &typeid(CQor3DLoadedObject)},
       {25, &typeid(CQor3DConeObject)},
       {12, nullptr},
