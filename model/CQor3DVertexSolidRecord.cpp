@@ -95,15 +95,14 @@ void CQor3DVertexSolidRecord::Read(CQor3DObject& object, int version, CArchive& 
                                    bool resolveBackReferences, bool embeddedTextures) {
   if (version < 5) return;
   object.CQor3DObject::Load(version, ar, scene);
-  int count = 0;
-  ar >> count;
-  if (count < 0) throw CArchiveException(CArchiveException::badIndex);
-
   // The whole record is read before anything is compiled: the embedded
   // files load textures, and texture calls made while a list is being
   // compiled would go into the list instead of creating the texture.
   std::vector<CQor3DGLCommand> commands;
   try {
+    int count = 0;
+    ar >> count;
+    if (count < 0) throw CArchiveException(CArchiveException::badIndex);
     // The commands of this record that were not themselves back-references,
     // in file order: what a back-reference's index counts.
     std::vector<CQor3DGLCommand> distinct;

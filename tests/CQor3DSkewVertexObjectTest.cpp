@@ -293,6 +293,7 @@ TEST_F(CQor3DSkewVertexObjectTest, AFailedReadLeavesAnEmptySolidAndReachesTheCal
   ArchiveBytes negative = BaseRecord(6);
   negative.Int(1);
   OldCommand(negative, 50, -1);
+  const Bytes negativeCount = ArchiveBytes().Raw(BaseRecord(13)).Int(-1);
   Bytes truncated = SquareRecord();
   truncated.resize(truncated.size() - 10);
 
@@ -304,6 +305,7 @@ TEST_F(CQor3DSkewVertexObjectTest, AFailedReadLeavesAnEmptySolidAndReachesTheCal
   };
   const std::vector<Case> cases = {{"forward reference", forward, 6, CArchiveException::badIndex},
                                    {"negative reference", negative, 6, CArchiveException::badIndex},
+                                   {"negative count", negativeCount, 13, CArchiveException::badIndex},
                                    {"end of file mid-record", truncated, 13, CArchiveException::endOfFile}};
   for (const Case& c : cases) {
     for (int code : {9, 16}) {
