@@ -110,8 +110,11 @@ void CScene::DeleteTextures() {
     glDeleteTextures(1, cell);
     delete cell;
   }
+  // The three arrays are indexed together; the paths go too, so that a
+  // table loaded afterwards does not pair new textures with old paths.
   m_textureIds.RemoveAll();
   m_textureNames.RemoveAll();
+  m_texturePaths.RemoveAll();
 }
 
 // ---- Objects ----

@@ -211,6 +211,7 @@ TEST_F(CSceneTexturesTest, DeleteTexturesEmptiesTheTableAndItStartsAgainAtZero) 
   m_scene.LoadTextureFile(wall, "b");
   m_scene.DeleteTextures();
   EXPECT_EQ(TableSize(), 0);
+  EXPECT_EQ(m_scene.GetTexturePaths()->GetSize(), 0);
   ASSERT_EQ(m_scene.LoadTextureFile(wall, "c"), 0);
   // The three arrays stay parallel.
   EXPECT_EQ(m_scene.GetTextureNames()->GetSize(), 1);
