@@ -306,17 +306,19 @@ TEST_F(CSceneDocumentTest, ABodyBelowVersion5HoldsOnlyItsVersionAndLaterVersions
 // and leaves nothing behind.
 TEST_F(CSceneDocumentTest, ABodyCutAtAnyByteFails) {
   CScene scene;
-  const int texture = LoadBitmap(scene, "cut.bmp", 1, 2, 3);
+  const int texture = LoadBitmap(scene, "cut.bmp", 1, 2, 3);  // 4 x 4
   CQor3DObject* cube = scene.CreateObject(4);
   cube->SetName("c");
   cube->SetTopTextureId(texture);
   scene.AddObject(cube, 0, 0, 0, 0);
-  scene.AddObject(scene.CreateObject(1), 0, 0, 0, 0);
+  WriteSmallDocument(Path("cut-inner.3DQorAnimation"));
+  scene.AddObject(scene.ImportAnimationDocument(Path("cut-inner.3DQorAnimation").c_str(), 18), 0, 0, 0, 0);
   AnimationList animations;
   CQor3DAnimation* animation = animations.Add(scene, "a");
   animation->AddSequence(scene.CreateSequence(1.0));
   for (double i = 0; i < scene.GetObjectList()->GetSize(); ++i) animation->AddObject(scene.GetObjectList()->GetAt(i));
   const Bytes body = BodyOf(scene, &animations.list);
+  ASSERT_EQ(scene.GetObjectList()->GetAt(1)->GetChildren()->GetSize(), 2);
 
   for (size_t size = 0; size < body.size(); ++size) {
     SCOPED_TRACE(size);

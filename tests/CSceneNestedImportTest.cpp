@@ -51,17 +51,34 @@ Bytes NestedChain(int depth) {
   return Body(1, NestedEntry("n", NestedChain(depth - 1)), 0, {});
 }
 
+// Deletes an object outside any scene with its children: the class for
+// code 19 leaves its children to whoever owns it, as the scene does.
+struct DeleteWithChildren {
+  void operator()(CQor3DObject* object) const {
+    CQor3DObjectList* children = object->GetChildren();
+    for (double i = 0; i < children->GetSize(); ++i) {
+      CQor3DObject* child = children->GetAt(i);
+      children->SetAt(i, nullptr);
+      if (child) (*this)(child);
+    }
+    children->DetachAll();
+    delete object;
+  }
+};
+typedef std::unique_ptr<CQor3DObject, DeleteWithChildren> OwnedObject;
+
 class CSceneNestedImportTest : public ::testing::Test {
  protected:
   void SetUp() override { m_folder = TestFolder("nested-import-test"); }
 
   // Reads the bytes as a nested body of the code; the caller owns the result.
-  std::unique_ptr<CQor3DObject> ReadNested(const Bytes& bytes, int code = 18) {
-    std::unique_ptr<CQor3DObject> object;
+  OwnedObject ReadNested(const Bytes& bytes, int code = 18) {
+    OwnedObject object;
     EXPECT_EQ(ArchiveBytes::Read(bytes, [&](CArchive& ar) { object.reset(m_scene.ReadNestedContent(ar, code)); }), 0u);
     return object;
   }
-  static CQor3DAnimationObject& AsNested(const std::unique_ptr<CQor3DObject>& object) {
+  template <class Owner>
+  static CQor3DAnimationObject& AsNested(const Owner& object) {
     return dynamic_cast<CQor3DAnimationObject&>(*object);
   }
   std::string Path(const std::string& name) const { return m_folder + name; }
