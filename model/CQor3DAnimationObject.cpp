@@ -376,25 +376,7 @@ void CQor3DAnimationObject::ApplyFrame() {
 void CQor3DAnimationObject::Draw() {
   // Always placed directly: a nested object moves every frame.
   m_immediateMode = true;
-  glMaterialfv(GL_FRONT, GL_AMBIENT, m_ambient);
-  glMaterialfv(GL_FRONT, GL_DIFFUSE, m_diffuse);
-  glMaterialfv(GL_FRONT, GL_SPECULAR, m_specular);
-  glMaterialfv(GL_FRONT, GL_EMISSION, m_emission);
-  glMateriali(GL_FRONT, GL_SHININESS, static_cast<int>(m_shininess));
-  glLoadName(static_cast<GLuint>(static_cast<int>(m_pickId)));
-
-  glPushMatrix();
-  if (m_geometryDirty) {
-    RebuildDisplayLists();
-    m_geometryDirty = false;
-    m_transformDirty = false;
-  }
-  if (m_parent)
-    ApplyParentRelativeTransform();
-  else
-    ApplyTransform();
-  glCallList(m_geometryList);
-  glPopMatrix();
+  DrawPlacedGeometry(m_geometryList);
 
   glPushMatrix();
   if (m_currentAnimation) {

@@ -3,33 +3,7 @@
 #include "CQor3DPrimitiveRecorder.h"
 
 void CQor3DLoadedObject::Draw() {
-  glMaterialfv(GL_FRONT, GL_AMBIENT, m_ambient);
-  glMaterialfv(GL_FRONT, GL_DIFFUSE, m_diffuse);
-  glMaterialfv(GL_FRONT, GL_SPECULAR, m_specular);
-  glMaterialfv(GL_FRONT, GL_EMISSION, m_emission);
-  glMateriali(GL_FRONT, GL_SHININESS, static_cast<int>(m_shininess));
-  glLoadName(static_cast<GLuint>(static_cast<int>(m_pickId)));
-
-  glPushMatrix();
-  if (m_geometryDirty) {
-    RebuildDisplayLists();
-    m_geometryDirty = false;
-    m_transformDirty = false;
-  }
-  if (m_immediateMode) {
-    if (m_parent)
-      ApplyParentRelativeTransform();
-    else
-      ApplyTransform();
-  } else {
-    if (m_transformDirty) {
-      RebuildTransformList();
-      m_transformDirty = false;
-    }
-    glCallList(m_transformList);
-  }
-  glCallList(m_ownGeometry ? m_geometryList : m_alternateDisplayList);
-  glPopMatrix();
+  DrawPlacedGeometry(m_ownGeometry ? m_geometryList : m_alternateDisplayList);
 
   glPushMatrix();
   CQor3DPrimitiveRecorder::ForEachChild(*this, [](CQor3DObject* child) { child->Draw(); });

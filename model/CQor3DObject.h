@@ -563,6 +563,14 @@ class CQor3DObject {
   virtual bool IsPlaying();                                           // nested animation hook
 
  protected:
+  // What every class's Draw begins with: the object's front material and its
+  // pick name, then the given list drawn under the object's placement, the
+  // display lists rebuilt first when the geometry is dirty. The matrix stack
+  // is left as it was.
+  void DrawPlacedGeometry(unsigned int list);
+  // The placement of one draw: relative to the parent for a child.
+  void ApplyPlacement();
+
   // Fields in declaration order. Positions and rotation angles are floats;
   // sizes, colours, offsets, scale factors and the pick id are doubles.
   CScene* m_scene = nullptr;                     // not owned

@@ -44,15 +44,6 @@ void ApplyOrientation(bool matrixMode, const double matrix[16], const float base
   }
 }
 
-// The transform of one draw: an object inside a parent is placed relative to
-// it.
-void ApplyPlacement(CQor3DObject& object) {
-  if (object.GetParent())
-    object.ApplyParentRelativeTransform();
-  else
-    object.ApplyTransform();
-}
-
 // Compiles one display list from what body emits. A zero id means OpenGL gave
 // the object no list; the body is then not run at all rather than drawn
 // straight into the frame.
@@ -178,26 +169,7 @@ void CQor3DObject::Draw() {
     glEnable(GL_TEXTURE_GEN_T);
     glEnable(GL_TEXTURE_GEN_R);
   }
-  SetFrontMaterial(m_ambient, m_diffuse, m_specular, m_emission, static_cast<int>(m_shininess));
-  glLoadName(PickName(m_pickId));
-
-  glPushMatrix();
-  if (m_geometryDirty) {
-    RebuildDisplayLists();
-    m_geometryDirty = false;
-    m_transformDirty = false;
-  }
-  if (m_immediateMode) {
-    ApplyPlacement(*this);
-  } else {
-    if (m_transformDirty) {
-      RebuildTransformList();
-      m_transformDirty = false;
-    }
-    glCallList(m_transformList);
-  }
-  glCallList(m_ownGeometry ? m_geometryList : m_alternateDisplayList);
-  glPopMatrix();
+  DrawPlacedGeometry(m_ownGeometry ? m_geometryList : m_alternateDisplayList);
   if (m_sphereMap) {
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
@@ -213,6 +185,36 @@ void CQor3DObject::Draw() {
       DrawSelectionHighlight();
   }
   glPopMatrix();
+}
+
+void CQor3DObject::DrawPlacedGeometry(unsigned int list) {
+  SetFrontMaterial(m_ambient, m_diffuse, m_specular, m_emission, static_cast<int>(m_shininess));
+  glLoadName(PickName(m_pickId));
+
+  glPushMatrix();
+  if (m_geometryDirty) {
+    RebuildDisplayLists();
+    m_geometryDirty = false;
+    m_transformDirty = false;
+  }
+  if (m_immediateMode) {
+    ApplyPlacement();
+  } else {
+    if (m_transformDirty) {
+      RebuildTransformList();
+      m_transformDirty = false;
+    }
+    glCallList(m_transformList);
+  }
+  glCallList(list);
+  glPopMatrix();
+}
+
+void CQor3DObject::ApplyPlacement() {
+  if (m_parent)
+    ApplyParentRelativeTransform();
+  else
+    ApplyTransform();
 }
 
 // ---- Selection decorations ----
@@ -382,7 +384,7 @@ void CQor3DObject::DeleteDisplayList(unsigned int list) {
 }
 
 void CQor3DObject::RebuildDisplayLists() {
-  if (!m_immediateMode) CompileList(*this, m_transformList, [this] { ApplyPlacement(*this); });
+  if (!m_immediateMode) CompileList(*this, m_transformList, [this] { ApplyPlacement(); });
   if (m_alternateGeometry)
     CompileList(*this, m_geometryList, [this] { BuildAlternateGeometry(); });
   else if (m_ownGeometry)
@@ -391,7 +393,7 @@ void CQor3DObject::RebuildDisplayLists() {
 }
 
 void CQor3DObject::RebuildTransformList() {
-  CompileList(*this, m_transformList, [this] { ApplyPlacement(*this); });
+  CompileList(*this, m_transformList, [this] { ApplyPlacement(); });
 }
 
 void CQor3DObject::MarkGeometryDirty() { m_geometryDirty = true; }

@@ -7,6 +7,7 @@
 
 #include "CInvalidArgException.h"
 #include "CQor3DObject.h"
+#include "CQor3DVertex.h"
 #include "CVector3D.h"
 
 namespace {
@@ -217,6 +218,15 @@ void CQor3DObject::MultiplyMatrices(double* a, const double* b) {
     }
   }
   std::copy(product, product + 16, a);
+}
+
+void CQor3DObject::ComputeFaceNormal(CQor3DVertex a, CQor3DVertex b, CQor3DVertex c,
+                                     CQor3DVertex* out) {
+  if (!out) return;
+  // The face normal, not normalised: callers scale it as they need.
+  const double ux = b.GetX() - a.GetX(), uy = b.GetY() - a.GetY(), uz = b.GetZ() - a.GetZ();
+  const double vx = c.GetX() - a.GetX(), vy = c.GetY() - a.GetY(), vz = c.GetZ() - a.GetZ();
+  out->SetPosition(uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx);
 }
 
 void CQor3DObject::PointByMatrix(float* out, const double* m, float x, float y, float z) {

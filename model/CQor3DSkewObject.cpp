@@ -15,33 +15,7 @@ void CQor3DSkewObject::SetSkew(double x, double y, double z) {
 }
 
 void CQor3DSkewObject::Draw() {
-  glMaterialfv(GL_FRONT, GL_AMBIENT, m_ambient);
-  glMaterialfv(GL_FRONT, GL_DIFFUSE, m_diffuse);
-  glMaterialfv(GL_FRONT, GL_SPECULAR, m_specular);
-  glMaterialfv(GL_FRONT, GL_EMISSION, m_emission);
-  glMateriali(GL_FRONT, GL_SHININESS, static_cast<int>(m_shininess));
-  glLoadName(static_cast<GLuint>(static_cast<int>(m_pickId)));
-
-  glPushMatrix();
-  if (m_geometryDirty) {
-    RebuildDisplayLists();
-    m_geometryDirty = false;
-    m_transformDirty = false;
-  }
-  if (m_immediateMode) {
-    if (m_parent)
-      ApplyParentRelativeTransform();
-    else
-      ApplyTransform();
-  } else {
-    if (m_transformDirty) {
-      RebuildTransformList();
-      m_transformDirty = false;
-    }
-    glCallList(m_transformList);
-  }
-  glCallList(m_geometryList);
-  glPopMatrix();
+  DrawPlacedGeometry(m_geometryList);
 
   if (m_selected) DrawAxisHandles();
 }

@@ -54,7 +54,7 @@ class CQor3DVertexSolid : public Base {
   void RebuildDisplayLists() override {
     if (!this->m_immediateMode && this->m_transformList != 0) {
       glNewList(this->m_transformList, GL_COMPILE);
-      ApplyPlacement();
+      this->ApplyPlacement();
       glEndList();
     }
     if (this->m_alternateGeometry && this->m_geometryList != 0) {
@@ -69,30 +69,7 @@ class CQor3DVertexSolid : public Base {
   // The solid itself: material, pick name, transform and geometry (the own
   // list, or the alternate one of a template), without children.
   void DrawModel() {
-    glMaterialfv(GL_FRONT, GL_AMBIENT, this->m_ambient);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, this->m_diffuse);
-    glMaterialfv(GL_FRONT, GL_SPECULAR, this->m_specular);
-    glMaterialfv(GL_FRONT, GL_EMISSION, this->m_emission);
-    glMateriali(GL_FRONT, GL_SHININESS, static_cast<int>(this->m_shininess));
-    glLoadName(static_cast<GLuint>(static_cast<int>(this->m_pickId)));
-
-    glPushMatrix();
-    if (this->m_geometryDirty) {
-      RebuildDisplayLists();
-      this->m_geometryDirty = false;
-      this->m_transformDirty = false;
-    }
-    if (this->m_immediateMode) {
-      ApplyPlacement();
-    } else {
-      if (this->m_transformDirty) {
-        this->RebuildTransformList();
-        this->m_transformDirty = false;
-      }
-      glCallList(this->m_transformList);
-    }
-    glCallList(this->m_ownGeometry ? this->m_geometryList : this->m_alternateDisplayList);
-    glPopMatrix();
+    this->DrawPlacedGeometry(this->m_ownGeometry ? this->m_geometryList : this->m_alternateDisplayList);
   }
 
   // The polygons as immediate calls: triangles with colour and normal per
@@ -135,12 +112,4 @@ class CQor3DVertexSolid : public Base {
   CQor3DTrianglePolygonArray m_triangles;  // owned
   CQor3DQuadPolygonArray m_quads;          // owned
   int m_vertexObjectOption = 0;
-
- private:
-  void ApplyPlacement() {
-    if (this->m_parent)
-      this->ApplyParentRelativeTransform();
-    else
-      this->ApplyTransform();
-  }
 };

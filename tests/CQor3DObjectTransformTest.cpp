@@ -13,6 +13,7 @@
 
 #include "CInvalidArgException.h"
 #include "CQor3DObject.h"
+#include "CQor3DVertex.h"
 #include "CVector3D.h"
 #include "GLTestContext.h"
 
@@ -567,4 +568,20 @@ TEST(ObjectGeometryTest, FootprintAndUnitScaleComeFromTheBox) {
   EXPECT_DOUBLE_EQ(0.5, object.GetScaleFactorX());
   EXPECT_DOUBLE_EQ(1.0, object.GetScaleFactorY());
   EXPECT_DOUBLE_EQ(0.25, object.GetScaleFactorZ());
+}
+
+TEST(ObjectGeometryTest, FaceNormalIsTheUnnormalisedCrossProductAndSetsOnlyThePosition) {
+  CQor3DObject object;
+  CQor3DVertex a, b, c, out;
+  a.SetPosition(1, 1, 1);
+  b.SetPosition(3, 1, 1);  // b - a = (2, 0, 0)
+  c.SetPosition(1, 4, 1);  // c - a = (0, 3, 0)
+  out.SetNormal(7, 8, 9);
+  object.ComputeFaceNormal(a, b, c, &out);
+  EXPECT_EQ(0.0, out.GetX());
+  EXPECT_EQ(0.0, out.GetY());
+  EXPECT_EQ(6.0, out.GetZ());
+  EXPECT_EQ(7.0, out.GetNormalX());
+  object.ComputeFaceNormal(a, c, b, &out);  // the other winding turns it round
+  EXPECT_EQ(-6.0, out.GetZ());
 }
