@@ -37,17 +37,9 @@ typedef CTypedPtrArray<CPtrArray, CQor3DTrianglePolygon*> CQor3DTrianglePolygonA
 //
 // The ORDER of the virtual operations below is part of the design: subclasses
 // keep it and append their own operations behind the last one. Insert nothing
-// in between.
-//
-// The implementation is split over several sources:
-//   CQor3DObject.cpp            life cycle, identity, tree, copy and reset,
-//                               every hook's base body, and the recording
-//                               members
-//   CQor3DObjectTransform.cpp   position, rotation, size, scale, box corners,
-//                               vector mathematics, snapshot, transforms
-//   CQor3DObjectDrawing.cpp     drawing, display lists, handles, picking draw
-//   CQor3DObjectAppearance.cpp  colour, alpha, material presets, texture ids
-//   CQor3DObjectArchive.cpp     archive record and embedded texture files
+// in between. The tag after an operation names the section of CQor3DObject.cpp
+// that implements it (Transform, Drawing, Appearance, Archive); "hook" marks
+// an operation whose base body does nothing or answers a constant.
 //
 // An object asks OpenGL for two display lists in its constructor, so a context
 // must be current whenever objects are created, drawn or destroyed.
@@ -57,7 +49,7 @@ class CQor3DObject {
   CQor3DObject(const CQor3DObject&) = delete;
   CQor3DObject& operator=(const CQor3DObject&) = delete;
 
-  // ---- Non-virtual operations: identity and scene (CQor3DObject.cpp) ------
+  // ---- Non-virtual operations: identity and scene -------------------------
 
   // Sets the scene on this object and all its children, depth first, and takes
   // the scene's GLU quadric. A null scene is accepted: the object then has no
