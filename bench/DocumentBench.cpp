@@ -1,0 +1,140 @@
+#include <GL/osmesa.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CArchive.h"
+#include "CFile.h"
+#include "CMemFile.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DObject.h"
+#include "CScene.h"
+#include "CTempFolder.h"
+
+namespace {
+
+constexpr int kCubes = 10000;
+constexpr int kSequences = 50;
+
+// Objects ask OpenGL for display lists when they are made, so a context must
+// be current; a small offscreen one is enough.
+bool MakeOffscreenContextCurrent() {
+  static std::vector<unsigned char> buffer(64 * 64 * 4);
+  static OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
+  return context && OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, 64, 64);
+}
+
+typedef CTypedPtrArray<CPtrArray, CQor3DAnimation*> AnimationArray;
+
+void DeleteAnimations(AnimationArray& animations) {
+  for (int i = 0; i < animations.GetSize(); ++i) delete animations[i];
+  animations.RemoveAll();
+}
+
+// A document as the editor leaves it: every cube has a spot and a step in
+// every sequence; the steps move the cubes about.
+struct CubeDocument {
+  CubeDocument() {
+    CQor3DAnimation* animation = scene.CreateAnimation();
+    animation->SetName("Initial Animation");
+    animations.Add(animation);
+    for (int s = 0; s < kSequences; ++s) animation->AddSequence(scene.CreateSequence(1.0 / kSequences));
+    for (int i = 0; i < kCubes; ++i) {
+      CQor3DObject* cube = scene.CreateObject(4);
+      cube->SetName(("New Object " + std::to_string(i)).c_str());
+      scene.AddObject(cube, static_cast<float>(i % 100), 0.5f, static_cast<float>(i / 100), 0);
+      CQor3DAnimationInitialSpot* spot = scene.CreateInitialSpot();
+      spot->m_object = cube;
+      spot->m_x = i % 100;
+      spot->m_z = i / 100;
+      spot->m_sizeX = spot->m_sizeY = spot->m_sizeZ = 1.0;
+      animation->AddSpot(spot);
+      for (int s = 0; s < kSequences; ++s) animation->GetSequenceAt(s)->AddStepForObject(cube);
+    }
+  }
+  ~CubeDocument() { DeleteAnimations(animations); }
+
+  CScene scene;
+  AnimationArray animations;
+};
+
+CubeDocument& Document() {
+  static CubeDocument document;
+  return document;
+}
+
+std::string DocumentPath() {
+  static const std::string path = [] {
+    const std::string p = CTempFolder::Path().str() + "bench-cubes.3DQorAnimation";
+    Document().scene.WriteContentToFile(p.c_str(), &Document().animations);
+    return p;
+  }();
+  return path;
+}
+
+void BM_DocumentWrite(benchmark::State& state) {
+  if (!MakeOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
+  CubeDocument& document = Document();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    document.scene.WriteContent(ar, &document.animations);
+    ar.Close();
+    bytes = file.Bytes().size();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(bytes * state.iterations()));
+}
+BENCHMARK(BM_DocumentWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The safe save: the same body into a file beside the target, synced, then
+// renamed over it.
+void BM_DocumentWriteToFile(benchmark::State& state) {
+  if (!MakeOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
+  CubeDocument& document = Document();
+  const std::string path = CTempFolder::Path().str() + "bench-save.3DQorAnimation";
+  for (auto _ : state) document.scene.WriteContentToFile(path.c_str(), &document.animations);
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_DocumentWriteToFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Opening: a new scene reads the file; deleting the scene afterwards is not
+// timed.
+void BM_DocumentRead(benchmark::State& state) {
+  if (!MakeOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
+  const std::string path = DocumentPath();
+  for (auto _ : state) {
+    auto scene = std::make_unique<CScene>();
+    AnimationArray animations;
+    scene->ReadContent(path.c_str(), &animations);
+    state.PauseTiming();
+    DeleteAnimations(animations);
+    scene.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(path)) * state.iterations());
+}
+BENCHMARK(BM_DocumentRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What reading the same file's bytes costs by itself.
+void BM_DocumentPlainRead(benchmark::State& state) {
+  if (!MakeOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
+  const std::string path = DocumentPath();
+  std::vector<BYTE> buffer(4096);
+  for (auto _ : state) {
+    CFile file(path.c_str(), CFile::modeRead);
+    uint64_t total = 0;
+    while (const UINT got = file.Read(buffer.data(), static_cast<UINT>(buffer.size()))) total += got;
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(path)) * state.iterations());
+}
+BENCHMARK(BM_DocumentPlainRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace
