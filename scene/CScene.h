@@ -322,10 +322,6 @@ class CScene {
   // Moves every object of "Object List" into one new group, added at the
   // origin and then moved onto the centre of its children.
   void GroupAll();
-  // The department takes the object, which leaves "Object List".
-  void AddToDepartment(CQor3DObject* department, CQor3DObject* object);
-  // The department lets go of the object, which is added again at the origin.
-  void RemoveFromDepartment(CQor3DObject* department, CQor3DObject* object);
   void ResetAnimation(CQor3DAnimation* animation);
   void ResetSequence(CQor3DAnimationSequence* sequence);
   void ResetSimulStep(CQor3DAnimationSimulStep* step);
