@@ -269,6 +269,13 @@ class CScene {
   // made, still takes a slot (without an image), so that the object records'
   // texture ids keep their meaning. The version is not used.
   int ExtractEmbeddedFile(int version, CArchive& ar);
+  // Reads one embedded-file record that repeats a texture the table may
+  // hold: the first slot that would be written as the same record is
+  // reused, else the file is extracted into a new slot as above. A record
+  // without content names no texture: -1. For the records inside object
+  // records, so that reading a document does not add a slot per object each
+  // time it is opened. The version is not used.
+  int FindOrExtractEmbeddedFile(int version, CArchive& ar);
   // Writes one body into a temporary file beside the target, which replaces
   // the target only once the whole body is written and on disk. On an error
   // the target is untouched and the error (CFileException or
@@ -304,6 +311,13 @@ class CScene {
   // Record i of a nested body: a slot whose record would be the same bytes
   // (slot i first), else a new slot.
   int ReuseOrExtract(CArchive& ar, int recordIndex, std::vector<std::vector<BYTE>>& slotRecords);
+  // The first taken slot (preferredSlot first, when it is one) that would be
+  // written as the record's bytes, else -1. slotRecords keeps the slots'
+  // records made so far.
+  int SlotWithRecord(const std::vector<BYTE>& record, int preferredSlot,
+                     std::vector<std::vector<BYTE>>& slotRecords);
+  // Extracts the record held in memory into a new slot.
+  int ExtractRecord(const std::vector<BYTE>& record);
   // A slot without an image for a record that brought no usable file; its
   // path keeps the record's extension and names no file.
   int ReserveTextureSlot(const CString& extension);

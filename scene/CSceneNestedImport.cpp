@@ -37,13 +37,24 @@ double ScaleFor(double extent) {
   return std::isfinite(scale) ? scale : 1.0 / kDefaultExtent;
 }
 
-// The bytes an embedded-file record is written as.
-std::vector<BYTE> RecordBytes(const CString& extension, UINT length, const std::vector<BYTE>& content) {
+// Reads one embedded-file record and gives it back as the bytes it is written
+// as; length is its content's length. The content is read in chunks, so a
+// length the data does not hold ends at the end of the data rather than in
+// one large allocation.
+std::vector<BYTE> ReadRecord(CArchive& ar, UINT& length) {
+  CString extension;
+  if (!CQor3DEmbeddedFile::ReadHeader(ar, extension, length)) throw CArchiveException(CArchiveException::endOfFile);
   CMemFile file;
-  CArchive ar(&file, CArchive::store);
-  ar << extension << length;
-  if (!content.empty()) ar.Write(content.data(), static_cast<UINT>(content.size()));
-  ar.Close();
+  CArchive record(&file, CArchive::store);
+  record << extension << length;
+  BYTE chunk[CQor3DEmbeddedFile::kChunkSize];
+  for (UINT remaining = length; remaining > 0;) {
+    const UINT wanted = std::min(remaining, CQor3DEmbeddedFile::kChunkSize);
+    if (ar.Read(chunk, wanted) != wanted) throw CArchiveException(CArchiveException::endOfFile);
+    record.Write(chunk, wanted);
+    remaining -= wanted;
+  }
+  record.Close();
   return file.GetData();
 }
 
@@ -123,26 +134,29 @@ CQor3DObject* CScene::ReadNestedBody(CArchive& ar, int typeCode, int depth) {
 }
 
 int CScene::ReuseOrExtract(CArchive& ar, int recordIndex, std::vector<std::vector<BYTE>>& slotRecords) {
-  CString extension;
   UINT length = 0;
-  if (!CQor3DEmbeddedFile::ReadHeader(ar, extension, length)) throw CArchiveException(CArchiveException::endOfFile);
-  // Read in chunks: a length the data does not hold ends at the end of the
-  // data, not in one large allocation.
-  std::vector<BYTE> content;
-  BYTE chunk[CQor3DEmbeddedFile::kChunkSize];
-  for (UINT remaining = length; remaining > 0;) {
-    const UINT wanted = std::min(remaining, CQor3DEmbeddedFile::kChunkSize);
-    if (ar.Read(chunk, wanted) != wanted) throw CArchiveException(CArchiveException::endOfFile);
-    content.insert(content.end(), chunk, chunk + wanted);
-    remaining -= wanted;
-  }
-  const std::vector<BYTE> record = RecordBytes(extension, length, content);
-
+  const std::vector<BYTE> record = ReadRecord(ar, length);
   // The writer repeats the host's own table in every nested body, so slot
   // recordIndex is the likely match; an imported document may share any.
+  const int slot = SlotWithRecord(record, recordIndex, slotRecords);
+  return slot >= 0 ? slot : ExtractRecord(record);
+}
+
+int CScene::FindOrExtractEmbeddedFile(int, CArchive& ar) {
+  UINT length = 0;
+  const std::vector<BYTE> record = ReadRecord(ar, length);
+  if (length == 0) return -1;
+  std::vector<std::vector<BYTE>> slotRecords;
+  const int slot = SlotWithRecord(record, -1, slotRecords);
+  return slot >= 0 ? slot : ExtractRecord(record);
+}
+
+int CScene::SlotWithRecord(const std::vector<BYTE>& record, int preferredSlot,
+                           std::vector<std::vector<BYTE>>& slotRecords) {
   const int slotCount = m_textureIds.GetSize();
   slotRecords.resize(static_cast<size_t>(slotCount));
   auto matches = [&](int slot) {
+    if (!m_textureIds[slot]) return false;
     // A record is never empty, so an empty entry is one not yet made.
     std::vector<BYTE>& known = slotRecords[static_cast<size_t>(slot)];
     if (known.empty()) {
@@ -152,12 +166,15 @@ int CScene::ReuseOrExtract(CArchive& ar, int recordIndex, std::vector<std::vecto
       out.Close();
       known = file.GetData();
     }
-    return m_textureIds[slot] && known == record;
+    return known == record;
   };
-  if (recordIndex < slotCount && matches(recordIndex)) return recordIndex;
+  if (preferredSlot >= 0 && preferredSlot < slotCount && matches(preferredSlot)) return preferredSlot;
   for (int slot = 0; slot < slotCount; ++slot)
-    if (slot != recordIndex && matches(slot)) return slot;
+    if (slot != preferredSlot && matches(slot)) return slot;
+  return -1;
+}
 
+int CScene::ExtractRecord(const std::vector<BYTE>& record) {
   CMemFile copy(record.data(), static_cast<UINT>(record.size()));
   CArchive in(&copy, CArchive::load);
   return ExtractEmbeddedFile(m_fileVersion, in);

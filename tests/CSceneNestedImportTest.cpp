@@ -267,4 +267,24 @@ TEST_F(CSceneNestedImportTest, ImportedTextureIdsNameTheImportedTextures) {
   EXPECT_EQ(m_scene.GetTextureIds()->GetSize(), 2);
 }
 
+// A record that repeats a texture of the table (as an object record does)
+// names that slot instead of taking a new one each time a document is read.
+TEST_F(CSceneNestedImportTest, ARecordRepeatingATextureNamesItsSlot) {
+  WriteFileBytes(Path("known.bmp"), BitmapBytes(4, 0, 0, 255));
+  ASSERT_EQ(m_scene.LoadTextureFile(Path("known.bmp").c_str(), Path("known.bmp").c_str()), 0);
+  const Bytes known = ArchiveBytes::Written([&](CArchive& ar) { m_scene.WriteEmbeddedFile(13, ar, 0); });
+  const Bytes other = ArchiveBytes().String("bmp").Uint(0).Get();
+  auto slotOf = [&](const Bytes& record) {
+    int slot = -2;
+    EXPECT_EQ(ArchiveBytes::Read(record, [&](CArchive& ar) { slot = m_scene.FindOrExtractEmbeddedFile(13, ar); }), 0u);
+    return slot;
+  };
+  EXPECT_EQ(slotOf(known), 0);
+  EXPECT_EQ(slotOf(other), -1);
+  EXPECT_EQ(m_scene.GetTextureIds()->GetSize(), 1);
+  const Bytes image = BitmapBytes(2, 1, 2, 3);
+  EXPECT_EQ(slotOf(ArchiveBytes().String("bmp").Uint(static_cast<uint32_t>(image.size())).Raw(image)), 1);
+  EXPECT_EQ(TextureLevelSize(m_scene, 1), std::make_pair(2, 2));
+}
+
 }  // namespace
