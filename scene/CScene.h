@@ -257,7 +257,7 @@ class CScene {
   // order. Errors pass to the caller.
   void WriteContent(class CArchive& ar, CTypedPtrArray<CPtrArray, CQor3DAnimation*>* animations);
   // Opens the file, reads one body into this scene and appends its
-  // animations to the list. All or nothing: on an error the objects and
+  // animations to the list (null: they are dropped). All or nothing: on an error the objects and
   // animations read so far are deleted and the error passes on, with the
   // file name.
   void ReadContent(const CString& path, CTypedPtrArray<CPtrArray, CQor3DAnimation*>* animations);

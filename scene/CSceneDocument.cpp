@@ -270,6 +270,7 @@ void CScene::ReadContent(const CString& path, AnimationArray* animations) {
     undo();
     throw;
   }
+  if (!animations) return;
   for (auto& animation : read) animations->Add(animation.release());
 }
 
