@@ -140,11 +140,13 @@ namespace {
 // Makes the file durable: its data, then (after a rename) the folder entry.
 void SyncPath(const std::string& path, bool folder) {
   const int fd = ::open(path.c_str(), (folder ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+  // The folder's entry is made durable where the system lets us; the file
+  // is saved either way.
+  if (fd < 0 && folder) return;
   if (fd < 0) CFileException::ThrowOsError(errno, path.c_str());
   const bool synced = ::fsync(fd) == 0;
   const int error = errno;
   ::close(fd);
-  // Some file systems cannot sync a folder; the rename has happened anyway.
   if (!synced && !folder) CFileException::ThrowOsError(error, path.c_str());
 }
 
