@@ -69,13 +69,18 @@ CubeDocument& Document() {
   return document;
 }
 
+// The document saved once, and removed when the benchmarks end: it is large.
+struct SavedDocument {
+  SavedDocument() : path(CTempFolder::Path().str() + "bench-cubes.3DQorAnimation") {
+    Document().scene.WriteContentToFile(path.c_str(), &Document().animations);
+  }
+  ~SavedDocument() { std::remove(path.c_str()); }
+  std::string path;
+};
+
 std::string DocumentPath() {
-  static const std::string path = [] {
-    const std::string p = CTempFolder::Path().str() + "bench-cubes.3DQorAnimation";
-    Document().scene.WriteContentToFile(p.c_str(), &Document().animations);
-    return p;
-  }();
-  return path;
+  static const SavedDocument saved;
+  return saved.path;
 }
 
 void BM_DocumentWrite(benchmark::State& state) {
