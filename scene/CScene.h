@@ -242,7 +242,6 @@ class CScene {
   bool GetTextureGLName(int index, GLuint* name) const;
 
   // Document body
-  // (CSceneDocument.cpp and CSceneNestedImport.cpp)
   //
   // A body is: the version, one embedded file per slot of the texture table,
   // the objects by type code (a nested animation object as its name and a
@@ -503,7 +502,6 @@ class CScene {
   GLUquadric* m_quadric = nullptr;
 
   // Picking, handles and dragging
-  // (CScenePicking.cpp and CSceneDragging.cpp)
  public:
   // Handle numbers, the selection names the handles are drawn under.
   enum Handle {
