@@ -1879,7 +1879,5 @@ int CQor3DObject::ReadEmbeddedFile(int, CArchive& ar, CScene* scene) {
     CQor3DEmbeddedFile::Skip(ar, length);
     return -1;
   }
-  const CString path = CQor3DEmbeddedFile::Extract(ar, extension, length, scene->NextTempFileNumber());
-  if (path.IsEmpty()) return -1;
-  return scene->FindOrLoadTexture(path);
+  return scene->FindOrExtractEmbeddedFile(ar, extension, length);
 }

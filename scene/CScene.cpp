@@ -2114,9 +2114,9 @@ double ScaleFor(double extent) {
 // as; length is its content's length. The content is read in chunks, so a
 // length the data does not hold ends at the end of the data rather than in
 // one large allocation.
-std::vector<BYTE> ReadRecord(CArchive& ar, UINT& length) {
-  CString extension;
-  if (!CQor3DEmbeddedFile::ReadHeader(ar, extension, length)) throw CArchiveException(CArchiveException::endOfFile);
+// The content of an embedded-file record whose header is read, copied out
+// together with that header.
+std::vector<BYTE> ReadRecordAfterHeader(CArchive& ar, const CString& extension, UINT length) {
   CMemFile file;
   CArchive record(&file, CArchive::store);
   record << extension << length;
@@ -2129,6 +2129,12 @@ std::vector<BYTE> ReadRecord(CArchive& ar, UINT& length) {
   }
   record.Close();
   return file.GetData();
+}
+
+std::vector<BYTE> ReadRecord(CArchive& ar, UINT& length) {
+  CString extension;
+  if (!CQor3DEmbeddedFile::ReadHeader(ar, extension, length)) throw CArchiveException(CArchiveException::endOfFile);
+  return ReadRecordAfterHeader(ar, extension, length);
 }
 
 }  // namespace
@@ -2215,13 +2221,20 @@ int CScene::ReuseOrExtract(CArchive& ar, int recordIndex, std::vector<std::vecto
   return slot >= 0 ? slot : ExtractRecord(record);
 }
 
-int CScene::FindOrExtractEmbeddedFile(int, CArchive& ar) {
-  UINT length = 0;
-  const std::vector<BYTE> record = ReadRecord(ar, length);
+int CScene::FindOrExtractEmbeddedFile(CArchive& ar, const CString& extension, UINT length) {
   if (length == 0) return -1;
+  const std::vector<BYTE> record = ReadRecordAfterHeader(ar, extension, length);
   std::vector<std::vector<BYTE>> slotRecords;
   const int slot = SlotWithRecord(record, -1, slotRecords);
-  return slot >= 0 ? slot : ExtractRecord(record);
+  if (slot >= 0) return slot;
+  CMemFile copy(record.data(), static_cast<UINT>(record.size()));
+  CArchive in(&copy, CArchive::load);
+  CString storedExtension;
+  UINT storedLength = 0;
+  CQor3DEmbeddedFile::ReadHeader(in, storedExtension, storedLength);
+  const CString path = CQor3DEmbeddedFile::Extract(in, storedExtension, storedLength, NextTempFileNumber());
+  if (path.IsEmpty()) return -1;
+  return FindOrLoadTexture(path);
 }
 
 int CScene::SlotWithRecord(const std::vector<BYTE>& record, int preferredSlot,

@@ -268,13 +268,13 @@ class CScene {
   // made, still takes a slot (without an image), so that the object records'
   // texture ids keep their meaning. The version is not used.
   int ExtractEmbeddedFile(int version, CArchive& ar);
-  // Reads one embedded-file record that repeats a texture the table may
-  // hold: the first slot that would be written as the same record is
-  // reused, else the file is extracted into a new slot as above. A record
-  // without content names no texture: -1. For the records inside object
-  // records, so that reading a document does not add a slot per object each
-  // time it is opened. The version is not used.
-  int FindOrExtractEmbeddedFile(int version, CArchive& ar);
+  // Reads the content of an embedded-file record whose extension and length
+  // are read, for the records inside object records: the first slot that
+  // would be written as the same record is reused, so that reading a
+  // document does not add a slot per object each time it is opened; else the
+  // file is extracted and loaded as a texture (a negative result when that
+  // fails). A record without content names no texture: -1.
+  int FindOrExtractEmbeddedFile(CArchive& ar, const CString& extension, UINT length);
   // Writes one body into a temporary file beside the target, which replaces
   // the target only once the whole body is written and on disk. On an error
   // the target is untouched and the error (CFileException or

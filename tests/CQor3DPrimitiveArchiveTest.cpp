@@ -133,8 +133,11 @@ TEST_F(CQor3DPrimitiveArchiveTest, OlderVersionsAreWrittenAsTheyAreRead) {
     CQor3DPyramidObject pyramid;
     const Bytes pyramidBytes = ArchiveBytes::Written([&](CArchive& ar) { m_pyramid.Save(version, ar, &m_scene); });
     EXPECT_EQ(ArchiveBytes::Read(pyramidBytes, [&](CArchive& ar) { pyramid.Load(version, ar, &scene); }), 0u);
-    // Versions 5 and 6 also carry the file in the base record.
-    EXPECT_EQ(pyramid.GetLowerFaceTextureId(), version < 7 ? 2 : 1);
+    // Versions 5 and 6 also carry the file in the base record; every copy of
+    // the same image names the slot the cube's copy took.
+    EXPECT_EQ(pyramid.GetLowerFaceTextureId(), 0);
+    EXPECT_EQ(pyramid.GetTextureId(), 0);
+    EXPECT_EQ(scene.GetTextureIds()->GetSize(), 1);
   }
   fs::remove(image);
 }

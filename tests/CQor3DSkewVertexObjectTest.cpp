@@ -359,14 +359,24 @@ TEST_F(CQor3DSkewVertexObjectTest, ProportionalRecordFollowsEachBindWithTheTextu
                              .Uint(0);
   EXPECT_EQ(written, expected);
 
-  // Reading extracts the file into a new texture and binds its name; the
-  // bind without a file keeps the name it was saved with.
+  // Reading into another scene extracts the file into a new texture and
+  // binds its name; the bind without a file keeps the name it was saved with.
+  CScene other(CTempFolder::Path());
   CQor3DSkewVertexObject loaded;
-  EXPECT_EQ(ArchiveBytes::Read(written, [&](CArchive& ar) { loaded.Load(13, ar, &m_scene); }), 0u);
-  ASSERT_EQ(m_scene.GetTextureIds()->GetSize(), 2);
-  ExpectCommands(loaded, {{16, static_cast<double>(GLName(1)), 0, 0, 0}, {16, GLName(0) + 1000.0, 0, 0, 0}});
+  EXPECT_EQ(ArchiveBytes::Read(written, [&](CArchive& ar) { loaded.Load(13, ar, &other); }), 0u);
+  ASSERT_EQ(other.GetTextureIds()->GetSize(), 1);
+  GLuint extracted = 0;
+  ASSERT_TRUE(other.GetTextureGLName(0, &extracted));
+  ExpectCommands(loaded, {{16, static_cast<double>(extracted), 0, 0, 0}, {16, GLName(0) + 1000.0, 0, 0, 0}});
   // The texture exists, with its image, outside the solid's list.
-  EXPECT_EQ(TextureLevelSize(m_scene, 1), std::make_pair(4, 4));
+  EXPECT_EQ(TextureLevelSize(other, 0), std::make_pair(4, 4));
+
+  // Reading it again into a scene that holds the same file reuses that slot,
+  // so that opening and saving a document does not add a texture each time.
+  CQor3DSkewVertexObject again;
+  EXPECT_EQ(ArchiveBytes::Read(written, [&](CArchive& ar) { again.Load(13, ar, &other); }), 0u);
+  EXPECT_EQ(other.GetTextureIds()->GetSize(), 1);
+  ExpectCommands(again, {{16, static_cast<double>(extracted), 0, 0, 0}, {16, GLName(0) + 1000.0, 0, 0, 0}});
 
   // With an empty table every bind gets the empty file record.
   CScene bare(CTempFolder::Path());
@@ -393,10 +403,11 @@ TEST_F(CQor3DSkewVertexObjectTest, PlainRecordCarriesTexturesOnlyBeforeVersion7)
   old.Int(2);
   OldCommand(old, 16, stored).String("bmp").Uint(static_cast<uint32_t>(image.size())).Raw(image);
   OldCommand(old, 50, 0).String("").Uint(0);
+  // The file is the table's own texture 0, which the bind then names.
   CQor3DSkewVertexObjectExt fromOld;
   EXPECT_EQ(ArchiveBytes::Read(old, [&](CArchive& ar) { fromOld.Load(6, ar, &m_scene); }), 0u);
-  ASSERT_EQ(m_scene.GetTextureIds()->GetSize(), 2);
-  ExpectCommands(fromOld, {{16, static_cast<double>(GLName(1)), 0, 0, 0}, {16, static_cast<double>(stored), 0, 0, 0}});
+  ASSERT_EQ(m_scene.GetTextureIds()->GetSize(), 1);
+  ExpectCommands(fromOld, {{16, static_cast<double>(GLName(0)), 0, 0, 0}, {16, static_cast<double>(stored), 0, 0, 0}});
 }
 
 TEST_F(CQor3DSkewVertexObjectTest, RecolouringRewritesTheDiffuseCommands) {

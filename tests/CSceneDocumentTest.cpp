@@ -240,6 +240,52 @@ TEST_F(CSceneDocumentTest, AWholeDocumentReadsBackToTheSameBytes) {
   EXPECT_EQ(BodyOf(read, &readAnimations.list), body);
 }
 
+// An imported solid binds its texture inside its geometry and embeds the file
+// after the bind. Opening and saving such a document again and again must
+// keep one texture, bound by the solid (OpenGL's names differ from scene to
+// scene, so the bytes of the bind itself are not compared).
+TEST_F(CSceneDocumentTest, ATexturedSolidNamesTheSameSlotEachTimeTheDocumentIsOpened) {
+  auto boundSlot = [](CScene& scene, CQor3DObject& solid) {
+    for (int i = 0; i < solid.GetCommands().GetSize(); ++i) {
+      const CQor3DGLCommand* command = solid.GetCommands()[i];
+      if (command->GetOpcode() != 16) continue;
+      for (int slot = 0; slot < scene.GetTextureIds()->GetSize(); ++slot) {
+        GLuint name = 0;
+        if (scene.GetTextureGLName(slot, &name) && name == command->GetA()) return slot;
+      }
+    }
+    return -1;
+  };
+
+  auto scene = std::make_unique<CScene>();
+  const int red = LoadBitmap(*scene, "solid-red.bmp", 0, 0, 255);
+  CQor3DObject* solid = scene->CreateObject(9);
+  solid->SetName("solid");
+  GLuint name = 0;
+  ASSERT_TRUE(scene->GetTextureGLName(red, &name));
+  solid->RecordBindTexture(name);
+  scene->AddObject(solid, 1, 0, 1, 0);
+  auto animations = std::make_unique<AnimationList>();
+  animations->Add(*scene, "Initial Animation")->AddObject(solid);
+  Bytes body = BodyOf(*scene, &animations->list);
+  animations.reset();
+
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    auto read = std::make_unique<CScene>();
+    auto readAnimations = std::make_unique<AnimationList>();
+    ReadBytes(body, *read, *readAnimations);
+    EXPECT_EQ(read->GetTextureIds()->GetSize(), 1);
+    ASSERT_EQ(read->GetObjectList()->GetSize(), 1);
+    EXPECT_EQ(boundSlot(*read, *read->GetObjectList()->GetAt(0)), 0);
+    const Bytes again = BodyOf(*read, &readAnimations->list);
+    EXPECT_EQ(again.size(), body.size());
+    body = again;
+    readAnimations.reset();
+    read.swap(scene);
+  }
+}
+
 class CSceneDocumentVersionTest : public CSceneDocumentTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(CSceneDocumentVersionTest, ReadsAHandBuiltBody) {

@@ -267,16 +267,17 @@ TEST_F(CSceneNestedImportTest, ImportedTextureIdsNameTheImportedTextures) {
   EXPECT_EQ(m_scene.GetTextureIds()->GetSize(), 2);
 }
 
-// A record that repeats a texture of the table (as an object record does)
-// names that slot instead of taking a new one each time a document is read.
-TEST_F(CSceneNestedImportTest, ARecordRepeatingATextureNamesItsSlot) {
+// A record inside an object record that repeats a texture of the table names
+// that slot instead of taking a new one each time a document is read.
+TEST_F(CSceneNestedImportTest, AnObjectRecordRepeatingATextureNamesItsSlot) {
   WriteFileBytes(Path("known.bmp"), BitmapBytes(4, 0, 0, 255));
   ASSERT_EQ(m_scene.LoadTextureFile(Path("known.bmp").c_str(), Path("known.bmp").c_str()), 0);
   const Bytes known = ArchiveBytes::Written([&](CArchive& ar) { m_scene.WriteEmbeddedFile(13, ar, 0); });
   const Bytes other = ArchiveBytes().String("bmp").Uint(0).Get();
+  CQor3DObject reader;
   auto slotOf = [&](const Bytes& record) {
     int slot = -2;
-    EXPECT_EQ(ArchiveBytes::Read(record, [&](CArchive& ar) { slot = m_scene.FindOrExtractEmbeddedFile(13, ar); }), 0u);
+    EXPECT_EQ(ArchiveBytes::Read(record, [&](CArchive& ar) { slot = reader.ReadEmbeddedFile(13, ar, &m_scene); }), 0u);
     return slot;
   };
   EXPECT_EQ(slotOf(known), 0);
