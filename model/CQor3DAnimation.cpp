@@ -521,7 +521,26 @@ void CQor3DAnimation::TransformPoint(const double* m, double x, double y, double
   for (int i = 0; i < 4; ++i) result[i] = m[i] * x + m[4 + i] * y + m[8 + i] * z + m[12 + i];
 }
 
+int CQor3DAnimation::IndexOfWrittenObject(const CQor3DObject* object, const CQor3DObjectList& list) const {
+  if (&list != m_indexedList) return IndexOfObject(object, list);
+  const auto found = m_writtenIndex.find(object);
+  return found == m_writtenIndex.end() ? -1 : found->second;
+}
+
 void CQor3DAnimation::Save(int version, CArchive& ar, const CQor3DObjectList& objects) {
+  // The index lives for this save only, also when writing fails.
+  struct IndexScope {
+    CQor3DAnimation& animation;
+    IndexScope(CQor3DAnimation& a, const CQor3DObjectList& list) : animation(a) {
+      const int count = static_cast<int>(list.GetSize());
+      for (int i = 0; i < count; ++i) animation.m_writtenIndex.emplace(list.GetAt(i), i);  // first position wins
+      animation.m_indexedList = &list;
+    }
+    ~IndexScope() {
+      animation.m_indexedList = nullptr;
+      animation.m_writtenIndex.clear();
+    }
+  } scope(*this, objects);
   ComputeBounds();
   ar << m_name;
   for (double value : m_bounds) ar << value;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "CString.h"
@@ -67,6 +68,10 @@ class CQor3DAnimation {
 
   // The first position of the object in the list, -1 when absent.
   static int IndexOfObject(const CQor3DObject* object, const CQor3DObjectList& list);
+  // The same for the records of this animation while it is being saved: the
+  // list of written objects is indexed once per save, not searched once per
+  // spot and step, which matters for large documents.
+  int IndexOfWrittenObject(const CQor3DObject* object, const CQor3DObjectList& list) const;
 
   // Archive record: the name, the 12 bounds, the spots and the sequences,
   // with the fields of the file version given (the program writes 13).
@@ -123,4 +128,8 @@ class CQor3DAnimation {
   std::vector<CQor3DAnimationInitialSpot*> m_spots;
   std::vector<CQor3DAnimationSequence*> m_sequences;
   CScene* m_owner;
+
+  // Set only during Save.
+  const CQor3DObjectList* m_indexedList = nullptr;
+  std::unordered_map<const CQor3DObject*, int> m_writtenIndex;
 };

@@ -74,9 +74,10 @@ void CQor3DAnimationInitialSpot::Reset() {
   m_anchorFace = kNoFace;
 }
 
-void CQor3DAnimationInitialSpot::Save(int version, CArchive& ar, CQor3DAnimation*, const CQor3DObjectList& objects) {
+void CQor3DAnimationInitialSpot::Save(int version, CArchive& ar, CQor3DAnimation* animation, const CQor3DObjectList& objects) {
   if (version < 5) return;
-  ar << CQor3DAnimation::IndexOfObject(m_object, objects);
+  ar << (animation ? animation->IndexOfWrittenObject(m_object, objects)
+                  : CQor3DAnimation::IndexOfObject(m_object, objects));
   ar << m_visible;
   for (double value : {m_x, m_y, m_z, m_rotX, m_rotY, m_rotZ, m_sizeX, m_sizeY, m_sizeZ}) ar << value;
   ar << m_isPlaceholder;

@@ -96,9 +96,10 @@ void CQor3DAnimationSimulStep::ResetDefaults() {
   m_toPercent = 100.0;
 }
 
-void CQor3DAnimationSimulStep::Save(int version, CArchive& ar, CQor3DAnimation*, const CQor3DObjectList& objects) {
+void CQor3DAnimationSimulStep::Save(int version, CArchive& ar, CQor3DAnimation* animation, const CQor3DObjectList& objects) {
   if (version < 5) return;
-  ar << CQor3DAnimation::IndexOfObject(m_object, objects);
+  ar << (animation ? animation->IndexOfWrittenObject(m_object, objects)
+                  : CQor3DAnimation::IndexOfObject(m_object, objects));
   ar << m_kind << m_visible;
   for (double value : {m_x, m_y, m_z, m_rotX, m_rotY, m_rotZ}) ar << value;
   if (version >= 6) ar << m_nestedAnimationName << m_fromPercent << m_toPercent;

@@ -2030,10 +2030,9 @@ void CScene::ReadContent(const CString& path, AnimationArray* animations) {
 
 std::vector<int> CScene::ReadTextureSection(CArchive& ar, bool reuseSlots) {
   std::vector<int> slots;
-  std::vector<std::vector<BYTE>> slotRecords;
   const int count = ReadBodyCount(ar);
   for (int i = 0; i < count; ++i)
-    slots.push_back(reuseSlots ? ReuseOrExtract(ar, i, slotRecords) : ExtractEmbeddedFile(m_fileVersion, ar));
+    slots.push_back(reuseSlots ? ReuseOrExtract(ar, i) : ExtractEmbeddedFile(m_fileVersion, ar));
   return slots;
 }
 
@@ -2212,20 +2211,19 @@ CQor3DObject* CScene::ReadNestedBody(CArchive& ar, int typeCode, int depth) {
   return nested.release();
 }
 
-int CScene::ReuseOrExtract(CArchive& ar, int recordIndex, std::vector<std::vector<BYTE>>& slotRecords) {
+int CScene::ReuseOrExtract(CArchive& ar, int recordIndex) {
   UINT length = 0;
   const std::vector<BYTE> record = ReadRecord(ar, length);
   // The writer repeats the host's own table in every nested body, so slot
   // recordIndex is the likely match; an imported document may share any.
-  const int slot = SlotWithRecord(record, recordIndex, slotRecords);
+  const int slot = SlotWithRecord(record, recordIndex);
   return slot >= 0 ? slot : ExtractRecord(record);
 }
 
 int CScene::FindOrExtractEmbeddedFile(CArchive& ar, const CString& extension, UINT length) {
   if (length == 0) return -1;
   const std::vector<BYTE> record = ReadRecordAfterHeader(ar, extension, length);
-  std::vector<std::vector<BYTE>> slotRecords;
-  const int slot = SlotWithRecord(record, -1, slotRecords);
+  const int slot = SlotWithRecord(record, -1);
   if (slot >= 0) return slot;
   CMemFile copy(record.data(), static_cast<UINT>(record.size()));
   CArchive in(&copy, CArchive::load);
@@ -2237,22 +2235,42 @@ int CScene::FindOrExtractEmbeddedFile(CArchive& ar, const CString& extension, UI
   return FindOrLoadTexture(path);
 }
 
-int CScene::SlotWithRecord(const std::vector<BYTE>& record, int preferredSlot,
-                           std::vector<std::vector<BYTE>>& slotRecords) {
+namespace {
+
+// FNV-1a: only to rule slots out quickly; a match is confirmed byte by byte.
+uint64_t RecordDigest(const std::vector<BYTE>& bytes) {
+  uint64_t hash = 1469598103934665603ull;
+  for (BYTE b : bytes) hash = (hash ^ b) * 1099511628211ull;
+  return hash;
+}
+
+}  // namespace
+
+std::vector<BYTE> CScene::SlotRecord(int slot) {
+  CMemFile file;
+  CArchive out(&file, CArchive::store);
+  WriteEmbeddedFile(m_fileVersion, out, slot);
+  out.Close();
+  return file.GetData();
+}
+
+int CScene::SlotWithRecord(const std::vector<BYTE>& record, int preferredSlot) {
   const int slotCount = m_textureIds.GetSize();
-  slotRecords.resize(static_cast<size_t>(slotCount));
+  const uint64_t digest = RecordDigest(record);
+  if (m_slotDigests.size() < static_cast<size_t>(slotCount)) m_slotDigests.resize(static_cast<size_t>(slotCount));
   auto matches = [&](int slot) {
     if (!m_textureIds[slot]) return false;
-    // A record is never empty, so an empty entry is one not yet made.
-    std::vector<BYTE>& known = slotRecords[static_cast<size_t>(slot)];
-    if (known.empty()) {
-      CMemFile file;
-      CArchive out(&file, CArchive::store);
-      WriteEmbeddedFile(m_fileVersion, out, slot);
-      out.Close();
-      known = file.GetData();
-    }
-    return known == record;
+    // The digest of a slot's record is kept while its path stays, so that a
+    // document full of repeated textures reads each texture file once; the
+    // file is read again only to confirm a likely match.
+    SlotDigest& known = m_slotDigests[static_cast<size_t>(slot)];
+    const CString& path = m_texturePaths[slot];
+    if (known.valid && known.path == path && known.digest != digest) return false;
+    const std::vector<BYTE> bytes = SlotRecord(slot);
+    known.valid = true;
+    known.path = path;
+    known.digest = RecordDigest(bytes);
+    return bytes == record;
   };
   if (preferredSlot >= 0 && preferredSlot < slotCount && matches(preferredSlot)) return preferredSlot;
   for (int slot = 0; slot < slotCount; ++slot)

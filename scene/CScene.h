@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "CQor3DObjectList.h"
@@ -309,12 +310,12 @@ class CScene {
   std::vector<int> ReadTextureSection(CArchive& ar, bool reuseSlots);
   // Record i of a nested body: a slot whose record would be the same bytes
   // (slot i first), else a new slot.
-  int ReuseOrExtract(CArchive& ar, int recordIndex, std::vector<std::vector<BYTE>>& slotRecords);
+  int ReuseOrExtract(CArchive& ar, int recordIndex);
   // The first taken slot (preferredSlot first, when it is one) that would be
-  // written as the record's bytes, else -1. slotRecords keeps the slots'
-  // records made so far.
-  int SlotWithRecord(const std::vector<BYTE>& record, int preferredSlot,
-                     std::vector<std::vector<BYTE>>& slotRecords);
+  // written as the record's bytes, else -1.
+  int SlotWithRecord(const std::vector<BYTE>& record, int preferredSlot);
+  // The embedded-file record that saving writes for a slot.
+  std::vector<BYTE> SlotRecord(int slot);
   // Extracts the record held in memory into a new slot.
   int ExtractRecord(const std::vector<BYTE>& record);
   // A slot without an image for a record that brought no usable file; its
@@ -619,4 +620,14 @@ class CScene {
   std::vector<GLuint> m_selectBuffer;          // grows on overflow, kept for the next pick
   double m_depthPickX = 0.0;                   // world point PickDepth read
   double m_depthPickZ = 0.0;
+
+  // What each texture slot's embedded-file record was last seen to be, so
+  // that matching records read from a document against the table reads each
+  // texture file once rather than once per record.
+  struct SlotDigest {
+    bool valid = false;
+    CString path;
+    uint64_t digest = 0;
+  };
+  std::vector<SlotDigest> m_slotDigests;
 };
