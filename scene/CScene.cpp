@@ -571,15 +571,15 @@ void CScene::ApplyPreset(Preset preset) {
   m_cameraPosition = CVector3D(p.x, top, p.z);
 }
 
-void CScene::ViewTop() { ApplyPreset(Preset::kTop); }
-void CScene::ViewFront() { ApplyPreset(Preset::kFront); }
-void CScene::ViewRight() { ApplyPreset(Preset::kRight); }
-void CScene::ViewBack() { ApplyPreset(Preset::kBack); }
-void CScene::ViewLeft() { ApplyPreset(Preset::kLeft); }
-void CScene::ViewFrontRight() { ApplyPreset(Preset::kFrontRight); }
-void CScene::ViewFrontLeft() { ApplyPreset(Preset::kFrontLeft); }
-void CScene::ViewBackRight() { ApplyPreset(Preset::kBackRight); }
-void CScene::ViewBackLeft() { ApplyPreset(Preset::kBackLeft); }
+void CScene::ViewTop(float) { ApplyPreset(Preset::kTop); }
+void CScene::ViewFront(float) { ApplyPreset(Preset::kFront); }
+void CScene::ViewRight(float) { ApplyPreset(Preset::kRight); }
+void CScene::ViewBack(float) { ApplyPreset(Preset::kBack); }
+void CScene::ViewLeft(float) { ApplyPreset(Preset::kLeft); }
+void CScene::ViewFrontRight(float) { ApplyPreset(Preset::kFrontRight); }
+void CScene::ViewFrontLeft(float) { ApplyPreset(Preset::kFrontLeft); }
+void CScene::ViewBackRight(float) { ApplyPreset(Preset::kBackRight); }
+void CScene::ViewBackLeft(float) { ApplyPreset(Preset::kBackLeft); }
 
 // ---- Geometry helpers ----
 

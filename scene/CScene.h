@@ -394,16 +394,17 @@ class CScene {
   CQor3DObject* GetViewFromObject() const { return m_viewFromObject; }
 
   // Presets: each frames the scene's bounding box and rewrites the eye and the
-  // three angles.
-  void ViewTop();
-  void ViewFront();
-  void ViewRight();
-  void ViewBack();
-  void ViewLeft();
-  void ViewFrontRight();
-  void ViewFrontLeft();
-  void ViewBackRight();
-  void ViewBackLeft();
+  // three angles. The ribbon's commands pass a value that the presets do not
+  // use.
+  void ViewTop(float unused = 0.0f);
+  void ViewFront(float unused = 0.0f);
+  void ViewRight(float unused = 0.0f);
+  void ViewBack(float unused = 0.0f);
+  void ViewLeft(float unused = 0.0f);
+  void ViewFrontRight(float unused = 0.0f);
+  void ViewFrontLeft(float unused = 0.0f);
+  void ViewBackRight(float unused = 0.0f);
+  void ViewBackLeft(float unused = 0.0f);
   // The axis-aligned box around the rotated size boxes of every object: all 0
   // for an empty scene.
   void GetBounds(double* maxX, double* minX, double* maxY, double* minY, double* maxZ,

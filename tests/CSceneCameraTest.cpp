@@ -22,7 +22,7 @@ void ExpectCamera(const CScene& scene, const Eye& e) {
   EXPECT_EQ(scene.GetCameraRoll(), 0.0f);
 }
 
-typedef void (CScene::*PresetCall)();
+typedef void (CScene::*PresetCall)(float);
 
 struct PresetCase {
   const char* name;
@@ -58,9 +58,9 @@ TEST(SceneCamera, PresetsOfAnEmptySceneAndOfOneCube) {
   for (const PresetCase& p : kPresets) {
     SCOPED_TRACE(p.name);
     empty.SetCameraRoll(12.0f);
-    (empty.*p.call)();
+    (empty.*p.call)(0.0f);
     ExpectCamera(empty, p.emptyScene);
-    (cube.*p.call)();
+    (cube.*p.call)(0.0f);
     ExpectCamera(cube, p.oneCube);
     // Every side preset looks back towards the scene's centre.
     if (p.call != &CScene::ViewTop) {

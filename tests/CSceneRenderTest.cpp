@@ -369,10 +369,11 @@ class CSceneRenderPictureTest : public CSceneRenderTest {
     return pixels;
   }
 
-  // Under DROMLET_PICTURE_DIR when set, else the working folder.
+  // Under DROMLET_PICTURE_DIR when set, else in the build folder of the
+  // tests, where a person can look at it after a run.
   static std::string PicturePath(const char* name) {
     const char* dir = std::getenv("DROMLET_PICTURE_DIR");
-    return (dir && *dir ? std::string(dir) + "/" : std::string()) + name;
+    return std::string(dir && *dir ? dir : DROMLET_PICTURE_DIR_DEFAULT) + "/" + name;
   }
 
   static bool WritePng(const std::vector<Rgba>& pixels, const std::string& path) {
