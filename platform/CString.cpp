@@ -115,10 +115,12 @@ void CString::AppendFormatV(const char* format, va_list args) {
   const int needed = std::vsnprintf(nullptr, 0, format, measure);
   va_end(measure);
   if (needed < 0) throw CInvalidArgException();
-  const size_t oldSize = m_str.size();
-  m_str.resize(oldSize + static_cast<size_t>(needed) + 1);
-  std::vsnprintf(&m_str[oldSize], static_cast<size_t>(needed) + 1, format, args);
-  m_str.resize(oldSize + static_cast<size_t>(needed));
+  // Formatted apart first: an argument may point into this very string,
+  // which growing it in place would move.
+  std::string formatted(static_cast<size_t>(needed) + 1, '\0');
+  std::vsnprintf(&formatted[0], formatted.size(), format, args);
+  formatted.resize(static_cast<size_t>(needed));
+  m_str += formatted;
 }
 
 int CString::Compare(const char* other) const {

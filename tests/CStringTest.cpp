@@ -36,6 +36,15 @@ TEST(CStringTest, FormatUsesTheCLocaleWhateverTheProcessLocale) {
   EXPECT_EQ(s.str(), big + "!");
 }
 
+TEST(CStringTest, FormattingMayReadTheStringItself) {
+  CString s(std::string(300, 'a'));
+  s.AppendFormat("|%s", s.GetString());  // the string grows while its own text is read
+  EXPECT_EQ(s.str(), std::string(300, 'a') + "|" + std::string(300, 'a'));
+  s.Format("<%s>", s.GetString());
+  EXPECT_EQ(s.GetLength(), 603);
+  EXPECT_EQ(s.Left(2), "<a");
+}
+
 TEST(CStringTest, ConstructionAndAccess) {
   EXPECT_TRUE(CString(static_cast<const char*>(nullptr)).IsEmpty());
   EXPECT_EQ(CString('x', 3), "xxx");

@@ -2,6 +2,17 @@
 
 #include <opencv2/core/utils/logger.hpp>
 
+// Leaks the sanitizer finds inside the system's OpenGL and font libraries:
+// they keep caches for the life of the process and are not ours to mend.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libOSMesa.so\n"
+         "leak:libgallium\n"
+         "leak:libLLVM\n"
+         "leak:libfontconfig.so\n";
+}
+
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 int main(int argc, char** argv) {
   // Several tests feed the image loader files it cannot read on purpose; the
   // loader's own warnings about them would only bury the test output.
