@@ -109,8 +109,13 @@ void CQor3DObject::CopyFrom(CQor3DObject* source) {
   SetSkew(source->GetSkewX(), source->GetSkewY(), source->GetSkewZ());
 
   ClearCommands();
-  DeleteDisplayList(m_geometryList);
-  glNewList(m_geometryList, GL_COMPILE);
+  // Without a list of its own (OpenGL gave none) the commands are copied but
+  // not run, rather than drawn straight into the frame.
+  const bool compile = m_geometryList != 0;
+  if (compile) {
+    DeleteDisplayList(m_geometryList);
+    glNewList(m_geometryList, GL_COMPILE);
+  }
   const CQor3DGLCommandArray& commands = source->GetCommands();
   const int count = commands.GetSize();
   for (int i = 0; i < count; ++i) {
@@ -118,9 +123,9 @@ void CQor3DObject::CopyFrom(CQor3DObject* source) {
     if (!original) continue;
     CQor3DGLCommand* copy = new CQor3DGLCommand(*original);
     m_commands.Add(copy);
-    copy->Execute();
+    if (compile) copy->Execute();
   }
-  glEndList();
+  if (compile) glEndList();
 
   SetAlternateDisplayList(source->GetGeometryDisplayList());
   SetOwnGeometry(TRUE);
@@ -530,7 +535,11 @@ constexpr int kFilledCylinderType = 11;
 // object answers the hook with -1, which is not a coordinate.
 constexpr int kNestedAnimationType = 18;
 
-double BoundToFloor(double value) { return std::min(std::max(value, kFloorMin), kFloorMax); }
+// A coordinate that is not a number puts the object at the floor's edge
+// rather than nowhere.
+double BoundToFloor(double value) {
+  return std::isnan(value) ? kFloorMin : std::min(std::max(value, kFloorMin), kFloorMax);
+}
 
 // Anything not above zero (NaN included) becomes the smallest size, so that a
 // size is never zero, negative or undefined.
@@ -948,9 +957,15 @@ void CQor3DObject::ResizeBy(float delta, int axis) {
       const double rz = m_rememberedSize[2];
       SetSizeX(grown(GetSizeX()));
       if (rx > 0.0) {
+        // A remembered width so small that the proportions overflow resizes X
+        // alone, as a width of zero does.
         const double x = GetSizeX();
-        SetSizeY(static_cast<float>(x * ry / rx));
-        SetSizeZ(static_cast<float>(x * rz / rx));
+        const double y = x * ry / rx;
+        const double z = x * rz / rx;
+        if (std::isfinite(static_cast<float>(y)) && std::isfinite(static_cast<float>(z))) {
+          SetSizeY(static_cast<float>(y));
+          SetSizeZ(static_cast<float>(z));
+        }
       }
       SetRememberedSize(GetSizeX(), GetSizeY(), GetSizeZ());
       break;
@@ -1586,7 +1601,8 @@ unsigned int CQor3DObject::GetGeometryDisplayList() { return m_geometryList; }
 void CQor3DObject::RefreshDisplayLists() { RebuildDisplayLists(); }
 
 int CQor3DObject::ReplayCommands() {
-  // The caller closes the list.
+  // The caller closes the list. Without a list nothing is run.
+  if (m_geometryList == 0) return m_commands.GetSize();
   DeleteDisplayList(m_geometryList);
   glNewList(m_geometryList, GL_COMPILE);
   ExecuteCommands(m_commands);

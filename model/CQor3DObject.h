@@ -73,7 +73,7 @@ class CQor3DObject {
   // The GLU quadric taken from the scene; null while the object has no scene.
   GLUquadric* GetQuadric() const { return m_quadric; }
 
-  // ---- Non-virtual operations: transform (CQor3DObjectTransform.cpp) ------
+  // ---- Non-virtual operations: transform ----------------------------------
 
   void SetMatrixMode(bool on);
   bool IsMatrixMode() const;
@@ -97,7 +97,7 @@ class CQor3DObject {
   double GetSavedPositionY() const;
   double GetSavedPositionZ() const;
 
-  // ---- Recorded OpenGL commands (CQor3DObject.cpp) -------------------------
+  // ---- Recorded OpenGL commands --------------------------------------------
   // Each member performs its OpenGL call at once and appends a copy of the
   // command to the object's list. Open the geometry display list first to
   // compile the calls.

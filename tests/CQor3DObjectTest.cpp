@@ -192,8 +192,24 @@ TEST_F(CQor3DObjectTest, ResetToDefaultsKeepsColourAndSizeOnly) {
   o.SetReservedFlag(false);
   o.AddChild(&child);
   RecordQuad(o, 1, 0, 0);
+  o.SetPositionX(40);
+  o.SetPositionY(3);
+  o.SetPositionZ(60);
+  o.SetSavedPosition(1, 2, 3);
+  o.SetMatrixMode(true);
+  o.SetRotationX(45);  // turns the matrix in matrix mode
 
   o.ResetToDefaults();
+
+  // Placed at the origin in angle mode, unturned.
+  EXPECT_EQ(o.GetPositionX(), 0.0);
+  EXPECT_EQ(o.GetPositionY(), 0.0);
+  EXPECT_EQ(o.GetPositionZ(), 0.0);
+  EXPECT_FALSE(o.IsMatrixMode());
+  const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(o.GetMatrix()[i], identity[i]) << i;
+  EXPECT_EQ(o.GetRotationX(), 0.0);
+  EXPECT_EQ(o.GetSavedPositionY(), 0.0);
 
   EXPECT_EQ(o.GetColorB(), 1.0);
   EXPECT_EQ(o.GetColorR(), 0.0);

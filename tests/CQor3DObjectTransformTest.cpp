@@ -134,7 +134,10 @@ TEST(ObjectPositionTest, SettersBoundXAndZToTheFloorAndKeepThePreviousPosition) 
     double expected;
   };
   const Case cases[] = {{0, 150.0, 100.0}, {0, -3.0, 0.0},   {0, 42.5, 42.5}, {2, -3.0, 0.0},
-                        {2, 250.0, 100.0}, {1, -3.0, -3.0}, {1, 250.0, 250.0}};
+                        {2, 250.0, 100.0}, {1, -3.0, -3.0}, {1, 250.0, 250.0},
+                        // A value that is not a number still lands on the floor.
+                        {0, std::numeric_limits<double>::quiet_NaN(), 0.0},
+                        {2, std::numeric_limits<double>::quiet_NaN(), 0.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE("axis " + std::to_string(c.axis) + " value " + std::to_string(c.value));
     CQor3DObject object;
@@ -214,7 +217,8 @@ TEST(ObjectSizeTest, UniformResizeKeepsTheRememberedProportions) {
 // Without a remembered width there are no proportions to keep: X grows alone
 // instead of Y and Z becoming infinite or undefined.
 TEST(ObjectSizeTest, UniformResizeWithoutARememberedWidthResizesXAlone) {
-  for (double rememberedX : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
+  // A width so small that the proportions overflow counts as none.
+  for (double rememberedX : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), 1e-310}) {
     SCOPED_TRACE(rememberedX);
     CQor3DObject object;
     object.SetSizeY(5.0f);
