@@ -362,3 +362,28 @@ TEST_F(AnimationEvaluateTest, ComputeBoundsEnclosesTheSpotsAndPlacesObjectsAroun
 }
 
 }  // namespace
+
+// The conversions work in single precision, as the documents' stored
+// matrices were computed: results must match that to the bit, and differ from
+// what double precision would give.
+TEST(AnimationQuaternions, ConversionsRoundLikeSinglePrecision) {
+  const double q[4] = {0.1, 0.2, 0.3, std::sqrt(1.0 - 0.14)};
+  const float x = static_cast<float>(q[0]), y = static_cast<float>(q[1]);
+  const float z = static_cast<float>(q[2]), w = static_cast<float>(q[3]);
+  const float y2 = y + y, z2 = z + z;
+  const float yy = y * y2, zz = z * z2, xy = x * y2, wz = w * z2;
+  double m[16];
+  CQor3DAnimation::QuaternionToMatrix(q, m);
+  EXPECT_EQ(m[0], static_cast<double>(1.0f - (yy + zz)));
+  EXPECT_EQ(m[1], static_cast<double>(xy - wz));
+  const double inDouble = 1.0 - (q[1] * (q[1] + q[1]) + q[2] * (q[2] + q[2]));
+  EXPECT_NE(m[0], inDouble);
+
+  double back[4];
+  CQor3DAnimation::MatrixToQuaternion(m, back);
+  const float tr = static_cast<float>(m[0] + m[5] + m[10]);
+  float s = std::sqrt(tr + 1.0f);
+  EXPECT_EQ(back[3], static_cast<double>(s / 2.0f));
+  s = 0.5f / s;
+  EXPECT_EQ(back[0], (m[9] - m[6]) * s);
+}
