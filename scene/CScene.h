@@ -257,9 +257,10 @@ class CScene {
   // order. Errors pass to the caller.
   void WriteContent(class CArchive& ar, CTypedPtrArray<CPtrArray, CQor3DAnimation*>* animations);
   // Opens the file, reads one body into this scene and appends its
-  // animations to the list (null: they are dropped). All or nothing: on an error the objects and
-  // animations read so far are deleted and the error passes on, with the
-  // file name.
+  // animations to the list (null: they are dropped). On an error the objects
+  // and animations read so far are deleted and the error passes on, with the
+  // file name; texture slots the body's texture section took stay in the
+  // table (a document is opened into a new scene, which is discarded then).
   void ReadContent(const CString& path, CTypedPtrArray<CPtrArray, CQor3DAnimation*>* animations);
   // The embedded-file record of a slot of the texture table; an index that
   // names no slot gives the empty record. The version is not used.
