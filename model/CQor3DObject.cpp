@@ -573,6 +573,25 @@ void RowMajorRotation(int axis, double radians, double* r) {
   }
 }
 
+// a = a * R for the rotation R of RowMajorRotation. R differs from the
+// identity only in two rows and columns p and q, so only those columns of a
+// change; each new entry is the same two products and one sum that the full
+// product forms (its other terms are zeros), at an eighth of the work. The
+// players turn every object three times a frame, so this is in the inner
+// loop of playback.
+void RotateColumns(double* a, int axis, double radians) {
+  double r[16];
+  RowMajorRotation(axis, radians, r);
+  const int p = axis == 0 ? 1 : 0;
+  const int q = axis == 0 || axis == 1 ? 2 : 1;
+  for (int i = 0; i < 4; ++i) {
+    double* row = a + 4 * i;
+    const double ap = row[p], aq = row[q];
+    row[p] = ap * r[4 * p + p] + aq * r[4 * q + p];
+    row[q] = ap * r[4 * p + q] + aq * r[4 * q + q];
+  }
+}
+
 struct Box {
   double min[3];
   double max[3];
@@ -707,11 +726,8 @@ void CQor3DObject::ResetMatrices() {
 // in front: the object turns about the parent frame's axis, whatever its
 // present orientation.
 void CQor3DObject::ComposeRotation(int axis, double degrees) {
-  double r[16];
-  RowMajorRotation(axis, DegreesToRadians(-degrees), r);
-  MultiplyMatrices(m_matrix, r);
-  RowMajorRotation(axis, DegreesToRadians(degrees), r);
-  MultiplyMatrices(m_oppositeMatrix, r);
+  RotateColumns(m_matrix, axis, DegreesToRadians(-degrees));
+  RotateColumns(m_oppositeMatrix, axis, DegreesToRadians(degrees));
 }
 
 void CQor3DObject::MultiplyMatrices(double* a, const double* b) {

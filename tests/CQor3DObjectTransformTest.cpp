@@ -589,3 +589,31 @@ TEST(ObjectGeometryTest, FaceNormalIsTheUnnormalisedCrossProductAndSetsOnlyThePo
   object.ComputeFaceNormal(a, c, b, &out);  // the other winding turns it round
   EXPECT_EQ(-6.0, out.GetZ());
 }
+
+// Composing a turn touches only the two columns it changes, and must give the
+// very numbers of the full matrix product.
+TEST(ObjectRotationTest, ComposeRotationEqualsTheFullProductToTheBit) {
+  const double kPi = 3.141592653589793;
+  for (int axis : {0, 1, 2, 7}) {
+    SCOPED_TRACE(axis);
+    CQor3DObject object;
+    double start[16];
+    for (int i = 0; i < 16; ++i) start[i] = std::sin(1.0 + i * 0.7) * 3.0;
+    object.SetMatrix(start);
+    object.ComposeRotation(axis, 33.3);
+
+    // The same turn as a full product of row-major matrices.
+    const double a = -33.3 * kPi / 180.0, c = std::cos(a), s = std::sin(a);
+    double r[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const int p = axis == 0 ? 1 : 0, q = axis == 0 ? 2 : axis == 1 ? 2 : 1;
+    const double sign = axis == 1 ? -1.0 : 1.0;  // about Y the sine terms swap
+    r[4 * p + p] = c;
+    r[4 * q + q] = c;
+    r[4 * p + q] = -s * sign;
+    r[4 * q + p] = s * sign;
+    double expected[16];
+    std::copy(start, start + 16, expected);
+    object.MultiplyMatrices(expected, r);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(object.GetMatrix()[i], expected[i]) << i;
+  }
+}
