@@ -94,12 +94,12 @@ void CQor3DVertexSolidRecord::Write(CQor3DObject& object, CArchive& ar, CScene* 
 void CQor3DVertexSolidRecord::Read(CQor3DObject& object, int version, CArchive& ar, CScene* scene,
                                    bool resolveBackReferences, bool embeddedTextures) {
   if (version < 5) return;
-  object.CQor3DObject::Load(version, ar, scene);
   // The whole record is read before anything is compiled: the embedded
   // files load textures, and texture calls made while a list is being
   // compiled would go into the list instead of creating the texture.
   std::vector<CQor3DGLCommand> commands;
   try {
+    object.CQor3DObject::Load(version, ar, scene);
     int count = 0;
     ar >> count;
     if (count < 0) throw CArchiveException(CArchiveException::badIndex);
