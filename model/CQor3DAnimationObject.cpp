@@ -56,17 +56,10 @@ CQor3DAnimationObject* AsAnimationObject(CQor3DObject* object) {
                                                                   : nullptr;
 }
 
-template <typename Function>
-void ForEachChild(CQor3DObjectList& children, Function function) {
-  const double count = children.GetSize();
-  for (double i = 0; i < count; ++i)
-    if (CQor3DObject* child = children.GetAt(i)) function(child);
-}
-
 // Deletes an object with everything below it, the children first.
 void DeleteTree(CQor3DObject* object) {
   CQor3DObjectList* children = object->GetChildren();
-  ForEachChild(*children, [](CQor3DObject* child) { DeleteTree(child); });
+  children->ForEach([](CQor3DObject* child) { DeleteTree(child); });
   children->RemoveAll();
   delete object;
 }
@@ -94,13 +87,9 @@ bool TreeShows(CQor3DObject* root, const CQor3DObject* object, const CQor3DObjec
   if (root == skipped) return false;
   CQor3DAnimationArray* animations = root->GetAnimations();
   if (animations && AnimationsShow(*animations, object)) return true;
-  CQor3DObjectList* children = root->GetChildren();
-  const double count = children->GetSize();
-  for (double i = 0; i < count; ++i) {
-    CQor3DObject* child = children->GetAt(i);
-    if (child && TreeShows(child, object, skipped)) return true;
-  }
-  return false;
+  bool shows = false;
+  root->GetChildren()->ForEach([&](CQor3DObject* child) { shows = shows || TreeShows(child, object, skipped); });
+  return shows;
 }
 
 }  // namespace
@@ -124,7 +113,7 @@ void CQor3DAnimationObject::ClearState() {
 }
 
 void CQor3DAnimationObject::DeleteChildren() {
-  ForEachChild(m_children, [](CQor3DObject* child) { DeleteTree(child); });
+  m_children.ForEach([](CQor3DObject* child) { DeleteTree(child); });
   m_children.RemoveAll();
 }
 
@@ -212,8 +201,7 @@ void CQor3DAnimationObject::SetPlayback(double speed, bool playing, bool restart
   m_playing = playing;
   m_speed = speed;
   if (restart) m_previousTime = 0.0;
-  ForEachChild(m_children,
-               [speed, playing](CQor3DObject* child) { child->SetPlayback(speed, playing, false, 0.0, 1.0); });
+  m_children.ForEach([speed, playing](CQor3DObject* child) { child->SetPlayback(speed, playing, false, 0.0, 1.0); });
 }
 
 int CQor3DAnimationObject::Advance(bool wrap) {
@@ -222,14 +210,14 @@ int CQor3DAnimationObject::Advance(bool wrap) {
   if (m_currentTime < m_start) m_currentTime = m_start;
   if (m_currentTime > m_end) m_currentTime = wrap ? m_start : m_end;
   m_playing = true;
-  ForEachChild(m_children, [](CQor3DObject* child) { child->SetPlaying(true); });
+  m_children.ForEach([](CQor3DObject* child) { child->SetPlaying(true); });
   SetAnimationState(m_currentAnimation->GetName(), m_currentTime);
   return 1;
 }
 
 void CQor3DAnimationObject::SetFramesPerSecond(int fps) {
   m_framesPerSecond = fps;
-  ForEachChild(m_children, [fps](CQor3DObject* child) {
+  m_children.ForEach([fps](CQor3DObject* child) {
     if (child->GetTypeCode() != kNestedAnimationType && child->GetTypeCode() != kNestedAnimationExtType) return;
     if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(child)) nested->SetFramesPerSecond(fps);
   });
@@ -237,7 +225,7 @@ void CQor3DAnimationObject::SetFramesPerSecond(int fps) {
 
 void CQor3DAnimationObject::ResetAnimationStates() {
   SetAnimationState("", 0.0);
-  ForEachChild(m_children, [](CQor3DObject* child) {
+  m_children.ForEach([](CQor3DObject* child) {
     if (child->GetTypeCode() == kNestedAnimationType) child->SetAnimationState("", 0.0);
   });
 }
@@ -511,13 +499,10 @@ void CQor3DAnimationObject::DriveNestedTime(CQor3DAnimationInitialSpot& spot, CQ
 bool CQor3DAnimationObject::IsReplacementInUse(CQor3DObject* replacement) {
   if (AnimationsShow(m_animations, replacement)) return true;
   if (!m_scene) return false;
-  CQor3DObjectList* objects = m_scene->GetObjectList();
-  const double count = objects->GetSize();
-  for (double i = 0; i < count; ++i) {
-    CQor3DObject* object = objects->GetAt(i);
-    if (object && TreeShows(object, replacement, this)) return true;
-  }
-  return false;
+  bool shown = false;
+  m_scene->GetObjectList()->ForEach(
+      [&](CQor3DObject* object) { shown = shown || TreeShows(object, replacement, this); });
+  return shown;
 }
 
 bool CQor3DAnimationObject::ReplaceNestedObject(CQor3DObject* object, CString name) {

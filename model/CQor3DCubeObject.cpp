@@ -92,26 +92,25 @@ void CQor3DCubeObject::SetTextureId(int id) {
   m_textureId = id;
   m_topTextureId = id;
   m_bottomTextureId = id;
-  CQor3DPrimitiveRecorder::ForEachChild(*this, [id](CQor3DObject* child) { child->SetTextureId(id); });
+  m_children.ForEach([id](CQor3DObject* child) { child->SetTextureId(id); });
   m_geometryDirty = true;
 }
 
 void CQor3DCubeObject::SetTopTextureId(int id) {
   m_topTextureId = id;
-  CQor3DPrimitiveRecorder::ForEachChild(*this, [id](CQor3DObject* child) { child->SetTopTextureId(id); });
+  m_children.ForEach([id](CQor3DObject* child) { child->SetTopTextureId(id); });
   m_geometryDirty = true;
 }
 
 void CQor3DCubeObject::SetBottomTextureId(int id) {
   m_bottomTextureId = id;
-  CQor3DPrimitiveRecorder::ForEachChild(*this,
-                                        [id](CQor3DObject* child) { child->SetBottomTextureId(id); });
+  m_children.ForEach([id](CQor3DObject* child) { child->SetBottomTextureId(id); });
   m_geometryDirty = true;
 }
 
 void CQor3DCubeObject::SetSideTextureId(int id) {
   m_textureId = id;
-  CQor3DPrimitiveRecorder::ForEachChild(*this, [id](CQor3DObject* child) { child->SetSideTextureId(id); });
+  m_children.ForEach([id](CQor3DObject* child) { child->SetSideTextureId(id); });
   m_geometryDirty = true;
 }
 

@@ -1,12 +1,10 @@
 #include "CQor3DLoadedObject.h"
 
-#include "CQor3DPrimitiveRecorder.h"
-
 void CQor3DLoadedObject::Draw() {
   DrawPlacedGeometry(m_ownGeometry ? m_geometryList : m_alternateDisplayList);
 
   glPushMatrix();
-  CQor3DPrimitiveRecorder::ForEachChild(*this, [](CQor3DObject* child) { child->Draw(); });
+  m_children.ForEach([](CQor3DObject* child) { child->Draw(); });
   glPopMatrix();
 
   if (m_selected) DrawSelectionHighlight();

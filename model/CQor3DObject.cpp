@@ -19,19 +19,6 @@
 // bodies and the recording members
 // ==========================================================================
 
-namespace {
-
-template <typename Function>
-void ForEachChild(CQor3DObjectList& children, Function function) {
-  const double count = children.GetSize();
-  for (double i = 0; i < count; ++i) {
-    CQor3DObject* child = children.GetAt(i);
-    if (child) function(child);
-  }
-}
-
-}  // namespace
-
 // ---- Life cycle ----
 
 CQor3DObject::CQor3DObject() {
@@ -58,7 +45,7 @@ void CQor3DObject::ReleaseHook() {}
 
 void CQor3DObject::ReleaseChildren() {
   ReleaseHook();
-  ForEachChild(m_children, [](CQor3DObject* child) { child->SetParent(nullptr); });
+  m_children.ForEach([](CQor3DObject* child) { child->SetParent(nullptr); });
   m_children.DetachAll();
 }
 
@@ -66,7 +53,7 @@ void CQor3DObject::ReleaseChildren() {
 
 void CQor3DObject::SetScene(CScene* scene) {
   m_scene = scene;
-  ForEachChild(m_children, [scene](CQor3DObject* child) { child->SetScene(scene); });
+  m_children.ForEach([scene](CQor3DObject* child) { child->SetScene(scene); });
   // The quadric is the scene's; an object without a scene has none and its
   // drawing skips the GLU calls.
   m_quadric = scene ? scene->GetQuadric() : nullptr;
@@ -203,7 +190,7 @@ void CQor3DObject::SetCornerHandleActive(bool active) { m_cornerHandleActive = a
 
 void CQor3DObject::SetPickId(double id) {
   m_pickId = id;
-  ForEachChild(m_children, [id](CQor3DObject* child) { child->SetPickId(id); });
+  m_children.ForEach([id](CQor3DObject* child) { child->SetPickId(id); });
 }
 
 CQor3DObjectList* CQor3DObject::GetChildren() { return &m_children; }
@@ -255,7 +242,7 @@ void CQor3DObject::AddChild(CQor3DObject* child) {
   m_children.Add(child);
   m_geometryDirty = true;
   const double id = m_pickId;
-  ForEachChild(m_children, [id](CQor3DObject* each) { each->SetPickId(id); });
+  m_children.ForEach([id](CQor3DObject* each) { each->SetPickId(id); });
 }
 
 CQor3DObject* CQor3DObject::GetParent() { return m_parent; }
@@ -692,7 +679,7 @@ void PlaceAlongAxis(float& position, float& previous, double value, CQor3DObject
   previous = position;
   position = static_cast<float>(value);
   const double placed = position;
-  ForEachChild(children, [=](CQor3DObject* child) { (child->*place)((child->*offset)() + placed); });
+  children.ForEach([=](CQor3DObject* child) { (child->*place)((child->*offset)() + placed); });
 }
 
 }  // namespace
@@ -781,7 +768,7 @@ void CQor3DObject::NormalizeGroupSize() {
 
   const double k = 1.0 / reach;
   m_groupScale = k;
-  ForEachChild(m_children, [this, k](CQor3DObject* child) {
+  m_children.ForEach([this, k](CQor3DObject* child) {
     child->SetParentOffsetX(child->GetParentOffsetX() * k);
     child->SetParentOffsetY(child->GetParentOffsetY() * k);
     child->SetParentOffsetZ(child->GetParentOffsetZ() * k);
@@ -878,7 +865,7 @@ void CQor3DObject::ComputeUnitScaleFactors() {
 
 void CQor3DObject::RecentreOnChildren() {
   const double id = m_pickId;
-  ForEachChild(m_children, [this, id](CQor3DObject* child) {
+  m_children.ForEach([this, id](CQor3DObject* child) {
     child->SetParent(this);
     child->SetPickId(id);
   });
@@ -913,7 +900,7 @@ void CQor3DObject::SetPositionZ(double z) {
 // With reapply the old position is set again through the setters, which then
 // carry the children along by their new offsets.
 void CQor3DObject::ShiftOrigin(double dx, double dy, double dz, bool reapply) {
-  ForEachChild(m_children, [dx, dy, dz](CQor3DObject* child) {
+  m_children.ForEach([dx, dy, dz](CQor3DObject* child) {
     child->SetParentOffsetX(child->GetParentOffsetX() - dx);
     child->SetParentOffsetY(child->GetParentOffsetY() - dy);
     child->SetParentOffsetZ(child->GetParentOffsetZ() - dz);
@@ -1603,10 +1590,7 @@ void CQor3DObject::MarkGeometryDirty() { m_geometryDirty = true; }
 void CQor3DObject::SetImmediateMode(bool on) {
   m_immediateMode = on;
   m_transformDirty = true;
-  const double count = m_children.GetSize();
-  for (double i = 0; i < count; ++i) {
-    if (CQor3DObject* child = m_children.GetAt(i)) child->SetImmediateMode(on);
-  }
+  m_children.ForEach([on](CQor3DObject* child) { child->SetImmediateMode(on); });
 }
 
 bool CQor3DObject::IsImmediateMode() { return m_immediateMode; }
@@ -1638,11 +1622,7 @@ namespace {
 // passes it on to its own children before the next child is reached.
 template <typename... Params, typename... Args>
 void PassDown(CQor3DObjectList& children, void (CQor3DObject::*setter)(Params...), Args... args) {
-  const double count = children.GetSize();
-  for (double i = 0; i < count; ++i) {
-    CQor3DObject* child = children.GetAt(i);
-    if (child) (child->*setter)(args...);
-  }
+  children.ForEach([&](CQor3DObject* child) { (child->*setter)(args...); });
 }
 
 void SetRgba(float* target, float r, float g, float b, float a) {

@@ -26,6 +26,16 @@ class CQor3DObjectList {
   void DetachAll();
   void SetNotOwning(bool notOwning) { m_ownsObjects = !notOwning; }
 
+  // Calls function(object) for every entry that is not null, in list order.
+  // The size is read once, before the first call: every walk over an
+  // object's children goes through here.
+  template <typename Function>
+  void ForEach(Function function) const {
+    const double count = GetSize();
+    for (double i = 0; i < count; ++i)
+      if (CQor3DObject* object = GetAt(i)) function(object);
+  }
+
   const CString& GetName() const { return m_name; }
   void SetName(const CString& name) { m_name = name; }
 

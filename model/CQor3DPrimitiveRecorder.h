@@ -6,21 +6,9 @@
 
 // Recording steps that the primitives (cube, cylinders, pyramid, sphere) share:
 // looking up a texture in the scene's table, the usual surface material, and
-// one vertex with its optional texture coordinate; and the walk over the
-// children that the texture setters pass their value down to.
+// one vertex with its optional texture coordinate.
 class CQor3DPrimitiveRecorder {
  public:
-  // Calls function(child) for every child that is not null, in list order.
-  template <typename Function>
-  static void ForEachChild(CQor3DObject& object, Function function) {
-    CQor3DObjectList* children = object.GetChildren();
-    const double count = children->GetSize();
-    for (double i = 0; i < count; ++i) {
-      CQor3DObject* child = children->GetAt(i);
-      if (child) function(child);
-    }
-  }
-
   // The OpenGL name of texture id in the table. False for -1, for a missing
   // table, for an id outside the table and for a free slot: the caller then
   // draws the face untextured rather than binding a name that is not there.

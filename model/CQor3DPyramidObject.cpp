@@ -74,25 +74,24 @@ void CQor3DPyramidObject::SetSizeZ(float z) {
 void CQor3DPyramidObject::SetTextureId(int id) {
   m_textureId = id;
   m_baseTextureId = id;
-  CQor3DPrimitiveRecorder::ForEachChild(*this, [id](CQor3DObject* child) { child->SetTextureId(id); });
+  m_children.ForEach([id](CQor3DObject* child) { child->SetTextureId(id); });
   m_geometryDirty = true;
 }
 
 void CQor3DPyramidObject::SetTopTextureId(int id) {
-  CQor3DPrimitiveRecorder::ForEachChild(*this, [id](CQor3DObject* child) { child->SetTopTextureId(id); });
+  m_children.ForEach([id](CQor3DObject* child) { child->SetTopTextureId(id); });
   m_geometryDirty = true;
 }
 
 void CQor3DPyramidObject::SetBottomTextureId(int id) {
   m_baseTextureId = id;
-  CQor3DPrimitiveRecorder::ForEachChild(*this,
-                                        [id](CQor3DObject* child) { child->SetBottomTextureId(id); });
+  m_children.ForEach([id](CQor3DObject* child) { child->SetBottomTextureId(id); });
   m_geometryDirty = true;
 }
 
 void CQor3DPyramidObject::SetSideTextureId(int id) {
   m_textureId = id;
-  CQor3DPrimitiveRecorder::ForEachChild(*this, [id](CQor3DObject* child) { child->SetSideTextureId(id); });
+  m_children.ForEach([id](CQor3DObject* child) { child->SetSideTextureId(id); });
   m_geometryDirty = true;
 }
 

@@ -18,10 +18,7 @@ void CQor3DSkewObject2::Draw() {
   DrawPlacedGeometry(m_geometryList);
 
   glPushMatrix();
-  const double count = m_children.GetSize();
-  for (double i = 0; i < count; ++i) {
-    if (CQor3DObject* child = m_children.GetAt(i)) child->Draw();
-  }
+  m_children.ForEach([](CQor3DObject* child) { child->Draw(); });
   glPopMatrix();
 
   if (m_selected) DrawSelectionHighlight();
