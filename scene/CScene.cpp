@@ -1613,7 +1613,8 @@ bool CScene::ReadWorldPointUnderCursor(int x, int y, double* world, float* depth
     return false;
   }
   glReadPixels(x, windowY, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, depth);
-  window.Unproject(x, windowY, *depth, world);
+  // The depth read is the one at the pixel's centre, not at its corner.
+  window.Unproject(x + 0.5, windowY + 0.5, *depth, world);
   return true;
 }
 

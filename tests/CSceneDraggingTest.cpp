@@ -13,6 +13,11 @@ namespace {
 // About two pixels of the floor as the test camera sees it: the cursor is
 // read in whole pixels.
 constexpr double kFloorPixel = 0.25;
+// What the depth buffer leaves of the floor point under a pixel: far below
+// the tenth of a pixel's width that the pixel's corner would be off. The
+// targets lie inside grid cells, as a grid line (two pixels wide) gives the
+// depth of its middle across its width, not that of the floor.
+constexpr double kFloorDepth = 1e-3;
 
 struct Vec {
   double x, y, z;
@@ -40,13 +45,15 @@ class SceneDraggingTest : public SceneMouseTest {
   // Window position of a world point in the frame as drawn now, with y from
   // the bottom as OpenGL counts it.
   void Project(const Vec& p, double* wx, double* wy) {
-    scene->Draw(-1);
-    GLdouble modelview[16], projection[16], wz;
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    gluProject(p.x, p.y, p.z, modelview, projection, viewport, wx, wy, &wz);
+    const Frame f = DrawFrame();
+    GLdouble wz;
+    gluProject(p.x, p.y, p.z, f.modelview, f.projection, f.viewport, wx, wy, &wz);
+  }
+  // The floor point under the cursor at c, as far as the depth buffer resolves it.
+  void ExpectOnFloorUnder(Cursor c, double x, double z) {
+    const FloorPoint p = FloorUnder(c);
+    EXPECT_NEAR(x, p.x, kFloorDepth);
+    EXPECT_NEAR(z, p.z, kFloorDepth);
   }
   // Left button down over the object, which selects it (or leaves a selected
   // connection as it is), then the handle.
@@ -130,14 +137,15 @@ TEST_F(SceneDraggingTest, FreeDragPutsTheNearestObjectUnderTheCursorAndKeepsOffs
   ASSERT_TRUE(scene->IsDragEnabled());
   ASSERT_TRUE(a->IsSelected() && b->IsSelected());
 
-  const Cursor target = CursorAt(29, 0, 26);
+  const Cursor target = CursorAt(29.5, 0, 26.5);
   // After a buffer swap the depth buffer holds nothing to rely on.
   glClear(GL_DEPTH_BUFFER_BIT);
   MoveTo(target);
 
   // b lies nearer to the floor point and lands on it; a keeps its offset.
-  EXPECT_NEAR(b->GetPositionX(), 29, kFloorPixel);
-  EXPECT_NEAR(b->GetPositionZ(), 26, kFloorPixel);
+  EXPECT_NEAR(b->GetPositionX(), 29.5, kFloorPixel);
+  EXPECT_NEAR(b->GetPositionZ(), 26.5, kFloorPixel);
+  ExpectOnFloorUnder(target, b->GetPositionX(), b->GetPositionZ());
   EXPECT_NEAR(a->GetPositionX() - b->GetPositionX(), -4, 1e-5);
   EXPECT_NEAR(a->GetPositionZ() - b->GetPositionZ(), 2, 1e-5);
   EXPECT_EQ(a->GetPositionY(), 1);
@@ -190,25 +198,35 @@ TEST_F(SceneDraggingTest, StartAndEndHandlesFollowTheFloorPoint) {
   // Every selected connection's end goes to the floor point, at its height,
   // and every selected object is then fitted to the one before it.
   HoldOn(second, &CScene::ActivateEndPointHandle);
-  MoveTo(CursorAt(31, 0, 26));
+  const Cursor endTarget = CursorAt(31.5, 0, 26.5);
+  MoveTo(endTarget);
   for (FakeConnection* c : {first, second}) {
-    EXPECT_NEAR(c->GetEndPointX(), 31, kFloorPixel);
-    EXPECT_NEAR(c->GetEndPointZ(), 26, kFloorPixel);
+    EXPECT_NEAR(c->GetEndPointX(), 31.5, kFloorPixel);
+    EXPECT_NEAR(c->GetEndPointZ(), 26.5, kFloorPixel);
+    ExpectOnFloorUnder(endTarget, c->GetEndPointX(), c->GetEndPointZ());
     EXPECT_EQ(c->GetEndPointY(), 1.5);
     EXPECT_EQ(c->realigned, 1);
   }
   MoveTo({128, 2});
-  EXPECT_NEAR(second->GetEndPointZ(), 26, kFloorPixel) << "not to the far plane";
+  EXPECT_NEAR(second->GetEndPointZ(), 26.5, kFloorPixel) << "not to the far plane";
   EXPECT_EQ(second->realigned, 1);
   Release({0, 0});
 
   HoldOn(second, &CScene::ActivateStartPointHandle);
-  MoveTo(CursorAt(29, 0, 27));
+  const Cursor startTarget = CursorAt(29.5, 0, 27.5);
+  MoveTo(startTarget);
   for (FakeConnection* c : {first, second}) {
-    EXPECT_NEAR(c->GetPositionX(), 29, kFloorPixel);
-    EXPECT_NEAR(c->GetPositionZ(), 27, kFloorPixel);
+    EXPECT_NEAR(c->GetPositionX(), 29.5, kFloorPixel);
+    EXPECT_NEAR(c->GetPositionZ(), 27.5, kFloorPixel);
+    ExpectOnFloorUnder(startTarget, c->GetPositionX(), c->GetPositionZ());
     EXPECT_EQ(c->GetPositionY(), 1.5);
   }
+  // Over the background the start points stay where they are.
+  const Vec firstAt = PositionOf(first);
+  const Vec secondAt = PositionOf(second);
+  MoveTo({128, 2});
+  ExpectMoved(firstAt, PositionOf(first), {0, 0, 0});
+  ExpectMoved(secondAt, PositionOf(second), {0, 0, 0});
 }
 
 TEST_F(SceneDraggingTest, RightDragTurnsAboutTheActiveAxis) {

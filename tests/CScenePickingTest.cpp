@@ -15,19 +15,34 @@ int SelectedCount(CScene& scene) {
   return selected.GetSize();
 }
 
-// A cube whose picking box carries a name that no object of the scene has,
-// as a child still drawn under an id its group gave up would.
-class StaleNameCube : public CQor3DCubeObject {
+// A cube whose picking box carries a name of the test's choosing: a handle's,
+// one that stands for the grid, the floor or nothing, or one that no object of
+// the scene has, as a child still drawn under an id its group gave up would.
+class NamedCube : public CQor3DCubeObject {
  public:
+  explicit NamedCube(GLuint pickName) : name(pickName) {}
   void DrawForPicking() override {
     const double id = GetPickId();
-    SetPickId(900);
+    SetPickId(name);
     CQor3DCubeObject::DrawForPicking();
     SetPickId(id);
   }
+
+  GLuint name;
 };
 
-class ScenePickingTest : public SceneMouseTest {};
+class ScenePickingTest : public SceneMouseTest {
+ protected:
+  NamedCube* AddNamedCube(GLuint name, float x, float y, float z) {
+    NamedCube* cube = new NamedCube(name);
+    cube->ResetToDefaults();
+    cube->SetSizeX(2);
+    cube->SetSizeY(2);
+    cube->SetSizeZ(2);
+    scene->AddObject(cube, x, y, z, 0);
+    return cube;
+  }
+};
 
 TEST_F(ScenePickingTest, ClickSelectsAndASecondClickEnablesTheDrag) {
   CQor3DObject* a = AddCube(27, 1, 30);
@@ -182,12 +197,7 @@ TEST_F(ScenePickingTest, DenseStackPicksTheNearestWithoutClearing) {
 TEST_F(ScenePickingTest, NameThatNoObjectCarriesIsSkipped) {
   LookFrom(30, 1, 45, 0);
   CQor3DObject* behind = AddCube(30, 1, 28);
-  StaleNameCube* stale = new StaleNameCube;
-  stale->ResetToDefaults();
-  stale->SetSizeX(2);
-  stale->SetSizeY(2);
-  stale->SetSizeZ(2);
-  scene->AddObject(stale, 30, 1, 32, 0);
+  AddNamedCube(900, 30, 1, 32);
   const Cursor c = CursorAt(30, 1, 32);
 
   Click(c);
@@ -199,6 +209,82 @@ TEST_F(ScenePickingTest, NameThatNoObjectCarriesIsSkipped) {
   scene->SelectObject(other);
   Click(c);
   EXPECT_EQ(scene->GetSelectedObject(), other);
+}
+
+TEST_F(ScenePickingTest, HandleWinsUnlessAnObjectComesLaterAndNearer) {
+  // Two boxes on the line of sight, one drawn under the x arrow's name, the
+  // other an unselected cube; the one added first gives the first record.
+  LookFrom(30, 1, 45, 0);
+  CQor3DObject* aside = AddCube(10, 1, 30);
+  const struct {
+    const char* what;
+    bool handleFirst, handleNearer, objectWins;
+  } cases[] = {
+      {"handle, then a nearer object", true, false, true},
+      {"handle, then a farther object", true, true, false},
+      {"nearer object, then handle", false, false, false},
+      {"farther object, then handle", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float handleZ = c.handleNearer ? 32 : 28;
+    const float objectZ = c.handleNearer ? 28 : 32;
+    CQor3DObject* handle =
+        c.handleFirst ? AddNamedCube(CScene::kAxisHandleX, 30, 1, handleZ) : nullptr;
+    CQor3DObject* object = AddCube(30, 1, objectZ);
+    if (!handle) handle = AddNamedCube(CScene::kAxisHandleX, 30, 1, handleZ);
+    scene->SelectObject(aside);
+
+    const Cursor at = CursorAt(30, 1, 32);
+    Press(at);
+    if (c.objectWins) {
+      EXPECT_EQ(scene->GetSelectedObject(), object);
+      EXPECT_EQ(scene->GetActiveHandle(), CScene::kNoHandle);
+    } else {
+      EXPECT_EQ(scene->GetSelectedObject(), aside);
+      EXPECT_EQ(scene->GetActiveHandle(), CScene::kAxisHandleX);
+    }
+    Release(at);
+    scene->DeleteObject(handle);
+    scene->DeleteObject(object);
+  }
+}
+
+TEST_F(ScenePickingTest, ReservedNamesAreAMissThatCtrlIgnores) {
+  LookFrom(30, 1, 45, 0);
+  CQor3DObject* selected = AddCube(10, 1, 30);
+  NamedCube* marker = AddNamedCube(0, 30, 1, 30);
+  const Cursor at = CursorAt(30, 1, 30);
+  const struct {
+    const char* what;
+    GLuint name;
+    bool miss;
+  } cases[] = {
+      {"unnamed", 0, false},   {"nothing (9)", 9, true},  {"first reserved", 11, true},
+      {"grid", 25, true},      {"floor alone", 26, true}, {"reserved", 30, true},
+      {"last reserved", 50, true},
+  };
+  for (const auto& c : cases) {
+    for (bool ctrl : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.what << (ctrl ? ", with Ctrl" : ""));
+      marker->name = c.name;
+      scene->SetMultiSelect(FALSE);
+      scene->SelectObject(selected);
+      Click(at, ctrl);
+      const bool cleared = c.miss && !ctrl;
+      EXPECT_EQ(scene->HasSelection() != FALSE, !cleared);
+      EXPECT_EQ(selected->IsSelected(), !cleared);
+      EXPECT_EQ(scene->GetSelectedId(), cleared ? CScene::kNoSelection : selected->GetPickId());
+    }
+  }
+
+  // Beside another record the floor does not count, even when it is nearer.
+  marker->name = 26;
+  CQor3DObject* behind = AddCube(30, 1, 26);
+  scene->SetMultiSelect(FALSE);
+  scene->SelectObject(selected);
+  Click(at);
+  EXPECT_EQ(scene->GetSelectedObject(), behind);
 }
 
 TEST_F(ScenePickingTest, SelectedConnectionLetsItsHandlesAndWhatLiesBehindBePicked) {
@@ -257,14 +343,19 @@ TEST_F(ScenePickingTest, PickObjectActivatesTheStartAndEndHandlesAsAClickDoes) {
 }
 
 TEST_F(ScenePickingTest, DepthPickReadsTheFloorPointUnderTheCursor) {
-  const Cursor c = CursorAt(27, 0, 30);
+  // Inside a grid cell: a grid line would give the depth of its own middle.
+  const Cursor c = CursorAt(27.5, 0, 30.5);
+  const FloorPoint floor = FloorUnder(c);
   scene->SetDepthPick(TRUE);
   scene->Draw(-1);
   // Swapping buffers may leave no depth behind; the read must not rely on it.
   glClear(GL_DEPTH_BUFFER_BIT);
   scene->OnClick(c.x, c.y, 0, 2.0f, 1.0f, 5000.0f, FALSE, -1, 0);
-  EXPECT_NEAR(scene->GetDepthPickX(), 27, 0.1);
-  EXPECT_NEAR(scene->GetDepthPickZ(), 30, 0.1);
+  EXPECT_NEAR(scene->GetDepthPickX(), 27.5, 0.1);
+  EXPECT_NEAR(scene->GetDepthPickZ(), 30.5, 0.1);
+  // At the centre of the pixel whose depth was read.
+  EXPECT_NEAR(scene->GetDepthPickX(), floor.x, 1e-3);
+  EXPECT_NEAR(scene->GetDepthPickZ(), floor.z, 1e-3);
 }
 
 }  // namespace

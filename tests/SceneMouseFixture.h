@@ -7,6 +7,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "CQor3DCubeObject.h"
@@ -109,16 +110,42 @@ class SceneMouseTest : public GLTest {
     return connection;
   }
 
+  // The matrices and the viewport of the frame as drawn now.
+  struct Frame {
+    GLdouble modelview[16], projection[16];
+    GLint viewport[4];
+  };
+  Frame DrawFrame() {
+    scene->Draw(-1);
+    Frame f;
+    glGetDoublev(GL_MODELVIEW_MATRIX, f.modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, f.projection);
+    glGetIntegerv(GL_VIEWPORT, f.viewport);
+    return f;
+  }
+
   // The cursor over a world point in the frame as drawn now.
   Cursor CursorAt(double x, double y, double z) {
-    scene->Draw(-1);
-    GLdouble modelview[16], projection[16], wx, wy, wz;
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    gluProject(x, y, z, modelview, projection, viewport, &wx, &wy, &wz);
-    return {static_cast<float>(wx), static_cast<float>(viewport[3] - wy)};
+    const Frame f = DrawFrame();
+    GLdouble wx, wy, wz;
+    gluProject(x, y, z, f.modelview, f.projection, f.viewport, &wx, &wy, &wz);
+    return {static_cast<float>(wx), static_cast<float>(f.viewport[3] - wy)};
+  }
+
+  // Where the ray through the centre of the pixel under the cursor meets the
+  // floor plane y = 0; the scene reads the cursor in whole pixels.
+  struct FloorPoint {
+    double x, z;
+  };
+  FloorPoint FloorUnder(Cursor c) {
+    const Frame f = DrawFrame();
+    const double wx = std::trunc(c.x) + 0.5;
+    const double wy = f.viewport[3] - std::trunc(c.y) + 0.5;
+    double n[3], r[3];
+    gluUnProject(wx, wy, 0.0, f.modelview, f.projection, f.viewport, &n[0], &n[1], &n[2]);
+    gluUnProject(wx, wy, 1.0, f.modelview, f.projection, f.viewport, &r[0], &r[1], &r[2]);
+    const double t = n[1] / (n[1] - r[1]);
+    return {n[0] + t * (r[0] - n[0]), n[2] + t * (r[2] - n[2])};
   }
 
   // The view draws a frame, then hands the press to the scene.
