@@ -43,9 +43,6 @@ Box WorldBox(CQor3DObject& object) {
   return BoxOf(c);
 }
 
-// An extent used as a divisor: zero or not finite counts as 1.
-double UsableExtent(double extent) { return extent != 0.0 && std::isfinite(extent) ? extent : 1.0; }
-
 bool IsNestedAnimation(CQor3DObject* object) {
   return object && (object->GetTypeCode() == kNestedAnimationType || object->GetTypeCode() == kNestedAnimationExtType ||
                     dynamic_cast<CQor3DAnimationObject*>(object) || dynamic_cast<CQor3DAnimationObjectExt*>(object));
@@ -282,18 +279,6 @@ void CQor3DAnimationObject::SetPositionZ(double z) {
   m_transformDirty = true;
 }
 
-void CQor3DAnimationObject::ApplyOrientation() {
-  if (m_matrixMode) {
-    glMultMatrixd(m_matrix);
-    return;
-  }
-  for (const float* angles : {m_baseRotation, m_secondRotation}) {
-    glRotatef(angles[2], 0.0f, 0.0f, 1.0f);
-    glRotatef(angles[1], 0.0f, 1.0f, 0.0f);
-    glRotatef(angles[0], 1.0f, 0.0f, 0.0f);
-  }
-}
-
 void CQor3DAnimationObject::ApplyNormalizedScale() {
   glScalef(static_cast<float>(m_size[0] * m_normalizeScale[0]), static_cast<float>(m_size[1] * m_normalizeScale[1]),
            static_cast<float>(m_size[2] * m_normalizeScale[2]));
@@ -301,46 +286,18 @@ void CQor3DAnimationObject::ApplyNormalizedScale() {
 
 void CQor3DAnimationObject::ApplyTransform() {
   glTranslatef(m_position[0], m_position[1], m_position[2]);
-  if (m_fitModelToSize) {
-    CVector3D c[8];
-    GetRotatedBoxCorners(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7]);
-    const Box box = BoxOf(c);
-    float scale[3];
-    for (int axis = 0; axis < 3; ++axis) {
-      const double extent = std::fabs(box.max[axis] - box.min[axis]);
-      const double k = m_size[axis] / extent;
-      scale[axis] = extent > 0.0 && std::isfinite(k) ? static_cast<float>(k) : 1.0f;
-    }
-    glScalef(scale[0], scale[1], scale[2]);
-  }
+  ApplyFitToSize();
   ApplyOrientation();
   ApplyNormalizedScale();
 }
 
+// Unlike the base, the scale comes before the orientation.
 void CQor3DAnimationObject::ApplyParentRelativeTransform() {
-  CQor3DObject* parent = m_parent;
-  if (!parent) {
+  if (!m_parent) {
     ApplyTransform();
     return;
   }
-  // Only a nested animation object has a content centre.
-  double centre[3] = {0.0, 0.0, 0.0};
-  if (parent->GetTypeCode() == kNestedAnimationType) {
-    centre[0] = parent->GetAnimationCenterX();
-    centre[1] = parent->GetAnimationCenterY();
-    centre[2] = parent->GetAnimationCenterZ();
-  }
-  double offset[3];
-  for (int axis = 0; axis < 3; ++axis) offset[axis] = m_position[axis] - centre[axis];
-  if (m_nestedInAnimation) {
-    double extent[3] = {1.0, 1.0, 1.0};
-    double boundsCentre[3] = {0.0, 0.0, 0.0};
-    parent->GetAnimationBounds(extent[0], extent[1], extent[2], boundsCentre[0], boundsCentre[1], boundsCentre[2]);
-    const double parentSize[3] = {parent->GetSizeX(), parent->GetSizeY(), parent->GetSizeZ()};
-    for (int axis = 0; axis < 3; ++axis)
-      offset[axis] = offset[axis] * parentSize[axis] / UsableExtent(extent[axis]) + m_savedPosition[axis];
-  }
-  glTranslatef(static_cast<float>(offset[0]), static_cast<float>(offset[1]), static_cast<float>(offset[2]));
+  TranslateInParent();
   ApplyNormalizedScale();
   ApplyOrientation();
 }

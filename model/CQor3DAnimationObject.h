@@ -111,8 +111,6 @@ class CQor3DAnimationObject : public CQor3DSkewObject {
   // The transform of this object as its frame for the spot objects: its own
   // when it has no parent or a parent that is not a nested object.
   void ApplyFrame();
-  // The orientation: the matrix in matrix mode, else both angle sets.
-  void ApplyOrientation();
   // Scale by size x normalisation.
   void ApplyNormalizedScale();
   // Draws one spot's effective object.

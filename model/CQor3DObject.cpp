@@ -623,16 +623,6 @@ double UsableExtent(double extent) {
   return extent != 0.0 && std::isfinite(extent) ? extent : 1.0;
 }
 
-// The angle-mode orientation: the base rotation, then the second one, each
-// about Z, then Y, then X.
-void RotateByAngles(const float* base, const float* second) {
-  for (const float* angles : {base, second}) {
-    glRotatef(angles[2], 0.0f, 0.0f, 1.0f);
-    glRotatef(angles[1], 0.0f, 1.0f, 0.0f);
-    glRotatef(angles[0], 1.0f, 0.0f, 0.0f);
-  }
-}
-
 // Turns eight corners as the object is drawn (by the matrix when one is
 // given, else by the second and then the base rotation) and moves them by the
 // position.
@@ -986,7 +976,7 @@ double CQor3DObject::VectorLength(double x, double y, double z) { return std::sq
 // translated by its own position. Inside a nested animation the position is in
 // the animation's units: it is taken from the animation's centre and scaled
 // from the animation's extent to the parent's size.
-void CQor3DObject::ApplyParentRelativeTransform() {
+void CQor3DObject::TranslateInParent() {
   CQor3DObject* parent = m_parent;
   double centre[3] = {0.0, 0.0, 0.0};
   if (parent && parent->GetTypeCode() == kNestedAnimationType) {
@@ -1007,12 +997,37 @@ void CQor3DObject::ApplyParentRelativeTransform() {
       offset[axis] = offset[axis] * (parentSize[axis] / UsableExtent(extent[axis])) + m_savedPosition[axis];
   }
   glTranslatef(static_cast<float>(offset[0]), static_cast<float>(offset[1]), static_cast<float>(offset[2]));
+}
 
+void CQor3DObject::ApplyParentRelativeTransform() {
+  TranslateInParent();
+  ApplyOrientation();
+  glScalef(static_cast<float>(m_size[0]), static_cast<float>(m_size[1]), static_cast<float>(m_size[2]));
+}
+
+void CQor3DObject::ApplyOrientation() {
   if (m_matrixMode)
     glMultMatrixd(m_matrix);
   else
-    RotateByAngles(m_baseRotation, m_secondRotation);
-  glScalef(static_cast<float>(m_size[0]), static_cast<float>(m_size[1]), static_cast<float>(m_size[2]));
+    ApplyAngleRotations();
+}
+
+void CQor3DObject::ApplyAngleRotations() {
+  for (const float* angles : {m_baseRotation, m_secondRotation}) {
+    glRotatef(angles[2], 0.0f, 0.0f, 1.0f);
+    glRotatef(angles[1], 0.0f, 1.0f, 0.0f);
+    glRotatef(angles[0], 1.0f, 0.0f, 0.0f);
+  }
+}
+
+void CQor3DObject::ApplyFitToSize() {
+  if (!m_fitModelToSize) return;
+  CVector3D c[8];
+  GetRotatedBoxCorners(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7]);
+  const Box box = BoxAround(c);
+  glScalef(FitScale(m_size[0], std::fabs(box.max[0] - box.min[0])),
+           FitScale(m_size[1], std::fabs(box.max[1] - box.min[1])),
+           FitScale(m_size[2], std::fabs(box.max[2] - box.min[2])));
 }
 
 // Geometry is built for a unit box centred on the origin: move it to the
@@ -1020,24 +1035,14 @@ void CQor3DObject::ApplyParentRelativeTransform() {
 // stretch it by the size.
 void CQor3DObject::ApplyTransform() {
   glTranslatef(m_position[0], m_position[1], m_position[2]);
-  if (m_fitModelToSize) {
-    CVector3D c[8];
-    GetRotatedBoxCorners(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7]);
-    const Box box = BoxAround(c);
-    glScalef(FitScale(m_size[0], std::fabs(box.max[0] - box.min[0])),
-             FitScale(m_size[1], std::fabs(box.max[1] - box.min[1])),
-             FitScale(m_size[2], std::fabs(box.max[2] - box.min[2])));
-  }
-  if (m_matrixMode)
-    glMultMatrixd(m_matrix);
-  else
-    RotateByAngles(m_baseRotation, m_secondRotation);
+  ApplyFitToSize();
+  ApplyOrientation();
   glScalef(static_cast<float>(m_size[0]), static_cast<float>(m_size[1]), static_cast<float>(m_size[2]));
 }
 
 void CQor3DObject::ApplyTransformToChild(int index) {
   glTranslatef(m_position[0], m_position[1], m_position[2]);
-  RotateByAngles(m_baseRotation, m_secondRotation);
+  ApplyAngleRotations();
   CQor3DObject* child = m_children.GetAt(index);
   if (child) {
     glTranslatef(static_cast<float>(child->GetPositionX() - m_position[0]),
@@ -1216,21 +1221,6 @@ void SetFrontMaterial(const float ambient[4], const float diffuse[4], const floa
 
 void SetGLColor(const float rgb[3], double alpha) {
   glColor4f(rgb[0], rgb[1], rgb[2], static_cast<float>(alpha));
-}
-
-// The orientation an object draws with: its matrix in matrix mode, else the
-// base rotation followed by the second rotation, each about Z, then Y, then X.
-void ApplyOrientation(bool matrixMode, const double matrix[16], const float baseRotation[3],
-                      const float secondRotation[3]) {
-  if (matrixMode) {
-    glMultMatrixd(matrix);
-    return;
-  }
-  for (const float* angles : {baseRotation, secondRotation}) {
-    glRotatef(angles[2], 0.0f, 0.0f, 1.0f);
-    glRotatef(angles[1], 0.0f, 1.0f, 0.0f);
-    glRotatef(angles[0], 1.0f, 0.0f, 0.0f);
-  }
 }
 
 // Compiles one display list from what body emits. A zero id means OpenGL gave
@@ -1421,7 +1411,7 @@ void CQor3DObject::DrawSelectionHighlight() {
   SetFrontMaterial(kAmbient, kDiffuse, kSpecular, kEmission, 100);
   SetGLColor(kGreen, a);
   glTranslatef(m_position[0], m_position[1], m_position[2]);
-  if (!m_fitModelToSize) ApplyOrientation(m_matrixMode, m_matrix, m_baseRotation, m_secondRotation);
+  if (!m_fitModelToSize) ApplyOrientation();
 
   const HighlightBox box = TakeBox(*this, BoxKind::kWorld);
   const double s = (box.max[0] + box.max[1] + box.max[2]) / 3.0;
@@ -1457,7 +1447,7 @@ void CQor3DObject::DrawSelectionHighlight() {
   } else {
     // From the object's top corner, along its own axes.
     glTranslatef(m_position[0], m_position[1], m_position[2]);
-    if (!m_fitModelToSize) ApplyOrientation(m_matrixMode, m_matrix, m_baseRotation, m_secondRotation);
+    if (!m_fitModelToSize) ApplyOrientation();
     glTranslatef(static_cast<float>(box.max[0]), static_cast<float>(box.max[1]),
                  static_cast<float>(box.max[2]));
     glTranslatef(0.0f, 0.0f, static_cast<float>(0.15 * s));
@@ -1519,7 +1509,7 @@ void CQor3DObject::DrawForPicking() {
   glLoadName(PickName(m_pickId));
   glPushMatrix();
   glTranslatef(m_position[0], m_position[1], m_position[2]);
-  if (!m_fitModelToSize) ApplyOrientation(m_matrixMode, m_matrix, m_baseRotation, m_secondRotation);
+  if (!m_fitModelToSize) ApplyOrientation();
 
   const float x = static_cast<float>(m_size[0] / 2.0);
   const float y = static_cast<float>(m_size[1] / 2.0);

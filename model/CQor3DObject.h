@@ -562,6 +562,19 @@ class CQor3DObject {
   void DrawPlacedGeometry(unsigned int list);
   // The placement of one draw: relative to the parent for a child.
   void ApplyPlacement();
+  // The orientation of a draw: the matrix in matrix mode, else the angle
+  // rotations.
+  void ApplyOrientation();
+  // The base rotation, then the second one, each about Z, then Y, then X,
+  // whatever the mode.
+  void ApplyAngleRotations();
+  // With fit-to-size on, the scale that stretches the placed box of an
+  // imported model to the object's size; nothing otherwise.
+  void ApplyFitToSize();
+  // The translation that puts a child where it stands in its parent: its
+  // offset from the parent's content centre, in the parent's units when the
+  // child is shown inside a nested animation.
+  void TranslateInParent();
 
   // Fields in declaration order. Positions and rotation angles are floats;
   // sizes, colours, offsets, scale factors and the pick id are doubles.

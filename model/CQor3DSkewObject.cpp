@@ -24,11 +24,7 @@ void CQor3DSkewObject::ResizeBy(float delta, int axis) { CQor3DObject::ResizeBy(
 
 void CQor3DSkewObject::ApplyTransformToChild(int index) {
   glTranslatef(m_position[0], m_position[1], m_position[2]);
-  for (const float* angles : {m_baseRotation, m_secondRotation}) {
-    glRotatef(angles[2], 0.0f, 0.0f, 1.0f);
-    glRotatef(angles[1], 0.0f, 1.0f, 0.0f);
-    glRotatef(angles[0], 1.0f, 0.0f, 0.0f);
-  }
+  ApplyAngleRotations();
   glScalef(static_cast<float>(m_size[0]), static_cast<float>(m_size[1]), static_cast<float>(m_size[2]));
   glScalef(static_cast<float>(m_scaleFactors[0]), static_cast<float>(m_scaleFactors[1]),
            static_cast<float>(m_scaleFactors[2]));
