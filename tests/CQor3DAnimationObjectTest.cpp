@@ -309,6 +309,49 @@ TEST_F(NestedPoseTest, PlayingLastsOneDrawUnlessContinuous) {
   EXPECT_EQ(m_walker->draws, draws);
 }
 
+// Inside a nested parent a nested object scales its content before it turns
+// it, and takes its place from the parent's content centre (in the parent's
+// size when marked nested); without a parent it turns before it scales.
+TEST_F(CQor3DAnimationObjectTest, InsideANestedParentTheScaleComesBeforeTheTurn) {
+  struct Case {
+    const char* name;
+    bool inParent;
+    bool markedNested;
+    double translation[2];   // x, y
+    double turnedX[2];       // where the local X axis ends, x and y
+  };
+  const Case cases[] = {
+      {"own transform", false, false, {3, 0}, {0, 2}},
+      {"in a parent", true, false, {2, 0}, {0, 1}},
+      {"marked nested", true, true, {6, 0.5}, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CQor3DAnimationObject outer;
+    outer.SetSizeX(3);
+    outer.SetNormalization(1, 1, 1, 1, 0, 0);  // content centre at x 1
+    auto* inner = new CQor3DAnimationObject;
+    if (c.inParent) outer.AddChild(inner);
+    inner->SetPositionX(3);
+    inner->SetSizeX(4);
+    inner->SetNormalization(0.5, 1, 1, 0, 0, 0);  // content scale (2, 1, 1)
+    inner->SetNestedInAnimation(c.markedNested);
+    inner->SetSavedPosition(0, 0.5, 0);
+    inner->SetMatrixMode(true);
+    inner->SetRotationZ(90);  // X onto Y
+
+    glLoadIdentity();
+    inner->ApplyParentRelativeTransform();
+    double m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    EXPECT_NEAR(m[12], c.translation[0], 1e-5);
+    EXPECT_NEAR(m[13], c.translation[1], 1e-5);
+    EXPECT_NEAR(m[0], c.turnedX[0], 1e-5);
+    EXPECT_NEAR(m[1], c.turnedX[1], 1e-5);
+    if (!c.inParent) delete inner;
+  }
+}
+
 TEST_F(CQor3DAnimationObjectTest, ReplacementsAreAlignedToTheirPlaceholderAndDisplacedOnesDeleted) {
   CScene scene(CTempFolder::Path());
   auto* outer = static_cast<CQor3DAnimationObject*>(new CQor3DAnimationObject);
@@ -354,6 +397,13 @@ TEST_F(CQor3DAnimationObjectTest, ReplacementsAreAlignedToTheirPlaceholderAndDis
   EXPECT_NEAR(first->X(), 4.0, 1e-5);
   EXPECT_NEAR(first->GetSavedPositionY(), 1.0, 1e-9);
   EXPECT_NEAR(first->Y(), 1.0, 1e-5);
+  // Without an anchor face the draw leaves the saved position as it was.
+  for (CQor3DAnimation* animation : *outer->GetAnimations())
+    animation->GetSpotAt(0)->m_anchorFace = CQor3DAnimationInitialSpot::kNoFace;
+  first->SetSavedPosition(0.0, 0.25, 0.0);
+  outer->Draw();
+  EXPECT_EQ(first->GetSavedPositionY(), 0.25);
+  EXPECT_NEAR(first->Y(), 0.25, 1e-5);
 
   // Shown also in place of "Other", a displaced replacement stays alive.
   ASSERT_TRUE(outer->ReplaceNestedObject(first, "Other"));
