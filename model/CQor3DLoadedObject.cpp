@@ -10,19 +10,4 @@ void CQor3DLoadedObject::Draw() {
   if (m_selected) DrawSelectionHighlight();
 }
 
-void CQor3DLoadedObject::RebuildDisplayLists() {
-  if (!m_immediateMode) {
-    glNewList(m_transformList, GL_COMPILE);
-    if (m_parent)
-      ApplyParentRelativeTransform();
-    else
-      ApplyTransform();
-    glEndList();
-  }
-  if (m_alternateGeometry) {
-    glNewList(m_geometryList, GL_COMPILE);
-    BuildAlternateGeometry();
-    glEndList();
-  }
-  m_geometryDirty = false;
-}
+void CQor3DLoadedObject::RebuildDisplayLists() { RebuildKeepingGeometry(); }

@@ -1575,6 +1575,12 @@ void CQor3DObject::RebuildTransformList() {
   CompileList(*this, m_transformList, [this] { ApplyPlacement(); });
 }
 
+void CQor3DObject::RebuildKeepingGeometry() {
+  if (!m_immediateMode) CompileList(*this, m_transformList, [this] { ApplyPlacement(); });
+  if (m_alternateGeometry) CompileList(*this, m_geometryList, [this] { BuildAlternateGeometry(); });
+  m_geometryDirty = false;
+}
+
 void CQor3DObject::MarkGeometryDirty() { m_geometryDirty = true; }
 
 void CQor3DObject::SetImmediateMode(bool on) {

@@ -562,6 +562,11 @@ class CQor3DObject {
   void DrawPlacedGeometry(unsigned int list);
   // The placement of one draw: relative to the parent for a child.
   void ApplyPlacement();
+  // The rebuild of an object whose geometry list keeps what a copy, an
+  // importer or a document record compiled into it: the transform list
+  // outside immediate mode and the alternate geometry while it is on, never
+  // the own geometry; the geometry is clean afterwards.
+  void RebuildKeepingGeometry();
   // The orientation of a draw: the matrix in matrix mode, else the angle
   // rotations.
   void ApplyOrientation();

@@ -51,19 +51,7 @@ class CQor3DVertexSolid : public Base {
 
   // The transform list outside immediate mode, and the alternate geometry
   // when it is on; the geometry list keeps what was compiled into it.
-  void RebuildDisplayLists() override {
-    if (!this->m_immediateMode && this->m_transformList != 0) {
-      glNewList(this->m_transformList, GL_COMPILE);
-      this->ApplyPlacement();
-      glEndList();
-    }
-    if (this->m_alternateGeometry && this->m_geometryList != 0) {
-      glNewList(this->m_geometryList, GL_COMPILE);
-      this->BuildAlternateGeometry();
-      glEndList();
-    }
-    this->m_geometryDirty = false;
-  }
+  void RebuildDisplayLists() override { this->RebuildKeepingGeometry(); }
 
  protected:
   // The solid itself: material, pick name, transform and geometry (the own

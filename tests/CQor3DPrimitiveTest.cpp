@@ -22,6 +22,8 @@
 #include "CQor3DGLCommand.h"
 #include "CQor3DLoadedObject.h"
 #include "CQor3DPyramidObject.h"
+#include "CQor3DSkewVertexObject.h"
+#include "CQor3DSkewVertexObjectExt.h"
 #include "CQor3DSphereObject.h"
 #include "CScene.h"
 #include "CVector3D.h"
@@ -331,6 +333,57 @@ TEST(CQor3DPrimitiveTest, CylinderBoxEnclosesItsBody) {
     EXPECT_NEAR(k[5].GetZ(), c.max.GetZ(), 1e-6);
     // The query leaves the size as it was.
     EXPECT_DOUBLE_EQ(object->GetSizeX(), 1.0);
+  }
+}
+
+// An object that OpenGL gave no display lists (ids 0), as when it runs out of
+// them.
+template <class Base>
+class WithoutLists : public Base {
+ public:
+  WithoutLists() {
+    this->DeleteDisplayList(this->m_transformList);
+    this->DeleteDisplayList(this->m_geometryList);
+    this->m_transformList = 0;
+    this->m_geometryList = 0;
+  }
+};
+
+// The classes whose geometry list keeps what was compiled into it rebuild
+// only their transform and alternate geometry. Without lists that rebuild
+// compiles nothing, and must not run the transform into the current matrix
+// instead.
+template <class Object>
+void ExpectARebuildWithoutListsLeavesTheMatrix() {
+  WithoutLists<Object> object;
+  object.SetImmediateMode(false);
+  object.SetAlternateGeometry(true);
+  object.MoveTo(5.0f, 6.0f, 7.0f, 0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  object.RebuildDisplayLists();
+  double m[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, m);
+  EXPECT_EQ(m[12], 0.0);
+  EXPECT_EQ(m[13], 0.0);
+  EXPECT_EQ(m[14], 0.0);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(CQor3DPrimitiveTest, RebuildWithoutListsCompilesNothing) {
+  {
+    SCOPED_TRACE("loaded object");
+    ExpectARebuildWithoutListsLeavesTheMatrix<CQor3DLoadedObject>();
+  }
+  {
+    SCOPED_TRACE("vertex solid");
+    ExpectARebuildWithoutListsLeavesTheMatrix<CQor3DSkewVertexObject>();
+  }
+  {
+    SCOPED_TRACE("extended vertex solid");
+    ExpectARebuildWithoutListsLeavesTheMatrix<CQor3DSkewVertexObjectExt>();
   }
 }
 
