@@ -1619,17 +1619,23 @@ bool CScene::ReadWorldPointUnderCursor(int x, int y, double* world, float* depth
 }
 
 void CScene::DragSelection(float u) {
-  double world[3] = {0.0, 0.0, 0.0};
-  float depth = 1.0f;
-  // Outside the window, or over the background, there is no point to follow.
-  const bool onSurface = ReadWorldPointUnderCursor(m_cursorX, m_cursorY, world, &depth) &&
-                         depth < 1.0f;
-  const double wx = world[0];
-  const double wz = world[2];
-
   ObjectArray selected;
   GetSelectedObjects(selected);
   if (selected.GetSize() == 0) return;
+
+  // The six arrows move by the step alone; only the free drag and the start
+  // and end points follow the point under the cursor, which costs a redraw of
+  // the frame's depth on every mouse move.
+  const int handle = GetActiveHandle();
+  const bool followsCursor = handle < kAxisHandleX || handle > kTargetHandleZ;
+  double world[3] = {0.0, 0.0, 0.0};
+  float depth = 1.0f;
+  // Outside the window, or over the background, there is no point to follow.
+  const bool onSurface = followsCursor &&
+                         ReadWorldPointUnderCursor(m_cursorX, m_cursorY, world, &depth) &&
+                         depth < 1.0f;
+  const double wx = world[0];
+  const double wz = world[2];
 
   // The anchor is the selected object nearest to the point on the floor
   // plane; the others keep their offsets to it.
@@ -1647,7 +1653,6 @@ void CScene::DragSelection(float u) {
   const double x0 = anchor->GetPositionX();
   const double z0 = anchor->GetPositionZ();
 
-  const int handle = GetActiveHandle();
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected[i];
     const bool connection = object->GetTypeCode() == kConnectionType;

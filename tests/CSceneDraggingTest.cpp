@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "CQor3DCubeObject.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
 #include "SceneMouseFixture.h"
@@ -161,6 +162,48 @@ TEST_F(SceneDraggingTest, FreeDragPutsTheNearestObjectUnderTheCursorAndKeepsOffs
   const Vec before = PositionOf(b);
   MoveTo({128, 2});
   ExpectMoved(before, PositionOf(b), {0, 0, 0});
+}
+
+// A cube that counts the frames it is drawn in.
+class CountingCube : public CQor3DCubeObject {
+ public:
+  void Draw() override {
+    ++draws;
+    CQor3DCubeObject::Draw();
+  }
+  int draws = 0;
+};
+
+TEST_F(SceneDraggingTest, OnlyDragsThatFollowTheCursorRedrawTheFrame) {
+  const struct {
+    const char* what;
+    Activation handle;
+    int redraws;  // per mouse move
+  } cases[] = {
+      {"x", &CScene::ActivateHandle, 0},
+      {"y", &CScene::ActivateAxisHandleY, 0},
+      {"z", &CScene::ActivateAxisHandleZ, 0},
+      {"end x", &CScene::ActivateTargetHandleX, 0},
+      {"end y", &CScene::ActivateTargetHandleY, 0},
+      {"end z", &CScene::ActivateTargetHandleZ, 0},
+      {"free", nullptr, 1},  // last: it moves the cube under the cursor
+  };
+  CountingCube* cube = new CountingCube;
+  cube->ResetToDefaults();
+  cube->SetSizeX(2);
+  cube->SetSizeY(2);
+  cube->SetSizeZ(2);
+  scene->AddObject(cube, 30, 1, 30, 0);
+  Click(CursorAt(30, 1, 30));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HoldOn(cube, c.handle);
+    ASSERT_TRUE(scene->IsDragEnabled());
+    const int before = cube->draws;
+    MoveBy(10, -10);
+    EXPECT_EQ(cube->draws - before, c.redraws);
+    Release({0, 0});
+  }
 }
 
 TEST_F(SceneDraggingTest, ConnectionsMoveByTheStepDespiteTheirRaisedHeight) {
