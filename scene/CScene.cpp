@@ -174,13 +174,10 @@ void CScene::AddObject(CQor3DObject* object, float x, float y, float z, int rese
 
   HandLabelFontAndTextures(object);
   object->SetScene(this);
-  CQor3DObjectList* children = object->GetChildren();
-  for (double i = 0; i < children->GetSize(); ++i) {
-    CQor3DObject* child = children->GetAt(i);
-    if (!child) continue;
+  object->GetChildren()->ForEach([this](CQor3DObject* child) {
     child->SetScene(this);
     HandLabelFontAndTextures(child);
-  }
+  });
 
   object->SetPositionX(x);
   object->SetPositionY(y);
@@ -292,10 +289,7 @@ CQor3DObject* CScene::FindObjectById(float id) {
 
 void CScene::SetFitModelToSize(BOOL on) {
   m_fitModelToSize = on != FALSE;
-  for (double i = 0; i < m_objects.GetSize(); ++i) {
-    CQor3DObject* object = m_objects.GetAt(i);
-    if (object) object->SetFitModelToSize(m_fitModelToSize);
-  }
+  m_objects.ForEach([this](CQor3DObject* object) { object->SetFitModelToSize(m_fitModelToSize); });
 }
 
 // ---- Selection ----
@@ -309,10 +303,7 @@ void CScene::SelectObject(CQor3DObject* object) {
 }
 
 void CScene::DeselectAll() {
-  for (double i = 0; i < m_objects.GetSize(); ++i) {
-    CQor3DObject* object = m_objects.GetAt(i);
-    if (object) object->SetSelected(false);
-  }
+  m_objects.ForEach([](CQor3DObject* object) { object->SetSelected(false); });
   if (m_hasSelection) {
     CQor3DObject* selected = FindObjectById(m_selectedId);
     if (selected) {
@@ -343,18 +334,14 @@ CQor3DObject* CScene::GetSelectedObject() {
 }
 
 void CScene::GetSelectedObjects(CTypedPtrArray<CPtrArray, CQor3DObject*>& selected) {
-  for (double i = 0; i < m_objects.GetSize(); ++i) {
-    CQor3DObject* object = m_objects.GetAt(i);
-    if (object && object->IsSelected()) selected.Add(object);
-  }
+  m_objects.ForEach([&selected](CQor3DObject* object) {
+    if (object->IsSelected()) selected.Add(object);
+  });
 }
 
 void CScene::SetMultiSelect(BOOL on) {
   m_multiSelect = on != FALSE;
-  for (double i = 0; i < m_objects.GetSize(); ++i) {
-    CQor3DObject* object = m_objects.GetAt(i);
-    if (object) object->SetMultiSelect(m_multiSelect);
-  }
+  m_objects.ForEach([this](CQor3DObject* object) { object->SetMultiSelect(m_multiSelect); });
 }
 
 // ---- Animation records ----
@@ -434,10 +421,7 @@ void CScene::GroupAll() {
 }
 
 void CScene::SetSphereMapAll(BOOL on) {
-  for (double i = 0; i < m_objects.GetSize(); ++i) {
-    CQor3DObject* object = m_objects.GetAt(i);
-    if (object) object->SetSphereMap(on != FALSE);
-  }
+  m_objects.ForEach([on](CQor3DObject* object) { object->SetSphereMap(on != FALSE); });
 }
 
 void CScene::SetGrid(double spacingX, double spacingZ, double size) {
@@ -502,9 +486,7 @@ void CScene::GetBounds(double* maxX, double* minX, double* maxY, double* minY, d
                        double* minZ) {
   double box[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};  // max x, min x, max y, min y, max z, min z
   bool first = true;
-  for (double i = 0; i < m_objects.GetSize(); ++i) {
-    CQor3DObject* object = m_objects.GetAt(i);
-    if (!object) continue;
+  m_objects.ForEach([&box, &first](CQor3DObject* object) {
     CVector3D c[8];
     object->GetRotatedBoxCorners(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7]);
     double own[6] = {c[0].m_x, c[0].m_x, c[0].m_y, c[0].m_y, c[0].m_z, c[0].m_z};
@@ -524,7 +506,7 @@ void CScene::GetBounds(double* maxX, double* minX, double* maxY, double* minY, d
       box[k] = std::max(box[k], own[k]);
       box[k + 1] = std::min(box[k + 1], own[k + 1]);
     }
-  }
+  });
   *maxX = box[0];
   *minX = box[1];
   *maxY = box[2];
@@ -874,13 +856,6 @@ void DrawGuarded(bool pushMatrix, Call call) {
   if (pushMatrix) glPopMatrix();
 }
 
-template <typename Visit>
-void ForEachObject(CQor3DObjectList& list, Visit visit) {
-  for (double i = 0; i < list.GetSize(); ++i) {
-    if (CQor3DObject* object = list.GetAt(i)) visit(object);
-  }
-}
-
 float F(double value) { return static_cast<float>(value); }
 
 }  // namespace
@@ -996,7 +971,7 @@ void CScene::DrawRenderPass(int filter) {
 
   DrawGrid();
   glEnable(GL_NORMALIZE);
-  ForEachObject(m_objects, [filter](CQor3DObject* object) {
+  m_objects.ForEach([filter](CQor3DObject* object) {
     DrawGuarded(true, [object, filter] {
       if (object->IsVisible() && object->TestFlags(filter)) object->Draw();
     });
@@ -1052,7 +1027,7 @@ void CScene::DrawGrid() {
 }
 
 void CScene::DrawLabels() {
-  ForEachObject(m_objects, [this](CQor3DObject* object) {
+  m_objects.ForEach([this](CQor3DObject* object) {
     if (!object->GetReservedFlag2()) return;
 
     // The extents of the object's box turned by its matrix place the label
@@ -1117,14 +1092,14 @@ void CScene::DrawNamePass(int filter) {
   LookThroughCamera(GetCameraTarget());
   glLoadName(kGridName);
 
-  ForEachObject(m_objects, [](CQor3DObject* object) {
+  m_objects.ForEach([](CQor3DObject* object) {
     DrawGuarded(false, [object] { object->DrawForPicking(); });
   });
 
   // An object that throws here threw in the first stage too; it is skipped
   // again rather than breaking off the pick.
   if (!m_hasSelection || m_pickAllObjects) {
-    ForEachObject(m_objects, [filter](CQor3DObject* object) {
+    m_objects.ForEach([filter](CQor3DObject* object) {
       if (!object->GetReservedFlag() || !object->IsVisible() || !object->TestFlags(filter)) return;
       DrawGuarded(true, [object] { object->DrawForPicking(); });
       // A department draws its members under its own id, so that a click on
