@@ -623,23 +623,6 @@ double UsableExtent(double extent) {
   return extent != 0.0 && std::isfinite(extent) ? extent : 1.0;
 }
 
-// Turns eight corners as the object is drawn (by the matrix when one is
-// given, else by the second and then the base rotation) and moves them by the
-// position.
-void PlaceCorners(CVector3D* corners, const double* matrix, const float* base, const float* second,
-                  const float* position) {
-  for (int i = 0; i < 8; ++i) {
-    CVector3D& corner = corners[i];
-    if (matrix) {
-      corner.TransformPoint(matrix);
-    } else {
-      corner.RotateDegrees(second[2], second[1], second[0]);
-      corner.RotateDegrees(base[2], base[1], base[0]);
-    }
-    corner.Add(position[0], position[1], position[2]);
-  }
-}
-
 // A rotation setter's work: in matrix mode the matrix turns by the angle about
 // the axis and the stored angle adds up or is replaced; in angle mode the
 // angle is only stored.
@@ -1066,7 +1049,7 @@ void CQor3DObject::GetRotatedBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D*
                                         CVector3D* c5, CVector3D* c6, CVector3D* c7, CVector3D* c8) {
   CVector3D c[8];
   GetLocalBoxCorners(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7]);
-  PlaceCorners(c, m_matrixMode ? m_matrix : nullptr, m_baseRotation, m_secondRotation, m_position);
+  PlaceCorners(c, m_matrix);
   CVector3D* const out[8] = {c1, c2, c3, c4, c5, c6, c7, c8};
   WriteCorners(BoxAround(c), out);
 }
@@ -1090,9 +1073,22 @@ void CQor3DObject::GetOffsetBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* 
   const double dy = UsableExtent(divisorY);
   const double dz = UsableExtent(divisorZ);
   for (CVector3D& corner : c) corner = CVector3D(corner.m_x / dx, corner.m_y / dy, corner.m_z / dz);
-  PlaceCorners(c, m_matrixMode ? m_matrix : nullptr, m_baseRotation, m_secondRotation, m_position);
+  PlaceCorners(c, m_matrix);
   CVector3D* const out[8] = {c1, c2, c3, c4, c5, c6, c7, c8};
   WriteCorners(BoxAround(c), out);
+}
+
+void CQor3DObject::PlaceCorners(CVector3D* corners, const double* matrix) {
+  for (int i = 0; i < 8; ++i) {
+    CVector3D& corner = corners[i];
+    if (m_matrixMode) {
+      corner.TransformPoint(matrix);
+    } else {
+      corner.RotateDegrees(m_secondRotation[2], m_secondRotation[1], m_secondRotation[0]);
+      corner.RotateDegrees(m_baseRotation[2], m_baseRotation[1], m_baseRotation[0]);
+    }
+    corner.Add(m_position[0], m_position[1], m_position[2]);
+  }
 }
 
 double CQor3DObject::RadiansToDegrees(double r) { return r * 57.29577951308232; }

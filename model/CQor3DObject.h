@@ -567,6 +567,10 @@ class CQor3DObject {
   // outside immediate mode and the alternate geometry while it is on, never
   // the own geometry; the geometry is clean afterwards.
   void RebuildKeepingGeometry();
+  // Turns eight corners as the object is drawn, through the given matrix in
+  // matrix mode and else by the second and then the base rotation, and moves
+  // them by the position.
+  void PlaceCorners(CVector3D* corners, const double* matrix);
   // The orientation of a draw: the matrix in matrix mode, else the angle
   // rotations.
   void ApplyOrientation();

@@ -170,15 +170,8 @@ void CQor3DPyramidObject::BuildGeometry() {
 void CQor3DPyramidObject::DrawSelectionBox() {
   CVector3D c[8];
   GetLocalBoxCorners(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7]);
-  for (CVector3D& corner : c) {
-    if (m_matrixMode) {
-      corner.TransformPoint(m_oppositeMatrix);
-    } else {
-      corner.RotateDegrees(m_secondRotation[2], m_secondRotation[1], m_secondRotation[0]);
-      corner.RotateDegrees(m_baseRotation[2], m_baseRotation[1], m_baseRotation[0]);
-    }
-    corner.Add(m_position[0], m_position[1], m_position[2]);
-  }
+  // In matrix mode the corners turn the opposite way to the object.
+  PlaceCorners(c, m_oppositeMatrix);
   // Corner pairs of the twelve edges, in the corner order: the lower square,
   // the upper square, the four uprights.
   static const int kBoxEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
