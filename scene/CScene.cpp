@@ -842,10 +842,11 @@ void RecoverFromThrow(const StackDepths& before) {
 }
 
 // Runs one drawing call of an object, optionally between a matrix push and
-// pop. An exception is dropped: the object is skipped for this pass.
+// pop. An exception is dropped: the object is skipped for this pass. before
+// holds the depths at the start of the pass: every guarded call leaves them
+// as it found them, so they are read once per pass rather than per object.
 template <typename Call>
-void DrawGuarded(bool pushMatrix, Call call) {
-  const StackDepths before = CurrentStackDepths();
+void DrawGuarded(const StackDepths& before, bool pushMatrix, Call call) {
   if (pushMatrix) glPushMatrix();
   try {
     call();
@@ -971,8 +972,9 @@ void CScene::DrawRenderPass(int filter) {
 
   DrawGrid();
   glEnable(GL_NORMALIZE);
-  m_objects.ForEach([filter](CQor3DObject* object) {
-    DrawGuarded(true, [object, filter] {
+  const StackDepths depths = CurrentStackDepths();
+  m_objects.ForEach([filter, &depths](CQor3DObject* object) {
+    DrawGuarded(depths, true, [object, filter] {
       if (object->IsVisible() && object->TestFlags(filter)) object->Draw();
     });
   });
@@ -1092,27 +1094,28 @@ void CScene::DrawNamePass(int filter) {
   LookThroughCamera(GetCameraTarget());
   glLoadName(kGridName);
 
-  m_objects.ForEach([](CQor3DObject* object) {
-    DrawGuarded(false, [object] { object->DrawForPicking(); });
+  const StackDepths depths = CurrentStackDepths();
+  m_objects.ForEach([&depths](CQor3DObject* object) {
+    DrawGuarded(depths, false, [object] { object->DrawForPicking(); });
   });
 
   // An object that throws here threw in the first stage too; it is skipped
   // again rather than breaking off the pick.
   if (!m_hasSelection || m_pickAllObjects) {
-    m_objects.ForEach([filter](CQor3DObject* object) {
+    m_objects.ForEach([filter, &depths](CQor3DObject* object) {
       if (!object->GetReservedFlag() || !object->IsVisible() || !object->TestFlags(filter)) return;
-      DrawGuarded(true, [object] { object->DrawForPicking(); });
+      DrawGuarded(depths, true, [object] { object->DrawForPicking(); });
       // A department draws its members under its own id, so that a click on
       // any member picks the department.
       if (object->GetTypeCode() == kDepartmentType)
-        DrawGuarded(true, [object] { object->Draw(); });
+        DrawGuarded(depths, true, [object] { object->Draw(); });
     });
   } else {
     CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
     GetSelectedObjects(selected);
     for (int i = 0; i < selected.GetSize(); ++i) {
       CQor3DObject* object = selected.GetAt(i);
-      DrawGuarded(false, [object] { object->DrawForPicking(); });
+      DrawGuarded(depths, false, [object] { object->DrawForPicking(); });
     }
   }
 }
