@@ -1456,8 +1456,6 @@ CQor3DObject* CScene::PickObject(int x, int y, int, float, float, float) {
 
 namespace {
 
-typedef CTypedPtrArray<CPtrArray, CQor3DObject*> ObjectArray;
-
 // Connections and robots keep the y of their position and end point half a
 // unit above what their setters are given, and report the stored value.
 constexpr int kRobotType = 6;
@@ -1812,6 +1810,9 @@ void CollectWrittenObjects(AnimationArray* animations, CQor3DObjectList& written
 
 [[noreturn]] void ThrowFormatError(int cause = CArchiveException::badIndex) { throw CArchiveException(cause); }
 
+// An object that is in no list yet, deleted with its children unless released.
+typedef std::unique_ptr<CQor3DObject, void (*)(CQor3DObject*)> ObjectTree;
+
 }  // namespace
 
 int CScene::ReadBodyCount(CArchive& ar) {
@@ -1966,20 +1967,7 @@ void CScene::ReadContent(const CString& path, AnimationArray* animations) {
         int code = 0;
         ar >> code;
         if (version == kFirstBodyVersion && code == kOldSolidCode) code = kSolidCode;
-        std::unique_ptr<CQor3DObject, void (*)(CQor3DObject*)> object(nullptr, &CScene::DeleteObjectTree);
-        if (IsNestedTypeCode(code)) {
-          CString name;
-          if (version >= kNestedNameVersion) ar >> name;
-          object.reset(ReadNestedBody(ar, code, 1));
-          if (version >= kNestedNameVersion) object->SetName(name);
-        } else {
-          object.reset(CreateObject(code));
-          // A code no class has: what follows cannot be told apart from
-          // anything else, so the file cannot be read on.
-          if (!object) ThrowFormatError(CArchiveException::badClass);
-          object->Load(version, ar, this);
-          if (version >= kTextureIdVersion) MapTextureIds(object.get(), textureSlots);
-        }
+        ObjectTree object(ReadObjectEntry(ar, version, code, textureSlots, 1), &CScene::DeleteObjectTree);
         AddObject(object.get(), 0.0f, 0.0f, 0.0f, 0);
         CQor3DObject* placed = object.release();
         added.push_back(placed);
@@ -2010,6 +1998,24 @@ void CScene::ReadContent(const CString& path, AnimationArray* animations) {
   }
   if (!animations) return;
   for (auto& animation : read) animations->Add(animation.release());
+}
+
+CQor3DObject* CScene::ReadObjectEntry(CArchive& ar, int version, int code, const std::vector<int>& textureSlots,
+                                       int depth) {
+  if (IsNestedTypeCode(code)) {
+    CString name;
+    if (version >= kNestedNameVersion) ar >> name;
+    ObjectTree nested(ReadNestedBody(ar, code, depth), &CScene::DeleteObjectTree);
+    if (version >= kNestedNameVersion) nested->SetName(name);
+    return nested.release();
+  }
+  // A code no class has: what follows cannot be told apart from anything
+  // else, so the body cannot be read on.
+  ObjectTree object(CreateObject(code), &CScene::DeleteObjectTree);
+  if (!object) ThrowFormatError(CArchiveException::badClass);
+  object->Load(version, ar, this);
+  if (version >= kTextureIdVersion) MapTextureIds(object.get(), textureSlots);
+  return object.release();
 }
 
 std::vector<int> CScene::ReadTextureSection(CArchive& ar, bool reuseSlots) {
@@ -2081,8 +2087,6 @@ void CScene::DeleteObjectTree(CQor3DObject* object) {
 
 namespace {
 
-typedef std::unique_ptr<CQor3DObject, void (*)(CQor3DObject*)> ObjectTree;
-
 // The box assumed for a nested document without animations, and for an axis
 // whose extent gives no scale.
 constexpr double kDefaultExtent = 0.25;
@@ -2093,12 +2097,10 @@ double ScaleFor(double extent) {
   return std::isfinite(scale) ? scale : 1.0 / kDefaultExtent;
 }
 
-// Reads one embedded-file record and gives it back as the bytes it is written
-// as; length is its content's length. The content is read in chunks, so a
-// length the data does not hold ends at the end of the data rather than in
-// one large allocation.
 // The content of an embedded-file record whose header is read, copied out
-// together with that header.
+// together with that header. The content is read in chunks, so a length the
+// data does not hold ends at the end of the data rather than in one large
+// allocation.
 std::vector<BYTE> ReadRecordAfterHeader(CArchive& ar, const CString& extension, UINT length) {
   CMemFile file;
   CArchive record(&file, CArchive::store);
@@ -2106,7 +2108,7 @@ std::vector<BYTE> ReadRecordAfterHeader(CArchive& ar, const CString& extension, 
   BYTE chunk[CQor3DEmbeddedFile::kChunkSize];
   for (UINT remaining = length; remaining > 0;) {
     const UINT wanted = std::min(remaining, CQor3DEmbeddedFile::kChunkSize);
-    if (ar.Read(chunk, wanted) != wanted) throw CArchiveException(CArchiveException::endOfFile);
+    if (ar.Read(chunk, wanted) != wanted) ThrowFormatError(CArchiveException::endOfFile);
     record.Write(chunk, wanted);
     remaining -= wanted;
   }
@@ -2114,9 +2116,11 @@ std::vector<BYTE> ReadRecordAfterHeader(CArchive& ar, const CString& extension, 
   return file.GetData();
 }
 
+// Reads one embedded-file record and gives it back as the bytes it is written
+// as; length is its content's length.
 std::vector<BYTE> ReadRecord(CArchive& ar, UINT& length) {
   CString extension;
-  if (!CQor3DEmbeddedFile::ReadHeader(ar, extension, length)) throw CArchiveException(CArchiveException::endOfFile);
+  if (!CQor3DEmbeddedFile::ReadHeader(ar, extension, length)) ThrowFormatError(CArchiveException::endOfFile);
   return ReadRecordAfterHeader(ar, extension, length);
 }
 
@@ -2125,14 +2129,14 @@ std::vector<BYTE> ReadRecord(CArchive& ar, UINT& length) {
 CQor3DObject* CScene::ReadNestedContent(CArchive& ar, int typeCode) { return ReadNestedBody(ar, typeCode, 1); }
 
 CQor3DObject* CScene::ReadNestedBody(CArchive& ar, int typeCode, int depth) {
-  if (depth > kMaxNestedDepth) throw CArchiveException(CArchiveException::badIndex);
+  if (depth > kMaxNestedDepth) ThrowFormatError();
   ObjectTree nested(CreateObject(typeCode), &CScene::DeleteObjectTree);
-  if (!nested) throw CArchiveException(CArchiveException::badClass);
+  if (!nested) ThrowFormatError(CArchiveException::badClass);
   nested->SetScene(this);
 
   int version = 0;
   ar >> version;
-  if (version > m_fileVersion) throw CArchiveException(CArchiveException::badSchema);
+  if (version > m_fileVersion) ThrowFormatError(CArchiveException::badSchema);
   if (version < kFirstBodyVersion) return nested.release();
 
   std::vector<int> textureSlots;
@@ -2144,19 +2148,7 @@ CQor3DObject* CScene::ReadNestedBody(CArchive& ar, int typeCode, int depth) {
     int code = 0;
     ar >> code;
     if (code < 0) break;
-    ObjectTree child(nullptr, &CScene::DeleteObjectTree);
-    if (IsNestedTypeCode(code)) {
-      CString name;
-      if (version >= kNestedNameVersion) ar >> name;
-      child.reset(ReadNestedBody(ar, code, depth + 1));
-      if (version >= kNestedNameVersion) child->SetName(name);
-    } else {
-      child.reset(CreateObject(code));
-      if (!child) throw CArchiveException(CArchiveException::badClass);
-      child->SetScene(this);
-      child->Load(version, ar, this);
-      if (version >= kTextureIdVersion) MapTextureIds(child.get(), textureSlots);
-    }
+    ObjectTree child(ReadObjectEntry(ar, version, code, textureSlots, depth + 1), &CScene::DeleteObjectTree);
     child->SetScene(this);
     child->SetOwnGeometry(TRUE);
     child->SetParent(nullptr);

@@ -303,6 +303,13 @@ class CScene {
   static int ReadBodyCount(CArchive& ar);
   void WriteBody(CArchive& ar, CTypedPtrArray<CPtrArray, CQor3DAnimation*>* animations, int depth);
   CQor3DObject* ReadNestedBody(CArchive& ar, int typeCode, int depth);
+  // One object entry whose type code is read, for both readers: a nested
+  // animation object (its name from kNestedNameVersion on, then its body at
+  // the given depth), else a new object of the code with its record read and
+  // its texture ids mapped to textureSlots. Errors pass on, after deleting
+  // what was made; a code no class has is a format error.
+  CQor3DObject* ReadObjectEntry(CArchive& ar, int version, int code, const std::vector<int>& textureSlots,
+                                int depth);
   // Whether the code is one of the two nested animation classes.
   bool IsNestedTypeCode(int code) const;
   // Reads the texture section of a body; entry i is the slot of the table
