@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CArchive.h"
+#include "CArchiveException.h"
 #include "CFile.h"
 #include "CMemFile.h"
 #include "CQor3DAnimation.h"
@@ -126,6 +127,32 @@ void BM_DocumentRead(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(path)) * state.iterations());
 }
 BENCHMARK(BM_DocumentRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Opening the same document cut one byte short: everything is read, then the
+// failure takes every object read back out of the scene.
+void BM_DocumentReadCutShort(benchmark::State& state) {
+  if (!MakeOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
+  const std::string path = CTempFolder::Path().str() + "bench-cut.3DQorAnimation";
+  std::filesystem::copy_file(DocumentPath(), path, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) - 1);
+  for (auto _ : state) {
+    auto scene = std::make_unique<CScene>();
+    AnimationArray animations;
+    bool failed = false;
+    try {
+      scene->ReadContent(path.c_str(), &animations);
+    } catch (CArchiveException&) {
+      failed = true;
+    }
+    state.PauseTiming();
+    if (!failed) state.SkipWithError("the cut document was read");
+    DeleteAnimations(animations);
+    scene.reset();
+    state.ResumeTiming();
+  }
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_DocumentReadCutShort)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // What reading the same file's bytes costs by itself.
 void BM_DocumentPlainRead(benchmark::State& state) {

@@ -226,16 +226,49 @@ void CScene::DeleteObject(CQor3DObject* object) {
       DeselectAll();
     }
     m_objects.RemoveAt(i);
-    object->SetParent(nullptr);
-    DeleteChildren(object);
-    object->ReleaseHook();
-    object->SetGroupScale(1.0);
-    object->SetPointNoOp(0.0, 0.0, 0.0);
-    if (m_viewFromObject == object) m_viewFromObject = nullptr;
+    LetGo(object);
     ReleasePickId(object->GetPickId());
     delete object;
     return;
   }
+}
+
+void CScene::LetGo(CQor3DObject* object) {
+  object->SetParent(nullptr);
+  DeleteChildren(object);
+  object->ReleaseHook();
+  object->SetGroupScale(1.0);
+  object->SetPointNoOp(0.0, 0.0, 0.0);
+  if (m_viewFromObject == object) m_viewFromObject = nullptr;
+}
+
+void CScene::TakeBackObjects(const std::vector<CQor3DObject*>& objects, double lastId,
+                             const std::vector<int>& freeIds) {
+  if (objects.empty()) return;
+  // One pass over the list rather than one search and one id check per
+  // object: a large document that fails near its end took time quadratic in
+  // its objects to give them back.
+  const std::unordered_set<const CQor3DObject*> taken(objects.begin(), objects.end());
+  bool selected = false;
+  std::vector<CQor3DObject*> kept;
+  for (double i = 0; i < m_objects.GetSize(); ++i) {
+    CQor3DObject* object = m_objects.GetAt(i);
+    if (!taken.count(object)) {
+      kept.push_back(object);
+    } else if (object->IsSelected() || static_cast<float>(object->GetPickId()) == m_selectedId) {
+      selected = true;
+    }
+  }
+  if (selected) DeselectAll();
+  m_objects.RemoveAll();
+  for (CQor3DObject* object : kept) m_objects.Add(object);
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    LetGo(*it);
+    delete *it;
+  }
+  // The ids they took go back to where they were before they were added.
+  m_lastId = lastId;
+  m_freeIds = freeIds;
 }
 
 void CScene::DeleteChildren(CQor3DObject* object) {
@@ -1948,9 +1981,11 @@ void CScene::ReadContent(const CString& path, AnimationArray* animations) {
 
   std::vector<CQor3DObject*> added;
   std::vector<std::unique_ptr<CQor3DAnimation>> read;
+  const double lastId = m_lastId;
+  const std::vector<int> freeIds = m_freeIds;
   auto undo = [&]() {
     read.clear();
-    for (auto it = added.rbegin(); it != added.rend(); ++it) DeleteObject(*it);
+    TakeBackObjects(added, lastId, freeIds);
   };
   try {
     CArchive ar(&file, CArchive::load, kBufferSize);

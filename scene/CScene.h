@@ -438,6 +438,14 @@ class CScene {
   void ApplyPreset(Preset preset);
   // Gives the pick id back for reuse; see the definition for when it is kept.
   void ReleasePickId(double id);
+  // What deleting does to an object taken out of "Object List", short of
+  // its id and the delete itself: its children go, its hooks are let go and
+  // the camera stops viewing from it.
+  void LetGo(CQor3DObject* object);
+  // Takes objects added since the id state was (lastId, freeIds) back out of
+  // "Object List" and deletes them, and puts that id state back: a failed
+  // read leaves the scene's objects and ids as they were.
+  void TakeBackObjects(const std::vector<CQor3DObject*>& objects, double lastId, const std::vector<int>& freeIds);
   // Deletes the object's children, theirs first, and empties its child list.
   static void DeleteChildren(CQor3DObject* object);
   // Deletes every object of the list with its children and empties the list.

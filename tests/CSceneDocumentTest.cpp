@@ -405,6 +405,36 @@ TEST_F(CSceneDocumentTest, AnObjectIndexOutsideTheBodyIsAFormatError) {
   ExpectRejected(body, CArchiveException::badIndex);
 }
 
+// A failed read takes back what it added and nothing else: the objects that
+// were in the scene stay, and the next objects get the ids they would have
+// got had the read never run.
+TEST_F(CSceneDocumentTest, AFailedReadLeavesTheObjectsAndIdsAsTheyWere) {
+  CScene scene;
+  CQor3DObject* a = scene.CreateObject(4);
+  scene.AddObject(a, 0, 0, 0, 0);  // 101
+  CQor3DObject* b = scene.CreateObject(4);
+  scene.AddObject(b, 0, 0, 0, 0);  // 102
+  scene.DeleteObject(a);           // 101 is free
+
+  ArchiveBytes body;
+  body.Int(13).Int(0).Int(2);
+  for (int k = 0; k < 2; ++k) body.Int(2).String("s").Doubles({0, 0, 0}).Int(1).Int(-1);
+  body.Int(1).String("a");
+  for (double d : kZeroBounds) body.Double(d);
+  body.Int(1).Raw(Spot(13, 2, 0, 0, 0, 1)).Int(0);  // there is no object 2
+  AnimationList animations;
+  EXPECT_THROW(ReadBytes(body, scene, animations), CArchiveException);
+
+  ASSERT_EQ(scene.GetObjectList()->GetSize(), 1);
+  EXPECT_EQ(scene.GetObjectList()->GetAt(0), b);
+  EXPECT_EQ(animations.Size(), 0);
+  for (double id : {101.0, 103.0}) {
+    CQor3DObject* object = scene.CreateObject(4);
+    scene.AddObject(object, 0, 0, 0, 0);
+    EXPECT_EQ(object->GetPickId(), id);
+  }
+}
+
 // Every embedded record takes a slot, also one without content and one with
 // a crafted extension, so the texture ids of the records still name the
 // textures they were saved with; the crafted name never leaves the private
