@@ -1857,9 +1857,13 @@ int CScene::ReadBodyCount(CArchive& ar) {
 
 // ---- Writing ----
 
-void CScene::WriteContent(CArchive& ar, AnimationArray* animations) { WriteBody(ar, animations, 0); }
+void CScene::WriteContent(CArchive& ar, AnimationArray* animations) {
+  std::vector<std::vector<BYTE>> records;
+  WriteBody(ar, animations, 0, records);
+}
 
-void CScene::WriteBody(CArchive& ar, AnimationArray* animations, int depth) {
+void CScene::WriteBody(CArchive& ar, AnimationArray* animations, int depth,
+                       std::vector<std::vector<BYTE>>& records) {
   // A deeper document could be written but never read again.
   if (depth > kMaxNestedDepth) ThrowFormatError();
   const int version = m_fileVersion;
@@ -1868,9 +1872,16 @@ void CScene::WriteBody(CArchive& ar, AnimationArray* animations, int depth) {
   CQor3DObjectList written;
   CollectWrittenObjects(animations, written);
 
+  // Every nested body repeats the whole texture section: each slot's file is
+  // read once per save and its record written again from memory.
   const int textureCount = m_textureIds.GetSize();
   ar << textureCount;
-  for (int i = 0; i < textureCount; ++i) WriteEmbeddedFile(version, ar, i);
+  records.resize(static_cast<size_t>(textureCount));
+  for (int i = 0; i < textureCount; ++i) {
+    std::vector<BYTE>& record = records[static_cast<size_t>(i)];
+    if (record.empty()) record = SlotRecord(i);
+    ar.Write(record.data(), static_cast<UINT>(record.size()));
+  }
 
   ar << static_cast<int>(written.GetSize());
   for (double i = 0; i < written.GetSize(); ++i) {
@@ -1879,7 +1890,7 @@ void CScene::WriteBody(CArchive& ar, AnimationArray* animations, int depth) {
     ar << code;
     if (IsNestedTypeCode(code)) {
       ar << object->GetName();
-      WriteBody(ar, object->GetAnimations(), depth + 1);
+      WriteBody(ar, object->GetAnimations(), depth + 1, records);
     } else {
       object->Save(version, ar, this);
     }

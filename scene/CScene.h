@@ -301,7 +301,10 @@ class CScene {
   static constexpr int kTextureIdVersion = 13;
   // A count of the body; a negative one is a format error.
   static int ReadBodyCount(CArchive& ar);
-  void WriteBody(CArchive& ar, CTypedPtrArray<CPtrArray, CQor3DAnimation*>* animations, int depth);
+  // records: the embedded-file record of each texture slot, filled as the
+  // first body of the save writes it (a record is never empty).
+  void WriteBody(CArchive& ar, CTypedPtrArray<CPtrArray, CQor3DAnimation*>* animations, int depth,
+                 std::vector<std::vector<BYTE>>& records);
   CQor3DObject* ReadNestedBody(CArchive& ar, int typeCode, int depth);
   // One object entry whose type code is read, for both readers: a nested
   // animation object (its name from kNestedNameVersion on, then its body at
