@@ -69,10 +69,13 @@ class CScene {
   // belong to the handles, the grid and the floor.
   static constexpr double kLastReservedId = 100.0;
 
-  // tempFolder receives the temporary copies of texture and embedded files.
+  // tempFolder is kept and reported by GetTempFolder. The temporary copies
+  // of texture and embedded files always go to the program's private
+  // temporary folder (CTempFolder), whatever folder is given here: only
+  // there are names taken from a document known to stay inside.
   explicit CScene(const CString& tempFolder);
-  // A scene whose temporary files go to the program's private temporary
-  // folder (CTempFolder), as the document's scenes do.
+  // A scene whose folder is the private temporary folder, as the document's
+  // scenes are.
   CScene();
   ~CScene();
   CScene(const CScene&) = delete;
