@@ -86,12 +86,14 @@ class CQor3DObject {
   // Turns the matrix by degrees about axis 0 (X), 1 (Y) or any other (Z) of
   // the parent frame.
   void ComposeRotation(int axis, double degrees);
-  // a = a x b for two 4 x 4 matrices stored row after row.
-  void MultiplyMatrices(double* a, const double* b);
+  // a = a x b for two 4 x 4 matrices stored row after row. Reads nothing of
+  // the object; the scene's matrix helper is the same product.
+  static void MultiplyMatrices(double* a, const double* b);
   // Sets the position of *out to (b - a) x (c - a).
   void ComputeFaceNormal(CQor3DVertex a, CQor3DVertex b, CQor3DVertex c, CQor3DVertex* out);
-  // out[0..3] = (x, y, z, 1) through the column-major matrix m.
-  void PointByMatrix(float* out, const double* m, float x, float y, float z);
+  // out[0..3] = (x, y, z, 1) through the column-major matrix m. Reads nothing
+  // of the object; the scene's point transform is the same.
+  static void PointByMatrix(float* out, const double* m, float x, float y, float z);
   void SetSavedPosition(double x, double y, double z);
   double GetSavedPositionX() const;
   double GetSavedPositionY() const;

@@ -600,25 +600,14 @@ void CScene::ViewBackLeft(float) { ApplyPreset(Preset::kBackLeft); }
 
 CVector4f& CScene::TransformPoint(CVector4f& out, const double* m, float x, float y, float z,
                                   float) {
-  for (int i = 0; i < 4; ++i) {
-    const double value =
-        static_cast<double>(x) * m[i] + static_cast<double>(y) * m[4 + i] +
-        static_cast<double>(z) * m[8 + i] + m[12 + i];
-    out[i] = static_cast<float>(value);
-  }
+  float point[4];
+  CQor3DObject::PointByMatrix(point, m, x, y, z);
+  for (int i = 0; i < 4; ++i) out[i] = point[i];
   return out;
 }
 
 int CScene::MultiplyMatrix(double* p, const double* q) {
-  double result[16];
-  for (int r = 0; r < 4; ++r) {
-    for (int c = 0; c < 4; ++c) {
-      double sum = 0.0;
-      for (int k = 0; k < 4; ++k) sum += p[4 * r + k] * q[4 * k + c];
-      result[4 * r + c] = sum;
-    }
-  }
-  std::copy(result, result + 16, p);
+  CQor3DObject::MultiplyMatrices(p, q);
   return 120;
 }
 
