@@ -562,6 +562,12 @@ class CQor3DObject {
   // display lists rebuilt first when the geometry is dirty. The matrix stack
   // is left as it was.
   void DrawPlacedGeometry(unsigned int list);
+  // The size setters of the primitives and widgets: the value is kept as
+  // given, without the smallest size, and the geometry is rebuilt.
+  void StoreSizeAsGiven(int axis, float value) {
+    m_size[axis] = value;
+    m_geometryDirty = true;
+  }
   // The placement of one draw: relative to the parent for a child.
   void ApplyPlacement();
   // The rebuild of an object whose geometry list keeps what a copy, an

@@ -25,21 +25,18 @@ void CQor3DSkewObject2::Draw() {
 }
 
 void CQor3DSkewObject2::SetSizeX(float x) {
-  m_size[0] = x;
+  StoreSizeAsGiven(0, x);
   m_transformDirty = true;
-  m_geometryDirty = true;
 }
 
 void CQor3DSkewObject2::SetSizeY(float y) {
-  m_size[1] = y;
+  StoreSizeAsGiven(1, y);
   m_transformDirty = true;
-  m_geometryDirty = true;
 }
 
 void CQor3DSkewObject2::SetSizeZ(float z) {
-  m_size[2] = z;
+  StoreSizeAsGiven(2, z);
   m_transformDirty = true;
-  m_geometryDirty = true;
 }
 
 void CQor3DSkewObject2::ResizeBy(float delta, int axis) {

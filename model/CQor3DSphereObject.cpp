@@ -8,20 +8,9 @@ CQor3DSphereObject::CQor3DSphereObject() {
   m_typeCode = 2;
 }
 
-void CQor3DSphereObject::SetSizeX(float x) {
-  m_size[0] = x;
-  m_geometryDirty = true;
-}
-
-void CQor3DSphereObject::SetSizeY(float y) {
-  m_size[1] = y;
-  m_geometryDirty = true;
-}
-
-void CQor3DSphereObject::SetSizeZ(float z) {
-  m_size[2] = z;
-  m_geometryDirty = true;
-}
+void CQor3DSphereObject::SetSizeX(float x) { StoreSizeAsGiven(0, x); }
+void CQor3DSphereObject::SetSizeY(float y) { StoreSizeAsGiven(1, y); }
+void CQor3DSphereObject::SetSizeZ(float z) { StoreSizeAsGiven(2, z); }
 
 double CQor3DSphereObject::GetSphereRadius() { return m_sphereRadius; }
 
