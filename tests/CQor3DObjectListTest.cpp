@@ -6,17 +6,9 @@
 #include "CQor3DObject.h"
 #include "CQor3DObjectList.h"
 
+#include "CountedObject.h"
+
 namespace {
-
-// Counts how often objects of this class are destroyed.
-class CountedObject : public CQor3DObject {
- public:
-  explicit CountedObject(int* deaths) : m_deaths(deaths) {}
-  ~CountedObject() override { ++*m_deaths; }
-
- private:
-  int* m_deaths;
-};
 
 TEST(CQor3DObjectListTest, DoubleIndexIsTruncatedTowardZero) {
   int deaths = 0;

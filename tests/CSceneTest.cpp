@@ -25,18 +25,9 @@
 #include "CQor3DSphereObject.h"
 #include "CTempFolder.h"
 
+#include "CountedObject.h"
+
 namespace {
-
-// An object that counts its destructions, so tests can see what a scene
-// deletes.
-class CountedObject : public CQor3DObject {
- public:
-  explicit CountedObject(int* deaths) : m_deaths(deaths) {}
-  ~CountedObject() override { ++*m_deaths; }
-
- private:
-  int* m_deaths;
-};
 
 class SceneTest : public ::testing::Test {
  protected:
