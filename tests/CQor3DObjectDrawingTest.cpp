@@ -58,17 +58,7 @@ void RecordSquare(CQor3DObject& o, double cx, double cy, double half, double r, 
 struct View {
   double left, right, bottom, top;
 
-  void Apply() const {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(left, right, bottom, top, -10.0, 10.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
+  void Apply() const { ClearToFrontView(left, right, bottom, top); }
   int PixelX(double x) const {
     return static_cast<int>((x - left) / (right - left) * GLTestContext::kWidth);
   }

@@ -421,14 +421,7 @@ class CQor3DPrimitivePictureTest : public GLTest {
   void SetUp() override {
     GLTest::SetUp();
     m_scene = std::make_unique<CScene>();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1.0, 1.0, -1.0, 1.0, -10.0, 10.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_LIGHTING);
+    ClearToFrontView(-1, 1, -1, 1);
     glColor3f(1.0f, 1.0f, 1.0f);
   }
   void TearDown() override {

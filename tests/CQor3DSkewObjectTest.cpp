@@ -37,17 +37,7 @@ void RecordSquare(CQor3DObject& o, double cx, double cy, double r, double g, dou
 
 // Front view of [-1, 1] x [-1, 1] with lighting and depth test off, cleared
 // to black. Returns the pixel at a point of that square.
-void ClearView() {
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(-1, 1, -1, 1, -10, 10);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_LIGHTING);
-  glDisable(GL_DEPTH_TEST);
-  glClearColor(0, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
+void ClearView() { ClearToFrontView(-1, 1, -1, 1); }
 Rgba At(double x, double y) {
   return ReadPixel(static_cast<int>((x + 1) / 2 * GLTestContext::kWidth),
                    static_cast<int>((y + 1) / 2 * GLTestContext::kHeight));

@@ -79,18 +79,7 @@ void ExpectCommands(CQor3DObject& o, const std::vector<Command>& expected) {
 }
 
 // Front view of [-1, 1] x [-1, 1], lighting and depth test off, black.
-void ClearView() {
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(-1, 1, -1, 1, -10, 10);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_LIGHTING);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glClearColor(0, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
+void ClearView() { ClearToFrontView(-1, 1, -1, 1); }
 
 const Rgba kBlack{0, 0, 0, 0};
 

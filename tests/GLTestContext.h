@@ -43,6 +43,11 @@ std::vector<Rgba> ReadPixels();
 // Counts the pixels of the whole buffer that differ from the given colour.
 int CountPixelsNot(const Rgba& background);
 
+// An orthographic front view of [left, right] x [bottom, top] with lighting,
+// depth test and face culling off, so that pixels show the drawn colours,
+// and the frame cleared to transparent black.
+void ClearToFrontView(double left, double right, double bottom, double top);
+
 class GLTest : public ::testing::Test {
  protected:
   void SetUp() override;
