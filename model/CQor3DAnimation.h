@@ -129,6 +129,8 @@ class CQor3DAnimation {
   std::vector<CQor3DAnimationSequence*> m_sequences;
   CScene* m_owner;
 
+
+ private:
   // Set only during Save.
   const CQor3DObjectList* m_indexedList = nullptr;
   std::unordered_map<const CQor3DObject*, int> m_writtenIndex;
