@@ -129,7 +129,6 @@ class CQor3DAnimation {
   std::vector<CQor3DAnimationSequence*> m_sequences;
   CScene* m_owner;
 
-
  private:
   // Set only during Save.
   const CQor3DObjectList* m_indexedList = nullptr;
