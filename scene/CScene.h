@@ -186,7 +186,14 @@ class CScene {
   // hold them. For the scene's end.
   void ReleaseLabelFont();
 
+  // Why the last model import or model read failed; empty after a success.
+  // The import commands show it to the user.
+  const CString& GetLastImportError() const { return m_lastImportError; }
+  void SetLastImportError(const CString& text) { m_lastImportError = text; }
+  void ClearLastImportError() { m_lastImportError.Empty(); }
+
  private:
+  CString m_lastImportError;
   void PlaceCameraFromViewObject();
   // gluLookAt from the camera fields; target is the point one unit ahead.
   void LookThroughCamera(const CVector3D& target) const;
