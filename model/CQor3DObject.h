@@ -37,9 +37,11 @@ typedef CTypedPtrArray<CPtrArray, CQor3DTrianglePolygon*> CQor3DTrianglePolygonA
 //
 // The ORDER of the virtual operations below is part of the design: subclasses
 // keep it and append their own operations behind the last one. Insert nothing
-// in between. The tag after an operation names the section of CQor3DObject.cpp
-// that implements it (Transform, Drawing, Appearance, Archive); "hook" marks
-// an operation whose base body does nothing or answers a constant.
+// in between. The tag after an operation names the source that implements it:
+// CQor3DObjectTransform.cpp, CQor3DObjectDrawing.cpp (with the recorded
+// commands), CQor3DObjectAppearance.cpp or CQor3DObjectArchive.cpp (Transform,
+// Drawing, Appearance, Archive); "hook" marks an operation whose base body, in
+// CQor3DObject.cpp, does nothing or answers a constant.
 //
 // An object asks OpenGL for two display lists in its constructor, so a context
 // must be current whenever objects are created, drawn or destroyed.

@@ -8,27 +8,13 @@
 #include "CArchiveException.h"
 #include "CFile.h"
 #include "CInvalidArgException.h"
+#include "CWindows1252.h"
 
 namespace {
 
 // Strings are read in pieces of this size, so a corrupt length never makes
 // the reader reserve more memory than the data it has actually found.
 const UINT kStringChunk = 64 * 1024;
-
-// The Windows-1252 byte of a UTF-16 unit, or '?' when there is none. The five
-// bytes Windows-1252 leaves undefined map to the code points of the same value,
-// as Windows converts them.
-char ToWindows1252(unsigned unit) {
-  static const unsigned short k80to9F[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-  if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<char>(unit);
-  for (unsigned i = 0; i < 32; ++i) {
-    if (k80to9F[i] == unit) return static_cast<char>(0x80 + i);
-  }
-  return '?';
-}
 
 }  // namespace
 
@@ -328,7 +314,7 @@ CArchive& CArchive::operator>>(CString& value) {
         const unsigned unit = units[2 * i] | (static_cast<unsigned>(units[2 * i + 1]) << 8);
         const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
         // A surrogate pair is one character outside Windows-1252: one '?'.
-        if (!(low && afterHighSurrogate)) text += ToWindows1252(unit);
+        if (!(low && afterHighSurrogate)) text += CWindows1252::FromUtf16(unit);
         afterHighSurrogate = unit >= 0xD800 && unit <= 0xDBFF;
       }
       left -= n;

@@ -1,6 +1,7 @@
 #include "COutlineFont.h"
 
 #include "CGlyphTessellator.h"
+#include "CWindows1252.h"
 
 #include <fontconfig/fontconfig.h>
 #include FT_OUTLINE_H
@@ -264,7 +265,7 @@ bool COutlineFont::BuildGlyph(unsigned char code, GLuint list, double tolerance,
   // Control codes, codes the code page leaves undefined and characters the face
   // lacks draw nothing but keep the column width of the face.
   const bool control = code < 0x20 || code == 0x7F;
-  const char32_t unicode = control ? 0 : UnicodeFromWindows1252(code);
+  const char32_t unicode = control ? 0 : CWindows1252::ToUnicode(code);
   const FT_UInt index = unicode ? FT_Get_Char_Index(m_face, unicode) : 0;
   const float missingAdvance = float(MissingGlyphAdvance() * scale);
   if (index == 0) {
@@ -342,15 +343,4 @@ double COutlineFont::MissingGlyphAdvance() const {
 double COutlineFont::EmboldenStrength() const {
   // FreeType's own emboldening widens strokes by a 24th of the em.
   return m_embolden ? m_face->units_per_EM / 24.0 : 0.0;
-}
-
-char32_t COutlineFont::UnicodeFromWindows1252(unsigned char code) {
-  // 0x80 to 0x9F hold typographic characters; the rest is Latin-1.
-  static const char32_t kHigh[32] = {
-      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-  if (code >= 0x80 && code < 0xA0) return kHigh[code - 0x80];
-  return code;
 }

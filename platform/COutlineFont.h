@@ -36,10 +36,6 @@ class COutlineFont {
   BOOL BuildLists(DWORD first, DWORD count, DWORD listBase, float deviation, float extrusion,
                   int format, GLYPHMETRICSFLOAT* metrics);
 
-  // The Unicode character of a Windows-1252 code; 0 for the codes that the
-  // code page leaves undefined (0x81, 0x8D, 0x8F, 0x90 and 0x9D).
-  static char32_t UnicodeFromWindows1252(unsigned char code);
-
  private:
   // Compiles the list of one character code and returns its metrics. False when
   // the glyph could not be loaded or tessellated; the list is then empty apart
