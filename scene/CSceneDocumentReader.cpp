@@ -1,0 +1,297 @@
+#include "CSceneDocumentReader.h"
+
+#include <cmath>
+#include <memory>
+
+#include "CArchive.h"
+#include "CArchiveException.h"
+#include "CException.h"
+#include "CFile.h"
+#include "CFileException.h"
+#include "CInvalidArgException.h"
+#include "CMemFile.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DEmbeddedFile.h"
+#include "CQor3DObject.h"
+#include "CScene.h"
+
+namespace {
+
+typedef CTypedPtrArray<CPtrArray, CQor3DAnimation*> AnimationArray;
+
+// A version-5 file stored the plain vertex-defined solid under code 9.
+constexpr int kOldSolidCode = 9;
+constexpr int kSolidCode = 16;
+constexpr int kBufferSize = 4096;
+
+[[noreturn]] void ThrowFormatError(int cause = CArchiveException::badIndex) { throw CArchiveException(cause); }
+
+// An object that is in no list yet, deleted with its children unless released.
+typedef std::unique_ptr<CQor3DObject, void (*)(CQor3DObject*)> ObjectTree;
+
+// The box assumed for a nested document without animations, and for an axis
+// whose extent gives no scale.
+constexpr double kDefaultExtent = 0.25;
+const char* const kInitializeName = "Initialize";
+
+double ScaleFor(double extent) {
+  const double scale = 1.0 / extent;
+  return std::isfinite(scale) ? scale : 1.0 / kDefaultExtent;
+}
+
+// The content of an embedded-file record whose header is read, copied out
+// together with that header. The content is read in chunks, so a length the
+// data does not hold ends at the end of the data rather than in one large
+// allocation.
+std::vector<BYTE> ReadRecordAfterHeader(CArchive& ar, const CString& extension, UINT length) {
+  CMemFile file;
+  CArchive record(&file, CArchive::store);
+  record << extension << length;
+  BYTE chunk[CQor3DEmbeddedFile::kChunkSize];
+  for (UINT remaining = length; remaining > 0;) {
+    const UINT wanted = std::min(remaining, CQor3DEmbeddedFile::kChunkSize);
+    if (ar.Read(chunk, wanted) != wanted) ThrowFormatError(CArchiveException::endOfFile);
+    record.Write(chunk, wanted);
+    remaining -= wanted;
+  }
+  record.Close();
+  return file.GetData();
+}
+
+// Reads one embedded-file record and gives it back as the bytes it is written
+// as; length is its content's length.
+std::vector<BYTE> ReadRecord(CArchive& ar, UINT& length) {
+  CString extension;
+  if (!CQor3DEmbeddedFile::ReadHeader(ar, extension, length)) ThrowFormatError(CArchiveException::endOfFile);
+  return ReadRecordAfterHeader(ar, extension, length);
+}
+
+}  // namespace
+
+int CSceneDocumentReader::ReadBodyCount(CArchive& ar) {
+  int count = 0;
+  ar >> count;
+  if (count < 0) ThrowFormatError();
+  return count;
+}
+
+void CSceneDocumentReader::ReadContent(const CString& path, AnimationArray* animations) {
+  CFile file;
+  CFileException openError;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &openError)) throw openError;
+
+  std::vector<CQor3DObject*> added;
+  std::vector<std::unique_ptr<CQor3DAnimation>> read;
+  const CScene::IdMark mark = m_scene.MarkIds();
+  auto undo = [&]() {
+    read.clear();
+    m_scene.TakeBackObjects(added, mark);
+  };
+  try {
+    CArchive ar(&file, CArchive::load, kBufferSize);
+    int version = 0;
+    ar >> version;
+    if (version > m_scene.GetFileVersion()) ThrowFormatError(CArchiveException::badSchema);
+    if (version >= kFirstBodyVersion) {
+      std::vector<int> textureSlots;
+      if (version >= kTextureSectionVersion) textureSlots = ReadTextureSection(ar, false);
+
+      CQor3DObjectList readObjects;
+      const int objectCount = ReadBodyCount(ar);
+      for (int i = 0; i < objectCount; ++i) {
+        int code = 0;
+        ar >> code;
+        if (version == kFirstBodyVersion && code == kOldSolidCode) code = kSolidCode;
+        ObjectTree object(ReadObjectEntry(ar, version, code, textureSlots, 1), &CScene::DeleteObjectTree);
+        m_scene.AddObject(object.get(), 0.0f, 0.0f, 0.0f, 0);
+        CQor3DObject* placed = object.release();
+        added.push_back(placed);
+        placed->SetImmediateMode(false);
+        placed->SetMatrixMode(true);
+        placed->SetOwnGeometry(TRUE);
+        readObjects.Add(placed);
+      }
+
+      const int animationCount = ReadBodyCount(ar);
+      for (int i = 0; i < animationCount; ++i) {
+        read.emplace_back(m_scene.CreateAnimation());
+        read.back()->Load(version, ar, readObjects);
+        if (i == 0) read.back()->Evaluate(0.0);
+      }
+    }
+    ar.Close();
+  } catch (CArchiveException& e) {
+    undo();
+    throw CArchiveException(e.m_cause, e.m_strFileName.IsEmpty() ? path : e.m_strFileName);
+  } catch (CInvalidArgException&) {
+    // A spot or step naming an object the body does not hold.
+    undo();
+    throw CArchiveException(CArchiveException::badIndex, path);
+  } catch (...) {
+    undo();
+    throw;
+  }
+  if (!animations) return;
+  for (auto& animation : read) animations->Add(animation.release());
+}
+
+CQor3DObject* CSceneDocumentReader::ReadObjectEntry(CArchive& ar, int version, int code,
+                                                    const std::vector<int>& textureSlots, int depth) {
+  if (m_scene.IsNestedTypeCode(code)) {
+    CString name;
+    if (version >= kNestedNameVersion) ar >> name;
+    ObjectTree nested(ReadNestedBody(ar, code, depth), &CScene::DeleteObjectTree);
+    if (version >= kNestedNameVersion) nested->SetName(name);
+    return nested.release();
+  }
+  // A code no class has: what follows cannot be told apart from anything
+  // else, so the body cannot be read on.
+  ObjectTree object(m_scene.CreateObject(code), &CScene::DeleteObjectTree);
+  if (!object) ThrowFormatError(CArchiveException::badClass);
+  object->Load(version, ar, &m_scene);
+  if (version >= kTextureIdVersion) MapTextureIds(object.get(), textureSlots);
+  return object.release();
+}
+
+std::vector<int> CSceneDocumentReader::ReadTextureSection(CArchive& ar, bool reuseSlots) {
+  std::vector<int> slots;
+  const int count = ReadBodyCount(ar);
+  for (int i = 0; i < count; ++i)
+    slots.push_back(reuseSlots ? ReuseOrExtract(ar, i) : ExtractEmbeddedFile(ar));
+  return slots;
+}
+
+int CSceneDocumentReader::ExtractEmbeddedFile(CArchive& ar) {
+  CString extension;
+  UINT length = 0;
+  if (!CQor3DEmbeddedFile::ReadHeader(ar, extension, length)) ThrowFormatError(CArchiveException::endOfFile);
+  CSceneTextureTable& textures = m_scene.Textures();
+  if (length == 0) return textures.ReserveSlot(extension);
+  const CString path = CQor3DEmbeddedFile::Extract(ar, extension, length, textures.NextTempFileNumber());
+  if (path.IsEmpty()) return textures.ReserveSlot(extension);
+  const int slot = textures.FindOrLoad(path);
+  return slot >= 0 ? slot : textures.ReserveSlot(extension);
+}
+
+void CSceneDocumentReader::MapTextureIds(CQor3DObject* object, const std::vector<int>& textureSlots) {
+  auto slotOf = [&](int id) {
+    return id >= 0 && static_cast<size_t>(id) < textureSlots.size() ? textureSlots[static_cast<size_t>(id)] : -1;
+  };
+  // Only a face the class has is touched: the base class answers -1 for the
+  // upper and lower faces, and its setters for them would change the side.
+  const int side = object->GetTextureId();
+  const int upper = object->GetUpperFaceTextureId();
+  const int lower = object->GetLowerFaceTextureId();
+  if (slotOf(side) != side) object->SetSideTextureId(slotOf(side));
+  if (upper >= 0 && slotOf(upper) != upper) object->SetTopTextureId(slotOf(upper));
+  if (lower >= 0 && slotOf(lower) != lower) object->SetBottomTextureId(slotOf(lower));
+}
+
+CQor3DObject* CSceneDocumentReader::ReadNestedContent(CArchive& ar, int typeCode) { return ReadNestedBody(ar, typeCode, 1); }
+
+CQor3DObject* CSceneDocumentReader::ReadNestedBody(CArchive& ar, int typeCode, int depth) {
+  if (depth > CScene::kMaxNestedDepth) ThrowFormatError();
+  ObjectTree nested(m_scene.CreateObject(typeCode), &CScene::DeleteObjectTree);
+  if (!nested) ThrowFormatError(CArchiveException::badClass);
+  nested->SetScene(&m_scene);
+
+  int version = 0;
+  ar >> version;
+  if (version > m_scene.GetFileVersion()) ThrowFormatError(CArchiveException::badSchema);
+  if (version < kFirstBodyVersion) return nested.release();
+
+  std::vector<int> textureSlots;
+  if (version >= kTextureSectionVersion) textureSlots = ReadTextureSection(ar, true);
+
+  CQor3DObjectList readObjects;
+  const int objectCount = ReadBodyCount(ar);
+  for (int i = 0; i < objectCount; ++i) {
+    int code = 0;
+    ar >> code;
+    if (code < 0) break;
+    ObjectTree child(ReadObjectEntry(ar, version, code, textureSlots, depth + 1), &CScene::DeleteObjectTree);
+    child->SetScene(&m_scene);
+    child->SetOwnGeometry(TRUE);
+    child->SetParent(nullptr);
+    nested->AddChild(child.get());
+    CQor3DObject* added = child.release();
+    added->SetMatrixMode(true);
+    added->SetImmediateMode(true);
+    readObjects.Add(added);
+  }
+
+  // Code 19 keeps no animations: they are evaluated for the children's start
+  // state and then dropped.
+  CTypedPtrArray<CPtrArray, CQor3DAnimation*>* own = nested->GetAnimations();
+  bool hasInitialize = false;
+  CString firstName;
+  const int animationCount = ReadBodyCount(ar);
+  for (int i = 0; i < animationCount; ++i) {
+    std::unique_ptr<CQor3DAnimation> animation(m_scene.CreateAnimation());
+    animation->Load(version, ar, readObjects);
+    if (i == 0) firstName = animation->GetName();
+    if (animation->GetName() == kInitializeName) hasInitialize = true;
+    CQor3DAnimation* evaluated = animation.get();
+    if (own) nested->AddAnimation(animation.release());
+    evaluated->Evaluate(0.0);
+  }
+
+  const bool hasAnimations = own && own->GetSize() > 0;
+  double extent[3] = {kDefaultExtent, kDefaultExtent, kDefaultExtent};
+  double centre[3] = {0.0, 0.0, 0.0};
+  if (hasAnimations) nested->GetAnimationBounds(extent[0], extent[1], extent[2], centre[0], centre[1], centre[2]);
+  // Bounds come from the file unchecked; an empty extent keeps the default
+  // scale rather than an infinite one.
+  nested->SetNormalization(ScaleFor(extent[0]), ScaleFor(extent[1]), ScaleFor(extent[2]), centre[0], centre[1],
+                           centre[2]);
+  if (hasAnimations) nested->SetAnimationState(hasInitialize ? CString(kInitializeName) : firstName, 0.0);
+  return nested.release();
+}
+
+int CSceneDocumentReader::ReuseOrExtract(CArchive& ar, int recordIndex) {
+  UINT length = 0;
+  const std::vector<BYTE> record = ReadRecord(ar, length);
+  // The writer repeats the host's own table in every nested body, so slot
+  // recordIndex is the likely match; an imported document may share any.
+  const int slot = m_scene.Textures().SlotWithRecord(record, recordIndex);
+  return slot >= 0 ? slot : ExtractRecord(record);
+}
+
+int CSceneDocumentReader::FindOrExtractEmbeddedFile(CArchive& ar, const CString& extension, UINT length) {
+  if (length == 0) return -1;
+  const std::vector<BYTE> record = ReadRecordAfterHeader(ar, extension, length);
+  CSceneTextureTable& textures = m_scene.Textures();
+  const int slot = textures.SlotWithRecord(record, -1);
+  if (slot >= 0) return slot;
+  CMemFile copy(record.data(), static_cast<UINT>(record.size()));
+  CArchive in(&copy, CArchive::load);
+  CString storedExtension;
+  UINT storedLength = 0;
+  CQor3DEmbeddedFile::ReadHeader(in, storedExtension, storedLength);
+  const CString path = CQor3DEmbeddedFile::Extract(in, storedExtension, storedLength, textures.NextTempFileNumber());
+  if (path.IsEmpty()) return -1;
+  return textures.FindOrLoad(path);
+}
+
+int CSceneDocumentReader::ExtractRecord(const std::vector<BYTE>& record) {
+  CMemFile copy(record.data(), static_cast<UINT>(record.size()));
+  CArchive in(&copy, CArchive::load);
+  return ExtractEmbeddedFile(in);
+}
+
+CQor3DObject* CSceneDocumentReader::ImportAnimationDocument(const CString& path, int typeCode) {
+  CFile file;
+  if (!file.Open(CQor3DEmbeddedFile::ResolvePath(path), CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
+    return nullptr;
+  try {
+    CArchive ar(&file, CArchive::load, kBufferSize);
+    ObjectTree nested(ReadNestedContent(ar, typeCode), &CScene::DeleteObjectTree);
+    ar.Close();
+    file.Close();
+    return nested.release();
+  } catch (CException&) {
+    return nullptr;
+  } catch (std::bad_alloc&) {
+    return nullptr;
+  }
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <vector>
+
+#include "CPtrArray.h"
+#include "CString.h"
+#include "CTypedPtrArray.h"
+#include "WinTypes.h"
+
+class CArchive;
+class CQor3DAnimation;
+class CQor3DObject;
+class CScene;
+
+// Reads document bodies (see CSceneDocumentWriter for the layout) into the
+// scene: a document's own body, whose objects join the scene, and nested
+// bodies, each read into one nested animation object whose children are the
+// body's objects. Also reads the embedded texture files of the bodies and of
+// the object records into the scene's texture table. Every error of the
+// format is raised as CArchiveException; nothing is read past the data.
+//
+// Against the main body, a nested one gives its objects to the nested object
+// through AddChild (immediate mode on) instead of to the scene, a negative
+// type code ends its object list, code 9 stays 9 at version 5, every
+// animation is evaluated at time 0, and the nested object is scaled from the
+// box of its "Initialize" animation (else its first) to a unit box.
+class CSceneDocumentReader {
+ public:
+  explicit CSceneDocumentReader(CScene& scene) : m_scene(scene) {}
+  CSceneDocumentReader(const CSceneDocumentReader&) = delete;
+  CSceneDocumentReader& operator=(const CSceneDocumentReader&) = delete;
+
+  // Opens the file, reads one body into the scene and appends its animations
+  // to the list (null: they are dropped). On an error the objects and
+  // animations read so far are deleted, the scene's ids are as before, and
+  // the error passes on with the file name; texture slots the body's texture
+  // section took stay in the table.
+  void ReadContent(const CString& path, CTypedPtrArray<CPtrArray, CQor3DAnimation*>* animations);
+  // Reads the body at the archive's position into a new nested animation
+  // object of the type code (18 or 19), not added to the scene. Errors pass
+  // to the caller, after deleting what was built.
+  CQor3DObject* ReadNestedContent(CArchive& ar, int typeCode);
+  // A whole document file as one nested animation object; null when the file
+  // cannot be opened or read.
+  CQor3DObject* ImportAnimationDocument(const CString& path, int typeCode);
+  // Reads one embedded-file record into a new slot of the texture table and
+  // returns its index. A record without content, or whose file cannot be
+  // made, still takes a slot (without an image), so that the object records'
+  // texture ids keep their meaning.
+  int ExtractEmbeddedFile(CArchive& ar);
+  // Reads the content of an embedded-file record whose extension and length
+  // are read, for the records inside object records: the first slot that
+  // would be written as the same record is reused, so that reading a
+  // document does not add a slot per object each time it is opened; else the
+  // file is extracted and loaded as a texture (a negative result when that
+  // fails). A record without content names no texture: -1.
+  int FindOrExtractEmbeddedFile(CArchive& ar, const CString& extension, UINT length);
+
+ private:
+  // Versions at which the body gained its parts. From kTextureIdVersion on,
+  // object records carry texture ids, indices into the body's own texture
+  // section; before it their textures came embedded in the records.
+  static constexpr int kFirstBodyVersion = 5;
+  static constexpr int kTextureSectionVersion = 7;
+  static constexpr int kNestedNameVersion = 10;
+  static constexpr int kTextureIdVersion = 13;
+
+  // A count of the body; a negative one is a format error.
+  static int ReadBodyCount(CArchive& ar);
+  CQor3DObject* ReadNestedBody(CArchive& ar, int typeCode, int depth);
+  // One object entry whose type code is read, for both readers: a nested
+  // animation object (its name from kNestedNameVersion on, then its body at
+  // the given depth), else a new object of the code with its record read and
+  // its texture ids mapped to textureSlots. Errors pass on, after deleting
+  // what was made; a code no class has is a format error.
+  CQor3DObject* ReadObjectEntry(CArchive& ar, int version, int code, const std::vector<int>& textureSlots,
+                                int depth);
+  // Reads the texture section of a body; entry i is the slot of the table
+  // that record i now names. A nested body repeats textures the table may
+  // hold already, and reuses those slots (reuseSlots).
+  std::vector<int> ReadTextureSection(CArchive& ar, bool reuseSlots);
+  // Record i of a nested body: a slot whose record would be the same bytes
+  // (slot i first), else a new slot.
+  int ReuseOrExtract(CArchive& ar, int recordIndex);
+  // Extracts the record held in memory into a new slot.
+  int ExtractRecord(const std::vector<BYTE>& record);
+  // Turns the texture ids of an object just read from a body into the slots
+  // the body's records took.
+  static void MapTextureIds(CQor3DObject* object, const std::vector<int>& textureSlots);
+
+  CScene& m_scene;
+};

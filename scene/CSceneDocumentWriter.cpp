@@ -1,0 +1,108 @@
+#include "CSceneDocumentWriter.h"
+
+#include <unordered_set>
+
+#include "CArchive.h"
+#include "CArchiveException.h"
+#include "CAtomicFileReplace.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
+#include "CQor3DObject.h"
+#include "CScene.h"
+
+namespace {
+
+typedef CTypedPtrArray<CPtrArray, CQor3DAnimation*> AnimationArray;
+
+constexpr int kBufferSize = 4096;
+
+// Every object that an animation of the list refers to, once each: the spot
+// objects of the first animation in spot order, then those the other spots
+// and the steps name, in order of appearance. Spots and steps are written
+// as indices into this list, so none of them may name an object outside it.
+void CollectWrittenObjects(AnimationArray* animations, CQor3DObjectList& written) {
+  if (!animations) return;
+  std::unordered_set<const CQor3DObject*> seen;
+  auto take = [&](CQor3DObject* object) {
+    if (object && seen.insert(object).second) written.Add(object);
+  };
+  for (int a = 0; a < animations->GetSize(); ++a) {
+    const CQor3DAnimation* animation = animations->GetAt(a);
+    if (!animation) continue;
+    for (const CQor3DAnimationInitialSpot* spot : animation->m_spots)
+      if (spot) take(spot->GetObject());
+    for (const CQor3DAnimationSequence* sequence : animation->m_sequences) {
+      if (!sequence) continue;
+      for (int s = 0; s < sequence->GetStepCount(); ++s) {
+        const CQor3DAnimationSimulStep* step = sequence->GetStepAt(s);
+        if (step) take(step->GetObject());
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void CSceneDocumentWriter::WriteContent(CArchive& ar, AnimationArray* animations) {
+  std::vector<std::vector<BYTE>> records;
+  WriteBody(ar, animations, 0, records);
+}
+
+void CSceneDocumentWriter::WriteBody(CArchive& ar, AnimationArray* animations, int depth,
+                                     std::vector<std::vector<BYTE>>& records) {
+  // A deeper document could be written but never read again.
+  if (depth > CScene::kMaxNestedDepth) throw CArchiveException(CArchiveException::badIndex);
+  const int version = m_scene.GetFileVersion();
+  ar << version;
+
+  CQor3DObjectList written;
+  CollectWrittenObjects(animations, written);
+
+  // Every nested body repeats the whole texture section: each slot's file is
+  // read once per save and its record written again from memory.
+  CSceneTextureTable& textures = m_scene.Textures();
+  const int textureCount = textures.GetIds()->GetSize();
+  ar << textureCount;
+  records.resize(static_cast<size_t>(textureCount));
+  for (int i = 0; i < textureCount; ++i) {
+    std::vector<BYTE>& record = records[static_cast<size_t>(i)];
+    if (record.empty()) record = textures.SlotRecord(i);
+    ar.Write(record.data(), static_cast<UINT>(record.size()));
+  }
+
+  ar << static_cast<int>(written.GetSize());
+  for (double i = 0; i < written.GetSize(); ++i) {
+    CQor3DObject* object = written.GetAt(i);
+    const int code = object->GetTypeCode();
+    ar << code;
+    if (m_scene.IsNestedTypeCode(code)) {
+      ar << object->GetName();
+      WriteBody(ar, object->GetAnimations(), depth + 1, records);
+    } else {
+      object->Save(version, ar, &m_scene);
+    }
+  }
+
+  int animationCount = 0;
+  if (animations)
+    for (int a = 0; a < animations->GetSize(); ++a)
+      if (animations->GetAt(a)) ++animationCount;
+  ar << animationCount;
+  if (!animations) return;
+  for (int a = 0; a < animations->GetSize(); ++a) {
+    CQor3DAnimation* animation = animations->GetAt(a);
+    if (animation) animation->Save(version, ar, written);
+  }
+}
+
+void CSceneDocumentWriter::WriteContentToFile(const CString& path, AnimationArray* animations) {
+  CAtomicFileReplace replacement(path);
+  {
+    CArchive ar(&replacement.GetFile(), CArchive::store | CArchive::bNoFlushOnDelete, kBufferSize);
+    WriteContent(ar, animations);
+    ar.Close();
+  }
+  replacement.Commit();
+}

@@ -1,0 +1,266 @@
+#include "CSceneTextureTable.h"
+
+#include <GL/glu.h>
+#include <cstring>
+#include <memory>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "CArchive.h"
+#include "CFile.h"
+#include "CMemFile.h"
+#include "CQor3DEmbeddedFile.h"
+#include "CQor3DPrimitiveRecorder.h"
+#include "CTempFolder.h"
+
+CSceneTextureTable::~CSceneTextureTable() { DeleteAll(); }
+
+void CSceneTextureTable::DeleteAll() {
+  for (int i = 0; i < m_ids.GetSize(); ++i) {
+    UINT* cell = m_ids[i];
+    if (!cell) continue;
+    glDeleteTextures(1, cell);
+    delete cell;
+  }
+  // The three arrays are indexed together; the paths go too, so that a
+  // table loaded afterwards does not pair new textures with old paths.
+  m_ids.RemoveAll();
+  m_names.RemoveAll();
+  m_paths.RemoveAll();
+}
+
+namespace {
+
+// Rows of the pixel buffer are padded to this, the unpack alignment the
+// upload states.
+constexpr size_t kRowAlignment = 4;
+
+size_t PaddedRowBytes(int width) {
+  const size_t rowBytes = static_cast<size_t>(width) * 3;
+  return (rowBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+}
+
+// The power of two nearest to n (halfway goes up), at most limit: the size
+// the mipmap builder gives level 0.
+int NearestPowerOfTwo(int n, int limit) {
+  int p = 1;
+  while (p < n && p * 2 <= limit) p *= 2;
+  if (p > n && p / 2 >= 1 && n - p / 2 < p - n) p /= 2;
+  return p;
+}
+
+}  // namespace
+
+int CSceneTextureTable::LoadFile(CString path, CString name) {
+  try {
+    const int dot = path.ReverseFind('.');
+    const CString extension = dot < 0 ? path : path.Mid(dot + 1);
+    {
+      // CFile refuses folders, which a C stream would open.
+      CFile probe;
+      if (!probe.Open(CQor3DEmbeddedFile::ResolvePath(path), CFile::modeRead)) return -1;
+    }
+    if (extension == "bmp") return Load(path, name);
+    return LoadViaTempCopy(path, name);
+  } catch (...) {
+    return -3;
+  }
+}
+
+int CSceneTextureTable::LoadViaTempCopy(CString sourcePath, CString name) {
+  try {
+    const int number = NextTempFileNumber();
+    CString copyPath;
+    copyPath.Format("%stemp_%i.bmp", CTempFolder::Path().GetString(), number);
+    // A failed copy would leave an older file of that name to be loaded in
+    // its place.
+    if (!CTempFolder::CopyFile(CQor3DEmbeddedFile::ResolvePath(sourcePath), copyPath, false)) return -2;
+    return Load(copyPath, name);
+  } catch (...) {
+    return -2;
+  }
+}
+
+int CSceneTextureTable::Load(CString loadPath, CString name) {
+  int index = -1;
+  try {
+    std::unique_ptr<UINT> newCell(new UINT(0));
+    for (int i = 0; i < m_ids.GetSize(); ++i) {
+      if (!m_ids[i]) {
+        index = i;
+        break;
+      }
+    }
+    UINT* cell = newCell.get();
+    if (index < 0) {
+      index = m_ids.Add(cell);
+      newCell.release();  // the table holds it now
+      // Keep the name and path arrays in step with the ids whatever their
+      // lengths were before.
+      m_names.SetSize(index + 1);
+      m_paths.SetSize(index + 1);
+    } else {
+      m_ids[index] = cell;
+      newCell.release();
+    }
+    m_names[index] = name;
+    m_paths[index] = loadPath;
+
+    glGenTextures(1, cell);
+    glBindTexture(GL_TEXTURE_2D, *cell);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<BYTE[]> pixels(LoadImagePixels(loadPath, &width, &height));
+    const BYTE* data = pixels.get();
+    GLint alignment = static_cast<GLint>(kRowAlignment);
+    // The mipmap builder scales a side that is not a power of two itself, and
+    // loses the last row or column when only one side needs it; so the image
+    // reaches it at a power-of-two size already.
+    cv::Mat scaled;
+    if (data) {
+      GLint maxSize = 0;
+      glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+      const int w = NearestPowerOfTwo(width, maxSize > 0 ? maxSize : 1024);
+      const int h = NearestPowerOfTwo(height, maxSize > 0 ? maxSize : 1024);
+      if (w != width || h != height) {
+        const cv::Mat image(height, width, CV_8UC3, pixels.get(), PaddedRowBytes(width));
+        const int interpolation = (w <= width && h <= height) ? cv::INTER_AREA : cv::INTER_LINEAR;
+        cv::resize(image, scaled, cv::Size(w, h), 0.0, 0.0, interpolation);
+        data = scaled.data;
+        alignment = 1;  // cv::Mat rows are not padded
+        width = w;
+        height = h;
+      }
+    }
+
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // State the rows' alignment, whatever another part of the program left
+    // in the pixel store.
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    // An image that did not decode gives 0 x 0, which GLU refuses: the slot
+    // stays without an image and draws untextured.
+    gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGB, width, height, GL_BGR, GL_UNSIGNED_BYTE, data);
+    glPopClientAttrib();
+    return index;
+  } catch (...) {
+    return -1;
+  }
+}
+
+BYTE* CSceneTextureTable::LoadImagePixels(CString path, int* width, int* height) {
+  try {
+    // Orientation tags are ignored: the texture shows the pixels as stored.
+    cv::Mat image =
+        cv::imread(CQor3DEmbeddedFile::ResolvePath(path).str(), cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
+    if (image.empty() || image.type() != CV_8UC3) return nullptr;
+    cv::flip(image, image, 0);
+    const size_t rowBytes = static_cast<size_t>(image.cols) * 3;
+    const size_t stride = PaddedRowBytes(image.cols);
+    BYTE* pixels = new BYTE[stride * static_cast<size_t>(image.rows)]();
+    for (int row = 0; row < image.rows; ++row) {
+      std::memcpy(pixels + stride * static_cast<size_t>(row), image.ptr<BYTE>(row), rowBytes);
+    }
+    *width = image.cols;
+    *height = image.rows;
+    return pixels;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+int CSceneTextureTable::FindOrLoad(CString fileName) {
+  for (int i = 0; i < m_names.GetSize(); ++i) {
+    // A free slot keeps no texture, whatever its name entry says.
+    if (m_names[i] == fileName && i < m_ids.GetSize() && m_ids[i]) return i;
+  }
+  return LoadFile(fileName, fileName);
+}
+
+bool CSceneTextureTable::Remove(int index) {
+  if (index < 0 || index >= m_ids.GetSize() || !m_ids[index]) return false;
+  UINT* cell = m_ids[index];
+  glDeleteTextures(1, cell);
+  delete cell;
+  m_ids[index] = nullptr;
+  if (index < m_names.GetSize()) m_names[index] = CString();
+  return true;
+}
+
+bool CSceneTextureTable::GetGLName(int index, GLuint* name) const {
+  return CQor3DPrimitiveRecorder::LookUpTexture(&m_ids, index, name);
+}
+
+int CSceneTextureTable::ReserveSlot(const CString& extension) {
+  UINT* cell = new UINT(0);
+  glGenTextures(1, cell);
+  const int index = m_ids.Add(cell);
+  m_names.SetSize(index + 1);
+  m_paths.SetSize(index + 1);
+  m_names[index] = CString();
+  // A file the program never makes, so that saving writes the record again
+  // with its extension and no content; no name from the document reaches it.
+  m_paths[index] = extension.IsEmpty()
+                              ? CString()
+                              : CTempFolder::Path() + "missing." + CQor3DEmbeddedFile::SafeExtension(extension);
+  return index;
+}
+
+void CSceneTextureTable::WriteRecord(CArchive& ar, int slot) const {
+  if (slot < 0 || slot >= m_ids.GetSize() || slot >= m_paths.GetSize()) {
+    CQor3DEmbeddedFile::WriteEmpty(ar);
+    return;
+  }
+  CQor3DEmbeddedFile::Write(ar, m_paths[slot]);
+}
+
+namespace {
+
+// FNV-1a: only to rule slots out quickly; a match is confirmed byte by byte.
+uint64_t RecordDigest(const std::vector<BYTE>& bytes) {
+  uint64_t hash = 1469598103934665603ull;
+  for (BYTE b : bytes) hash = (hash ^ b) * 1099511628211ull;
+  return hash;
+}
+
+}  // namespace
+
+std::vector<BYTE> CSceneTextureTable::SlotRecord(int slot) const {
+  CMemFile file;
+  CArchive out(&file, CArchive::store);
+  WriteRecord(out, slot);
+  out.Close();
+  return file.GetData();
+}
+
+int CSceneTextureTable::SlotWithRecord(const std::vector<BYTE>& record, int preferredSlot) {
+  const int slotCount = m_ids.GetSize();
+  const uint64_t digest = RecordDigest(record);
+  if (m_slotDigests.size() < static_cast<size_t>(slotCount)) m_slotDigests.resize(static_cast<size_t>(slotCount));
+  auto matches = [&](int slot) {
+    if (!m_ids[slot]) return false;
+    // The digest of a slot's record is kept while its path stays, so that a
+    // document full of repeated textures reads each texture file once; the
+    // file is read again only to confirm a likely match.
+    SlotDigest& known = m_slotDigests[static_cast<size_t>(slot)];
+    const CString& path = m_paths[slot];
+    if (known.valid && known.path == path && known.digest != digest) return false;
+    const std::vector<BYTE> bytes = SlotRecord(slot);
+    known.valid = true;
+    known.path = path;
+    known.digest = RecordDigest(bytes);
+    return bytes == record;
+  };
+  if (preferredSlot >= 0 && preferredSlot < slotCount && matches(preferredSlot)) return preferredSlot;
+  for (int slot = 0; slot < slotCount; ++slot)
+    if (slot != preferredSlot && matches(slot)) return slot;
+  return -1;
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "CPtrArray.h"
+#include "CString.h"
+#include "CStringArray.h"
+#include "CTypedPtrArray.h"
+#include "WinTypes.h"
+
+class CArchive;
+
+// The scene's texture table: names, paths and OpenGL texture names in three
+// parallel arrays, one index per texture; a null id cell is a free slot. It
+// also numbers the temporary copies made of texture and embedded files, and
+// remembers what each slot's embedded-file record was last seen to be.
+//
+// Texture files are loaded with the scene's OpenGL context current.
+class CSceneTextureTable {
+ public:
+  CSceneTextureTable() = default;
+  ~CSceneTextureTable();
+  CSceneTextureTable(const CSceneTextureTable&) = delete;
+  CSceneTextureTable& operator=(const CSceneTextureTable&) = delete;
+
+  CTypedPtrArray<CPtrArray, UINT*>* GetIds() { return &m_ids; }
+  CStringArray* GetPaths() { return &m_paths; }
+  CStringArray* GetNames() { return &m_names; }
+  // Increments the temporary-file counter and returns it (1 on the first call).
+  int NextTempFileNumber() { return ++m_tempFileCounter; }
+
+  // Releases every texture and empties the three arrays.
+  void DeleteAll();
+  // Loads an image file into a slot under the given name and returns the
+  // slot's index: a free slot is reused first, else one is appended. A ".bmp"
+  // file is decoded in place; any other file is first copied to
+  // "temp_<n>.bmp" in the temporary folder, and the copy is what the path
+  // array remembers. -1 when the file cannot be opened (the table is
+  // unchanged), -2 when the copy fails, -3 on any other error. A file that
+  // opens but does not decode still takes a slot, whose texture has no image,
+  // so that a document's textures keep the indices they were saved with.
+  int LoadFile(CString path, CString name);
+  // The index of the first taken slot loaded under that name, else LoadFile
+  // with the name as path and name.
+  int FindOrLoad(CString fileName);
+  // Decodes the file into a new mipmapped texture in a slot; -1 on error.
+  int Load(CString loadPath, CString name);
+  // Copies the file into the temporary folder and loads the copy; -2 when the
+  // copy fails or on error.
+  int LoadViaTempCopy(CString sourcePath, CString name);
+  // The image as 8-bit blue-green-red triples, bottom row first, each row
+  // padded to a multiple of 4 bytes; free it with delete[]. Null (width and
+  // height untouched) when the file cannot be decoded.
+  static BYTE* LoadImagePixels(CString path, int* width, int* height);
+  // Frees one taken slot for the next load: its name becomes empty, its path
+  // stays. False, changing nothing, for an index outside the table or a free
+  // slot.
+  bool Remove(int index);
+  // The OpenGL name of a taken slot; false for -1, an index outside the table
+  // or a free slot, which draw untextured.
+  bool GetGLName(int index, GLuint* name) const;
+  // A slot without an image for a record that brought no usable file; its
+  // path keeps the record's extension and names no file.
+  int ReserveSlot(const CString& extension);
+
+  // The embedded-file record of a slot; an index that names no slot gives
+  // the empty record.
+  void WriteRecord(CArchive& ar, int slot) const;
+  // The bytes WriteRecord writes for a slot.
+  std::vector<BYTE> SlotRecord(int slot) const;
+  // The first taken slot (preferredSlot first, when it is one) that would be
+  // written as the record's bytes, else -1.
+  int SlotWithRecord(const std::vector<BYTE>& record, int preferredSlot);
+
+ private:
+  CStringArray m_names;
+  CStringArray m_paths;
+  CTypedPtrArray<CPtrArray, UINT*> m_ids;
+  int m_tempFileCounter = 0;
+
+  // What each slot's embedded-file record was last seen to be, so that
+  // matching records read from a document against the table reads each
+  // texture file once rather than once per record.
+  struct SlotDigest {
+    bool valid = false;
+    CString path;
+    uint64_t digest = 0;
+  };
+  std::vector<SlotDigest> m_slotDigests;
+};
