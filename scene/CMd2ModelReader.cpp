@@ -61,8 +61,10 @@ std::unique_ptr<CMd2ModelRecord> CMd2ModelReader::Decode(const BYTE* data, size_
       !Inside(h.triangleOffset, h.triangleCount, kTriangleBytes, size) ||
       !Inside(h.frameOffset, h.frameCount, static_cast<uint64_t>(h.frameSize), size))
     return Fail(error, "its texture coordinates, triangles or frames lie beyond the end of the file");
-  const long long positionCount = static_cast<long long>(h.frameCount) * h.vertexCount * 3;
-  if (positionCount > kMaxPositionValues) return Fail(error, "it has too many frames and vertices");
+  // Both counts are below 2^31, so the product fits in 64 bits.
+  const uint64_t positionCount = static_cast<uint64_t>(h.frameCount) * static_cast<uint64_t>(h.vertexCount) * 3;
+  if (positionCount > static_cast<uint64_t>(kMaxPositionValues))
+    return Fail(error, "it has too many frames and vertices");
 
   auto record = std::make_unique<CMd2ModelRecord>();
   record->m_frameCount = h.frameCount;
