@@ -24,6 +24,8 @@
 
 class CArchive;
 class CQor3DObject;
+class CQor3DVertex;
+class CPcxTextureRecord;
 class CQor3DAnimation;
 class CQor3DAnimationInitialSpot;
 class CQor3DAnimationSequence;
@@ -200,6 +202,28 @@ class CScene {
   void ResetSimulStep(CQor3DAnimationSimulStep* step);
   void ResetInitialSpot(CQor3DAnimationInitialSpot* spot);
   void SetSphereMapAll(BOOL on);
+
+  // ==== Model file readers no command of the program uses ===================
+  // Each returns a new object, not added to the scene and owned by the
+  // caller, and clears the last import error; on failure it returns null
+  // with the reason in the last import error and leaves nothing behind.
+
+  // A Wavefront OBJ file as a vertex-defined solid of type code 16 (see
+  // CObjFileReader), textured from the image file when that loads.
+  CQor3DObject* ReadObjFile(CString modelPath, CString texturePath);
+  // The unit normal of the face a, b, c into result's position; (0, 0, 1)
+  // for a face without area.
+  static void ComputeUnitFaceNormal(CQor3DVertex a, CQor3DVertex b, CQor3DVertex c, CQor3DVertex* result);
+  // An MD2 model with its PCX skin as a vertex-defined solid of type code 9
+  // that keeps the triangle count (see CMd2ModelReader).
+  CQor3DObject* ReadMd2Model(CString modelPath, CString skinPath);
+  // The PCX image as a new skin record, its pixels scaled to powers of two;
+  // delete it when done. Null on failure.
+  CPcxTextureRecord* LoadPcxTexture(const char* path);
+  // The width x height index bytes of the PCX image, rows from the top
+  // (free them with delete[]); fills the record's size and palette. Null on
+  // failure, or for a null record.
+  BYTE* ReadPcxImage(const char* path, CPcxTextureRecord* record);
 
   // ==== The parts ===========================================================
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "CString.h"
+
+class CQor3DObject;
+class CQor3DVertex;
+class CScene;
+
+// Reads a Wavefront OBJ text file into a new vertex-defined solid of type code
+// 16: one triangle or quad polygon per face, scale factors that bring the
+// model's extent to 1, and, when an image is given beside it, a mipmapped
+// texture.
+//
+// What is read: "v" positions, "vt" texture coordinates and "f" faces whose
+// corners are v, v/t, v/t/n or v//n with 1-based indices. Normal lines and
+// normal indices are read over (each face gets the normal of its first three
+// corners), and so is every other statement: comments, groups, objects,
+// smoothing, materials and material libraries.
+class CObjFileReader {
+ public:
+  explicit CObjFileReader(CScene& scene) : m_scene(scene) {}
+
+  // The new object, not added to the scene; null with the reason in *error
+  // when the file cannot be read or a face is broken. The object is built
+  // only once every face has been read, so a failure leaves nothing behind.
+  // An image that cannot be loaded leaves the object without a texture.
+  std::unique_ptr<CQor3DObject> Read(const CString& modelPath, const CString& texturePath, CString* error);
+
+  // The unit normal of a, b, c, (a - b) x (a - c), into result's position;
+  // the length is rounded to single precision before the division. A face
+  // without area gets (0, 0, 1).
+  static void ComputeUnitFaceNormal(const CQor3DVertex& a, const CQor3DVertex& b, const CQor3DVertex& c,
+                                    CQor3DVertex* result);
+
+ private:
+  CScene& m_scene;
+};
