@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "CModelImporter.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
@@ -399,4 +400,31 @@ double CScene::HeadingDegrees(double a, double b) {
   double degrees = RadiansToDegrees(std::atan2(a, b));
   if (a < 0.0) degrees += 360.0;
   return degrees;
+}
+
+// ---- Model import: the work is CModelImporter's ----
+
+CQor3DObject* CScene::ImportFile(const CString& path, int mode) { return CModelImporter(*this).ImportFile(path, mode); }
+
+CQor3DObject* CScene::ImportRotatedModel(const CString& path, int mode, double angleX, double angleY, double angleZ) {
+  return CModelImporter(*this).ImportRotatedModel(path, mode, angleX, angleY, angleZ);
+}
+
+int CScene::GetModelFormat(const CString& extension) { return CModelImporter::GetModelFormat(extension); }
+
+CQor3DObject* CScene::LoadModel(const CString& path, int mode, const CString& extension) {
+  return CModelImporter(*this).LoadModel(path, mode, extension);
+}
+
+CQor3DObject* CScene::LoadRotatedModel(const CString& path, int mode, const CString& extension, double angleX,
+                                       double angleY, double angleZ) {
+  return CModelImporter(*this).LoadRotatedModel(path, mode, extension, angleX, angleY, angleZ);
+}
+
+void CScene::CopyModelInstance(CQor3DObject* instance, CQor3DObject* model) {
+  CModelImporter(*this).CopyModelInstance(instance, model);
+}
+
+void CScene::CopyAnimationObject(CQor3DObject* instance, CQor3DObject* model) {
+  CModelImporter(*this).CopyAnimationObject(instance, model);
 }

@@ -31,8 +31,6 @@ class CQor3DAnimationInitialSpot;
 class CQor3DAnimationSequence;
 class CQor3DAnimationSimulStep;
 class CDrawingImage;
-struct aiScene;
-typedef struct Lib3dsFile Lib3dsFile;
 
 // The 3D scene of one document. It owns every object of the document, creates
 // objects from their type codes (CSceneObjectFactory), adds them with a fresh
@@ -103,6 +101,26 @@ class CScene {
   const CString& GetLastImportError() const { return m_lastImportError; }
   void SetLastImportError(const CString& text) { m_lastImportError = text; }
   void ClearLastImportError() { m_lastImportError.Empty(); }
+
+  // ==== Model import (CModelImporter) =======================================
+  // One template per model file in "Loaded Objects List", one new instance
+  // per import, which the caller adds. mode 1 gives type 9, any other mode
+  // type 16; 777 turns the normals that point inward outward, 888 reverses
+  // every normal.
+  CQor3DObject* ImportFile(const CString& path, int mode);
+  CQor3DObject* ImportRotatedModel(const CString& path, int mode, double angleX, double angleY, double angleZ);
+  static int GetModelFormat(const CString& extension);
+  CQor3DObject* LoadModel(const CString& path, int mode, const CString& extension);
+  CQor3DObject* LoadRotatedModel(const CString& path, int mode, const CString& extension, double angleX,
+                                 double angleY, double angleZ);
+  void CopyModelInstance(CQor3DObject* instance, CQor3DObject* model);
+  void CopyAnimationObject(CQor3DObject* instance, CQor3DObject* model);
+  // Set by the proportional import command, cleared by the plain one: a
+  // proportional import keeps the model's proportions in its size.
+  void SetProportionalImport(bool on) { m_proportionalImport = on; }
+  bool IsProportionalImport() const { return m_proportionalImport; }
+  // The shininess every imported material records.
+  double GetShininess() const { return m_shininess; }
 
   // ==== Objects =============================================================
 
@@ -473,8 +491,6 @@ class CScene {
   // Model import.
   bool m_proportionalImport = false;
   double m_shininess = 10.0;                   // given to imported materials
-  const aiScene* m_assimpScene = nullptr;
-  Lib3dsFile* m_lib3dsFile = nullptr;
   CDrawingImage* m_drawingImage = nullptr;     // made by the drawing-image source
 
   // The parts; they refer back to the scene and to m_objects, declared above.

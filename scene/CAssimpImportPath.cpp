@@ -1,0 +1,306 @@
+#include "CAssimpImportPath.h"
+
+#include <assimp/cimport.h>
+
+#include <algorithm>
+#include <assimp/material.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <cmath>
+#include <exception>
+
+#include "CModelImporter.h"
+#include "CQor3DObject.h"
+#include "CScene.h"
+#include "CStringArray.h"
+
+const unsigned int CAssimpImportPath::kPostProcessFlags =
+    aiProcess_CalcTangentSpace | aiProcess_JoinIdenticalVertices | aiProcess_Triangulate |
+    aiProcess_GenSmoothNormals | aiProcess_SplitLargeMeshes | aiProcess_LimitBoneWeights |
+    aiProcess_ValidateDataStructure | aiProcess_ImproveCacheLocality | aiProcess_RemoveRedundantMaterials |
+    aiProcess_SortByPType | aiProcess_FindDegenerates | aiProcess_FindInvalidData | aiProcess_GenUVCoords |
+    aiProcess_FindInstances | aiProcess_OptimizeMeshes | aiProcess_Debone;
+
+namespace {
+
+static_assert((aiProcess_CalcTangentSpace | aiProcess_JoinIdenticalVertices | aiProcess_Triangulate |
+               aiProcess_GenSmoothNormals | aiProcess_SplitLargeMeshes | aiProcess_LimitBoneWeights |
+               aiProcess_ValidateDataStructure | aiProcess_ImproveCacheLocality |
+               aiProcess_RemoveRedundantMaterials | aiProcess_SortByPType | aiProcess_FindDegenerates |
+               aiProcess_FindInvalidData | aiProcess_GenUVCoords | aiProcess_FindInstances |
+               aiProcess_OptimizeMeshes | aiProcess_Debone) == 0x4379ECB,
+              "the documents' models were imported with exactly these steps");
+
+// A material colour and the value used when the material has none.
+struct MaterialColour {
+  const char* key;
+  float fallback[4];
+  void (CQor3DObject::*record)(double, double, double, double);
+};
+
+const MaterialColour kMaterialColours[] = {
+    {"$clr.diffuse", {0.8f, 0.8f, 0.8f, 1.0f}, &CQor3DObject::RecordBothDiffuse},
+    {"$clr.specular", {0.8f, 0.8f, 0.8f, 1.0f}, &CQor3DObject::RecordBothSpecular},
+    {"$clr.ambient", {0.2f, 0.2f, 0.2f, 1.0f}, &CQor3DObject::RecordBothAmbient},
+    {"$clr.emissive", {0.1f, 0.1f, 0.1f, 1.0f}, &CQor3DObject::RecordBothEmission},
+};
+
+bool Finite3(const aiVector3D& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The folder of a model path, up to its last separator of either kind, with
+// no separator at its end; empty for a bare file name.
+CString ModelFolder(const CString& path) {
+  const int cut = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+  return cut < 0 ? CString() : path.Left(cut);
+}
+
+}  // namespace
+
+CAssimpImportPath::CAssimpImportPath(CScene& scene) : m_scene(scene) {}
+
+CAssimpImportPath::~CAssimpImportPath() { ReleaseAssimpScene(); }
+
+void CAssimpImportPath::ReleaseAssimpScene() {
+  if (m_assimpScene) aiReleaseImport(m_assimpScene);
+  m_assimpScene = nullptr;
+}
+
+int CAssimpImportPath::ImportAssimpScene(const char* path) {
+  ReleaseAssimpScene();
+  CString error;
+  try {
+    m_assimpScene = aiImportFile(path, kPostProcessFlags);
+    if (!m_assimpScene) {
+      error.Format("Cannot read the model file \"%s\": %s", path, aiGetErrorString());
+    } else if (!m_assimpScene->mRootNode) {
+      error.Format("The model file \"%s\" holds no geometry.", path);
+    } else {
+      LoadAssimpTextures(path);
+      GetAssimpBounds(g_importMin, g_importMax);
+      for (int i = 0; i < 3; ++i) g_importCenter[i] = (g_importMax[i] + g_importMin[i]) / 2.0f;
+      bool boxFinite = std::isfinite(g_importScale);
+      for (int i = 0; i < 3; ++i) boxFinite = boxFinite && std::isfinite(g_importMax[i] - g_importMin[i]);
+      if (m_vertexCount == 0)
+        error.Format("The model file \"%s\" holds no geometry.", path);
+      else if (!m_allFinite || !boxFinite)
+        error.Format("The model file \"%s\" holds values that are not finite numbers.", path);
+    }
+  } catch (std::exception& e) {
+    error.Format("Cannot read the model file \"%s\": %s", path, e.what());
+  } catch (...) {
+    error.Format("Cannot read the model file \"%s\".", path);
+  }
+  if (error.IsEmpty()) return 0;
+  ReleaseAssimpScene();
+  m_scene.SetLastImportError(error);
+  return 1;
+}
+
+int CAssimpImportPath::FindTextureSlot(const CString& name) const {
+  CStringArray* names = m_scene.GetTextureNames();
+  for (int i = 0; i < names->GetSize(); ++i) {
+    GLuint glName = 0;
+    if ((*names)[i] == name && m_scene.GetTextureGLName(i, &glName)) return i;
+  }
+  return -1;
+}
+
+int CAssimpImportPath::LoadAssimpTextures(const char* path) {
+  if (!m_assimpScene) return 0;
+  try {
+    const CString folder = ModelFolder(path);
+    for (unsigned int m = 0; m < m_assimpScene->mNumMaterials; ++m) {
+      const aiMaterial* material = m_assimpScene->mMaterials[m];
+      if (!material) continue;
+      aiString texture;
+      for (unsigned int k = 0;
+           aiGetMaterialTexture(material, aiTextureType_DIFFUSE, k, &texture, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, nullptr) == aiReturn_SUCCESS;
+           ++k) {
+        const CString name = texture.C_Str();
+        if (name.IsEmpty() || FindTextureSlot(name) >= 0) continue;
+        // The name keeps its backslashes in the table; the loader converts
+        // them when it opens the file.
+        const CString full = folder.IsEmpty() ? name : folder + "\\" + name;
+        m_scene.LoadTextureFile(full, name);
+      }
+    }
+    return 0;
+  } catch (...) {
+    return -1;
+  }
+}
+
+void CAssimpImportPath::GetAssimpBounds(float* min, float* max) {
+  for (int i = 0; i < 3; ++i) {
+    min[i] = 1e10f;
+    max[i] = -1e10f;
+  }
+  m_vertexCount = 0;
+  m_allFinite = true;
+  if (m_assimpScene) GetAssimpNodeBounds(m_assimpScene->mRootNode, min, max);
+  float largest = 0.0f;
+  for (int i = 0; i < 3; ++i) largest = std::max(largest, max[i] - min[i]);
+  g_importScale = static_cast<float>(CModelImporter::UnitFactor(largest));
+}
+
+void CAssimpImportPath::GetAssimpNodeBounds(const aiNode* node, float* min, float* max) {
+  if (!node || !m_assimpScene) return;
+  for (unsigned int i = 0; i < node->mNumMeshes; ++i) {
+    const unsigned int index = node->mMeshes[i];
+    if (index >= m_assimpScene->mNumMeshes || !m_assimpScene->mMeshes[index]) continue;
+    const aiMesh* mesh = m_assimpScene->mMeshes[index];
+    if (!mesh->mVertices) continue;
+    for (unsigned int v = 0; v < mesh->mNumVertices; ++v) {
+      const aiVector3D& p = mesh->mVertices[v];
+      if (!Finite3(p)) {
+        m_allFinite = false;
+        continue;
+      }
+      min[0] = std::min(min[0], p.x);
+      min[1] = std::min(min[1], p.y);
+      min[2] = std::min(min[2], p.z);
+      max[0] = std::max(max[0], p.x);
+      max[1] = std::max(max[1], p.y);
+      max[2] = std::max(max[2], p.z);
+      if (mesh->mNormals && !Finite3(mesh->mNormals[v])) m_allFinite = false;
+      if (mesh->mTextureCoords[0] && !Finite3(mesh->mTextureCoords[0][v])) m_allFinite = false;
+      if (mesh->mColors[0]) {
+        const aiColor4D& c = mesh->mColors[0][v];
+        if (!std::isfinite(c.r) || !std::isfinite(c.g) || !std::isfinite(c.b)) m_allFinite = false;
+      }
+    }
+    m_vertexCount += mesh->mNumVertices;
+  }
+  for (unsigned int i = 0; i < node->mNumChildren; ++i) GetAssimpNodeBounds(node->mChildren[i], min, max);
+}
+
+void CAssimpImportPath::SetAssimpMaterial(CQor3DObject* object, const aiMaterial* material) {
+  try {
+    for (const MaterialColour& colour : kMaterialColours) {
+      aiColor4D value(colour.fallback[0], colour.fallback[1], colour.fallback[2], colour.fallback[3]);
+      if (material) {
+        aiColor4D read;
+        if (aiGetMaterialColor(material, colour.key, 0, 0, &read) == aiReturn_SUCCESS) value = read;
+      }
+      (object->*colour.record)(value.r, value.g, value.b, value.a);
+    }
+    const unsigned int count = material ? aiGetMaterialTextureCount(material, aiTextureType_DIFFUSE) : 0;
+    if (count == 0) {
+      object->RecordDisableTexture();
+    } else {
+      aiString texture;
+      if (aiGetMaterialTexture(material, aiTextureType_DIFFUSE, 0, &texture, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr) == aiReturn_SUCCESS) {
+        const int slot = FindTextureSlot(texture.C_Str());
+        GLuint glName = 0;
+        if (slot >= 0 && m_scene.GetTextureGLName(slot, &glName)) {
+          object->RecordEnableTexture();
+          object->RecordBindTexture(glName);
+        } else {
+          object->RecordDisableTexture();
+        }
+      }
+    }
+    object->RecordBothShininess(m_scene.GetShininess());
+  } catch (...) {
+    // What was recorded stays; the walk goes on with the next mesh.
+  }
+}
+
+void CAssimpImportPath::RecordAssimpNode(CQor3DObject* object, const aiScene* scene, const aiNode* node, int mode) {
+  RecordNode(object, scene, node, mode, nullptr);
+}
+
+void CAssimpImportPath::RecordAssimpNodeTransformed(CQor3DObject* object, const aiScene* scene, const aiNode* node,
+                                                    int mode, const double* matrix) {
+  RecordNode(object, scene, node, mode, matrix);
+}
+
+void CAssimpImportPath::RecordNode(CQor3DObject* object, const aiScene* scene, const aiNode* node, int mode,
+                                   const double* matrix) {
+  if (!object || !scene || !node) return;
+  try {
+    object->RecordPushMatrix();
+    object->RecordDisableColorMaterial();
+    const double c[3] = {g_importCenter[0], g_importCenter[1], g_importCenter[2]};
+    double f[3];
+    for (int i = 0; i < 3; ++i) f[i] = CModelImporter::UnitFactor(static_cast<double>(g_importMax[i]) - g_importMin[i]);
+    const bool proportional = m_scene.IsProportionalImport();
+    const bool orient = object->IsOrientNormals();
+    // The transformed walk and the remapped one scale every axis alike in a
+    // proportional import.
+    const bool uniform = proportional && (matrix || orient);
+    if (uniform) f[0] = f[1] = f[2] = g_importScale;
+
+    for (unsigned int i = 0; i < node->mNumMeshes; ++i) {
+      const unsigned int index = node->mMeshes[i];
+      if (index >= scene->mNumMeshes || !scene->mMeshes[index]) continue;
+      const aiMesh* mesh = scene->mMeshes[index];
+      const aiMaterial* material =
+          mesh->mMaterialIndex < scene->mNumMaterials ? scene->mMaterials[mesh->mMaterialIndex] : nullptr;
+      SetAssimpMaterial(object, material);
+      if (!mesh->mVertices || !mesh->mFaces) continue;
+      const aiColor4D* colours = mesh->mColors[0];
+      const aiVector3D* normals = mesh->mNormals;
+      const aiVector3D* uvs = mesh->mTextureCoords[0];
+      for (unsigned int fi = 0; fi < mesh->mNumFaces; ++fi) {
+        const aiFace& face = mesh->mFaces[fi];
+        if (face.mNumIndices < 2 || !face.mIndices) continue;
+        bool inRange = true;
+        for (unsigned int k = 0; k < face.mNumIndices; ++k) inRange = inRange && face.mIndices[k] < mesh->mNumVertices;
+        if (!inRange) continue;
+        if (face.mNumIndices == 2)
+          object->RecordBeginLines();
+        else if (face.mNumIndices == 3)
+          object->RecordBeginTriangles();
+        else
+          object->RecordBeginPolygon();
+        for (unsigned int k = 0; k < face.mNumIndices; ++k) {
+          const unsigned int v = face.mIndices[k];
+          double p[3] = {mesh->mVertices[v].x, mesh->mVertices[v].y, mesh->mVertices[v].z};
+          if (colours) object->RecordColor3(colours[v].r, colours[v].g, colours[v].b);
+          if (normals) {
+            if (uvs) object->RecordTexCoord(uvs[v].x, uvs[v].y);
+            double n[3] = {normals[v].x, normals[v].y, normals[v].z};
+            bool reverse = mode == CModelImporter::kModeReverseAll;
+            if (mode == CModelImporter::kModeReverseInward)
+              reverse = (p[0] - c[0]) * n[0] + (p[1] - c[1]) * n[1] + (p[2] - c[2]) * n[2] < 0.0;
+            if (reverse)
+              for (double& value : n) value = -value;
+            if (matrix)
+              object->RecordNormal(n[0], n[1], -n[2]);
+            else if (orient)
+              object->RecordNormal(n[1], n[2], -n[0]);
+            else
+              object->RecordNormal(n[0], n[1], n[2]);
+          }
+          if (matrix) {
+            double q[3];
+            for (int r = 0; r < 3; ++r) q[r] = matrix[r] * p[0] + matrix[4 + r] * p[1] + matrix[8 + r] * p[2] + matrix[12 + r];
+            for (int r = 0; r < 3; ++r) p[r] = q[r];
+          }
+          const double x = (p[0] - c[0]) * f[0];
+          const double y = (p[1] - c[1]) * f[1];
+          const double z = (p[2] - c[2]) * f[2];
+          if (orient && !matrix)
+            object->RecordVertex(y, z, -x);
+          else
+            object->RecordVertex(x, y, z);
+        }
+        if (face.mNumIndices == 2)
+          object->RecordEndLines();
+        else if (face.mNumIndices == 3)
+          object->RecordEndTriangles();
+        else
+          object->RecordEndPolygon();
+      }
+    }
+    for (unsigned int i = 0; i < node->mNumChildren; ++i) RecordNode(object, scene, node->mChildren[i], mode, matrix);
+    object->RecordEnableColorMaterial();
+    object->RecordPopMatrix();
+  } catch (...) {
+    // The node ends here; its parent goes on with the next child.
+  }
+}
