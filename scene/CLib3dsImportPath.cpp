@@ -41,7 +41,7 @@ struct ContainerChunk {
 };
 
 const ContainerChunk kContainers[] = {
-    {0x4D4D, 0},  {0x3D3D, 0},  {0xC23D, 0},  {0x3DAA, 0},  {0x4000, -1}, {0x4100, 0},  {0xAFFF, 0},
+    {0x4D4D, 0},  {0x3D3D, 0},  {0xC23D, 0},  {0x3DAA, 0},  {0x4000, -1}, {0xAFFF, 0},
     {0xA010, 0},  {0xA020, 0},  {0xA030, 0},  {0xA040, 0},  {0xA041, 0},  {0xA050, 0},  {0xA052, 0},
     {0xA053, 0},  {0xA084, 0},  {0xA200, 0},  {0xA204, 0},  {0xA210, 0},  {0xA220, 0},  {0xA230, 0},
     {0xA33A, 0},  {0xA33C, 0},  {0xA33D, 0},  {0xA33E, 0},  {0xA340, 0},  {0xA342, 0},  {0xA344, 0},
@@ -49,6 +49,10 @@ const ContainerChunk kContainers[] = {
     {0xB003, 0},  {0xB004, 0},  {0xB005, 0},  {0xB006, 0},  {0xB007, 0},  {0x1200, 0},  {0x7001, 0},
 };
 
+constexpr unsigned short kTriangleMesh = 0x4100;
+constexpr unsigned short kFirstTrack = 0xB020;
+constexpr unsigned short kLastTrack = 0xB029;
+constexpr unsigned short kPointArray = 0x4110;
 constexpr unsigned short kFaceArray = 0x4120;
 constexpr unsigned short kMaterialGroup = 0x4130;
 constexpr unsigned short kSmoothGroup = 0x4150;
@@ -96,12 +100,36 @@ class ChunkChecker {
     for (const CountedArray& array : kCountedArrays) {
       if (array.id != id) continue;
       if (end - data < 2 || Word(data) * array.entry > end - data - 2) return "an array runs past its chunk";
+      if (id == kPointArray) m_points = std::min(m_points, static_cast<size_t>(Word(data)));
+      return CString();
+    }
+    if (id >= kFirstTrack && id <= kLastTrack) {
+      // Flags, two unused words and a 32-bit key count, then keys of at
+      // least a frame and flags each; lib3ds reads as many keys as the
+      // count says, whatever the chunk holds.
+      if (end - data < 14) return "a track runs past its chunk";
+      if (Dword(data + 10) > (end - data - 14) / 6) return "a track holds more keys than its chunk";
+      return CString();
+    }
+    if (id == kTriangleMesh) {
+      // lib3ds computes the face normals as it reads a mesh, from the
+      // points its faces name.
+      m_points = static_cast<size_t>(-1);
+      m_faces = false;
+      m_largestIndex = 0;
+      const CString error = Chunks(data, end, depth + 1, 0);
+      if (!error.IsEmpty()) return error;
+      if (m_faces && (m_points == static_cast<size_t>(-1) || m_largestIndex >= m_points))
+        return "a face names a point its mesh lacks";
       return CString();
     }
     if (id == kFaceArray) {
       if (end - data < 2) return "a face list runs past its chunk";
       const size_t count = Word(data);
       if (count * 8 > end - data - 2) return "a face list runs past its chunk";
+      for (size_t f = 0; f < count; ++f)
+        for (size_t k = 0; k < 3; ++k) m_largestIndex = std::max<size_t>(m_largestIndex, Word(data + 2 + f * 8 + k * 2));
+      m_faces = m_faces || count > 0;
       return Chunks(data + 2 + count * 8, end, depth + 1, count);
     }
     if (id == kMaterialGroup) {
@@ -133,6 +161,11 @@ class ChunkChecker {
   }
 
   const std::vector<unsigned char>& m_bytes;
+  // The mesh being checked: its fewest points, whether it has faces and the
+  // largest point index they name.
+  size_t m_points = 0;
+  bool m_faces = false;
+  size_t m_largestIndex = 0;
 };
 
 // The 16 doubles of a lib3ds matrix, column by column as lib3ds keeps it.
