@@ -260,6 +260,12 @@ CQor3DObject* CModelImporter::Load(const CString& path, int mode, const CString&
   }
 
   const bool proportional = m_scene.IsProportionalImport();
+  // Assimp reads the file and its textures before the list opens: a texture
+  // loaded while a list compiles would be uploaded into the list, not made.
+  CAssimpImportPath assimp(m_scene);
+  if (reader == Reader::kAssimp &&
+      assimp.ImportAssimpScene(CQor3DEmbeddedFile::ResolvePath(path).GetString()) != 0)
+    return nullptr;
   ListCompilation list(model->GetGeometryDisplayList());
   if (angles) {
     model->RecordPushMatrix();
@@ -269,9 +275,6 @@ CQor3DObject* CModelImporter::Load(const CString& path, int mode, const CString&
   }
   double size[3] = {1.0, 1.0, 1.0};
   if (reader == Reader::kAssimp) {
-    CAssimpImportPath assimp(m_scene);
-    const CString resolved = CQor3DEmbeddedFile::ResolvePath(path);
-    if (assimp.ImportAssimpScene(resolved.GetString()) != 0) return nullptr;
     assimp.RecordAssimpNode(model.get(), assimp.GetAssimpScene(), assimp.GetAssimpScene()->mRootNode, mode);
     assimp.ReleaseAssimpScene();
     if (angles) model->RecordPopMatrix();
