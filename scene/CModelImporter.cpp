@@ -379,6 +379,11 @@ void CModelImporter::CopyAnimationObject(CQor3DObject* instance, CQor3DObject* m
         spot->SetObjectScene(&m_scene);
         std::unique_ptr<CQor3DAnimationInitialSpot> spotCopy(m_scene.CreateInitialSpot());
         spotCopy->CopyFrom(*spot);
+        // A spot's copy makes a plain object of its own, which nobody would
+        // own; the copied animation moves the template's objects.
+        CQor3DObject* duplicate = spotCopy->GetObject();
+        spotCopy->SetObject(spot->GetObject());
+        if (duplicate != spot->GetObject()) delete duplicate;
         copy->AddSpot(spotCopy.release());
       }
       for (int q = 0; q < source->GetSequenceCount(); ++q) {

@@ -12,7 +12,9 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:libOSMesa.so\n"
          "leak:libgallium\n"
          "leak:libLLVM\n"
-         "leak:libfontconfig.so\n";
+         "leak:libfontconfig.so\n"
+         // Assimp 5.2 loses some of its own objects on broken model files.
+         "leak:libassimp.so\n";
 }
 
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
