@@ -187,7 +187,7 @@ void ApplyStepByFraction(const CQor3DAnimationSimulStep& step, CQor3DObject& obj
 
 }  // namespace
 
-CQor3DAnimation::CQor3DAnimation(CScene* owner) : m_owner(owner) {}
+CQor3DAnimation::CQor3DAnimation(CQor3DObjectHost* owner) : m_owner(owner) {}
 
 CQor3DAnimation::~CQor3DAnimation() { Clear(); }
 

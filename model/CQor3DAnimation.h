@@ -10,7 +10,7 @@ class CQor3DAnimationInitialSpot;
 class CQor3DAnimationSequence;
 class CQor3DObject;
 class CQor3DObjectList;
-class CScene;
+class CQor3DObjectHost;
 
 // A named animation: a start state (initial spot) for every registered object
 // and an ordered list of sequences laid end to end over the animation's time,
@@ -21,14 +21,14 @@ class CScene;
 // doubles x, y, z, w.
 class CQor3DAnimation {
  public:
-  explicit CQor3DAnimation(CScene* owner);
+  explicit CQor3DAnimation(CQor3DObjectHost* owner);
   ~CQor3DAnimation();
   CQor3DAnimation(const CQor3DAnimation&) = delete;
   CQor3DAnimation& operator=(const CQor3DAnimation&) = delete;
 
   CString GetName() const { return m_name; }
   void SetName(const CString& name) { m_name = name; }
-  CScene* GetOwner() const { return m_owner; }
+  CQor3DObjectHost* GetOwner() const { return m_owner; }
 
   // Spots and sequences: the animation takes ownership of what it is given.
   // The index accessors throw CInvalidArgException outside the list.
@@ -127,7 +127,7 @@ class CQor3DAnimation {
   CString m_name;
   std::vector<CQor3DAnimationInitialSpot*> m_spots;
   std::vector<CQor3DAnimationSequence*> m_sequences;
-  CScene* m_owner;
+  CQor3DObjectHost* m_owner;
 
  private:
   // Set only during Save.

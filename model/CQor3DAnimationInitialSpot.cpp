@@ -5,21 +5,21 @@
 #include "CArchive.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DObject.h"
+#include "CQor3DObjectHost.h"
 #include "CQor3DObjectList.h"
-#include "CScene.h"
 
 namespace {
 const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 }  // namespace
 
-CQor3DAnimationInitialSpot* CQor3DAnimationInitialSpot::Create(CScene* scene) {
+CQor3DAnimationInitialSpot* CQor3DAnimationInitialSpot::Create(CQor3DObjectHost* scene) {
   if (scene) return scene->CreateInitialSpot();
   CQor3DAnimationInitialSpot* spot = new CQor3DAnimationInitialSpot();
   spot->Reset();
   return spot;
 }
 
-void CQor3DAnimationInitialSpot::SetObjectScene(CScene* scene) {
+void CQor3DAnimationInitialSpot::SetObjectScene(CQor3DObjectHost* scene) {
   if (m_object && scene) m_object->SetScene(scene);
 }
 

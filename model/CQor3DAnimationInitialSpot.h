@@ -6,7 +6,7 @@ class CArchive;
 class CQor3DAnimation;
 class CQor3DObject;
 class CQor3DObjectList;
-class CScene;
+class CQor3DObjectHost;
 
 // One object's start state in one animation. The fields are public: the
 // document's editing code and dialogs read and write them directly. A spot
@@ -22,7 +22,7 @@ class CQor3DAnimationInitialSpot {
 
   // A new spot made by the scene's factory when there is a scene, else
   // constructed and reset here, as the factory would.
-  static CQor3DAnimationInitialSpot* Create(CScene* scene);
+  static CQor3DAnimationInitialSpot* Create(CQor3DObjectHost* scene);
 
   CQor3DObject* GetObject() const { return m_object; }
   void SetObject(CQor3DObject* object) { m_object = object; }
@@ -33,7 +33,7 @@ class CQor3DAnimationInitialSpot {
 
   // Hands the scene to the spot's object; nothing happens without an object
   // or without a scene.
-  void SetObjectScene(CScene* scene);
+  void SetObjectScene(CQor3DObjectHost* scene);
 
   // Makes this spot a copy of another, with a new plain object that copies
   // the source's object (none when the source has none). The has-matrix flag

@@ -11,7 +11,7 @@
 #include "CQor3DAnimationObjectExt.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
-#include "CScene.h"
+#include "CQor3DObjectHost.h"
 #include "CVector3D.h"
 
 namespace {

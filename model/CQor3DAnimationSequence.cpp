@@ -6,13 +6,14 @@
 #include "CInvalidArgException.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
-#include "CScene.h"
+#include "CQor3DObjectHost.h"
 
-CQor3DAnimationSequence::CQor3DAnimationSequence(CScene* owner, double length) : m_owner(owner), m_length(length) {}
+CQor3DAnimationSequence::CQor3DAnimationSequence(CQor3DObjectHost* owner, double length)
+    : m_owner(owner), m_length(length) {}
 
 CQor3DAnimationSequence::~CQor3DAnimationSequence() { DeleteSteps(); }
 
-CQor3DAnimationSequence* CQor3DAnimationSequence::Create(CScene* scene, double length) {
+CQor3DAnimationSequence* CQor3DAnimationSequence::Create(CQor3DObjectHost* scene, double length) {
   if (scene) return scene->CreateSequence(length);
   CQor3DAnimationSequence* sequence = new CQor3DAnimationSequence(nullptr, 1.0);
   sequence->Clear();
@@ -35,7 +36,7 @@ void CQor3DAnimationSequence::AddStepForObject(CQor3DObject* object) {
   if (!object) return;
   // An object outside any scene still gets its step, from this sequence's
   // own scene when it has one.
-  CScene* scene = object->GetScene();
+  CQor3DObjectHost* scene = object->GetScene();
   CQor3DAnimationSimulStep* step = CQor3DAnimationSimulStep::Create(scene ? scene : m_owner);
   step->Set(object, true, CQor3DAnimationSimulStep::kMove, object->GetPositionX(), object->GetPositionY(),
             object->GetPositionZ(), 0.0, 0.0, 0.0);

@@ -7,26 +7,26 @@ class CQor3DAnimation;
 class CQor3DAnimationSimulStep;
 class CQor3DObject;
 class CQor3DObjectList;
-class CScene;
+class CQor3DObjectHost;
 
 // One time slice of an animation: its length as a fraction of the whole
 // animation and one step per object. The sequence owns its steps.
 class CQor3DAnimationSequence {
  public:
-  CQor3DAnimationSequence(CScene* owner, double length);
+  CQor3DAnimationSequence(CQor3DObjectHost* owner, double length);
   ~CQor3DAnimationSequence();
   CQor3DAnimationSequence(const CQor3DAnimationSequence&) = delete;
   CQor3DAnimationSequence& operator=(const CQor3DAnimationSequence&) = delete;
 
   // A new sequence made by the scene's factory when there is a scene, else
   // constructed, cleared and given the length here, as the factory would.
-  static CQor3DAnimationSequence* Create(CScene* scene, double length);
+  static CQor3DAnimationSequence* Create(CQor3DObjectHost* scene, double length);
 
   // Any double is accepted; the rules on percentages belong to the callers.
   double GetLength() const { return m_length; }
   void SetLength(double length) { m_length = length; }
-  CScene* GetOwner() const { return m_owner; }
-  void SetOwner(CScene* owner) { m_owner = owner; }
+  CQor3DObjectHost* GetOwner() const { return m_owner; }
+  void SetOwner(CQor3DObjectHost* owner) { m_owner = owner; }
 
   int GetStepCount() const { return static_cast<int>(m_steps.size()); }
   // Throws CInvalidArgException for an index outside the list.
@@ -59,7 +59,7 @@ class CQor3DAnimationSequence {
   void Save(int version, CArchive& ar, CQor3DAnimation* animation, const CQor3DObjectList& objects);
   void Load(int version, CArchive& ar, CQor3DAnimation* animation, const CQor3DObjectList& objects);
 
-  CScene* m_owner;
+  CQor3DObjectHost* m_owner;
   double m_length;
   std::vector<CQor3DAnimationSimulStep*> m_steps;
 

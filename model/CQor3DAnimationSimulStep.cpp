@@ -4,12 +4,12 @@
 
 #include "CArchive.h"
 #include "CQor3DAnimation.h"
+#include "CQor3DObjectHost.h"
 #include "CQor3DObjectList.h"
-#include "CScene.h"
 
-CQor3DAnimationSimulStep::CQor3DAnimationSimulStep(CScene* owner) : m_owner(owner) { Reset(); }
+CQor3DAnimationSimulStep::CQor3DAnimationSimulStep(CQor3DObjectHost* owner) : m_owner(owner) { Reset(); }
 
-CQor3DAnimationSimulStep* CQor3DAnimationSimulStep::Create(CScene* scene) {
+CQor3DAnimationSimulStep* CQor3DAnimationSimulStep::Create(CQor3DObjectHost* scene) {
   if (scene) return scene->CreateSimulStep();
   CQor3DAnimationSimulStep* step = new CQor3DAnimationSimulStep(nullptr);
   step->Reset();

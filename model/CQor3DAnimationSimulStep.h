@@ -6,7 +6,7 @@ class CArchive;
 class CQor3DAnimation;
 class CQor3DObject;
 class CQor3DObjectList;
-class CScene;
+class CQor3DObjectHost;
 
 // What one object does during one sequence of an animation. The fields are
 // public: the document's editing code and dialogs read and write the flags
@@ -19,13 +19,13 @@ class CQor3DAnimationSimulStep {
     kOrbit = 2,         // orbit the pivot, orientation unchanged
   };
 
-  explicit CQor3DAnimationSimulStep(CScene* owner);
+  explicit CQor3DAnimationSimulStep(CQor3DObjectHost* owner);
   CQor3DAnimationSimulStep(const CQor3DAnimationSimulStep&) = delete;
   CQor3DAnimationSimulStep& operator=(const CQor3DAnimationSimulStep&) = delete;
 
   // A new step made by the scene's factory when there is a scene, else
   // constructed and reset here, as the factory would.
-  static CQor3DAnimationSimulStep* Create(CScene* scene);
+  static CQor3DAnimationSimulStep* Create(CQor3DObjectHost* scene);
 
   double GetX() const { return m_x; }
   double GetY() const { return m_y; }
@@ -69,7 +69,7 @@ class CQor3DAnimationSimulStep {
   double GetSpeed() const { return m_speed; }
   void SetOptionValue(double speed) { m_speed = speed; }
 
-  CScene* GetOwner() const { return m_owner; }
+  CQor3DObjectHost* GetOwner() const { return m_owner; }
 
   // Back to a fresh step's values; the nested animation name, the matrix and
   // the repeat flag are kept.
@@ -100,5 +100,5 @@ class CQor3DAnimationSimulStep {
   bool m_repeat = false;
   CQor3DObject* m_object = nullptr;
   CQor3DObject* m_replacement = nullptr;
-  CScene* m_owner = nullptr;
+  CQor3DObjectHost* m_owner = nullptr;
 };

@@ -175,7 +175,7 @@ void CQor3DCubeObject::BuildGeometry() {
   RecordPopMatrix();
 }
 
-void CQor3DCubeObject::Load(int version, CArchive& ar, CScene* scene) {
+void CQor3DCubeObject::Load(int version, CArchive& ar, CQor3DObjectHost* scene) {
   CQor3DObject::Load(version, ar, scene);
   if (version >= 13) {
     ar >> m_bottomTextureId >> m_topTextureId >> m_textureId;
@@ -189,7 +189,7 @@ void CQor3DCubeObject::Load(int version, CArchive& ar, CScene* scene) {
   MarkGeometryDirty();
 }
 
-void CQor3DCubeObject::Save(int version, CArchive& ar, CScene* scene) {
+void CQor3DCubeObject::Save(int version, CArchive& ar, CQor3DObjectHost* scene) {
   CQor3DObject::Save(version, ar, scene);
   if (version >= 13) {
     ar << m_bottomTextureId << m_topTextureId << m_textureId;

@@ -29,8 +29,8 @@ class CQor3DCubeObject : public CQor3DObject {
   // 13 on (the side id is stored a second time and read last); up to
   // version 12 the bottom and the top id, each followed by its embedded
   // texture file unless it is -1.
-  void Load(int version, CArchive& ar, CScene* scene) override;
-  void Save(int version, CArchive& ar, CScene* scene) override;
+  void Load(int version, CArchive& ar, CQor3DObjectHost* scene) override;
+  void Save(int version, CArchive& ar, CQor3DObjectHost* scene) override;
 
  protected:
   int m_topTextureId = -1;     // +Y face, index into the texture table

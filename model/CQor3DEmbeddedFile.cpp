@@ -136,7 +136,7 @@ void CQor3DEmbeddedFile::Skip(CArchive& ar, UINT length) {
   }
 }
 
-int CQor3DEmbeddedFile::ReadOldTexture(CQor3DObject& object, int version, CArchive& ar, CScene* scene,
+int CQor3DEmbeddedFile::ReadOldTexture(CQor3DObject& object, int version, CArchive& ar, CQor3DObjectHost* scene,
                                        int keep) {
   int field = -1;
   ar >> field;
@@ -145,7 +145,7 @@ int CQor3DEmbeddedFile::ReadOldTexture(CQor3DObject& object, int version, CArchi
   return std::max(object.ReadEmbeddedFile(version, ar, scene), -1);
 }
 
-void CQor3DEmbeddedFile::WriteOldTexture(CQor3DObject& object, int version, CArchive& ar, CScene* scene,
+void CQor3DEmbeddedFile::WriteOldTexture(CQor3DObject& object, int version, CArchive& ar, CQor3DObjectHost* scene,
                                          int textureId) {
   const int field = std::max(textureId, -1);
   ar << field;

@@ -5,7 +5,7 @@
 
 class CArchive;
 class CQor3DObject;
-class CScene;
+class CQor3DObjectHost;
 
 // The embedded file record that carries a copy of a texture image inside a
 // document: the extension of the file, a 32-bit length and that many raw
@@ -49,8 +49,8 @@ class CQor3DEmbeddedFile {
   // for no texture, else followed by the embedded file of the texture.
   // ReadOldTexture returns the texture index that the extracted file got, -1
   // when it could not be loaded, or keep when the field holds -1.
-  static int ReadOldTexture(CQor3DObject& object, int version, CArchive& ar, CScene* scene, int keep);
-  static void WriteOldTexture(CQor3DObject& object, int version, CArchive& ar, CScene* scene, int textureId);
+  static int ReadOldTexture(CQor3DObject& object, int version, CArchive& ar, CQor3DObjectHost* scene, int keep);
+  static void WriteOldTexture(CQor3DObject& object, int version, CArchive& ar, CQor3DObjectHost* scene, int textureId);
 
   // The extension of a path as it is written into a record: the text after
   // the last '.' of the file name (a dot in a folder name does not count);

@@ -7,7 +7,7 @@
 
 #include <GL/gl.h>
 
-#include "CScene.h"
+#include "CQor3DObjectHost.h"
 
 // ---- Life cycle ----
 
@@ -41,7 +41,7 @@ void CQor3DObject::ReleaseChildren() {
 
 // ---- Identity and scene ----
 
-void CQor3DObject::SetScene(CScene* scene) {
+void CQor3DObject::SetScene(CQor3DObjectHost* scene) {
   m_scene = scene;
   m_children.ForEach([scene](CQor3DObject* child) { child->SetScene(scene); });
   // The quadric is the scene's; an object without a scene has none and its

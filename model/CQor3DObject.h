@@ -10,7 +10,7 @@
 #include "WinTypes.h"
 
 class CArchive;
-class CScene;
+class CQor3DObjectHost;
 class CStringArray;
 class CVector3D;
 class CQor3DAnimation;
@@ -53,11 +53,11 @@ class CQor3DObject {
 
   // ---- Non-virtual operations: identity and scene -------------------------
 
-  // Sets the scene on this object and all its children, depth first, and takes
-  // the scene's GLU quadric. A null scene is accepted: the object then has no
-  // quadric and skips the GLU calls of its drawing.
-  void SetScene(CScene* scene);
-  CScene* GetScene() const { return m_scene; }
+  // Sets the scene (the object's host) on this object and all its children,
+  // depth first, and takes its GLU quadric. A null scene is accepted: the
+  // object then has no quadric and skips the GLU calls of its drawing.
+  void SetScene(CQor3DObjectHost* scene);
+  CQor3DObjectHost* GetScene() const { return m_scene; }
   double GetPickId() const { return m_pickId; }
   void SetName(const CString& name);
   CString GetName() const;
@@ -491,8 +491,8 @@ class CQor3DObject {
   virtual CQor3DAnimationArray* GetAnimations();
   virtual void RemoveAllAnimations();
   // Archive record (Archive).
-  virtual void Load(int version, CArchive& ar, CScene* scene);
-  virtual void Save(int version, CArchive& ar, CScene* scene);
+  virtual void Load(int version, CArchive& ar, CQor3DObjectHost* scene);
+  virtual void Save(int version, CArchive& ar, CQor3DObjectHost* scene);
   virtual void SetVisible(bool visible);                              // CQor3DObject.cpp
   virtual bool IsVisible();                                           // CQor3DObject.cpp
   virtual bool ReplaceNestedObject(CQor3DObject* object, CString name);  // nested animation hook
@@ -505,8 +505,8 @@ class CQor3DObject {
   virtual double GetSnapshotSizeZ();
   virtual CStringArray* GetAnimationNames();                          // nested animation hook
   // Embedded texture files (Archive).
-  virtual void WriteEmbeddedFile(int version, CArchive& ar, int textureIndex, CScene* scene);
-  virtual int ReadEmbeddedFile(int version, CArchive& ar, CScene* scene);
+  virtual void WriteEmbeddedFile(int version, CArchive& ar, int textureIndex, CQor3DObjectHost* scene);
+  virtual int ReadEmbeddedFile(int version, CArchive& ar, CQor3DObjectHost* scene);
   // Outputs: extent x, y, z and centre x, y, z; the base leaves them untouched.
   virtual void GetAnimationBounds(double& extentX, double& extentY, double& extentZ,
                                   double& centreX, double& centreY, double& centreZ);
@@ -597,7 +597,7 @@ class CQor3DObject {
 
   // Fields in declaration order. Positions and rotation angles are floats;
   // sizes, colours, offsets, scale factors and the pick id are doubles.
-  CScene* m_scene = nullptr;                     // not owned
+  CQor3DObjectHost* m_scene = nullptr;           // the host (the scene); not owned
   double m_savedPosition[3] = {0.0, 0.0, 0.0};   // extra offset inside a nested animation
   double m_sizeSnapshot[3] = {0.0, 0.0, 0.0};    // kept by SaveSizeSnapshot
   bool m_matrixModeSnapshot = false;             // kept by SaveSizeSnapshot

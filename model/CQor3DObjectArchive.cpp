@@ -7,7 +7,8 @@
 
 #include "CArchive.h"
 #include "CQor3DEmbeddedFile.h"
-#include "CScene.h"
+#include "CQor3DObjectHost.h"
+#include "CStringArray.h"
 
 // Record of the current version 13: name, red, green, blue, texture repeat
 // count, texture id. Older files differ: versions 5 and 6 carry an old
@@ -23,7 +24,7 @@ int AsTextureId(int id) { return std::max(id, -1); }
 
 }  // namespace
 
-void CQor3DObject::Load(int version, CArchive& ar, CScene* scene) {
+void CQor3DObject::Load(int version, CArchive& ar, CQor3DObjectHost* scene) {
   if (version >= 5) {
     SetVisible(true);
     ar >> m_name;
@@ -40,7 +41,7 @@ void CQor3DObject::Load(int version, CArchive& ar, CScene* scene) {
   glEnable(GL_COLOR_MATERIAL);
 }
 
-void CQor3DObject::Save(int version, CArchive& ar, CScene* scene) {
+void CQor3DObject::Save(int version, CArchive& ar, CQor3DObjectHost* scene) {
   if (version < 5) return;
   ar << m_name;
   ar << m_color[0];
@@ -51,7 +52,7 @@ void CQor3DObject::Save(int version, CArchive& ar, CScene* scene) {
   if (version > 12) ar << m_textureId;
 }
 
-void CQor3DObject::WriteEmbeddedFile(int, CArchive& ar, int textureIndex, CScene* scene) {
+void CQor3DObject::WriteEmbeddedFile(int, CArchive& ar, int textureIndex, CQor3DObjectHost* scene) {
   // A slot the table does not have is written as "no texture", which keeps
   // the record readable.
   if (textureIndex < 0 || !scene || textureIndex >= scene->GetTexturePaths()->GetSize()) {
@@ -61,7 +62,7 @@ void CQor3DObject::WriteEmbeddedFile(int, CArchive& ar, int textureIndex, CScene
   CQor3DEmbeddedFile::Write(ar, scene->GetTexturePaths()->GetAt(textureIndex));
 }
 
-int CQor3DObject::ReadEmbeddedFile(int, CArchive& ar, CScene* scene) {
+int CQor3DObject::ReadEmbeddedFile(int, CArchive& ar, CQor3DObjectHost* scene) {
   CString extension;
   UINT length = 0;
   if (!CQor3DEmbeddedFile::ReadHeader(ar, extension, length)) return -1;

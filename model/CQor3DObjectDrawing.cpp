@@ -6,7 +6,7 @@
 #include <GL/gl.h>
 #include <algorithm>
 
-#include "CScene.h"
+#include "CQor3DObjectHost.h"
 #include "CVector3D.h"
 
 namespace {

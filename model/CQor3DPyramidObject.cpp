@@ -179,7 +179,7 @@ void CQor3DPyramidObject::DrawSelectionBox() {
   glPopMatrix();
 }
 
-void CQor3DPyramidObject::Load(int version, CArchive& ar, CScene* scene) {
+void CQor3DPyramidObject::Load(int version, CArchive& ar, CQor3DObjectHost* scene) {
   CQor3DObject::Load(version, ar, scene);
   if (version >= 13) {
     ar >> m_textureId >> m_baseTextureId;
@@ -196,7 +196,7 @@ void CQor3DPyramidObject::Load(int version, CArchive& ar, CScene* scene) {
   MarkGeometryDirty();
 }
 
-void CQor3DPyramidObject::Save(int version, CArchive& ar, CScene* scene) {
+void CQor3DPyramidObject::Save(int version, CArchive& ar, CQor3DObjectHost* scene) {
   CQor3DObject::Save(version, ar, scene);
   if (version >= 13)
     ar << m_textureId << m_baseTextureId;

@@ -28,8 +28,8 @@ class CQor3DPyramidObject : public CQor3DObject {
   // The base record, then the face ids: side and base from version 13 on
   // (the side id is stored a second time); up to version 12 one id, followed
   // by its embedded texture file unless it is -1, which both faces take.
-  void Load(int version, CArchive& ar, CScene* scene) override;
-  void Save(int version, CArchive& ar, CScene* scene) override;
+  void Load(int version, CArchive& ar, CQor3DObjectHost* scene) override;
+  void Save(int version, CArchive& ar, CQor3DObjectHost* scene) override;
 
  protected:
   int m_baseTextureId = -1;  // the square base, index into the texture table

@@ -18,10 +18,10 @@ void CQor3DSkewVertexObject::ResetToDefaults() {
   DeletePolygons();
 }
 
-void CQor3DSkewVertexObject::Load(int version, CArchive& ar, CScene* scene) {
+void CQor3DSkewVertexObject::Load(int version, CArchive& ar, CQor3DObjectHost* scene) {
   CQor3DVertexSolidRecord::Read(*this, version, ar, scene, false, true);
 }
 
-void CQor3DSkewVertexObject::Save(int, CArchive& ar, CScene* scene) {
+void CQor3DSkewVertexObject::Save(int, CArchive& ar, CQor3DObjectHost* scene) {
   CQor3DVertexSolidRecord::Write(*this, ar, scene, true);
 }

@@ -22,7 +22,7 @@ class CQor3DSkewVertexObject : public CQor3DVertexSolid<CQor3DSkewObject> {
   // Reads a record of any version from 5 on; back-references of old files
   // are not resolved and stay as commands without effect. Failures: see
   // CQor3DVertexSolidRecord::Read.
-  void Load(int version, CArchive& ar, CScene* scene) override;
+  void Load(int version, CArchive& ar, CQor3DObjectHost* scene) override;
   // Always writes version 13.
-  void Save(int version, CArchive& ar, CScene* scene) override;
+  void Save(int version, CArchive& ar, CQor3DObjectHost* scene) override;
 };

@@ -83,10 +83,10 @@ void CQor3DSkewVertexObjectExt::ResetToDefaults() {
   DeletePolygons();
 }
 
-void CQor3DSkewVertexObjectExt::Load(int version, CArchive& ar, CScene* scene) {
+void CQor3DSkewVertexObjectExt::Load(int version, CArchive& ar, CQor3DObjectHost* scene) {
   CQor3DVertexSolidRecord::Read(*this, version, ar, scene, version >= 5 && version <= 7, version < 7);
 }
 
-void CQor3DSkewVertexObjectExt::Save(int, CArchive& ar, CScene* scene) {
+void CQor3DSkewVertexObjectExt::Save(int, CArchive& ar, CQor3DObjectHost* scene) {
   CQor3DVertexSolidRecord::Write(*this, ar, scene, false);
 }

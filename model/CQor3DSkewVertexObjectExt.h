@@ -34,7 +34,7 @@ class CQor3DSkewVertexObjectExt : public CQor3DVertexSolid<CQor3DSkewObject2> {
   void ResetToDefaults() override;
   // Reads a record of any version from 5 on, resolving the back-references
   // of versions 5 to 7. Failures: see CQor3DVertexSolidRecord::Read.
-  void Load(int version, CArchive& ar, CScene* scene) override;
+  void Load(int version, CArchive& ar, CQor3DObjectHost* scene) override;
   // Always writes version 13, without embedded files.
-  void Save(int version, CArchive& ar, CScene* scene) override;
+  void Save(int version, CArchive& ar, CQor3DObjectHost* scene) override;
 };

@@ -9,7 +9,7 @@
 #include "CArchiveException.h"
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
-#include "CScene.h"
+#include "CQor3DObjectHost.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ void EmptyGeometry(CQor3DObject& object) {
 
 }  // namespace
 
-int CQor3DVertexSolidRecord::TextureIndexOfBoundName(CScene* scene, double value) {
+int CQor3DVertexSolidRecord::TextureIndexOfBoundName(CQor3DObjectHost* scene, double value) {
   if (!scene || !(value >= 1.0) || value >= 4294967296.0) return -1;
   const GLuint name = static_cast<GLuint>(value);
   CTypedPtrArray<CPtrArray, UINT*>* ids = scene->GetTextureIds();
@@ -76,7 +76,7 @@ int CQor3DVertexSolidRecord::TextureIndexOfBoundName(CScene* scene, double value
   return -1;
 }
 
-void CQor3DVertexSolidRecord::Write(CQor3DObject& object, CArchive& ar, CScene* scene, bool embedTextures) {
+void CQor3DVertexSolidRecord::Write(CQor3DObject& object, CArchive& ar, CQor3DObjectHost* scene, bool embedTextures) {
   object.CQor3DObject::Save(kVersion, ar, scene);
   const CQor3DGLCommandArray& commands = object.GetCommands();
   int count = 0;
@@ -91,7 +91,7 @@ void CQor3DVertexSolidRecord::Write(CQor3DObject& object, CArchive& ar, CScene* 
   }
 }
 
-void CQor3DVertexSolidRecord::Read(CQor3DObject& object, int version, CArchive& ar, CScene* scene,
+void CQor3DVertexSolidRecord::Read(CQor3DObject& object, int version, CArchive& ar, CQor3DObjectHost* scene,
                                    bool resolveBackReferences, bool embeddedTextures) {
   if (version < 5) return;
   // The whole record is read before anything is compiled: the embedded

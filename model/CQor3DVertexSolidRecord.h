@@ -2,7 +2,7 @@
 
 class CArchive;
 class CQor3DObject;
-class CScene;
+class CQor3DObjectHost;
 
 // The archive record of a vertex-defined solid: the base object record, the
 // number of recorded commands and the commands themselves, which are
@@ -20,7 +20,7 @@ class CQor3DVertexSolidRecord {
   // Writes the record. With embedTextures, each bind-texture command is
   // followed by the embedded file of the scene's texture whose OpenGL name it
   // binds; a name that no texture of the table has gets the empty record.
-  static void Write(CQor3DObject& object, CArchive& ar, CScene* scene, bool embedTextures);
+  static void Write(CQor3DObject& object, CArchive& ar, CQor3DObjectHost* scene, bool embedTextures);
 
   // Reads a record of the given version (nothing below 5) and compiles its
   // commands into the geometry list, replacing the commands the object had.
@@ -33,11 +33,11 @@ class CQor3DVertexSolidRecord {
   // yet, a negative count) leaves the object without commands and with an
   // empty geometry list, and passes on to the caller: the archive is no
   // longer in step with the records that follow.
-  static void Read(CQor3DObject& object, int version, CArchive& ar, CScene* scene, bool resolveBackReferences,
+  static void Read(CQor3DObject& object, int version, CArchive& ar, CQor3DObjectHost* scene, bool resolveBackReferences,
                    bool embeddedTextures);
 
   // The index of the first slot of the scene's texture table whose OpenGL
   // name is the one a bind-texture command with this value binds; -1 when
   // none has it (or there is no scene).
-  static int TextureIndexOfBoundName(CScene* scene, double value);
+  static int TextureIndexOfBoundName(CQor3DObjectHost* scene, double value);
 };

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "CQor3DObjectHost.h"
 #include "CQor3DObjectList.h"
 #include "CSceneCamera.h"
 #include "CSceneDocumentReader.h"
@@ -43,10 +44,14 @@ class CDrawingImage;
 // The forwarders below are the scene's interface to the application and the
 // objects; the parts' headers say what each operation does.
 //
-// A plain class: no base, no virtual operations, not copied. Every operation
-// runs on the user-interface thread with the view's OpenGL context current:
-// the constructor makes a GLU quadric and objects own display lists.
-class CScene {
+// Objects and animation records know the scene only as their host
+// (CQor3DObjectHost), whose few operations it implements; code above the
+// model that is handed a host and needs the whole scene asks FromHost.
+//
+// Not copied. Every operation runs on the user-interface thread with the
+// view's OpenGL context current: the constructor makes a GLU quadric and
+// objects own display lists.
+class CScene : public CQor3DObjectHost {
  public:
   // ==== Construction ========================================================
 
@@ -86,14 +91,18 @@ class CScene {
   // A scene whose folder is the private temporary folder, as the document's
   // scenes are.
   CScene();
-  ~CScene();
+  ~CScene() override;
   CScene(const CScene&) = delete;
   CScene& operator=(const CScene&) = delete;
+
+  // The whole scene behind a host that objects or records point to; null for
+  // a null host or a host that is not a scene.
+  static CScene* FromHost(CQor3DObjectHost* host) { return dynamic_cast<CScene*>(host); }
 
   // What the scene shares with its objects and readers.
   // The quadric every object draws its GLU spheres and cylinders with; it
   // generates texture coordinates. Objects take it in CQor3DObject::SetScene.
-  GLUquadric* GetQuadric() const { return m_quadric; }
+  GLUquadric* GetQuadric() const override { return m_quadric; }
   const char* GetTempFolder() const { return m_tempFolder.GetString(); }
   int GetFileVersion() const { return m_fileVersion; }
   // Why the last model import or model read failed; empty after a success.
@@ -135,7 +144,7 @@ class CScene {
   // it at (x, y, z), builds its geometry, gives it a pick id and appends it to
   // "Object List"; the scene owns it from then on. The reserved value is handed
   // to the object's OnAddedToScene. A null object is ignored.
-  void AddObject(CQor3DObject* object, float x, float y, float z, int reserved);
+  void AddObject(CQor3DObject* object, float x, float y, float z, int reserved) override;
   // Takes the object out of "Object List", deletes it with its children and
   // keeps its pick id for reuse. Null, or an object not in the list, is
   // ignored.
@@ -144,7 +153,7 @@ class CScene {
   void CompactObjectList();
   // The first object of "Object List" whose pick id equals id, else null.
   CQor3DObject* FindObjectById(float id);
-  CQor3DObjectList* GetObjectList() { return &m_objects; }
+  CQor3DObjectList* GetObjectList() override { return &m_objects; }
   CQor3DObjectList* GetLoadedObjectList() { return &m_loadedObjects; }
   // Passes the flag to every object now and to every object added later.
   void SetFitModelToSize(BOOL on);
@@ -198,14 +207,14 @@ class CScene {
   BOOL IsMultiSelect() const { return m_multiSelect; }
   // Shift held; the objects' selection highlight reads it.
   void SetShiftDown(BOOL held) { m_shiftDown = held != FALSE; }
-  BOOL IsShiftDown() const { return m_shiftDown; }
+  BOOL IsShiftDown() const override { return m_shiftDown; }
 
   // ==== Animation records; each result is new and owned by the caller =======
 
   CQor3DAnimation* CreateAnimation();
-  CQor3DAnimationSequence* CreateSequence(double length);
-  CQor3DAnimationSimulStep* CreateSimulStep();
-  CQor3DAnimationInitialSpot* CreateInitialSpot();
+  CQor3DAnimationSequence* CreateSequence(double length) override;
+  CQor3DAnimationSimulStep* CreateSimulStep() override;
+  CQor3DAnimationInitialSpot* CreateInitialSpot() override;
 
   // ==== Operations no command of the program uses ===========================
 
@@ -255,8 +264,8 @@ class CScene {
   // ---- Texture table (CSceneTextureTable) ----
   // Three parallel arrays, one index per texture; a null entry of the id
   // array is a free slot.
-  CTypedPtrArray<CPtrArray, UINT*>* GetTextureIds() { return m_textures.GetIds(); }
-  CStringArray* GetTexturePaths() { return m_textures.GetPaths(); }
+  CTypedPtrArray<CPtrArray, UINT*>* GetTextureIds() override { return m_textures.GetIds(); }
+  CStringArray* GetTexturePaths() override { return m_textures.GetPaths(); }
   CStringArray* GetTextureNames() { return m_textures.GetNames(); }
   int NextTempFileNumber() { return m_textures.NextTempFileNumber(); }
   void DeleteTextures() { m_textures.DeleteAll(); }
@@ -268,7 +277,7 @@ class CScene {
     return CSceneTextureTable::LoadImagePixels(path, width, height);
   }
   bool RemoveTexture(int index) { return m_textures.Remove(index); }
-  bool GetTextureGLName(int index, GLuint* name) const { return m_textures.GetGLName(index, name); }
+  bool GetTextureGLName(int index, GLuint* name) const override { return m_textures.GetGLName(index, name); }
 
   // ---- Camera (CSceneCamera) ----
   void MoveCameraForward(double d) { m_camera.MoveForward(d); }
@@ -437,7 +446,7 @@ class CScene {
   void WriteEmbeddedFile(int, CArchive& ar, int textureIndex) { m_textures.WriteRecord(ar, textureIndex); }
   // The version is not used.
   int ExtractEmbeddedFile(int, CArchive& ar) { return m_reader.ExtractEmbeddedFile(ar); }
-  int FindOrExtractEmbeddedFile(CArchive& ar, const CString& extension, UINT length) {
+  int FindOrExtractEmbeddedFile(CArchive& ar, const CString& extension, UINT length) override {
     return m_reader.FindOrExtractEmbeddedFile(ar, extension, length);
   }
 

@@ -478,7 +478,7 @@ TEST_F(CSceneDocumentTest, AFileThatCannotBeOpenedIsAFileError) {
 // the whole body is written: a failed save leaves the old file as it was.
 class FailingObject : public CQor3DObject {
  public:
-  void Save(int, CArchive&, CScene*) override { throw CFileException(CFileException::diskFull); }
+  void Save(int, CArchive&, CQor3DObjectHost*) override { throw CFileException(CFileException::diskFull); }
 };
 
 TEST_F(CSceneDocumentTest, SavingReplacesTheTargetOnlyWhenTheWholeBodyIsWritten) {
