@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <GL/osmesa.h>
 #include <GL/gl.h>
 
 #include <cmath>
@@ -9,30 +8,23 @@
 
 #include "CQor3DObject.h"
 #include "CScene.h"
+#include "SceneBenchContext.h"
 
 namespace {
-
-constexpr int kSize = 512;
-
-bool MakeWidgetContextCurrent() {
-  static std::vector<unsigned char> buffer(size_t(kSize) * kSize * 4);
-  static OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
-  return context && OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, kSize, kSize);
-}
 
 // A container of 20 labelled gauges whose values all change every frame, so
 // that each frame compiles the container's whole display list again: the
 // worst case of a plant display driven at the play timer's 20 ms. Arg 1
 // draws the full render pass; arg 0 only the container's rebuild and draw.
 void BM_ContainerOf20GaugesChangingEveryFrame(benchmark::State& state) {
-  if (!MakeWidgetContextCurrent()) {
+  if (!MakeSceneContextCurrent()) {
     state.SkipWithError("no offscreen OpenGL context");
     return;
   }
   HDC__ dc;
   auto scene = std::make_unique<CScene>();
   scene->InitGL();
-  scene->Resize(kSize, kSize);
+  scene->Resize(kSceneBenchSize, kSceneBenchSize);
   scene->CreateLabelFont(&dc);
   CQor3DObject* container = scene->CreateObject(23);
   scene->AddObject(container, 30.0f, 0.5f, 30.0f, 0);

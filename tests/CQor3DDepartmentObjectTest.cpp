@@ -10,17 +10,8 @@
 
 namespace {
 
-class DepartmentTest : public GLTest {
+class DepartmentTest : public DisplayObjectTest {
  protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    scene = std::make_unique<CScene>();
-  }
-  void TearDown() override {
-    scene.reset();
-    GLTest::TearDown();
-  }
-
   CQor3DDepartmentObject* Department(float x, float y, float z) {
     auto* department = static_cast<CQor3DDepartmentObject*>(scene->CreateObject(17));
     scene->AddObject(department, x, y, z, 0);
@@ -34,7 +25,6 @@ class DepartmentTest : public GLTest {
     return box;
   }
 
-  std::unique_ptr<CScene> scene;
 };
 
 TEST_F(DepartmentTest, AMemberTakesTheFirstHoleAndIsDrawnInItsPlace) {

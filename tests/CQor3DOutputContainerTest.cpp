@@ -11,22 +11,8 @@
 
 namespace {
 
-class OutputContainerTest : public GLTest {
+class OutputContainerTest : public DisplayObjectTest {
  protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    scene = std::make_unique<CScene>();
-  }
-  void TearDown() override {
-    scene.reset();
-    GLTest::TearDown();
-  }
-
-  CQor3DObject* Add(int code) {
-    CQor3DObject* object = scene->CreateObject(code);
-    scene->AddObject(object, 10, 0, 10, 0);
-    return object;
-  }
   // A container of the given orientation and sizes with n widgets of the
   // type code.
   CQor3DOutputContainer* Container(bool column, float x, float z, int n, int code,
@@ -43,7 +29,6 @@ class OutputContainerTest : public GLTest {
     return container;
   }
 
-  std::unique_ptr<CScene> scene;
 };
 
 TEST_F(OutputContainerTest, ANewContainerIsAnEmptyGreyColumnBox) {

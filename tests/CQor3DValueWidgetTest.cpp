@@ -19,17 +19,8 @@ namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
-class ValueWidgetTest : public GLTest {
+class ValueWidgetTest : public DisplayObjectTest {
  protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    scene = std::make_unique<CScene>();
-  }
-  void TearDown() override {
-    scene.reset();
-    GLTest::TearDown();
-  }
-
   // A widget of the type code in a container of the scene.
   CQor3DObject* InContainer(int typeCode) {
     CQor3DObject* container = scene->CreateObject(23);
@@ -44,7 +35,6 @@ class ValueWidgetTest : public GLTest {
     GeometryDirty::Of(widget->GetParent()) = false;
   }
 
-  std::unique_ptr<CScene> scene;
   HDC__ dc;
 };
 

@@ -11,17 +11,8 @@
 namespace {
 
 // Body red, detail blue (opaque), text yellow: each part tells by its colour.
-class WidgetDrawingTest : public GLTest {
+class WidgetDrawingTest : public DisplayObjectTest {
  protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    scene = std::make_unique<CScene>();
-  }
-  void TearDown() override {
-    scene.reset();
-    GLTest::TearDown();
-  }
-
   CQor3DObject* Widget(int code) {
     CQor3DObject* widget = scene->CreateObject(code);
     scene->AddObject(widget, 0, 0, 0, 0);
@@ -37,7 +28,6 @@ class WidgetDrawingTest : public GLTest {
   bool Body(double x, double y) const { return IsColor(view.At(x, y), 1, 0, 0); }
   bool Detail(double x, double y) const { return IsColor(view.At(x, y), 0, 0, 1); }
 
-  std::unique_ptr<CScene> scene;
   const WidgetView view{-0.6, 0.6, -0.6, 0.6};
 };
 

@@ -15,29 +15,14 @@ namespace {
 
 using Bytes = ArchiveBytes::Bytes;
 
-class SceneDisplayObjectTest : public GLTest {
+class SceneDisplayObjectTest : public DisplayObjectTest {
  protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    scene = std::make_unique<CScene>();
-  }
-  void TearDown() override {
-    scene.reset();
-    GLTest::TearDown();
-  }
-
-  CQor3DObject* Add(int code) {
-    CQor3DObject* object = scene->CreateObject(code);
-    scene->AddObject(object, 10, 0, 10, 0);
-    return object;
-  }
   CountedObject* AddCounted(int* deaths) {
     auto* object = new CountedObject(deaths);
     scene->AddObject(object, 10, 0, 10, 0);
     return object;
   }
 
-  std::unique_ptr<CScene> scene;
 };
 
 TEST_F(SceneDisplayObjectTest, TheFactoryMakesTheDisplayObjectsAsReset) {

@@ -28,6 +28,27 @@ class LabelProbe : public Widget {
   using Widget::m_textChanged;
 };
 
+// A scene on a fresh offscreen context, for the display object tests.
+class DisplayObjectTest : public GLTest {
+ protected:
+  void SetUp() override {
+    GLTest::SetUp();
+    scene = std::make_unique<CScene>();
+  }
+  void TearDown() override {
+    scene.reset();
+    GLTest::TearDown();
+  }
+  // An object of the type code made by the factory and added at (x, y, z).
+  CQor3DObject* Add(int code, float x = 10.0f, float y = 0.0f, float z = 10.0f) {
+    CQor3DObject* object = scene->CreateObject(code);
+    scene->AddObject(object, x, y, z, 0);
+    return object;
+  }
+
+  std::unique_ptr<CScene> scene;
+};
+
 // Makes an object of a probe class as the scene's factory would (reset
 // right after construction) and adds it to the scene at (x, y, z).
 template <class Probe>
