@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <GL/osmesa.h>
 #include <GL/gl.h>
 
 #include <memory>
@@ -8,17 +7,9 @@
 
 #include "CQor3DObject.h"
 #include "CScene.h"
+#include "SceneBenchContext.h"
 
 namespace {
-
-constexpr int kSize = 512;
-
-// An offscreen context of window size that stays current for the benchmark.
-bool MakeSceneContextCurrent() {
-  static std::vector<unsigned char> buffer(size_t(kSize) * kSize * 4);
-  static OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
-  return context && OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, kSize, kSize);
-}
 
 // One frame of a scene of 500 primitives on the floor, seen from the front
 // preset, with or without name labels.
@@ -30,7 +21,7 @@ void BM_RenderPass500Objects(benchmark::State& state) {
   HDC__ dc;
   auto scene = std::make_unique<CScene>();
   scene->InitGL();
-  scene->Resize(kSize, kSize);
+  scene->Resize(kSceneBenchSize, kSceneBenchSize);
   scene->CreateLabelFont(&dc);
   const int types[] = {4, 2, 1, 3, 11};
   for (int i = 0; i < 500; ++i) {

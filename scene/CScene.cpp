@@ -9,6 +9,7 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CQor3DDepartmentObject.h"
 #include "CQor3DObject.h"
 #include "CSceneObjectFactory.h"
 #include "CTempFolder.h"
@@ -36,7 +37,20 @@ CScene::~CScene() {
   ReleaseLabelFont();
 }
 
+namespace {
+
+// A department draws its members; an output container draws its widgets.
+constexpr int kDepartmentTypeCode = 17;
+constexpr int kContainerTypeCode = 23;
+
+}  // namespace
+
 void CScene::DeleteAllObjects(CQor3DObjectList& list) {
+  // A member that the list itself holds, or that another department holds
+  // too, is deleted once, through the list or the last department.
+  list.ForEach([&list](CQor3DObject* object) {
+    if (object->GetTypeCode() == kDepartmentTypeCode) DetachSharedMembers(list, object);
+  });
   for (double i = 0; i < list.GetSize(); ++i) {
     CQor3DObject* object = list.GetAt(i);
     if (!object) continue;
@@ -111,16 +125,22 @@ void CScene::DeleteObject(CQor3DObject* object) {
   for (double i = 0; i < m_objects.GetSize(); ++i) {
     if (m_objects.GetAt(i) != object) continue;
 
+    // A container or department that still draws the object would follow
+    // the freed pointer at its next draw.
+    TakeOutOfHolders(object);
     // An output container lets go of its outputs first; they stay in the
     // scene as objects of their own.
-    if (object->GetTypeCode() == 23) {
+    if (object->GetTypeCode() == kContainerTypeCode) {
       const int outputs = object->GetOutputCount();
       for (int k = 0; k < outputs; ++k) {
-        CQor3DObject* output = object->GetOutput(k);
+        CQor3DObject* output = object->RemoveOutput(0);
         if (output) output->SetParent(nullptr);
       }
       object->ResetToDefaults();
     }
+    // A department's members are deleted with it, except those that the
+    // scene or another department still holds; a member held twice goes once.
+    if (object->GetTypeCode() == kDepartmentTypeCode) DetachSharedMembers(m_objects, object);
     // Also when the object only carries the selected id (a pick in mouse mode
     // 10 sets the id without the flag): the id is about to be reused, and the
     // next object to get it must not come in selected.
@@ -132,6 +152,40 @@ void CScene::DeleteObject(CQor3DObject* object) {
     ReleasePickId(object->GetPickId());
     delete object;
     return;
+  }
+}
+
+void CScene::TakeOutOfHolders(CQor3DObject* object) {
+  auto takeOut = [object](CQor3DObject* holder) {
+    if (holder == object) return;
+    if (holder->GetTypeCode() == kContainerTypeCode) {
+      for (int k = holder->GetOutputCount() - 1; k >= 0; --k)
+        if (holder->GetOutput(k) == object) holder->RemoveOutput(k);
+    } else if (holder->GetTypeCode() == kDepartmentTypeCode) {
+      if (auto* department = dynamic_cast<CQor3DDepartmentObject*>(holder)) {
+        department->GetChildren()->ForEach([&](CQor3DObject* member) {
+          if (member == object) department->RemoveMember(object);
+        });
+      }
+    }
+  };
+  if (CQor3DObject* parent = object->GetParent()) takeOut(parent);
+  m_objects.ForEach(takeOut);
+}
+
+void CScene::DetachSharedMembers(const CQor3DObjectList& list, CQor3DObject* department) {
+  CQor3DObjectList* members = department->GetChildren();
+  for (double i = 0; i < members->GetSize(); ++i) {
+    CQor3DObject* member = members->GetAt(i);
+    if (!member) continue;
+    bool shared = false;
+    for (double k = 0; k < i && !shared; ++k) shared = members->GetAt(k) == member;
+    list.ForEach([&](CQor3DObject* other) {
+      if (other == member) shared = true;
+      if (other != department && other->GetTypeCode() == kDepartmentTypeCode)
+        other->GetChildren()->ForEach([&](CQor3DObject* held) { shared = shared || held == member; });
+    });
+    if (shared) members->SetAt(i, nullptr);
   }
 }
 

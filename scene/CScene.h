@@ -476,6 +476,14 @@ class CScene : public CQor3DObjectHost {
   static void DeleteChildren(CQor3DObject* object);
   // Deletes every object of the list with its children and empties the list.
   static void DeleteAllObjects(CQor3DObjectList& list);
+  // Takes the object out of the containers and departments that draw it: its
+  // parent, and those of "Object List".
+  void TakeOutOfHolders(CQor3DObject* object);
+  // Empties the department's entries that hold an object the list holds, an
+  // object another department of the list holds, or one an earlier entry
+  // holds, so that deleting the department's children deletes only what
+  // nothing else holds, each once.
+  static void DetachSharedMembers(const CQor3DObjectList& list, CQor3DObject* department);
   // The label font and the texture table every added object and child gets.
   void HandLabelFontAndTextures(CQor3DObject* object);
 

@@ -2,12 +2,17 @@
 
 #include "CQor3DAnimationObject.h"
 #include "CQor3DAnimationObjectExt.h"
+#include "CQor3DBarGraph.h"
 #include "CQor3DConeObject.h"
 #include "CQor3DCubeObject.h"
 #include "CQor3DCylinderObject.h"
+#include "CQor3DDepartmentObject.h"
 #include "CQor3DFilledCylinderObject.h"
+#include "CQor3DGauge.h"
+#include "CQor3DGenericOutput.h"
 #include "CQor3DLoadedObject.h"
 #include "CQor3DObject.h"
+#include "CQor3DOutputContainer.h"
 #include "CQor3DPyramidObject.h"
 #include "CQor3DSkewObject.h"
 #include "CQor3DSkewObject2.h"
@@ -51,6 +56,11 @@ ObjectMaker MakerAt(int position) {
     case CScene::kSkewVertexExtPosition: return &Make<CQor3DSkewVertexObjectExt>;
     case CScene::kAnimationObjectPosition: return &Make<CQor3DAnimationObject>;
     case CScene::kAnimationObjectExtPosition: return &Make<CQor3DAnimationObjectExt>;
+    case CScene::kDepartmentPosition: return &Make<CQor3DDepartmentObject>;
+    case CScene::kBarGraphPosition: return &Make<CQor3DBarGraph>;
+    case CScene::kGaugePosition: return &Make<CQor3DGauge>;
+    case CScene::kGenericOutputPosition: return &Make<CQor3DGenericOutput>;
+    case CScene::kOutputContainerPosition: return &Make<CQor3DOutputContainer>;
     case CScene::kConePosition: return &Make<CQor3DConeObject>;
     case CScene::kLoadedObjectPosition: return &Make<CQor3DLoadedObject>;
     default: return nullptr;

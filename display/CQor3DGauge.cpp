@@ -1,0 +1,206 @@
+#include "CQor3DGauge.h"
+
+#include <GL/gl.h>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "CQor3DVertex.h"
+
+namespace {
+
+// Turn of the dial between tick 0 and tick 10, in degrees: the ticks stand
+// 225/11 degrees apart, and the needle turns by ten steps for a value of 1.
+constexpr double kTickStep = 225.0 / 11.0;
+constexpr double kFullSweep = 2250.0 / 11.0;
+constexpr int kSlices = 40;
+constexpr int kStacks = 4;
+
+// The rim's vertices, shared by every gauge: allocated at the first rim drawn
+// and kept until the program ends, so a rebuild allocates nothing.
+std::vector<CQor3DVertex>& RimStore() {
+  static std::vector<CQor3DVertex> store(CQor3DGauge::kRimStoreSize);
+  return store;
+}
+
+}  // namespace
+
+CQor3DGauge::CQor3DGauge() {
+  m_typeCode = 21;
+  m_ownQuadric = gluNewQuadric();
+  if (m_ownQuadric) gluQuadricTexture(m_ownQuadric, GL_TRUE);
+  ApplyMaterialPreset1();
+  SetAuxVector(0.01, 0.01, 0.01);
+}
+
+CQor3DGauge::~CQor3DGauge() {
+  if (m_ownQuadric) gluDeleteQuadric(m_ownQuadric);
+}
+
+void CQor3DGauge::GetLocalBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4, CVector3D* c5,
+                                     CVector3D* c6, CVector3D* c7, CVector3D* c8) {
+  CQor3DObject::GetLocalBoxCorners(c1, c2, c3, c4, c5, c6, c7, c8);
+}
+
+void CQor3DGauge::SetValue(double value) { CQor3DWidgetSupport::StoreValue(*this, m_value, value); }
+double CQor3DGauge::GetValue() { return m_value; }
+void CQor3DGauge::SetLabel1(CString label) {
+  CQor3DWidgetSupport::StoreLabel(*this, m_labels[0], label, &m_textChanged);
+}
+void CQor3DGauge::SetLabel2(CString label) {
+  CQor3DWidgetSupport::StoreLabel(*this, m_labels[1], label, &m_textChanged);
+}
+void CQor3DGauge::SetLabel3(CString label) {
+  CQor3DWidgetSupport::StoreLabel(*this, m_labels[2], label, &m_textChanged);
+}
+
+void CQor3DGauge::BuildGeometry() {
+  GLUquadric* q = m_ownQuadric;
+  auto cylinder = [q](double base, double top, double height) {
+    if (q) gluCylinder(q, base, top, height, kSlices, kStacks);
+  };
+  auto pushed = [](auto steps) {
+    glPushMatrix();
+    steps();
+    glPopMatrix();
+  };
+
+  const bool textured = CQor3DWidgetSupport::BeginBodyColor(m_textureTable, m_textureId, m_color, m_alpha);
+  pushed([&] {  // back disc
+    glTranslated(0.0, 0.0, -0.5);
+    cylinder(0.0, 0.45, 0.0);
+  });
+  pushed([&] {  // dial face
+    glTranslated(0.0, 0.0, -0.15);
+    cylinder(0.45, 0.0, 0.0);
+  });
+  pushed([&] {  // shaft
+    glTranslated(0.0, 0.0, -0.25);
+    cylinder(0.05, 0.05, 0.35);
+  });
+  CQor3DWidgetSupport::SetDetailColor(m_auxColor);
+  pushed([&] {  // rim, still under the texture
+    glTranslated(0.0, 0.0, -0.25);
+    glScaled(1.0, 1.0, 5.0);
+    DrawRimTorus(25, 25);
+  });
+  if (textured) glDisable(GL_TEXTURE_2D);
+  CQor3DWidgetSupport::SetDetailColor(m_auxColor);
+
+  for (int i = 0; i <= 10; ++i) {
+    pushed([&] {  // tick i, pointing to the centre
+      glRotated(25.0, 0.0, 0.0, 1.0);
+      glRotated(-i * kTickStep, 0.0, 0.0, 1.0);
+      glTranslated(-0.42, 0.0, -0.15);
+      glRotated(90.0, 0.0, 1.0, 0.0);
+      cylinder(0.04, 0.0, 0.04);
+      cylinder(0.0, 0.04, 0.0);
+    });
+  }
+  pushed([&] {  // hub
+    glTranslated(0.0, 0.0, 0.1);
+    if (q) gluSphere(q, 0.05, 40, 40);
+  });
+  pushed([&] {  // needle
+    glTranslated(0.0, 0.0, 0.1);
+    glRotated(-m_value * kFullSweep, 0.0, 0.0, 1.0);
+    glRotated(25.0, 0.0, 0.0, 1.0);
+    glRotated(-90.0, 0.0, 1.0, 0.0);
+    cylinder(0.05, 0.035, 0.15);
+    glTranslated(0.0, 0.0, 0.15);
+    cylinder(0.06, 0.0, 0.075);
+  });
+
+  CQor3DWidgetSupport::MeasureLabels(m_labels, m_labelExtents, 3, m_glyphMetrics, m_textChanged);
+  if (!CQor3DWidgetSupport::CanPlaceLabels(*this)) return;
+  struct Placement {
+    int label;
+    double x, y, scale;
+    int alignment;
+  };
+  static const Placement kPlacements[3] = {
+      {0, 0.0, 0.3, 0.08, 1}, {2, 0.32, -0.15, 0.1, 2}, {1, 0.0, -0.3, 0.12, 1}};
+  for (const Placement& p : kPlacements) {
+    pushed([&] {
+      CQor3DWidgetSupport::SetTextColor(m_auxVector);
+      const CQor3DWidgetSupport::Extent& extent = m_labelExtents[p.label];
+      DrawLabelAt(m_labels[p.label], extent.width, extent.height, 0.1, p.x, p.y, 0.01, p.scale, p.alignment);
+    });
+  }
+}
+
+void CQor3DGauge::DrawRimTorus(int tubeSegments, int ringSegments) {
+  const int r = tubeSegments;
+  const int s = ringSegments;
+  // A ring that would overrun the shared store, or has no segments, is not
+  // drawn.
+  if (r <= 0 || s <= 0 || r * (s + 1) * 2 > kRimStoreSize) return;
+
+  glPushMatrix();
+  glScaled(0.9091, 0.9091, 0.9091);
+  glScaled(0.5, 0.5, 0.5);
+
+  // The turn is taken as 6.28: the ring closes on itself only nearly, as
+  // documents have always shown it.
+  std::vector<CQor3DVertex>& store = RimStore();
+  int n = 0;
+  for (int k = 0; k < r; ++k) {
+    for (int l = 0; l <= s; ++l) {
+      for (int e = 1; e >= 0; --e) {
+        const double a = (((k + e) % r) + 0.5) * 6.28 / r;
+        const double b = (l % s) * 6.28 / s;
+        const double tube = 1.0 + 0.1 * std::cos(a);
+        store[n++].SetPosition(tube * std::cos(b), tube * std::sin(b), 0.1 * std::sin(a));
+      }
+    }
+  }
+
+  CQor3DVertex normal;
+  glBegin(GL_QUAD_STRIP);
+  for (int i = 0; i < n; ++i) {
+    if (i == 0) {
+      ComputeFaceNormal(store[0], store[1], store[2], &normal);
+      glNormal3d(normal.GetX(), normal.GetY(), normal.GetZ());
+    } else if (i > 2 && i % 2 == 0) {
+      ComputeFaceNormal(store[i - 2], store[i - 1], store[i], &normal);
+      glNormal3d(normal.GetX(), normal.GetY(), normal.GetZ());
+    }
+    glVertex3d(store[i].GetX(), store[i].GetY(), store[i].GetZ());
+  }
+  glEnd();
+  glPopMatrix();
+}
+
+void CQor3DGauge::DrawLabelAt(CString text, double width, double height, double depth, double x, double y,
+                              double z, double scale, int alignment) {
+  if (!CQor3DWidgetSupport::CanPlaceLabels(*this)) return;
+  glTranslated(x, y, z);
+  glScaled(scale, scale, scale);
+  UndoSizesForLabel();
+  if (alignment == 1) glTranslated(-width / 2.0, 0.0, 0.0);
+  if (alignment == 2) glTranslated(-width, 0.0, 0.0);
+  glTranslated(0.0, -height, depth / 2.0);
+  CQor3DWidgetSupport::CallGlyphs(m_fontListBase, text);
+}
+
+void CQor3DGauge::DrawLabelText(CString text) {
+  if (!CQor3DWidgetSupport::CanPlaceLabels(*this)) return;
+  UndoSizesForLabel();
+  CQor3DWidgetSupport::CallGlyphs(m_fontListBase, text);
+}
+
+void CQor3DGauge::UndoSizesForLabel() {
+  if (!m_parent) {
+    CQor3DWidgetSupport::UndoOwnSizes(*this);
+    return;
+  }
+  // Inside a container the container's sizes are undone about the gauge's
+  // place in it, between the gauge's own inverse sizes and the uniform scale
+  // that keeps the text's proportions.
+  glScaled(1.0 / GetSizeX(), 1.0 / GetSizeY(), 1.0 / GetSizeZ());
+  glTranslated(-GetPositionX(), -GetPositionY(), -GetPositionZ());
+  CQor3DWidgetSupport::UndoParentSizes(*m_parent);
+  glTranslated(GetPositionX(), GetPositionY(), GetPositionZ());
+  const double m = std::min(GetSizeX(), GetSizeY());
+  glScaled(m, m, m);
+}

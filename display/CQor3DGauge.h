@@ -1,0 +1,56 @@
+#pragma once
+
+#include <GL/glu.h>
+
+#include "CQor3DSkewObject2.h"
+#include "CQor3DWidgetSupport.h"
+
+// A value from 0 to 1 shown as a needle over a dial of eleven ticks, type code
+// 21, with three labels: label 1 above the hub, label 2 below it, label 3
+// right of centre. The dial lies in the X/Y plane of the unit box and faces
+// +Z. The body is drawn in the object's colour (white under its texture), the
+// rim, ticks, hub and needle in the detail colour (the auxiliary colour), the
+// labels in the text colour (the auxiliary vector).
+class CQor3DGauge : public CQor3DSkewObject2 {
+ public:
+  CQor3DGauge();
+  ~CQor3DGauge() override;
+
+  // Emits the dial, rim, ticks, hub, needle and labels.
+  void BuildGeometry() override;
+  void GetLocalBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4, CVector3D* c5,
+                          CVector3D* c6, CVector3D* c7, CVector3D* c8) override;
+  // Takes only 0..1; anything else, a NaN included, changes nothing.
+  void SetValue(double value) override;
+  double GetValue() override;
+  void SetLabel1(CString label) override;
+  void SetLabel2(CString label) override;
+  void SetLabel3(CString label) override;
+
+  // Draws the text with the label font at the current origin, undoing the
+  // gauge's sizes and, inside a container, the container's.
+  virtual void DrawLabelText(CString text);
+
+  // The rim ring: one quad strip of tube segments x (ring segments + 1) x 2
+  // vertices, which must not exceed the shared store of kRimStoreSize.
+  void DrawRimTorus(int tubeSegments, int ringSegments);
+  // One label anchored at (x, y, z): alignment 1 centres it on the anchor, 2
+  // ends it there, any other value starts it there; its top stands at the
+  // anchor, depth / 2 in front.
+  void DrawLabelAt(CString text, double width, double height, double depth, double x, double y, double z,
+                   double scale, int alignment);
+
+  static constexpr int kRimStoreSize = 1500;
+
+ protected:
+  GLUquadric* m_ownQuadric = nullptr;  // owned
+  bool m_textChanged = true;
+  double m_value = 0.0;
+  CString m_labels[3];
+  CQor3DWidgetSupport::Extent m_labelExtents[3];
+
+ private:
+  // The steps that undo the gauge's and its container's sizes before a label
+  // is drawn.
+  void UndoSizesForLabel();
+};
