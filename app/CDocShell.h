@@ -1,0 +1,45 @@
+#pragma once
+// What the framework does for the one document: New, Open, Save, Save As,
+// the recent-file list, dropped files and the window title. The document
+// and its view stay; New and Open reset them in place.
+
+#include <wx/string.h>
+
+#include "CCommandTarget.h"
+
+class CMainFrame;
+class CPlorvaneDoc;
+class wxFileHistory;
+
+class CDocShell : public CCommandTarget {
+ public:
+  // history may be null (no recent-file list).
+  CDocShell(CMainFrame* frame, CPlorvaneDoc* doc, wxFileHistory* history);
+
+  bool NewDocument();
+  // Opens the file into the document. On success the document is bound to
+  // the path and the path heads the recent-file list; a file that could not
+  // be read whole leaves the document untitled, so that Save asks for a name.
+  bool OpenDocumentFile(const wxString& path);
+  // Save: to the bound path, else as Save As.
+  bool Save();
+  // Asks for a name, then saves there and binds the document to it.
+  bool SaveAs();
+  bool SaveTo(const wxString& path);
+
+  const wxString& GetPathName() const { return m_pathName; }
+  // The document's title: the file's name, or "Untitled".
+  wxString GetTitle() const;
+  // Updates the frame's title: "<title> - <application title>".
+  void UpdateFrameTitle();
+
+ private:
+  void OnFileNew();
+  void OnFileOpen();
+  void OnRecentFile(int index);
+
+  CMainFrame* m_pFrame;
+  CPlorvaneDoc* m_pDoc;
+  wxFileHistory* m_pHistory;
+  wxString m_pathName;
+};

@@ -1,0 +1,25 @@
+#include "CFileChooser.h"
+
+#include <wx/filedlg.h>
+
+CFileChooser::Handler& CFileChooser::Current() {
+  static Handler handler;
+  return handler;
+}
+
+CFileChooser::Handler CFileChooser::SetHandler(Handler handler) {
+  Handler previous = Current();
+  Current() = std::move(handler);
+  return previous;
+}
+
+wxString CFileChooser::Choose(wxWindow* parent, bool save, const wxString& defaultName) {
+  if (const Handler handler = Current()) return handler(save, defaultName);
+  const long style = save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  wxFileDialog dialog(parent, save ? "Save As" : "Open", wxEmptyString, defaultName, Filter(), style);
+  if (dialog.ShowModal() != wxID_OK) return wxString();
+  wxString path = dialog.GetPath();
+  if (save && !path.Lower().EndsWith(".3dqoranimation") && path.Find('.', true) <= path.Find('/', true))
+    path += ".3DQorAnimation";
+  return path;
+}

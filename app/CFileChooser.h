@@ -1,0 +1,26 @@
+#pragma once
+// Where the program asks for a file name. The application shows the file
+// dialog; tests install a handler that answers from a script.
+
+#include <wx/string.h>
+
+#include <functional>
+
+class wxWindow;
+
+class CFileChooser {
+ public:
+  // save: a name to write to (overwrite confirmed); else an existing file.
+  // The answer is the path, empty when the user cancelled.
+  using Handler = std::function<wxString(bool save, const wxString& defaultName)>;
+
+  // Installs a handler and returns the one it replaces; an empty handler
+  // brings back the file dialog.
+  static Handler SetHandler(Handler handler);
+  static wxString Choose(wxWindow* parent, bool save, const wxString& defaultName);
+  // The documents' filter.
+  static const char* Filter() { return "Plorvane Files (*.3DQorAnimation)|*.3DQorAnimation|All Files (*.*)|*"; }
+
+ private:
+  static Handler& Current();
+};

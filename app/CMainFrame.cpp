@@ -1,0 +1,270 @@
+#include "CMainFrame.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/combobox.h>
+#include <wx/config.h>
+#include <wx/filehistory.h>
+#include <wx/menu.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/panel.h>
+#include <wx/sizer.h>
+#include <wx/xrc/xmlres.h>
+
+#include "CAboutDlg.h"
+#include "CAppLook.h"
+#include "CCommandIdMap.h"
+#include "CDefinedObjectsDlg.h"
+#include "CDocShell.h"
+#include "CDockableDialogWrapper.h"
+#include "CNewAnimationDefinitionDlg.h"
+#include "CPasteBoxDlg.h"
+#include "CPlorvaneDoc.h"
+#include "CPlorvaneView.h"
+#include "CResources.h"
+#include "CommandIds.h"
+
+CMainFrame::CMainFrame(const Options& options)
+    : wxFrame(nullptr, wxID_ANY, "Dromlet", wxDefaultPosition, wxSize(1280, 860), wxDEFAULT_FRAME_STYLE),
+      m_pHistory(options.history) {
+  if (wxConfigBase* profile = wxConfigBase::Get(false))
+    m_nAppLook = static_cast<int>(profile->ReadLong("ApplicationLook", CAppLook::kDefault));
+  SetIcon(wxArtProvider::GetIcon("dromlet", wxART_FRAME_ICON, wxSize(48, 48)));
+  m_auiManager.SetManagedWindow(this);
+  CResources::Load();
+
+  LoadRibbon();
+  if (options.showSplash) {
+    CAboutDlg splash(this);
+    splash.ShowModal();
+  }
+  m_bCreated = CreateDockingWindows();
+
+  m_pDoc = std::make_unique<CPlorvaneDoc>();
+  m_pDoc->SetFrame(this);
+  m_pView = new CPlorvaneView(this, m_pDoc.get());
+  m_auiManager.AddPane(m_pView, wxAuiPaneInfo().Name("view").CenterPane());
+  m_auiManager.Update();
+
+  m_pShell = std::make_unique<CDocShell>(this, m_pDoc.get(), m_pHistory);
+  m_router.SetTargets({m_pView, m_pDoc.get(), m_pShell.get(), this, options.app});
+  AddCommandRange(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_LAST, [this](int id) { OnApplicationLook(id); });
+  AddUpdateRange(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_LAST,
+                 [this](CCmdUI& ui) { ui.SetRadio(ui.GetID() == m_nAppLook); });
+  AddCommand(ID_APP_EXIT, [this] { Close(); });
+  BindCommandEvents();
+  OnApplicationLook(m_nAppLook);
+}
+
+CMainFrame::~CMainFrame() {
+  // The document's objects hold display lists of the view's context: they
+  // go while the view is still there.
+  m_router.SetTargets({});
+  m_pShell.reset();
+  m_pDoc.reset();
+  if (m_pHistory) {
+    if (wxMenuItem* recent = GetMenuBar() ? GetMenuBar()->FindItem(XRCID("menu_recent")) : nullptr)
+      m_pHistory->RemoveMenu(recent->GetSubMenu());
+  }
+  m_auiManager.UnInit();
+}
+
+namespace {
+// A ribbon panel lays out a single child by itself; panels that hold buttons
+// and controls side by side get a row.
+void LayOutRibbonPanels(wxWindow* window) {
+  for (wxWindow* child : window->GetChildren()) LayOutRibbonPanels(child);
+  auto* panel = dynamic_cast<wxRibbonPanel*>(window);
+  if (!panel || panel->GetChildren().size() < 2) return;
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  for (wxWindow* child : panel->GetChildren()) row->Add(child, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+  panel->SetSizer(row);
+}
+}  // namespace
+
+void CMainFrame::LoadRibbon() {
+  wxXmlResource* resources = wxXmlResource::Get();
+  // A ribbon that cannot be loaded stays empty.
+  m_wndRibbonBar = dynamic_cast<wxRibbonBar*>(resources->LoadObject(this, "ribbon", "wxRibbonBar"));
+  if (!m_wndRibbonBar) m_wndRibbonBar = new wxRibbonBar(this, wxID_ANY);
+  m_wndRibbonBar->SetId(kRibbonBarId);
+  // The help button on the tab row is About.
+  m_wndRibbonBar->SetWindowStyleFlag(m_wndRibbonBar->GetWindowStyleFlag() | wxRIBBON_BAR_SHOW_HELP_BUTTON);
+  LayOutRibbonPanels(m_wndRibbonBar);
+  m_wndRibbonBar->Realize();
+  m_ribbonIndex.Build(m_wndRibbonBar);
+  m_auiManager.AddPane(m_wndRibbonBar, wxAuiPaneInfo()
+                                           .Name("ribbon")
+                                           .Top()
+                                           .CaptionVisible(false)
+                                           .Floatable(false)
+                                           .Movable(false)
+                                           .CloseButton(false)
+                                           .PaneBorder(false)
+                                           .MinSize(-1, m_wndRibbonBar->GetBestSize().y)
+                                           .Layer(2));
+  if (wxMenuBar* menus = resources->LoadMenuBar(this, "menubar")) {
+    SetMenuBar(menus);
+    wxMenuItem* recent = menus->FindItem(XRCID("menu_recent"));
+    if (m_pHistory && recent && recent->GetSubMenu()) {
+      m_pHistory->UseMenu(recent->GetSubMenu());
+      m_pHistory->AddFilesToMenu(recent->GetSubMenu());
+    }
+  }
+}
+
+bool CMainFrame::CreateDockingWindows() {
+  m_notebook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(600, 260),
+                                 wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS);
+  struct PaneSpec {
+    CDockableDialogWrapper** pane;
+    int id;
+    const char* caption;
+  };
+  const PaneSpec panes[] = {
+      {&m_wndObjectDefinitionPane, CDefinedObjectsDlg::IDD, "Object Definition"},
+      {&m_wndAnimationControllerPane, CNewAnimationDefinitionDlg::IDD, "Animation Controller"},
+      {&m_wndPasteClickPane, CPasteBoxDlg::IDD, "Paste Click"},
+  };
+  for (const PaneSpec& spec : panes) {
+    auto* pane = new CDockableDialogWrapper(m_notebook, spec.id, spec.caption);
+    wxWindow* dialog = nullptr;
+    if (spec.id == CDefinedObjectsDlg::IDD) dialog = new CDefinedObjectsDlg(pane);
+    else if (spec.id == CNewAnimationDefinitionDlg::IDD) dialog = new CNewAnimationDefinitionDlg(pane);
+    else dialog = new CPasteBoxDlg(pane);
+    if (!dialog->GetHandle()) return false;  // the dialog's resource is missing
+    pane->SetDialog(dialog);
+    m_notebook->AddPage(pane, spec.caption, true);
+    *spec.pane = pane;
+  }
+  m_notebook->SetSelection(0);
+  m_auiManager.AddPane(m_notebook, wxAuiPaneInfo()
+                                       .Name("panes")
+                                       .Caption("Object Definition")
+                                       .Bottom()
+                                       .Layer(1)
+                                       .BestSize(-1, 280)
+                                       .MinSize(-1, 200)
+                                       .CloseButton(false)
+                                       .Floatable(true)
+                                       .Dockable(true));
+  m_wndObjectDefinitionPane->SetFocus();
+  return true;
+}
+
+wxComboBox* CMainFrame::GetAnimationCombo() const {
+  return dynamic_cast<wxComboBox*>(m_ribbonIndex.FindControl(ID_SELECTED_ANIMATION_COMBO));
+}
+
+CDefinedObjectsDlg* CMainFrame::GetObjectDefinitionDlg() const {
+  return m_wndObjectDefinitionPane ? dynamic_cast<CDefinedObjectsDlg*>(m_wndObjectDefinitionPane->GetDialog())
+                                   : nullptr;
+}
+
+CNewAnimationDefinitionDlg* CMainFrame::GetAnimationControllerDlg() const {
+  return m_wndAnimationControllerPane
+             ? dynamic_cast<CNewAnimationDefinitionDlg*>(m_wndAnimationControllerPane->GetDialog())
+             : nullptr;
+}
+
+void CMainFrame::UpdatePanes(CPlorvaneDoc* doc) {
+  if (CNewAnimationDefinitionDlg* controller = GetAnimationControllerDlg()) controller->SetDocument(doc);
+  if (CDefinedObjectsDlg* objects = GetObjectDefinitionDlg()) objects->RefreshObjectList(doc);
+}
+
+void CMainFrame::SetAppTitle(const wxString& title) {
+  m_appTitle = title;
+  if (m_pShell) m_pShell->UpdateFrameTitle();
+  else SetTitle(title);
+}
+
+void CMainFrame::BindCommandEvents() {
+  Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
+  Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnRibbonButton, this);
+  Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &CMainFrame::OnRibbonDropdown, this);
+  Bind(wxEVT_CHECKBOX, &CMainFrame::OnRibbonControl, this);
+  Bind(wxEVT_COMBOBOX, &CMainFrame::OnRibbonControl, this);
+  Bind(wxEVT_TEXT_ENTER, &CMainFrame::OnRibbonControl, this);
+  Bind(wxEVT_RIBBONBAR_HELP_CLICK, [this](wxRibbonBarEvent&) { RouteCommand(ID_APP_ABOUT); });
+  Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+  Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
+}
+
+bool CMainFrame::RouteCommand(int id) {
+  const bool handled = m_router.Route(id);
+  UpdateCommandUI();
+  return handled;
+}
+
+void CMainFrame::OnMenu(wxCommandEvent& event) {
+  if (!RouteCommand(CCommandIdMap::ToCommand(event.GetId()))) event.Skip();
+}
+
+void CMainFrame::OnRibbonButton(wxCommandEvent& event) {
+  if (!RouteCommand(event.GetId())) event.Skip();
+}
+
+void CMainFrame::OnRibbonDropdown(wxCommandEvent& event) {
+  auto& ribbonEvent = static_cast<wxRibbonButtonBarEvent&>(event);
+  std::unique_ptr<wxMenu> menu(
+      wxXmlResource::Get()->LoadMenu(wxString::Format("menu_%d", event.GetId())));
+  if (!menu) {
+    event.Skip();
+    return;
+  }
+  UpdateMenu(menu.get());
+  ribbonEvent.PopupMenu(menu.get());
+}
+
+void CMainFrame::OnRibbonControl(wxCommandEvent& event) {
+  const int id = m_ribbonIndex.CommandOfWindow(event.GetId());
+  if (!id || !RouteCommand(id)) event.Skip();
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event) {
+  UpdateCommandUI();
+  event.Skip();
+}
+
+void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
+  // Only one document is open at a time: the first file dropped.
+  if (event.GetNumberOfFiles() > 0 && m_pShell) m_pShell->OpenDocumentFile(event.GetFiles()[0]);
+}
+
+void CMainFrame::UpdateCommandUI() {
+  for (int id : m_ribbonIndex.GetCommandIds()) {
+    CCmdUI ui(id);
+    m_router.Update(ui);
+    m_ribbonIndex.Apply(ui);
+  }
+  if (wxMenuBar* menus = GetMenuBar())
+    for (size_t i = 0; i < menus->GetMenuCount(); ++i) UpdateMenu(menus->GetMenu(i));
+}
+
+void CMainFrame::UpdateMenu(wxMenu* menu) {
+  for (wxMenuItem* item : menu->GetMenuItems()) {
+    if (item->IsSeparator()) continue;
+    if (item->IsSubMenu()) {
+      UpdateMenu(item->GetSubMenu());
+      continue;
+    }
+    CCmdUI ui(CCommandIdMap::ToCommand(item->GetId()));
+    m_router.Update(ui);
+    if (ui.GetEnabled() && item->IsEnabled() != *ui.GetEnabled()) item->Enable(*ui.GetEnabled());
+    if (ui.GetChecked() && item->IsCheckable() && item->IsChecked() != *ui.GetChecked())
+      item->Check(*ui.GetChecked());
+    if (ui.GetText() && item->GetItemLabel() != *ui.GetText()) item->SetItemLabel(*ui.GetText());
+  }
+}
+
+void CMainFrame::OnApplicationLook(int id) {
+  wxBusyCursor wait;
+  m_nAppLook = id;
+  m_bWindows7Look = CAppLook::Apply(m_wndRibbonBar, id);
+  m_auiManager.Update();
+  Refresh(true);
+  if (wxConfigBase* profile = wxConfigBase::Get(false)) {
+    profile->Write("ApplicationLook", static_cast<long>(id));
+    profile->Flush();
+  }
+}

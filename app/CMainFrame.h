@@ -1,0 +1,109 @@
+#pragma once
+// The program's main window: the ribbon, the three docked panes as one
+// tabbed group at the bottom, the view, and the command routing and update
+// pass for all of them. It creates the document and its view, which live as
+// long as it does.
+
+#include <wx/aui/aui.h>
+#include <wx/frame.h>
+
+#include <memory>
+
+#include "CCommandRouter.h"
+#include "CCommandTarget.h"
+#include "CRibbonIndex.h"
+
+class CDefinedObjectsDlg;
+class CDocShell;
+class CDockableDialogWrapper;
+class CNewAnimationDefinitionDlg;
+class CPlorvaneDoc;
+class CPlorvaneView;
+class wxAuiNotebook;
+class wxComboBox;
+class wxFileHistory;
+class wxRibbonBar;
+
+class CMainFrame : public wxFrame, public CCommandTarget {
+ public:
+  static constexpr int kRibbonBarId = 59398;
+
+  struct Options {
+    bool showSplash = true;
+    // The recent-file list the File menu shows; may be null.
+    wxFileHistory* history = nullptr;
+    // The application, last in the command routing; may be null.
+    CCommandTarget* app = nullptr;
+  };
+
+  explicit CMainFrame(const Options& options);
+  ~CMainFrame() override;
+
+  wxRibbonBar* GetRibbonBar() const { return m_wndRibbonBar; }
+  const CRibbonIndex& GetRibbonIndex() const { return m_ribbonIndex; }
+  // A ribbon check box, combo box or edit by its command id.
+  wxWindow* FindRibbonControl(int id) const { return m_ribbonIndex.FindControl(id); }
+  wxComboBox* GetAnimationCombo() const;
+
+  CDockableDialogWrapper* GetObjectDefinitionPane() const { return m_wndObjectDefinitionPane; }
+  CDockableDialogWrapper* GetAnimationControllerPane() const { return m_wndAnimationControllerPane; }
+  CDockableDialogWrapper* GetPasteClickPane() const { return m_wndPasteClickPane; }
+  CDefinedObjectsDlg* GetObjectDefinitionDlg() const;
+  CNewAnimationDefinitionDlg* GetAnimationControllerDlg() const;
+  wxAuiNotebook* GetPaneNotebook() const { return m_notebook; }
+  wxAuiManager& GetAuiManager() { return m_auiManager; }
+  // Hands the document to the Animation Controller and has the Object
+  // Definition list refill from it; null clears both.
+  void UpdatePanes(CPlorvaneDoc* doc);
+
+  // False when a pane could not be made: the frame is not usable.
+  bool IsCreated() const { return m_bCreated; }
+
+  CPlorvaneDoc* GetDocument() const { return m_pDoc.get(); }
+  CPlorvaneView* GetActiveView() const { return m_pView; }
+  CDocShell* GetDocShell() const { return m_pShell.get(); }
+  CCommandRouter& GetRouter() { return m_router; }
+
+  // The application title part of the window title.
+  void SetAppTitle(const wxString& title);
+  const wxString& GetAppTitle() const { return m_appTitle; }
+
+  // Runs a command through the routing, then the update pass. False when no
+  // target handles it.
+  bool RouteCommand(int id);
+  // Asks the update handlers about every ribbon element and menu item.
+  void UpdateCommandUI();
+
+  void OnApplicationLook(int id);
+  int GetAppLook() const { return m_nAppLook; }
+  bool IsWindows7Look() const { return m_bWindows7Look; }
+
+ private:
+  void LoadRibbon();
+  bool CreateDockingWindows();
+  void BindCommandEvents();
+  void OnMenu(wxCommandEvent& event);
+  void OnRibbonButton(wxCommandEvent& event);
+  void OnRibbonDropdown(wxCommandEvent& event);
+  void OnRibbonControl(wxCommandEvent& event);
+  void OnIdle(wxIdleEvent& event);
+  void OnDropFiles(wxDropFilesEvent& event);
+  void UpdateMenu(wxMenu* menu);
+
+  wxAuiManager m_auiManager;
+  wxRibbonBar* m_wndRibbonBar = nullptr;
+  wxAuiNotebook* m_notebook = nullptr;
+  CDockableDialogWrapper* m_wndObjectDefinitionPane = nullptr;
+  CDockableDialogWrapper* m_wndPasteClickPane = nullptr;
+  CDockableDialogWrapper* m_wndAnimationControllerPane = nullptr;
+  CRibbonIndex m_ribbonIndex;
+  CCommandRouter m_router;
+  std::unique_ptr<CPlorvaneDoc> m_pDoc;
+  CPlorvaneView* m_pView = nullptr;
+  std::unique_ptr<CDocShell> m_pShell;
+  wxFileHistory* m_pHistory = nullptr;
+  wxString m_appTitle = "Dromlet";
+  int m_nAppLook = 210;
+  bool m_bCreated = false;
+  bool m_bWindows7Look = false;
+};

@@ -1,0 +1,124 @@
+#include "CPlorvaneApp.h"
+
+#include <wx/config.h>
+#include <wx/filehistory.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/printdlg.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include "CAboutDlg.h"
+#include "CDocShell.h"
+#include "CMainFrame.h"
+#include "CMessageBox.h"
+#include "CResources.h"
+#include "CWxMessageBox.h"
+#include "CommandIds.h"
+
+CPlorvaneApp::CPlorvaneApp() {
+  AddCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+  AddCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+}
+
+CPlorvaneApp::~CPlorvaneApp() = default;
+
+void CPlorvaneApp::IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+wxString CPlorvaneApp::ProfilePath() {
+  wxString base;
+  if (!wxGetEnv("XDG_CONFIG_HOME", &base) || base.empty()) base = wxFileName::GetHomeDir() + "/.config";
+  return base + "/" + kRegistryKey + "/Dromlet.ini";
+}
+
+bool CPlorvaneApp::OnInit() {
+  wxArrayString arguments;
+  for (int i = 1; i < argc; ++i) arguments.Add(argv[i]);
+  return InitInstance(arguments);
+}
+
+bool CPlorvaneApp::InitInstance(const wxArrayString& arguments, bool showSplash) {
+  // Before anything can ask the user a question, questions reach the screen.
+  CWxMessageBox::Install();
+  IgnoreFileSizeSignal();
+  // A failed check inside the toolkit is logged, not shown as a dialog.
+  wxSetAssertHandler([](const wxString& file, int line, const wxString& /*func*/, const wxString& cond,
+                        const wxString& msg) {
+    std::fprintf(stderr, "wx check failed at %s:%d: %s %s\n", file.utf8_str().data(), line,
+                 cond.utf8_str().data(), msg.utf8_str().data());
+  });
+  // Common controls, OLE, control containment and taskbar interaction have
+  // no counterpart here.
+  SetAppName("Dromlet");
+  SetVendorName(kRegistryKey);
+  if (!CResources::Load()) {
+    std::fprintf(stderr, "Dromlet: the resources under %s cannot be loaded\n", CResources::Folder().utf8_str().data());
+    return false;
+  }
+  // The profile, unless one is in place already.
+  if (!wxConfigBase::Get(false)) {
+    const wxString path = ProfilePath();
+    wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxConfigBase::Set(new wxFileConfig("Dromlet", kRegistryKey, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
+  }
+  m_pHistory = std::make_unique<wxFileHistory>(kRecentFiles, wxID_FILE1);
+  {
+    wxConfigBase* profile = wxConfigBase::Get();
+    const wxString oldPath = profile->GetPath();
+    profile->SetPath("/Recent File List");
+    m_pHistory->Load(*profile);
+    profile->SetPath(oldPath);
+  }
+
+  CMainFrame::Options options;
+  options.showSplash = showSplash;
+  options.history = m_pHistory.get();
+  options.app = this;
+  m_pMainFrame = new CMainFrame(options);
+  if (!m_pMainFrame->IsCreated()) {
+    m_pMainFrame->Destroy();
+    m_pMainFrame = nullptr;
+    return false;
+  }
+  SetTopWindow(m_pMainFrame);
+  m_pMainFrame->Maximize(true);
+  m_pMainFrame->Show(true);
+  m_pMainFrame->DragAcceptFiles(true);
+
+  // The first document: the one named on the command line, else a new one.
+  wxString document;
+  for (const wxString& argument : arguments)
+    if (!argument.StartsWith("-")) {
+      document = argument;
+      break;
+    }
+  CDocShell* shell = m_pMainFrame->GetDocShell();
+  if (!document.empty()) {
+    if (!shell->OpenDocumentFile(document)) return true;  // the error is shown; an untitled document stays
+  } else {
+    shell->NewDocument();
+  }
+  return true;
+}
+
+int CPlorvaneApp::OnExit() {
+  if (m_pHistory && wxConfigBase::Get(false)) {
+    wxConfigBase* profile = wxConfigBase::Get();
+    profile->SetPath("/Recent File List");
+    m_pHistory->Save(*profile);
+    profile->SetPath("/");
+    profile->Flush();
+  }
+  return wxApp::OnExit();
+}
+
+void CPlorvaneApp::OnAppAbout() {
+  CAboutDlg about(m_pMainFrame);
+  about.ShowModal();
+}
+
+void CPlorvaneApp::OnFilePrintSetup() {
+  wxPageSetupDialog dialog(m_pMainFrame);
+  dialog.ShowModal();
+}

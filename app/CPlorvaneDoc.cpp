@@ -1,0 +1,283 @@
+#include "CPlorvaneDoc.h"
+
+#include <wx/combobox.h>
+#include <wx/utils.h>
+
+#include "CException.h"
+#include "CMainFrame.h"
+#include "CNewAnimationDefinitionDlg.h"
+#include "CPlorvaneView.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
+#include "CQor3DObject.h"
+#include "CScene.h"
+#include "CTextCodec.h"
+#include "MessageBox.h"
+
+namespace {
+// The scene keeps its temporary files in the program's private temporary
+// folder; the document hands it the folder name it always used.
+const char* const kTempFolder = "C:\\Temp\\";
+const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+CString FailureText(const char* what, const CString& path, const char* why) {
+  CString text(what);
+  text += path;
+  text += ": ";
+  text += why;
+  return text;
+}
+}  // namespace
+
+CPlorvaneDoc::CPlorvaneDoc() {
+  m_pScene = new CScene(kTempFolder);
+  m_nInteractionMode = 1;
+  m_pScene->SetMouseMode1();
+  m_nSequenceIndex = -1;
+  ResetPasteBuffer();
+}
+
+CPlorvaneDoc::~CPlorvaneDoc() {
+  if (CPlorvaneView* view = GetView()) view->MakeCurrent();
+  DeleteAnimations();
+  delete m_pScene;
+}
+
+CPlorvaneView* CPlorvaneDoc::GetView() const { return m_pFrame ? m_pFrame->GetActiveView() : nullptr; }
+
+void CPlorvaneDoc::DeleteAnimations() {
+  m_pCurrentAnimation = nullptr;
+  for (int i = 0; i < m_arrAnimations.GetSize(); ++i) {
+    CQor3DAnimation* animation = m_arrAnimations.GetAt(i);
+    if (!animation) continue;
+    animation->Clear();
+    delete animation;
+  }
+  m_arrAnimations.RemoveAll();
+}
+
+void CPlorvaneDoc::ReplaceScene() {
+  if (CPlorvaneView* view = GetView()) view->MakeCurrent();
+  delete m_pScene;
+  m_pScene = new CScene(kTempFolder);
+}
+
+void CPlorvaneDoc::ResetPasteBuffer() {
+  for (int i = 0; i < 3; ++i) m_dPastePosition[i] = m_dPasteSize[i] = m_dPasteRotation[i] = 0.0;
+  for (int i = 0; i < 16; ++i) m_dPasteMatrix[i] = kIdentity[i];
+}
+
+void CPlorvaneDoc::UpdatePanes(CPlorvaneDoc* doc) {
+  if (m_pFrame) m_pFrame->UpdatePanes(doc);
+}
+
+void CPlorvaneDoc::UpdateAllViews() {
+  if (CPlorvaneView* view = GetView()) view->OnUpdate();
+}
+
+void CPlorvaneDoc::SelectInitialColumn() {
+  CNewAnimationDefinitionDlg* controller = m_pFrame ? m_pFrame->GetAnimationControllerDlg() : nullptr;
+  if (!controller) return;
+  controller->m_bRelayoutColumns = true;
+  controller->SelectInitialColumn();
+  controller->m_bRelayoutColumns = false;
+}
+
+void CPlorvaneDoc::BlinkMainWindow() {
+  if (!m_pFrame || !m_pFrame->IsShown()) return;
+  m_pFrame->Iconize(true);
+  m_pFrame->Iconize(false);
+}
+
+bool CPlorvaneDoc::OnNewDocument() {
+  DeleteAnimations();
+  UpdatePanes(nullptr);
+  if (m_pFrame) m_pFrame->SetAppTitle("Dromlet");
+  // The first New at start-up comes before the view exists and keeps the
+  // constructor's scene.
+  if (CPlorvaneView* view = GetView()) {
+    ReplaceScene();
+    view->ResetScene();
+  }
+  CQor3DAnimation* animation = m_pScene->CreateAnimation();
+  animation->SetName(kInitialAnimation);
+  m_arrAnimations.Add(animation);
+  m_pCurrentAnimation = animation;
+  m_nSequenceIndex = -1;
+  m_nObjectCounter = 1;
+  ResetPasteBuffer();
+  UpdatePanes(this);
+  RegisterObjectsInAnimations();
+  UpdateAllViews();
+  BlinkMainWindow();
+  // The combo always names the animation that is current now, also after a
+  // document without animations emptied it.
+  if (wxComboBox* combo = m_pFrame ? m_pFrame->GetAnimationCombo() : nullptr) {
+    combo->Clear();
+    combo->Append(CTextCodec::ToWx(kInitialAnimation));
+    combo->SetSelection(0);
+  }
+  SelectInitialColumn();
+  return true;
+}
+
+bool CPlorvaneDoc::OnOpenDocument(const CString& path) {
+  wxBusyCursor wait;
+  DeleteAnimations();
+  UpdatePanes(nullptr);
+  ReplaceScene();
+  if (CPlorvaneView* view = GetView()) view->ResetScene();
+  bool readWhole = true;
+  try {
+    m_pScene->ReadContent(path, &m_arrAnimations);
+  } catch (const CException& e) {
+    readWhole = false;
+    AfxMessageBox(e.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
+  } catch (const std::exception& e) {
+    readWhole = false;
+    AfxMessageBox(FailureText("Could not read ", path, e.what()), MB_OK | MB_ICONEXCLAMATION);
+  }
+  UpdatePanes(this);
+  m_nObjectCounter = static_cast<int>(m_pScene->GetObjectList()->GetSize()) + 1;
+  UpdateAllViews();
+  m_pCurrentAnimation = m_arrAnimations.GetSize() > 0 ? m_arrAnimations.GetAt(0) : nullptr;
+  if (wxComboBox* combo = m_pFrame ? m_pFrame->GetAnimationCombo() : nullptr) {
+    combo->Clear();
+    for (int i = 0; i < m_arrAnimations.GetSize(); ++i)
+      combo->Append(CTextCodec::ToWx(m_arrAnimations.GetAt(i)->GetName()));
+    if (m_arrAnimations.GetSize() > 0) combo->SetSelection(0);
+  }
+  SelectInitialColumn();
+  BlinkMainWindow();
+  m_nSequenceIndex = -1;
+  ResetPasteBuffer();
+  m_pScene->ViewFront(0);
+  UpdateAllViews();
+  return readWhole;
+}
+
+bool CPlorvaneDoc::OnSaveDocument(const CString& path) {
+  try {
+    m_pScene->WriteContentToFile(path, &m_arrAnimations);
+    return true;
+  } catch (const CException& e) {
+    AfxMessageBox(e.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
+  } catch (const std::exception& e) {
+    AfxMessageBox(FailureText("Could not save ", path, e.what()), MB_OK | MB_ICONEXCLAMATION);
+  }
+  return false;
+}
+
+void CPlorvaneDoc::RegisterObjectsInAnimations() {
+  CQor3DObjectList* objects = m_pScene->GetObjectList();
+  for (double i = 0; i < objects->GetSize(); i += 1) {
+    CQor3DObject* object = objects->GetAt(i);
+    if (!object) continue;
+    for (int a = 0; a < m_arrAnimations.GetSize(); ++a) m_arrAnimations.GetAt(a)->AddObject(object);
+  }
+}
+
+CString CPlorvaneDoc::NextObjectName() {
+  CQor3DObjectList* objects = m_pScene->GetObjectList();
+  CString candidate;
+  candidate.Format("New Object %1d", m_nObjectCounter + 1);
+  for (double i = 0; i < objects->GetSize(); i += 1) {
+    CQor3DObject* object = objects->GetAt(i);
+    if (object && object->GetName() == candidate) {
+      ++m_nObjectCounter;
+      candidate.Format("New Object %1d", m_nObjectCounter + 1);
+      i = -1;  // walk again from the start
+    }
+  }
+  return candidate;
+}
+
+void CPlorvaneDoc::RecordSelectionPositions() {
+  if (!m_pScene) return;
+  if (!m_pCurrentAnimation) {
+    AfxMessageBox("No Animation selected. Please select an animation sequence first, then select the object needed");
+    return;
+  }
+  if (m_nSequenceIndex < -1) {
+    AfxMessageBox("No Animation Step selected. Please select an animation sequence first, then select the object needed");
+    return;
+  }
+  CPlorvaneView* view = GetView();
+  if (view && view->IsPlaying()) {
+    AfxMessageBox("Can't snap to position when animation is playing");
+    return;
+  }
+  CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
+  m_pScene->GetSelectedObjects(selected);
+  for (int i = 0; i < selected.GetSize(); ++i) RecordObjectPosition(selected.GetAt(i));
+}
+
+void CPlorvaneDoc::RecordObjectPosition(CQor3DObject* object) {
+  if (!m_pCurrentAnimation) return;
+  if (m_nSequenceIndex == -1) {
+    if (!object) {
+      AfxMessageBox("No object selected. Please select an animation sequence first, then select the object needed");
+      return;
+    }
+    CQor3DAnimationInitialSpot* spot = m_pCurrentAnimation->FindSpot(object);
+    if (!spot) {
+      AfxMessageBox("Critical error - No Initial step defined for the sequence");
+      return;
+    }
+    spot->m_x = object->GetPositionX();
+    spot->m_y = object->GetPositionY();
+    spot->m_z = object->GetPositionZ();
+    spot->m_sizeX = object->GetSizeX();
+    spot->m_sizeY = object->GetSizeY();
+    spot->m_sizeZ = object->GetSizeZ();
+    return;
+  }
+  if (!object) return;
+  CQor3DAnimationSequence* sequence = m_pCurrentAnimation->GetSequenceAt(m_nSequenceIndex);
+  CQor3DAnimationSimulStep* step = sequence ? sequence->FindStep(object) : nullptr;
+  if (!step) return;
+  CQor3DObject* own = step->GetObject();
+  if (!own) return;
+  step->Set(own, step->IsVisible(), step->GetKind(), own->GetPositionX(), own->GetPositionY(), own->GetPositionZ(),
+            step->GetRotationX(), step->GetRotationY(), step->GetRotationZ());
+}
+
+void CPlorvaneDoc::SetPastePosition(double x, double y, double z) {
+  m_dPastePosition[0] = x;
+  m_dPastePosition[1] = y;
+  m_dPastePosition[2] = z;
+}
+
+void CPlorvaneDoc::GetPastePosition(double& x, double& y, double& z) const {
+  x = m_dPastePosition[0];
+  y = m_dPastePosition[1];
+  z = m_dPastePosition[2];
+}
+
+void CPlorvaneDoc::SetPasteSize(double x, double y, double z) {
+  m_dPasteSize[0] = x;
+  m_dPasteSize[1] = y;
+  m_dPasteSize[2] = z;
+}
+
+void CPlorvaneDoc::GetPasteSize(double& x, double& y, double& z) const {
+  x = m_dPasteSize[0];
+  y = m_dPasteSize[1];
+  z = m_dPasteSize[2];
+}
+
+void CPlorvaneDoc::SetPasteRotation(double x, double y, double z, const double* matrix) {
+  m_dPasteRotation[0] = x;
+  m_dPasteRotation[1] = y;
+  m_dPasteRotation[2] = z;
+  for (int i = 0; i < 16; ++i) m_dPasteMatrix[i] = matrix[i];
+}
+
+void CPlorvaneDoc::GetPasteRotation(double& x, double& y, double& z, double* matrix) const {
+  x = m_dPasteRotation[0];
+  y = m_dPasteRotation[1];
+  z = m_dPasteRotation[2];
+  for (int i = 0; i < 16; ++i) matrix[i] = m_dPasteMatrix[i];
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The program's one document: the scene, the animations and the editing
+// state the view, the panes, the dialogs and the commands share. It lives as
+// long as the main frame; New and Open reset it in place.
+
+#include "CCommandTarget.h"
+#include "CString.h"
+#include "CTypedPtrArray.h"
+
+class CMainFrame;
+class CPlorvaneView;
+class CQor3DAnimation;
+class CQor3DObject;
+class CScene;
+
+class CPlorvaneDoc : public CCommandTarget {
+ public:
+  // The name of the animation every new document starts with.
+  static constexpr const char* kInitialAnimation = "Initial Animation";
+
+  CPlorvaneDoc();
+  ~CPlorvaneDoc() override;
+  CPlorvaneDoc(const CPlorvaneDoc&) = delete;
+  CPlorvaneDoc& operator=(const CPlorvaneDoc&) = delete;
+
+  // The frame whose panes, ribbon and view the document reaches; null in a
+  // document without a window.
+  void SetFrame(CMainFrame* frame) { m_pFrame = frame; }
+  CMainFrame* GetFrame() const { return m_pFrame; }
+
+  // New. False only when the document could not be prepared.
+  bool OnNewDocument();
+  // Open: the document is reset and the file read into a new scene. False,
+  // after showing why, when the file could not be read whole: the document
+  // then holds what could be read and must not be bound to the path.
+  bool OnOpenDocument(const CString& path);
+  // Writes the whole document to the path through the scene's safe writer:
+  // the old file stays whole until the new one is complete. False, after
+  // showing why, when the write failed.
+  bool OnSaveDocument(const CString& path);
+
+  CScene* GetScene() const { return m_pScene; }
+  // The frame's view, null while the frame has none.
+  CPlorvaneView* GetView() const;
+  CTypedPtrArray<CPtrArray, CQor3DAnimation*>& GetAnimations() { return m_arrAnimations; }
+
+  void RegisterObjectsInAnimations();
+  // The next free "New Object %1d" name; may raise the counter.
+  CString NextObjectName();
+  void RecordSelectionPositions();
+  void RecordObjectPosition(CQor3DObject* object);
+
+  void SetPastePosition(double x, double y, double z);
+  void GetPastePosition(double& x, double& y, double& z) const;
+  void SetPasteSize(double x, double y, double z);
+  void GetPasteSize(double& x, double& y, double& z) const;
+  void SetPasteRotation(double x, double y, double z, const double* matrix);
+  void GetPasteRotation(double& x, double& y, double& z, double* matrix) const;
+
+  // The views redraw from the document (the grid refills and one frame is
+  // drawn).
+  void UpdateAllViews();
+
+  // Shared editing state; other parts of the program read and write it.
+  CScene* m_pScene = nullptr;
+  int m_nInteractionMode = 1;
+  CTypedPtrArray<CPtrArray, CQor3DAnimation*> m_arrAnimations;
+  CQor3DAnimation* m_pCurrentAnimation = nullptr;
+  int m_nSequenceIndex = -1;
+  double m_dPastePosition[3] = {0, 0, 0};
+  double m_dPasteSize[3] = {0, 0, 0};
+  double m_dPasteRotation[3] = {0, 0, 0};
+  double m_dPasteMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  int m_nObjectCounter = 1;
+  int m_nLastSnap = 4;
+  int m_nLastAlign = 5;
+  bool m_bLastFlipAll = true;
+  bool m_bInsertAtEnd = true;
+  bool m_bPropagatePositionsOn = false;
+  bool m_bPropagateRotationsOn = false;
+
+ private:
+  // Clears and deletes every animation; no animation is current.
+  void DeleteAnimations();
+  // A new scene in place of the old one, whose objects go with it.
+  void ReplaceScene();
+  void ResetPasteBuffer();
+  void UpdatePanes(CPlorvaneDoc* doc);
+  // The Animation Controller selects its initial-positions column, laying
+  // the sequence columns out anew.
+  void SelectInitialColumn();
+  // Shows the main window minimised and then in its normal state.
+  void BlinkMainWindow();
+
+  CMainFrame* m_pFrame = nullptr;
+};

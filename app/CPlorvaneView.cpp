@@ -1,0 +1,249 @@
+#include "CPlorvaneView.h"
+
+#include <wx/dcclient.h>
+
+#include <vector>
+
+#include "CMainFrame.h"
+#include "CNewAnimationDefinitionDlg.h"
+#include "CPlorvaneDoc.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationObject.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
+#include "CScene.h"
+#include "CommandIds.h"
+#include "MessageBox.h"
+
+namespace {
+const int kNestedAnimationType = 18;
+
+wxGLAttributes PixelFormat() {
+  wxGLAttributes attributes;
+  attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
+  return attributes;
+}
+}  // namespace
+
+CPlorvaneView::CPlorvaneView(wxWindow* parent, CPlorvaneDoc* doc)
+    : wxGLCanvas(parent, PixelFormat(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                 wxFULL_REPAINT_ON_RESIZE | wxCLIP_CHILDREN | wxCLIP_SIBLINGS | wxWANTS_CHARS),
+      m_pDoc(doc),
+      m_timer(this, ID_TIMER_PLAY) {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  SetBackgroundColour(*wxBLACK);
+  if (!wxGLCanvas::IsDisplaySupported(PixelFormat())) {
+    AfxMessageBox("ChoosePixelFormat failed");
+    m_bContextFailed = true;
+  } else {
+    wxGLContextAttrs attrs;
+    attrs.CompatibilityProfile().EndList();
+    m_context = std::make_unique<wxGLContext>(this, nullptr, &attrs);
+    if (!m_context->IsOK()) {
+      AfxMessageBox("SetPixelFormat failed");
+      m_context.reset();
+      m_bContextFailed = true;
+    }
+  }
+  Bind(wxEVT_PAINT, &CPlorvaneView::OnPaint, this);
+  Bind(wxEVT_SIZE, &CPlorvaneView::OnSize, this);
+  Bind(wxEVT_TIMER, &CPlorvaneView::OnTimer, this, ID_TIMER_PLAY);
+}
+
+CPlorvaneView::~CPlorvaneView() { m_timer.Stop(); }
+
+bool CPlorvaneView::MakeCurrent() {
+  if (!m_context || !IsShownOnScreen()) return false;
+  return SetCurrent(*m_context);
+}
+
+bool CPlorvaneView::InitOpenGL() {
+  if (m_bGLReady) return true;
+  if (m_bContextFailed || !MakeCurrent()) return false;
+  glClearDepth(1.0);
+  glEnable(GL_DEPTH_TEST);
+  m_dPickNear = 1.0;
+  m_dPickFar = 5000.0;
+  glOrtho(-1, 1, -1, 1, 1, -1);
+  CScene* scene = m_pDoc->GetScene();
+  scene->InitGL();
+  // The 3D mouse is opened by its own layer once it exists.
+  scene->ViewFront(0);
+  scene->SetCameraPositionX(30);
+  scene->SetCameraPositionY(10);
+  scene->SetCameraPositionZ(30);
+  scene->SetMouseMode1();
+  scene->CreateLabelFont(&m_dc);
+  const wxSize size = GetClientSize() * GetContentScaleFactor();
+  scene->Resize(size.x, size.y);
+  m_bGLReady = true;
+  return true;
+}
+
+void CPlorvaneView::SetPlaying(bool playing) {
+  m_bPlaying = playing;
+  if (playing) m_timer.Start(50, wxTIMER_CONTINUOUS);
+  else m_timer.Stop();
+}
+
+void CPlorvaneView::SetFrameRate(int framesPerSecond) {
+  m_dTime = 0.0;
+  m_nFramesPerSecond = framesPerSecond;
+}
+
+double CPlorvaneView::TimeStep() const { return m_nFramesPerSecond > 0 ? 1.0 / m_nFramesPerSecond : 0.0; }
+
+void CPlorvaneView::OnPaint(wxPaintEvent& /*event*/) {
+  wxPaintDC dc(this);
+  if (!m_pDoc) return;
+  if (!m_bGLReady) InitOpenGL();
+  Render();
+}
+
+void CPlorvaneView::OnSize(wxSizeEvent& event) {
+  if (m_bGLReady && MakeCurrent()) {
+    const wxSize size = event.GetSize() * GetContentScaleFactor();
+    m_pDoc->GetScene()->Resize(size.x, size.y);
+  }
+  event.Skip();
+}
+
+void CPlorvaneView::OnTimer(wxTimerEvent& /*event*/) {
+  m_timer.Stop();
+  Refresh(false);
+}
+
+void CPlorvaneView::OnUpdate() {
+  CMainFrame* frame = m_pDoc ? m_pDoc->GetFrame() : nullptr;
+  if (frame && frame->GetAnimationControllerDlg()) frame->GetAnimationControllerDlg()->RefreshGrid();
+  Render();
+}
+
+void CPlorvaneView::ResetScene() {
+  if (!m_bGLReady || !MakeCurrent()) {
+    // The set-up of the new scene waits for the window.
+    m_bGLReady = false;
+    return;
+  }
+  CScene* scene = m_pDoc->GetScene();
+  scene->InitGL();
+  scene->SetCameraPositionX(30);
+  scene->SetCameraPositionY(10);
+  scene->SetCameraPositionZ(30);
+  scene->SetMouseMode1();
+  scene->CreateLabelFont(&m_dc);
+  const wxSize size = GetClientSize() * GetContentScaleFactor();
+  scene->Resize(size.x, size.y);
+  Render();
+}
+
+void CPlorvaneView::Render() {
+  if (!m_pDoc) return;
+  if (m_bPlaying) {
+    PlayFrame();
+    m_dTime += TimeStep();
+    if (m_dTime >= m_dEndTime) m_dTime = m_dStartTime;
+    if (m_dTime < m_dStartTime) m_dTime = m_dStartTime;
+    m_timer.Start(20, wxTIMER_CONTINUOUS);
+  } else {
+    ResetNestedObjects();
+  }
+  // Without a working context there is nothing to draw into.
+  if (!m_bGLReady || !MakeCurrent()) return;
+  m_pDoc->GetScene()->Draw(-1);
+  SwapBuffers();
+}
+
+void CPlorvaneView::PlayFrame() {
+  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
+  if (!animation) return;
+  animation->Evaluate(m_dTime);
+  DriveNestedObjects();
+  double start = 0, end = 0, fraction = 0;
+  int index = 0;
+  animation->FindSequence(m_dTime, start, end, index, fraction);
+  CMainFrame* frame = m_pDoc->GetFrame();
+  if (frame && frame->GetAnimationControllerDlg())
+    frame->GetAnimationControllerDlg()->UpdateTimeline(static_cast<int>(m_dTime * 1000), index);
+}
+
+void CPlorvaneView::DriveNestedObjects() {
+  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
+  const double p = m_dTime;
+  const double step = TimeStep();
+  for (int s = 0; s < animation->GetSpotCount(); ++s) {
+    CQor3DAnimationInitialSpot* spot = animation->GetSpotAt(s);
+    CQor3DObject* object = spot ? spot->GetObject() : nullptr;
+    if (!object || object->GetTypeCode() != kNestedAnimationType) continue;
+    auto* nested = dynamic_cast<CQor3DAnimationObject*>(object);
+    if (!nested) continue;
+    CString name;
+    double startTime = 0;
+    spot->GetNestedAnimation(name, startTime);
+    CQor3DAnimationSimulStep* simulStep = nullptr;
+    double from = 0, to = 0;
+    double fraction = 0;
+    if (p > 0) {
+      double start = 0, end = 0;
+      int index = 0;
+      animation->FindSequence(p, start, end, index, fraction);
+      if (animation->GetSequenceCount() > 0) {
+        CQor3DAnimationSequence* sequence = animation->GetSequenceAt(index);
+        simulStep = sequence ? sequence->FindStep(object) : nullptr;
+        if (simulStep) simulStep->GetNestedAnimation(name, from, to);
+      }
+    }
+    double t = 0;
+    if (p == 0) {
+      t = startTime;
+    } else {
+      from /= 100;
+      to /= 100;
+      const double speed = simulStep ? simulStep->GetSpeed() : 1.0;
+      if (nested->GetSequenceFraction() >= fraction) t = from;  // the sequence has begun again
+      else t = nested->GetCurrentTime() + speed * step;
+      nested->SetSequenceFraction(fraction);
+      if (simulStep) {
+        if (simulStep->IsRepeat() && t > to) t = 0;  // a repeat starts again at 0
+        else if (!simulStep->IsRepeat() && t > to) t = to;
+      } else {
+        t = 0;
+      }
+    }
+    if (simulStep && nested->GetSpeed() != simulStep->GetSpeed() * step)
+      nested->SetPlayback(simulStep->GetSpeed() * step, true, false, 0.0, 1.0);
+    nested->SetCurrentTime(t);
+    object->SetAnimationState(name, t);
+  }
+}
+
+void CPlorvaneView::ResetNestedObjects() {
+  CQor3DObjectList* objects = m_pDoc->GetScene()->GetObjectList();
+  // Integer frames per pass as the idle speed: 1 at one frame, 0 at more;
+  // 0 also for a rate of 0 or less.
+  const double speed = m_nFramesPerSecond > 0 ? static_cast<double>(1 / m_nFramesPerSecond) : 0.0;
+  for (double i = 0; i < objects->GetSize(); i += 1) {
+    CQor3DObject* object = objects->GetAt(i);
+    if (!object || object->GetTypeCode() != kNestedAnimationType) continue;
+    object->SetPlayback(speed, false, true, 0.0, 1.0);
+    if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(object)) nested->ResetAnimationStates();
+  }
+}
+
+wxImage CPlorvaneView::ReadPicture() {
+  if (!m_bGLReady || !MakeCurrent()) return wxImage();
+  const wxSize size = GetClientSize() * GetContentScaleFactor();
+  if (size.x <= 0 || size.y <= 0) return wxImage();
+  m_pDoc->GetScene()->Draw(-1);
+  std::vector<unsigned char> pixels(static_cast<size_t>(size.x) * size.y * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  wxImage image(size.x, size.y);
+  unsigned char* out = image.GetData();
+  const size_t row = static_cast<size_t>(size.x) * 3;
+  for (int y = 0; y < size.y; ++y)  // OpenGL's rows run bottom-up
+    std::copy(pixels.begin() + (size.y - 1 - y) * row, pixels.begin() + (size.y - y) * row, out + y * row);
+  return image;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The program's one view: an OpenGL window over the frame's client area,
+// with its context, its drawing and the play loop of the current animation.
+
+#include <wx/glcanvas.h>
+#include <wx/timer.h>
+
+#include <memory>
+
+#include "CCommandTarget.h"
+#include "WinGdi.h"
+
+class CPlorvaneDoc;
+class CScene;
+
+class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
+ public:
+  // Frames per pass until the user gives another: the ribbon edit's first
+  // text.
+  static constexpr int kInitialFramesPerSecond = 500;
+
+  CPlorvaneView(wxWindow* parent, CPlorvaneDoc* doc);
+  ~CPlorvaneView() override;
+
+  CPlorvaneDoc* GetDocument() const { return m_pDoc; }
+
+  // Sets the context up once the window can take it: the scene's OpenGL
+  // state, the label font and the start camera. True once it has succeeded;
+  // nothing is drawn before.
+  bool InitOpenGL();
+  bool IsGLReady() const { return m_bGLReady; }
+  // Makes the view's context current; false when there is none yet.
+  bool MakeCurrent();
+
+  void SetPlaying(bool playing);
+  bool IsPlaying() const { return m_bPlaying; }
+  // The position restarts at 0.
+  void SetFrameRate(int framesPerSecond);
+  int GetFrameRate() const { return m_nFramesPerSecond; }
+  double GetTime() const { return m_dTime; }
+  void SetPropagatePositions(bool on) { m_bPropagatePositions = on; }
+  bool GetPropagatePositions() const { return m_bPropagatePositions; }
+  void SetPropagateRotations(bool on) { m_bPropagateRotations = on; }
+  bool GetPropagateRotations() const { return m_bPropagateRotations; }
+
+  // One frame; while playing the position advances by one step.
+  void Render();
+  // After the document made a new scene: its OpenGL state, the start
+  // camera position, the label font and one frame.
+  void ResetScene();
+  // The document changed: the grid refills and one frame is drawn.
+  void OnUpdate();
+  // The picture last drawn, read back from the frame buffer.
+  wxImage ReadPicture();
+
+  bool m_bCtrlDown = false;
+  bool m_bShiftDown = false;
+  double m_dPickNear = 1.0;
+  double m_dPickFar = 5000.0;
+
+ private:
+  void OnPaint(wxPaintEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void OnTimer(wxTimerEvent& event);
+  // Sets every object of the current animation to its state at the play
+  // position and drives the nested animation objects.
+  void PlayFrame();
+  // The play position's step: 1 / frames per pass; 0 for a rate of 0 or
+  // less, which holds the animation at its start.
+  double TimeStep() const;
+  void DriveNestedObjects();
+  void ResetNestedObjects();
+
+  CPlorvaneDoc* m_pDoc;
+  std::unique_ptr<wxGLContext> m_context;
+  HDC__ m_dc;  // the identity the scene's label font is built under
+  wxTimer m_timer;
+  bool m_bGLReady = false;
+  bool m_bContextFailed = false;
+  bool m_bPlaying = false;
+  double m_dTime = 0.0;
+  double m_dStartTime = 0.0;
+  double m_dEndTime = 1.0;
+  int m_nFramesPerSecond = kInitialFramesPerSecond;
+  bool m_bPropagateRotations = false;
+  bool m_bPropagatePositions = false;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// The program's resources: the ribbon, menus and dialogs from XRC files and
+// the icons from SVG files, all under the resource folder.
+
+#include <wx/string.h>
+
+class CResources {
+ public:
+  // Loads the XRC files and installs the icon provider, once; false when a
+  // file cannot be loaded.
+  static bool Load();
+  // The resource folder: $DROMLET_RES_DIR when set, else the folder the
+  // program was built with.
+  static wxString Folder();
+  // An icon's SVG file, by its name without extension.
+  static wxString IconPath(const wxString& name);
+};

@@ -1,0 +1,51 @@
+#pragma once
+// Finds the ribbon's buttons and controls by command id and shows on them
+// what the update handlers said. Buttons carry their command ids; the check
+// boxes, the combo box and the edits carry window ids of their own (a window
+// id must stay below 32767) and are found through their resource names.
+
+#include <map>
+#include <vector>
+
+#include "CCmdUI.h"
+
+class wxRibbonBar;
+class wxRibbonButtonBar;
+class wxWindow;
+
+class CRibbonIndex {
+ public:
+  // Walks the ribbon once it is built.
+  void Build(wxRibbonBar* ribbon);
+
+  // Every command id of the ribbon: buttons first, then controls.
+  std::vector<int> GetCommandIds() const;
+  bool HasCommand(int id) const { return m_buttons.count(id) || m_controls.count(id); }
+  wxRibbonButtonBar* FindButtonBar(int id) const;
+  // The check box, combo box or edit that carries the command id, else null.
+  wxWindow* FindControl(int id) const;
+  // The command id of a control's window id; 0 when no control has it.
+  int CommandOfWindow(int windowId) const;
+
+  // Shows an update's result on the element of its id; only what changed is
+  // redrawn.
+  void Apply(const CCmdUI& ui);
+  // The state last shown; enabled and unchecked before any update.
+  bool IsEnabled(int id) const;
+  bool IsChecked(int id) const;
+
+  // The resource names of the controls and their command ids.
+  static const std::map<int, const char*>& ControlNames();
+
+ private:
+  struct State {
+    bool enabled = true;
+    bool checked = false;
+    bool known = false;
+  };
+  std::map<int, wxRibbonButtonBar*> m_buttons;
+  std::map<int, wxWindow*> m_controls;
+  std::map<int, int> m_commandOfWindow;
+  std::vector<int> m_order;
+  std::map<int, State> m_states;
+};

@@ -1,0 +1,4 @@
+// The Dromlet program.
+#include "CPlorvaneApp.h"
+
+wxIMPLEMENT_APP(CPlorvaneApp);

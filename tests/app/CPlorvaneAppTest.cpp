@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <wx/combobox.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "AppFixture.h"
+#include "CDocShell.h"
+#include "CMessageBox.h"
+#include "CPlorvaneDoc.h"
+#include "CQor3DAnimation.h"
+#include "CScene.h"
+#include "CTempFolder.h"
+#include "MessageBox.h"
+
+namespace {
+
+std::string TempPath(const char* name) {
+  return (std::filesystem::temp_directory_path() /
+          (std::string("dromlet-app-") + std::to_string(::getpid()) + "-" + name))
+      .string();
+}
+
+std::vector<char> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A document of one animation named as given, written by the scene.
+void WriteDocument(const std::string& path, const char* animationName) {
+  CScene scene;
+  CTypedPtrArray<CPtrArray, CQor3DAnimation*> animations;
+  CQor3DAnimation* animation = scene.CreateAnimation();
+  animation->SetName(animationName);
+  animations.Add(animation);
+  scene.WriteContentToFile(path.c_str(), &animations);
+  delete animation;
+}
+
+// Answers every modal dialog with a fixed button and keeps its message.
+class DialogAnswer : public wxModalDialogHook {
+ public:
+  explicit DialogAnswer(int answer) : m_answer(answer) { Register(); }
+  ~DialogAnswer() override { Unregister(); }
+  int Enter(wxDialog* dialog) override {
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) m_messages.push_back(box->GetMessage());
+    return m_answer;
+  }
+  void Exit(wxDialog*) override {}
+  std::vector<wxString> m_messages;
+
+ private:
+  int m_answer;
+};
+
+}  // namespace
+
+TEST(PlorvaneAppTest, StartingWithADocumentPathOpensIt) {
+  const std::string path = TempPath("start.3DQorAnimation");
+  WriteDocument(path, "Walk");
+  CPlorvaneApp& app = TheApp();
+  wxArrayString arguments;
+  arguments.Add(path);
+  ASSERT_TRUE(app.InitInstance(arguments, false));
+  CMainFrame* frame = app.GetMainFrame();
+  ASSERT_NE(frame, nullptr);
+  Pump();
+  EXPECT_EQ(frame->GetDocShell()->GetPathName(), wxString(path));
+  EXPECT_TRUE(frame->GetTitle().StartsWith("dromlet-app-"));
+  CPlorvaneDoc* doc = frame->GetDocument();
+  ASSERT_EQ(doc->m_arrAnimations.GetSize(), 1);
+  EXPECT_EQ(doc->m_pCurrentAnimation, doc->m_arrAnimations.GetAt(0));
+  EXPECT_EQ(frame->GetAnimationCombo()->GetString(0), "Walk");
+
+  // The window system's message box is in place: a question reaches the
+  // screen, and the user's answer (not the default button) comes back.
+  {
+    DialogAnswer answer(wxID_NO);
+    EXPECT_EQ(AfxMessageBox("Replace it?", MB_YESNO), IDNO);
+    ASSERT_EQ(answer.m_messages.size(), 1u);
+    EXPECT_EQ(answer.m_messages[0], "Replace it?");
+  }
+  CMessageBox::SetHandler(nullptr);
+  delete frame;
+  std::filesystem::remove(path);
+}
+
+TEST(PlorvaneAppTest, SaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
+  CPlorvaneApp::IgnoreFileSizeSignal();
+  const std::string path = TempPath("limit.3DQorAnimation");
+  WriteDocument(path, "Old");
+  const std::vector<char> before = ReadBytes(path);
+  ASSERT_FALSE(before.empty());
+
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 64;  // below any whole document
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool failed = false;
+  try {
+    WriteDocument(path, "A longer animation name that the old file does not hold");
+  } catch (...) {
+    failed = true;
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(ReadBytes(path), before);
+  std::filesystem::remove(path);
+}

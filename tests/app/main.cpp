@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "CPlorvaneApp.h"
+#include "CTempFolder.h"
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libGL\nleak:libGLX\nleak:libgallium\nleak:libLLVM\nleak:libfontconfig.so\n"
+         "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2\nleak:libgobject-2\nleak:libpango\n"
+         "leak:libcairo\nleak:libX11\nleak:librsvg\nleak:libnanosvg\nleak:libwx\n";
+}
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Listing the tests needs no display (the build lists them).
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  // Each test program keeps its own profile.
+  const std::filesystem::path config =
+      std::filesystem::temp_directory_path() / ("dromlet-app-tests-" + std::to_string(::getpid()));
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  wxApp::SetInstance(new CPlorvaneApp);
+  int wxArgc = 1;
+  char* wxArgv[] = {argv[0], nullptr};
+  if (!wxEntryStart(wxArgc, wxArgv)) {
+    std::fprintf(stderr, "The application tests need a display (run them under xvfb-run).\n");
+    return 1;
+  }
+  // A failed check inside the toolkit fails the test instead of opening a
+  // dialog that nobody closes.
+  wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                        const wxString& msg) {
+    ADD_FAILURE() << "wx check failed at " << file << ":" << line << " in " << func << ": " << cond << " "
+                  << msg;
+  });
+  // Toolkit errors go to the test output, not to dialogs.
+  delete wxLog::SetActiveTarget(new wxLogStderr);
+  const int result = RUN_ALL_TESTS();
+  wxEntryCleanup();
+  std::error_code ignored;
+  std::filesystem::remove_all(config, ignored);
+  std::filesystem::remove_all(CTempFolder::Path().str(), ignored);
+  return result;
+}
