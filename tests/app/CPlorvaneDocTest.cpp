@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <wx/combobox.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "AppFixture.h"
+#include "CDocShell.h"
+#include "CFileChooser.h"
+#include "CNewAnimationDefinitionDlg.h"
+#include "CPlorvaneDoc.h"
+#include "CPlorvaneView.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DObject.h"
+#include "CScene.h"
+#include "MessageBoxRecorder.h"
+
+namespace {
+
+std::string TempPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("dromlet-doc-" + std::to_string(::getpid()) + "-" + name))
+      .string();
+}
+
+std::vector<char> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::vector<char>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Answers the file chooser with a fixed path while it lives.
+class ChooserAnswer {
+ public:
+  explicit ChooserAnswer(const std::string& path)
+      : m_previous(CFileChooser::SetHandler([path](bool, const wxString&) { return wxString(path); })) {}
+  ~ChooserAnswer() { CFileChooser::SetHandler(m_previous); }
+
+ private:
+  CFileChooser::Handler m_previous;
+};
+
+}  // namespace
+
+class DocumentTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    m_doc = m_frame->GetDocument();
+    m_view = m_frame->GetActiveView();
+    ASSERT_TRUE(m_view->InitOpenGL());
+    ASSERT_TRUE(m_frame->GetDocShell()->NewDocument());
+  }
+  void TearDown() override {
+    for (const std::string& path : m_files) std::filesystem::remove(path);
+    AppTest::TearDown();
+  }
+  std::string File(const std::string& name) {
+    m_files.push_back(TempPath(name));
+    return m_files.back();
+  }
+  CQor3DObject* AddCube(const char* name) {
+    m_view->MakeCurrent();
+    CScene* scene = m_doc->GetScene();
+    CQor3DObject* cube = scene->CreateObject(4);
+    cube->SetName(name);
+    scene->AddObject(cube, 30, 0.5f, 30, 0);
+    m_doc->RegisterObjectsInAnimations();
+    return cube;
+  }
+
+  CPlorvaneDoc* m_doc = nullptr;
+  CPlorvaneView* m_view = nullptr;
+  std::vector<std::string> m_files;
+};
+
+TEST_F(DocumentTest, NewNamesTheFirstObjectTwoAndSkipsTakenNames) {
+  EXPECT_EQ(m_doc->NextObjectName(), "New Object 2");
+  AddCube("New Object 2");
+  AddCube("New Object 3");
+  EXPECT_EQ(m_doc->NextObjectName(), "New Object 4");
+  EXPECT_EQ(m_doc->m_nObjectCounter, 3);
+}
+
+TEST_F(DocumentTest, NewKeepsTheSceneBeforeTheViewAndReplacesItAfter) {
+  CPlorvaneDoc alone;  // no frame, so no view: the start-up New
+  CScene* first = alone.GetScene();
+  ASSERT_TRUE(alone.OnNewDocument());
+  EXPECT_EQ(alone.GetScene(), first);
+  ASSERT_EQ(alone.m_arrAnimations.GetSize(), 1);
+  EXPECT_EQ(alone.m_pCurrentAnimation->GetName(), "Initial Animation");
+
+  // With the view there, New makes a new scene: the old one's objects go.
+  AddCube("Box");
+  m_doc->GetScene()->SetCameraPositionX(-3);
+  ASSERT_TRUE(m_doc->OnNewDocument());
+  EXPECT_EQ(m_doc->GetScene()->GetObjectList()->GetSize(), 0.0);
+  EXPECT_DOUBLE_EQ(m_doc->GetScene()->GetCameraPositionX(), 30.0);
+  EXPECT_DOUBLE_EQ(m_doc->GetScene()->GetCameraPositionY(), 10.0);
+}
+
+TEST_F(DocumentTest, RecordingWithTheInitialPositionsWritesSizeAndPosition) {
+  CQor3DObject* cube = AddCube("Box");
+  cube->SetPositionX(4);
+  cube->SetPositionY(5);
+  cube->SetPositionZ(6);
+  cube->SetSizeX(2);
+  cube->SetSizeY(3);
+  cube->SetSizeZ(7);
+  m_doc->GetScene()->SelectObject(cube);
+  m_doc->m_nSequenceIndex = -1;
+  m_doc->RecordSelectionPositions();
+  CQor3DAnimationInitialSpot* spot = m_doc->m_pCurrentAnimation->FindSpot(cube);
+  ASSERT_NE(spot, nullptr);
+  EXPECT_DOUBLE_EQ(spot->m_x, 4);
+  EXPECT_DOUBLE_EQ(spot->m_y, 5);
+  EXPECT_DOUBLE_EQ(spot->m_z, 6);
+  EXPECT_DOUBLE_EQ(spot->m_sizeX, cube->GetSizeX());
+  EXPECT_DOUBLE_EQ(spot->m_sizeY, cube->GetSizeY());
+  EXPECT_DOUBLE_EQ(spot->m_sizeZ, cube->GetSizeZ());
+}
+
+TEST_F(DocumentTest, SaveAsThenOpenRoundTripsTheDocumentByteForByte) {
+  const std::string path = File("round.3DQorAnimation");
+  {
+    ChooserAnswer answer(path);
+    EXPECT_TRUE(m_frame->RouteCommand(57604));  // Save As
+  }
+  const std::vector<char> saved = ReadBytes(path);
+  EXPECT_EQ(saved.size(), 138u);
+  EXPECT_EQ(m_frame->GetDocShell()->GetPathName(), wxString(path));
+
+  ASSERT_TRUE(m_frame->GetDocShell()->OpenDocumentFile(path));
+  EXPECT_EQ(m_doc->m_nSequenceIndex, -1);
+  EXPECT_EQ(m_frame->GetAnimationControllerDlg()->GetSelectedColumn(), CNewAnimationDefinitionDlg::kInitialColumn);
+  const std::string again = File("again.3DQorAnimation");
+  ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(again));
+  EXPECT_EQ(ReadBytes(again), saved);
+}
+
+TEST_F(DocumentTest, OpenOfADamagedFileShowsWhyAndLeavesTheDocumentUntitled) {
+  const std::string good = File("good.3DQorAnimation");
+  ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(good));
+  std::vector<char> bytes = ReadBytes(good);
+  bytes.resize(bytes.size() - 10);
+  const std::string damaged = File("damaged.3DQorAnimation");
+  WriteBytes(damaged, bytes);
+
+  MessageBoxRecorder boxes;
+  EXPECT_FALSE(m_frame->GetDocShell()->OpenDocumentFile(damaged));
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_TRUE(m_frame->GetDocShell()->GetPathName().empty());
+  EXPECT_TRUE(m_frame->GetTitle().StartsWith("Untitled"));
+  // Save asks for a new name rather than writing over the damaged file.
+  ChooserAnswer cancel("");
+  EXPECT_FALSE(m_frame->GetDocShell()->Save());
+  EXPECT_EQ(ReadBytes(damaged), bytes);
+
+  boxes.Clear();
+  EXPECT_FALSE(m_frame->GetDocShell()->OpenDocumentFile(File("missing.3DQorAnimation")));
+  EXPECT_EQ(boxes.Shown().size(), 1u);
+}
+
+TEST_F(DocumentTest, AFileWithoutAnimationsLeavesNoneCurrentAndNewFillsTheCombo) {
+  const std::string path = File("empty.3DQorAnimation");
+  {
+    CScene scene;
+    scene.WriteContentToFile(path.c_str(), nullptr);
+  }
+  ASSERT_TRUE(m_frame->GetDocShell()->OpenDocumentFile(path));
+  EXPECT_EQ(m_doc->m_pCurrentAnimation, nullptr);
+  EXPECT_EQ(m_frame->GetAnimationCombo()->GetCount(), 0u);
+  MessageBoxRecorder boxes;
+  m_doc->RecordSelectionPositions();
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text,
+            "No Animation selected. Please select an animation sequence first, then select the object needed");
+
+  ASSERT_TRUE(m_frame->GetDocShell()->NewDocument());
+  wxComboBox* combo = m_frame->GetAnimationCombo();
+  ASSERT_EQ(combo->GetCount(), 1u);
+  EXPECT_EQ(combo->GetString(0), "Initial Animation");
+  EXPECT_EQ(combo->GetSelection(), 0);
+}
+
+TEST_F(DocumentTest, PlayShowsOneStepPerFrameAndWrapsAtTheEnd) {
+  EXPECT_EQ(m_view->GetFrameRate(), CPlorvaneView::kInitialFramesPerSecond);
+  m_view->SetFrameRate(4);
+  m_view->SetPlaying(true);
+  std::vector<double> shown;
+  for (int i = 0; i < 6; ++i) {
+    shown.push_back(m_view->GetTime());
+    m_view->Render();
+  }
+  EXPECT_EQ(shown, (std::vector<double>{0, 0.25, 0.5, 0.75, 0, 0.25}));
+  EXPECT_EQ(m_frame->GetAnimationControllerDlg()->GetTimelinePosition(), 250);
+
+  // A rate of 0 holds the animation at its start instead of dividing by it.
+  m_view->SetFrameRate(0);
+  m_view->Render();
+  m_view->Render();
+  EXPECT_EQ(m_view->GetTime(), 0.0);
+  m_view->SetPlaying(false);
+  m_view->Render();
+}
