@@ -246,10 +246,20 @@ class Engine {
            (code == kFilledCylinderCode && m_row.acceptsFilledCylinder && m_row.layout != Layout::kEarly);
   }
 
-  ObjectPtr MakeChild(int code) {
-    ObjectPtr child(m_scene.CreateObject(code));
+  // The type code, then for a child the reader accepts a new object with
+  // its offset and rotation read; a child it does not accept is skipped with
+  // its common values, and the result is null.
+  ObjectPtr BeginChild(int commonValues, int* code) {
+    *code = TypeCode(m_in.Number());
+    if (!Accepts(*code)) {
+      m_in.Skip(commonValues);
+      return nullptr;
+    }
+    ObjectPtr child(m_scene.CreateObject(*code));
     if (!child) m_in.Fail("a child that this program cannot make");
     if (m_row.root == Root::kGroupFile) child->SetScene(&m_scene);
+    SetOffset(child.get(), ReadTriple(m_in));
+    SetBaseRotation(child.get(), ReadTriple(m_in));
     return child;
   }
 
@@ -276,14 +286,9 @@ class Engine {
 
   // Null for a child the reader skips.
   ObjectPtr ReadEarlyChild() {
-    const int code = TypeCode(m_in.Number());
-    if (!Accepts(code)) {
-      m_in.Skip(kEarlyCommonValues);
-      return nullptr;
-    }
-    ObjectPtr child = MakeChild(code);
-    SetOffset(child.get(), ReadTriple(m_in));
-    SetBaseRotation(child.get(), ReadTriple(m_in));
+    int code = 0;
+    ObjectPtr child = BeginChild(kEarlyCommonValues, &code);
+    if (!child) return nullptr;
     m_in.Skip(6);
     SetPosition(child.get(), ReadTriple(m_in));
     const double radius = m_in.Number();
@@ -302,14 +307,9 @@ class Engine {
   }
 
   ObjectPtr ReadCurrentChild() {
-    const int code = TypeCode(m_in.Number());
-    if (!Accepts(code)) {
-      m_in.Skip(kCurrentCommonValues);
-      return nullptr;
-    }
-    ObjectPtr child = MakeChild(code);
-    SetOffset(child.get(), ReadTriple(m_in));
-    SetBaseRotation(child.get(), ReadTriple(m_in));
+    int code = 0;
+    ObjectPtr child = BeginChild(kCurrentCommonValues, &code);
+    if (!child) return nullptr;
     SetPosition(child.get(), ReadTriple(m_in));
     const Triple colour = ReadTriple(m_in);
     child->SetColor(colour.x, colour.y, colour.z);
