@@ -21,17 +21,8 @@ struct ReadFailure {
   CString text;
 };
 
-// Deletes an object that is in no list, its children (and theirs) first.
-void DeleteTree(CQor3DObject* object) {
-  if (!object) return;
-  CQor3DObjectList* children = object->GetChildren();
-  children->ForEach([](CQor3DObject* child) { DeleteTree(child); });
-  children->DetachAll();
-  delete object;
-}
-
 struct TreeDeleter {
-  void operator()(CQor3DObject* object) const { DeleteTree(object); }
+  void operator()(CQor3DObject* object) const { CScene::DeleteObjectTree(object); }
 };
 typedef std::unique_ptr<CQor3DObject, TreeDeleter> ObjectPtr;
 

@@ -73,12 +73,7 @@ class ObjectTextFileTest : public GLTest {
     return CString(m_folder / name);
   }
   // Deletes a tree a reader returned.
-  static void Delete(CQor3DObject* root) {
-    if (!root) return;
-    root->GetChildren()->ForEach([](CQor3DObject* child) { Delete(child); });
-    root->GetChildren()->DetachAll();
-    delete root;
-  }
+  static void Delete(CQor3DObject* root) { CScene::DeleteObjectTree(root); }
   static std::vector<CQor3DObject*> Children(CQor3DObject* root) {
     std::vector<CQor3DObject*> out;
     root->GetChildren()->ForEach([&out](CQor3DObject* child) { out.push_back(child); });
