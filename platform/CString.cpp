@@ -1,34 +1,13 @@
 #include "CString.h"
 
-#include <locale.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
 
+#include "CCLocaleScope.h"
 #include "CInvalidArgException.h"
 
 namespace {
-
-// The C locale, made once; formatting switches the calling thread to it.
-locale_t CLocale() {
-  static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return loc;
-}
-
-// Switches the calling thread to the C locale for the lifetime of the object.
-class CLocaleScope {
- public:
-  CLocaleScope() : m_previous(CLocale() ? uselocale(CLocale()) : static_cast<locale_t>(nullptr)) {}
-  ~CLocaleScope() {
-    if (m_previous) uselocale(m_previous);
-  }
-  CLocaleScope(const CLocaleScope&) = delete;
-  CLocaleScope& operator=(const CLocaleScope&) = delete;
-
- private:
-  locale_t m_previous;
-};
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -109,7 +88,7 @@ void CString::FormatV(const char* format, va_list args) {
 
 void CString::AppendFormatV(const char* format, va_list args) {
   if (format == nullptr) throw CInvalidArgException();
-  CLocaleScope cLocale;
+  CCLocaleScope cLocale;
   va_list measure;
   va_copy(measure, args);
   const int needed = std::vsnprintf(nullptr, 0, format, measure);

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <memory>
 #include <vector>
 
 #include "CQor3DObjectHost.h"
@@ -251,6 +252,48 @@ class CScene : public CQor3DObjectHost {
   // (free them with delete[]); fills the record's size and palette. Null on
   // failure, or for a null record.
   BYTE* ReadPcxImage(const char* path, CPcxTextureRecord* record);
+
+  // ==== OBJ export and object text files no command of the program uses ====
+
+  // Writes the recorded geometry of the selected objects (every object when
+  // nothing is selected; children are not visited) as "<path>.obj" and
+  // "<path>.mtl", the path's file-name extension replaced. Returns the box
+  // of the vertices written (minimum x, y, z, then maximum x, y, z), or null,
+  // with the last import error set, when either file cannot be written.
+  std::unique_ptr<float[]> ExportSelectionToObj(CString path);
+  static bool IsSameColor(float r1, float g1, float b1, float a1, float r2, float g2, float b2, float a2) {
+    return r1 == r2 && g1 == g2 && b1 == b2 && a1 == a2;
+  }
+  // Readers of object text files: a new root with its children, not added
+  // to the scene, or null with the last import error set (a file that
+  // cannot be opened, ends early or holds a non-number or a bad child count).
+  // ReadObjectFile picks the reader by the file's format version (1 to 5).
+  CQor3DObject* ReadObjectFile(CString path);
+  CQor3DObject* ReadObjectFileV1(CString path);
+  CQor3DObject* ReadObjectFileV3(CString path);
+  CQor3DObject* ReadObjectFileV4(CString path);
+  // flag 1 makes the first of the two root classes (7, or 18 for an
+  // animated group file), any other value the second (8, or 19).
+  CQor3DObject* ReadSkewObjectFileV2(CString path, int flag);
+  CQor3DObject* ReadSkewObjectFileV2AtOrigin(CString path, int flag);
+  CQor3DObject* ReadSkewObjectFileV3AtOrigin(CString path, int flag);
+  CQor3DObject* ReadSkewObjectFileV4AtOrigin(CString path, int flag);
+  CQor3DObject* ReadGroupObjectFile(CString path, int flag);
+  CQor3DObject* ReadObjectFileStub(CString) { return nullptr; }
+  // The selected object to "Qor3DObjects/Object.qor3D" in the user's data
+  // folder; false when nothing is selected or the file cannot be written.
+  bool WriteSelectedObjectFile();
+  // Empties that file while there is a selection.
+  void EmptySelectedObjectFile();
+  // Writes the object in the group layout, then dissolves it into the
+  // scene. False, dissolving nothing, for a null object or when the file
+  // cannot be written.
+  bool WriteGroupObjectFile(CQor3DObject* object, CString path);
+  // The children of the selected object (of the given one) join "Object
+  // List" with new pick ids, the group is deleted and nothing stays
+  // selected. Nothing happens without a selected id.
+  void DissolveSelectedGroup();
+  void DissolveGroup(CQor3DObject* group);
 
   // ==== The parts ===========================================================
 

@@ -1,0 +1,138 @@
+#include "CObjectTextFileWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "CDataFolder.h"
+#include "CQor3DObject.h"
+#include "CScene.h"
+
+namespace {
+
+constexpr int kSphereCode = 2;
+constexpr int kPyramidCode = 1;
+constexpr int kCylinderCode = 3;
+constexpr int kCubeCode = 4;
+constexpr int kFilledCylinderCode = 11;
+
+void Integer(CString& out, int value) { out.AppendFormat("%d\n", value); }
+void Real(CString& out, double value) { out.AppendFormat("%g\n", value); }
+
+void Common(CString& out, CQor3DObject* o) {
+  Real(out, o->GetParentOffsetX());
+  Real(out, o->GetParentOffsetY());
+  Real(out, o->GetParentOffsetZ());
+  Real(out, o->GetRotationX());
+  Real(out, o->GetRotationY());
+  Real(out, o->GetRotationZ());
+  Real(out, o->GetPositionX());
+  Real(out, o->GetPositionY());
+  Real(out, o->GetPositionZ());
+  Real(out, o->GetColorR());
+  Real(out, o->GetColorG());
+  Real(out, o->GetColorB());
+}
+
+// The children that the records hold: every entry that is not empty.
+double ChildCount(CQor3DObject* object) {
+  double count = 0;
+  object->GetChildren()->ForEach([&count](CQor3DObject*) { ++count; });
+  return count;
+}
+
+// The root record, then one record per child.
+void Records(CString& out, CQor3DObject* root) {
+  Common(out, root);
+  Real(out, root->GetScaleFactorX());
+  Real(out, root->GetScaleFactorY());
+  Real(out, root->GetScaleFactorZ());
+  root->GetChildren()->ForEach([&out](CQor3DObject* child) {
+    const int code = child->GetTypeCode();
+    Integer(out, code);
+    Common(out, child);
+    if (code == kPyramidCode || code == kCubeCode || code == kSphereCode) {
+      Real(out, child->GetSizeX());
+      Real(out, child->GetSizeY());
+      Real(out, child->GetSizeZ());
+    } else if (code == kCylinderCode || code == kFilledCylinderCode) {
+      Real(out, child->GetBaseRadius());
+      Real(out, child->GetTopRadius());
+      Real(out, child->GetCylinderHeight());
+    }
+  });
+}
+
+void Prepare(CQor3DObject* object) {
+  object->NormalizeGroupSize();
+  object->ComputeUnitScaleFactors();
+}
+
+}  // namespace
+
+CQor3DObject* CObjectTextFileWriter::SelectedObject() {
+  if (m_scene.GetSelectedId() < 0.0 || !m_scene.HasSelection()) return nullptr;
+  return m_scene.FindObjectById(static_cast<float>(m_scene.GetSelectedId()));
+}
+
+bool CObjectTextFileWriter::SelectedFilePath(CString* path) {
+  CString error;
+  if (CDataFolder::PrepareFile(kSelectedObjectFile, path, &error)) return true;
+  m_scene.SetLastImportError(error);
+  return false;
+}
+
+bool CObjectTextFileWriter::WriteSelected() {
+  CQor3DObject* object = SelectedObject();
+  if (!object) {
+    m_scene.SetLastImportError("No object is selected.");
+    return false;
+  }
+  Prepare(object);
+  CString path;
+  if (!SelectedFilePath(&path)) return false;
+  CString text;
+  Integer(text, kSelectedFileVersion);
+  Real(text, ChildCount(object));
+  Records(text, object);
+  return WriteFile(path, text);
+}
+
+bool CObjectTextFileWriter::EmptySelected() {
+  if (!SelectedObject()) return false;
+  CString path;
+  if (!SelectedFilePath(&path)) return false;
+  return WriteFile(path, CString());
+}
+
+bool CObjectTextFileWriter::WriteGroup(CQor3DObject* object, const CString& path) {
+  if (!object) return false;
+  Prepare(object);
+  CString text;
+  Integer(text, m_scene.GetFileVersion());
+  Integer(text, 0);  // no animation tracks follow the records
+  Real(text, object->GetGroupScale());
+  Real(text, ChildCount(object));
+  Records(text, object);
+  return WriteFile(path, text);
+}
+
+bool CObjectTextFileWriter::WriteFile(const CString& path, const CString& text) {
+  FILE* file = std::fopen(path, "w");
+  int error = file ? 0 : errno;
+  const bool opened = file != nullptr;
+  if (file) {
+    if (std::fwrite(text.GetString(), 1, text.GetLength(), file) != static_cast<size_t>(text.GetLength()))
+      error = errno ? errno : EIO;
+    if (std::fclose(file) != 0 && !error) error = errno ? errno : EIO;
+  }
+  if (!error) {
+    m_scene.ClearLastImportError();
+    return true;
+  }
+  CString reason;
+  reason.Format(opened ? "Cannot write the object file \"%s\": %s" : "Cannot create the object file \"%s\": %s",
+                path.GetString(), std::strerror(error));
+  m_scene.SetLastImportError(reason);
+  return false;
+}

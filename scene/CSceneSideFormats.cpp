@@ -1,0 +1,66 @@
+// The scene's entry points to the OBJ export, the object text files and
+// dissolving groups; the work is done by the classes they call.
+#include "CScene.h"
+
+#include "CGroupDissolver.h"
+#include "CObjExportCollector.h"
+#include "CObjectTextFileReader.h"
+#include "CObjectTextFileWriter.h"
+
+std::unique_ptr<float[]> CScene::ExportSelectionToObj(CString path) {
+  return CObjExportCollector::ExportScene(*this, path);
+}
+
+CQor3DObject* CScene::ReadObjectFile(CString path) { return CObjectTextFileReader(*this).ReadAnyVersion(path); }
+
+CQor3DObject* CScene::ReadObjectFileV1(CString path) {
+  return CObjectTextFileReader(*this).Read(CObjectTextFileReader::kVersion1, path, 0);
+}
+
+CQor3DObject* CScene::ReadObjectFileV3(CString path) {
+  return CObjectTextFileReader(*this).Read(CObjectTextFileReader::kVersion3, path, 0);
+}
+
+CQor3DObject* CScene::ReadObjectFileV4(CString path) {
+  return CObjectTextFileReader(*this).Read(CObjectTextFileReader::kVersion4, path, 0);
+}
+
+CQor3DObject* CScene::ReadSkewObjectFileV2(CString path, int flag) {
+  return CObjectTextFileReader(*this).Read(CObjectTextFileReader::kSkewVersion2, path, flag);
+}
+
+CQor3DObject* CScene::ReadSkewObjectFileV2AtOrigin(CString path, int flag) {
+  return CObjectTextFileReader(*this).Read(CObjectTextFileReader::kSkewVersion2AtOrigin, path, flag);
+}
+
+CQor3DObject* CScene::ReadSkewObjectFileV3AtOrigin(CString path, int flag) {
+  return CObjectTextFileReader(*this).Read(CObjectTextFileReader::kSkewVersion3AtOrigin, path, flag);
+}
+
+CQor3DObject* CScene::ReadSkewObjectFileV4AtOrigin(CString path, int flag) {
+  return CObjectTextFileReader(*this).Read(CObjectTextFileReader::kSkewVersion4AtOrigin, path, flag);
+}
+
+CQor3DObject* CScene::ReadGroupObjectFile(CString path, int flag) {
+  return CObjectTextFileReader(*this).Read(CObjectTextFileReader::kGroupFile, path, flag);
+}
+
+bool CScene::WriteSelectedObjectFile() { return CObjectTextFileWriter(*this).WriteSelected(); }
+
+void CScene::EmptySelectedObjectFile() { CObjectTextFileWriter(*this).EmptySelected(); }
+
+bool CScene::WriteGroupObjectFile(CQor3DObject* object, CString path) {
+  if (!CObjectTextFileWriter(*this).WriteGroup(object, path)) return false;
+  DissolveGroup(object);
+  return true;
+}
+
+void CScene::DissolveSelectedGroup() {
+  if (m_selectedId < 0.0f || !m_hasSelection) return;
+  CGroupDissolver(*this).Dissolve(FindObjectById(m_selectedId), false);
+}
+
+void CScene::DissolveGroup(CQor3DObject* group) {
+  if (m_selectedId < 0.0f) return;
+  CGroupDissolver(*this).Dissolve(group, true);
+}
