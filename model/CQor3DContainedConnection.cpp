@@ -1,7 +1,9 @@
 #include "CQor3DContainedConnection.h"
 
+#include "CQor3DConnection.h"
+
 CQor3DContainedConnection::CQor3DContainedConnection() {
-  // TODO: create the one child, a CQor3DConnection, make this group its parent
-  // with SetParent and append it with CQor3DObject::AddChild, as the other
-  // contained groups do, once the connection class exists.
+  CQor3DObject* child = new CQor3DConnection();
+  child->SetParent(this);
+  CQor3DObject::AddChild(child);
 }

@@ -4,6 +4,7 @@
 #include "CQor3DAnimationObjectExt.h"
 #include "CQor3DBarGraph.h"
 #include "CQor3DConeObject.h"
+#include "CQor3DConnection.h"
 #include "CQor3DCubeObject.h"
 #include "CQor3DCylinderObject.h"
 #include "CQor3DDepartmentObject.h"
@@ -49,6 +50,7 @@ ObjectMaker MakerAt(int position) {
     case CScene::kSpherePosition: return &Make<CQor3DSphereObject>;
     case CScene::kCylinderPosition: return &Make<CQor3DCylinderObject>;
     case CScene::kCubePosition: return &Make<CQor3DCubeObject>;
+    case CScene::kConnectionPosition: return &Make<CQor3DConnection>;
     case CScene::kSkewPosition: return &Make<CQor3DSkewObject>;
     case CScene::kSkew2Position: return &Make<CQor3DSkewObject2>;
     case CScene::kFilledCylinderPosition: return &Make<CQor3DFilledCylinderObject>;
