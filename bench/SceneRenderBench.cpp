@@ -19,9 +19,7 @@ void BM_RenderPass500Objects(benchmark::State& state) {
     return;
   }
   HDC__ dc;
-  auto scene = std::make_unique<CScene>();
-  scene->InitGL();
-  scene->Resize(kSceneBenchSize, kSceneBenchSize);
+  auto scene = NewWindowScene();
   scene->CreateLabelFont(&dc);
   const int types[] = {4, 2, 1, 3, 11};
   for (int i = 0; i < 500; ++i) {
@@ -31,12 +29,7 @@ void BM_RenderPass500Objects(benchmark::State& state) {
   }
   scene->ViewFront();
   scene->SetShowLabels(state.range(0) != 0);
-  scene->Draw(-1);  // the first frame compiles the display lists
-  glFinish();
-  for (auto _ : state) {
-    scene->Draw(-1);
-    glFinish();
-  }
+  TimeFrames(state, *scene);
   scene.reset();
 }
 BENCHMARK(BM_RenderPass500Objects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
