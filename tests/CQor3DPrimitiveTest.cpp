@@ -398,6 +398,7 @@ TEST(CQor3DPrimitiveTest, ContainedGroupsHoldTheirOneChild) {
       {"cylinder", [] { return new CQor3DContainedCylinder; }, 3},
       {"pyramid", [] { return new CQor3DContainedPyramid; }, 1},
       {"sphere", [] { return new CQor3DContainedSphere; }, 2},
+      {"connection", [] { return new CQor3DContainedConnection; }, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -408,8 +409,6 @@ TEST(CQor3DPrimitiveTest, ContainedGroupsHoldTheirOneChild) {
     EXPECT_EQ(child->GetTypeCode(), c.childTypeCode);
     EXPECT_EQ(child->GetParent(), group.get());
   }
-  CQor3DContainedConnection connectionGroup;
-  EXPECT_EQ(connectionGroup.GetTypeCode(), 0);
 }
 
 // Each primitive drawn alone, unlit, in white on black, seen along -Z through
