@@ -215,7 +215,7 @@ TEST_F(CQor3DObjectArchiveTest, CraftedExtensionsStayInsideThePrivateFolder) {
     std::string used;
   };
   const Case cases[] = {
-      {"../../x", "bin"}, {"a/b", "bin"},        {outside, "bin"},     {"", "bin"},
+      {"../../q9", "bin"}, {"a/b", "bin"},        {outside, "bin"},     {"", "bin"},
       {"x\\y", "bin"},    {"tiff two", "bin"},   {"ninechars", "bin"}, {"..", "bin"},
       {"png", "png"},     {"JPEG2000", "JPEG2000"},
   };
@@ -228,7 +228,7 @@ TEST_F(CQor3DObjectArchiveTest, CraftedExtensionsStayInsideThePrivateFolder) {
     EXPECT_EQ(FileBytes(TempFile(1, c.used)), content);
   }
   EXPECT_FALSE(fs::exists(outside));
-  EXPECT_FALSE(fs::exists(fs::path(CTempFolder::Path().str()).parent_path().parent_path() / "x"));
+  EXPECT_FALSE(fs::exists(fs::path(CTempFolder::Path().str()).parent_path().parent_path() / "q9"));
 }
 
 TEST_F(CQor3DObjectArchiveTest, ALinkInTheWayIsReplacedNotFollowed) {
