@@ -59,6 +59,21 @@ CString ModelFolder(const CString& path) {
 
 CAssimpImportPath::CAssimpImportPath(CScene& scene) : m_scene(scene) {}
 
+const aiMesh* CAssimpImportPath::NodeMesh(const aiScene* scene, const aiNode* node, unsigned int i) {
+  if (!scene || !node || i >= node->mNumMeshes || !node->mMeshes || !scene->mMeshes) return nullptr;
+  const unsigned int index = node->mMeshes[i];
+  return index < scene->mNumMeshes ? scene->mMeshes[index] : nullptr;
+}
+
+bool CAssimpImportPath::FaceIndicesValid(const aiMesh* mesh, const aiFace& face) {
+  if (!mesh) return false;
+  if (face.mNumIndices == 0) return true;
+  if (!face.mIndices) return false;
+  for (unsigned int k = 0; k < face.mNumIndices; ++k)
+    if (face.mIndices[k] >= mesh->mNumVertices) return false;
+  return true;
+}
+
 CAssimpImportPath::~CAssimpImportPath() { ReleaseAssimpScene(); }
 
 void CAssimpImportPath::ReleaseAssimpScene() {
@@ -148,10 +163,8 @@ void CAssimpImportPath::GetAssimpBounds(float* min, float* max) {
 void CAssimpImportPath::GetAssimpNodeBounds(const aiNode* node, float* min, float* max) {
   if (!node || !m_assimpScene) return;
   for (unsigned int i = 0; i < node->mNumMeshes; ++i) {
-    const unsigned int index = node->mMeshes[i];
-    if (index >= m_assimpScene->mNumMeshes || !m_assimpScene->mMeshes[index]) continue;
-    const aiMesh* mesh = m_assimpScene->mMeshes[index];
-    if (!mesh->mVertices) continue;
+    const aiMesh* mesh = NodeMesh(m_assimpScene, node, i);
+    if (!mesh || !mesh->mVertices) continue;
     for (unsigned int v = 0; v < mesh->mNumVertices; ++v) {
       const aiVector3D& p = mesh->mVertices[v];
       if (!Finite3(p)) {
@@ -235,9 +248,8 @@ void CAssimpImportPath::RecordNode(CQor3DObject* object, const aiScene* scene, c
     if (uniform) f[0] = f[1] = f[2] = g_importScale;
 
     for (unsigned int i = 0; i < node->mNumMeshes; ++i) {
-      const unsigned int index = node->mMeshes[i];
-      if (index >= scene->mNumMeshes || !scene->mMeshes[index]) continue;
-      const aiMesh* mesh = scene->mMeshes[index];
+      const aiMesh* mesh = NodeMesh(scene, node, i);
+      if (!mesh) continue;
       const aiMaterial* material =
           mesh->mMaterialIndex < scene->mNumMaterials ? scene->mMaterials[mesh->mMaterialIndex] : nullptr;
       SetAssimpMaterial(object, material);
@@ -247,10 +259,7 @@ void CAssimpImportPath::RecordNode(CQor3DObject* object, const aiScene* scene, c
       const aiVector3D* uvs = mesh->mTextureCoords[0];
       for (unsigned int fi = 0; fi < mesh->mNumFaces; ++fi) {
         const aiFace& face = mesh->mFaces[fi];
-        if (face.mNumIndices < 2 || !face.mIndices) continue;
-        bool inRange = true;
-        for (unsigned int k = 0; k < face.mNumIndices; ++k) inRange = inRange && face.mIndices[k] < mesh->mNumVertices;
-        if (!inRange) continue;
+        if (face.mNumIndices < 2 || !FaceIndicesValid(mesh, face)) continue;
         if (face.mNumIndices == 2)
           object->RecordBeginLines();
         else if (face.mNumIndices == 3)

@@ -7,6 +7,8 @@ class CScene;
 struct aiScene;
 struct aiNode;
 struct aiMaterial;
+struct aiMesh;
+struct aiFace;
 
 // Reads the model formats that go through Assimp (DXF, OBJ, STL, COLLADA)
 // into a template's geometry display list: the diffuse textures the
@@ -22,6 +24,13 @@ class CAssimpImportPath {
  public:
   // The post-processing steps of every import.
   static const unsigned int kPostProcessFlags;
+
+  // The checks every walk over an Assimp scene makes before it reads: the
+  // mesh that a node's i-th entry names, null when the entry or the mesh is
+  // missing or outside the scene; and whether every index of the face lies
+  // inside the mesh's vertices (a face without indices has none outside).
+  static const aiMesh* NodeMesh(const aiScene* scene, const aiNode* node, unsigned int i);
+  static bool FaceIndicesValid(const aiMesh* mesh, const aiFace& face);
 
   explicit CAssimpImportPath(CScene& scene);
   ~CAssimpImportPath();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "CDrawingImage.h"
 #include "CModelImporter.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
@@ -11,12 +12,15 @@
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DDepartmentObject.h"
 #include "CQor3DObject.h"
+#include "CSceneDrawingRasterizer.h"
 #include "CSceneObjectFactory.h"
 #include "CTempFolder.h"
 
 // ---- Life ----
 
-CScene::CScene(const CString& tempFolder) {
+CScene::CScene(const CString& tempFolder)
+    : m_drawingImage(std::make_unique<CDrawingImage>()),
+      m_drawingRasterizer(std::make_unique<CSceneDrawingRasterizer>(*this)) {
   m_objects.SetName("Object List");
   m_loadedObjects.SetName("Loaded Objects List");
   m_tempFolder = tempFolder;
@@ -481,4 +485,22 @@ void CScene::CopyModelInstance(CQor3DObject* instance, CQor3DObject* model) {
 
 void CScene::CopyAnimationObject(CQor3DObject* instance, CQor3DObject* model) {
   CModelImporter(*this).CopyAnimationObject(instance, model);
+}
+
+// ---- Drawing image source: the work is CDrawingImage's and CSceneDrawingRasterizer's ----
+
+void CScene::WriteDxfTestImages(const CString& path) {
+  CString error;
+  if (m_drawingImage->WriteTestImages(path, &error))
+    ClearLastImportError();
+  else
+    SetLastImportError(error);
+}
+
+bool CScene::RasterizeDrawing(const CString& path, int width, int height) {
+  return m_drawingRasterizer->Rasterize(path, width, height);
+}
+
+void CScene::RecordDrawingLines(const aiScene* scene, const aiNode* node) {
+  m_drawingRasterizer->RecordLines(scene, node);
 }

@@ -33,6 +33,9 @@ class CQor3DAnimationInitialSpot;
 class CQor3DAnimationSequence;
 class CQor3DAnimationSimulStep;
 class CDrawingImage;
+class CSceneDrawingRasterizer;
+struct aiScene;
+struct aiNode;
 
 // The 3D scene of one document. It owns every object of the document, creates
 // objects from their type codes (CSceneObjectFactory), adds them with a fresh
@@ -230,6 +233,60 @@ class CScene : public CQor3DObjectHost {
   void ResetSimulStep(CQor3DAnimationSimulStep* step);
   void ResetInitialSpot(CQor3DAnimationInitialSpot* spot);
   void SetSphereMapAll(BOOL on);
+
+  // The objects of "Object List" leave it, deselected, without being deleted:
+  // the caller keeps them (animations may still refer to them) and deletes
+  // them when done. The camera returns to the free camera.
+  void RemoveAllObjects();
+  // Turns the object toward the direction of its last move, absolutely: the
+  // same move always gives the same orientation, however often it is applied.
+  // Nothing changes for an object with a fixed orientation, or one that has
+  // not moved by 0.1 or more on any axis (coordinates truncated at tenths).
+  // Rotation x: the climb (negative going up), y: 90 - the heading in the
+  // floor plane, z: 0.
+  void TurnToTravelDirection(CQor3DObject* object);
+  // CQor3DObject::SetSegmentCount with 1, 2, 3 or 4 on every object of
+  // "Object List"; only connections and robot arms keep it.
+  void SetAllSegmentCounts1();
+  void SetAllSegmentCounts2();
+  void SetAllSegmentCounts3();
+  void SetAllSegmentCounts4();
+  // CQor3DObject::RealignToPrevious on every connection (type code 5) of
+  // "Object List"; the robot arms are left alone.
+  void RealignAllConnections();
+  // Whether the scene's handle 1 or 4 (2 or 5, 3 or 6) is active: a drag
+  // along x (y, z) of the object or of its end point.
+  bool IsHandleXActive() const;
+  bool IsHandleYActive() const;
+  bool IsHandleZActive() const;
+  // The colour the frame is cleared to, opaque; needs the context current.
+  void SetBackgroundColor(double r, double g, double b);
+  // Appends the source's geometry to the target's recorded commands, placed
+  // in the unit frame of the box (min x, y, z, max x, y, z), so that several
+  // objects can be collected into one target. The block starts with the
+  // markers 48 (offset of the source from the box centre), 49 (its size) and
+  // 51 to 54 (its matrix) and ends with 55; none of them is executed. A
+  // sphere, cylinder, filled cylinder, cone or group keeps its commands
+  // inside an executed push, scale, translate, rotate, scale and pop; any
+  // other source has its normals and vertices rewritten into the box. A box
+  // or rotated-box extent of 0 counts as 1 on that axis. Nothing happens
+  // without a selection in the scene, or for a null source or target.
+  void MergeObjectGeometry(CQor3DObject* target, CQor3DObject* source, const float* box);
+
+  // ==== Drawing image source (CDrawingImage, CSceneDrawingRasterizer) =======
+  // Image files go to the user's data folder; on failure the reason is in the
+  // last import error.
+
+  CDrawingImage& DrawingImage() { return *m_drawingImage; }
+  CSceneDrawingRasterizer& DrawingRasterizer() { return *m_drawingRasterizer; }
+  // Loads the drawing or image and writes "Temp3.jpeg" (turned by 90
+  // degrees), "Temp4.jpeg" (turned by 45 degrees, then 100 x 500) and
+  // "Temp5.jpeg" (the source at 100 x 500); nothing unless it loads.
+  void WriteDxfTestImages(const CString& path);
+  // The scene's own rasteriser, which no command uses: the drawing on a
+  // (width + 2) x (height + 2) canvas as "Temp2.jpeg". True when written.
+  bool RasterizeDrawing(const CString& path, int width, int height);
+  void RecordDrawingLines(const aiScene* scene, const aiNode* node);
 
   // ==== Model file readers no command of the program uses ===================
   // Each returns a new object, not added to the scene and owned by the
@@ -507,6 +564,21 @@ class CScene : public CQor3DObjectHost {
   static double RadiansToDegrees(double radians);
   // The angle of the point (b, a) in degrees, in 0..360.
   static double HeadingDegrees(double a, double b);
+  // The direction from (x1, y1) to (x2, y2) in degrees from +x, negated:
+  // -90 for +y, 90 for -y, -180 for -x; -90 for two equal points.
+  static double HeadingAngle2D(double x1, double y1, double x2, double y2);
+  // The angle in degrees at vertex o between o->p and o->q; a direction of
+  // length 0 counts as perpendicular to the other (90).
+  static double AngleAtVertex(double px, double py, double pz, double qx, double qy, double qz, double ox,
+                              double oy, double oz);
+  // out := the inverse of the 4x4 matrix m, by cofactors; the zero matrix when
+  // m's determinant is exactly 0. out may be m.
+  static void InvertMatrix4(const double* m, double* out);
+  // product := R . M (MultiplyMatrix), where M is the object's matrix and R
+  // the turn by -angle degrees about axis 0 (x), 1 (y) or any other (z),
+  // both read as four rows of four. Changes nothing else; nothing for a null
+  // object. product may be null.
+  static void RotateMatrixAboutAxis(int axis, CQor3DObject* object, double angle, double* product = nullptr);
 
  private:
   // Gives the pick id back for reuse; see the definition for when it is kept.
@@ -551,7 +623,8 @@ class CScene : public CQor3DObjectHost {
   // Model import.
   bool m_proportionalImport = false;
   double m_shininess = 10.0;                   // given to imported materials
-  CDrawingImage* m_drawingImage = nullptr;     // made by the drawing-image source
+  std::unique_ptr<CDrawingImage> m_drawingImage;
+  std::unique_ptr<CSceneDrawingRasterizer> m_drawingRasterizer;
 
   // The parts; they refer back to the scene and to m_objects, declared above.
   CSceneTextureTable m_textures;
