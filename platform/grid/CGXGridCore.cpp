@@ -11,6 +11,8 @@ namespace {
 // Pixels either side of a column border that take a press as the start of a
 // border drag.
 const int kBorderSlack = 4;
+// The dialog font's size, which the cells share.
+const double kStandardPoints = 8.0;
 
 wxColour ToWx(COLORREF colour) { return wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
 
@@ -43,7 +45,7 @@ CGXGridCore::CGXGridCore() {
       .SetVerticalAlignment(DT_TOP)
       .SetWrapText(FALSE)
       .SetDraw3dFrame(gxFrameNormal)
-      .SetFont(CGXFont().SetBold(FALSE));
+      .SetFont(CGXFont().SetBold(FALSE).SetSize(kStandardPoints));
   m_headerStyle = m_standardStyle;
   m_headerStyle.SetControl(GX_IDS_CTRL_STATIC)
       .SetReadOnly(TRUE)
@@ -365,9 +367,11 @@ BOOL CGXGridCore::HitTestCell(CPoint point, ROWCOL& row, ROWCOL& col, ROWCOL* bo
   const wxPoint device(point.x, point.y);
   wxGridWindow* window = m_pGrid->DevicePosToGridWindow(device);
   if (!window) return FALSE;
-  const wxPoint offset = m_pGrid->GetGridWindowOffset(window);
-  const wxPoint local = device - offset;
-  const wxPoint logical = m_pGrid->CalcGridWindowUnscrolledPosition(local, window);
+  // A part's unscrolled positions leave out where the part sits in the
+  // table.
+  const wxPoint local = device - reinterpret_cast<wxWindow*>(window)->GetPosition();
+  const wxPoint logical =
+      m_pGrid->CalcGridWindowUnscrolledPosition(local, window) + m_pGrid->GetGridWindowOffset(window);
   const wxGridCellCoords cell = m_pGrid->XYToCell(logical, window);
   const int lastCol = m_pGrid->GetNumberCols() - 1;
   int hitCol = cell.GetCol();
@@ -376,13 +380,11 @@ BOOL CGXGridCore::HitTestCell(CPoint point, ROWCOL& row, ROWCOL& col, ROWCOL* bo
   if (border && hitRow == 0) {
     // The right border of the column under the point, or of the column
     // before it when the point is just right of that border.
-    auto rightEdge = [&](int c) {
-      return m_pGrid->CalcGridWindowScrolledPosition(wxPoint(m_pGrid->CellToRect(0, c).GetRight() + 1, 0), window).x;
-    };
+    auto rightEdge = [&](int c) { return m_pGrid->CellToRect(0, c).GetRight() + 1; };
     const int probe = hitCol >= 0 ? hitCol : lastCol;
     for (int c = probe; c >= std::max(1, probe - 1); --c) {
       if (m_pGrid->GetColSize(c) <= 0) continue;
-      if (std::abs(local.x - rightEdge(c)) <= kBorderSlack) {
+      if (std::abs(logical.x - rightEdge(c)) <= kBorderSlack) {
         *border = static_cast<ROWCOL>(c);
         break;
       }
