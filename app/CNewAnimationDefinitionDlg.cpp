@@ -4,38 +4,301 @@
 #include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
 
+#include <cmath>
+
+#include "CDefinedObjectsDlg.h"
+#include "CGXTavrikGridWnd.h"
+#include "CMainFrame.h"
+#include "CPaneKeyFilter.h"
+#include "CPlorvaneDoc.h"
+#include "CPlorvaneView.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
+#include "CQor3DObject.h"
 #include "CResources.h"
+#include "CScene.h"
+#include "CTextCodec.h"
+#include "CWndMessageEvent.h"
+#include "MessageBox.h"
 
 CNewAnimationDefinitionDlg::CNewAnimationDefinitionDlg(wxWindow* parent) {
   CResources::Load();
-  wxXmlResource::Get()->LoadPanel(this, parent, wxString::Format("%d", IDD));
-  m_progress = dynamic_cast<wxGauge*>(FindWindow(IDC_PROGRESS));
+  if (!wxXmlResource::Get()->LoadPanel(this, parent, wxString::Format("%d", IDD))) return;
+  m_ctrlTimeline = dynamic_cast<wxGauge*>(FindWindow(IDC_PROGRESS));
   m_percent = dynamic_cast<wxStaticText*>(FindWindow(IDC_PERCENT));
   m_sequence = dynamic_cast<wxStaticText*>(FindWindow(IDC_CURRENT_SEQUENCE));
+
+  // The grid takes the place the layout keeps for it.
+  m_pGrid = new CGXTavrikGridWnd;
+  if (!m_pGrid->SubclassDlgItem(IDC_GRID, this)) m_pGrid->Create(this, IDC_GRID, wxPoint(5, 45), wxSize(400, 100));
+  m_pGrid->Initialize();
+  m_pGrid->EnableTrackColWidth(GX_TRACK_DEFAULT);
+  m_pGrid->SetScrollBarMode(SB_BOTH, gxnAutomatic | gxnEnhanced);
+  m_pGrid->SetColCount(2);
+  m_pGrid->SetRowCount(0);
+  m_pGrid->SetValueRange(CGXRange(0, 1), "Object Name");
+  m_pGrid->SetValueRange(CGXRange(0, 2), "Initial Pos");
+  m_pGrid->SetNotifyModifyCell(true)->SetNotifyButtonClick(true);
+  m_pGrid->SetStyleRange(CGXRange().SetCols(1, 2), CellStyle(RGB(200, 200, 200)).SetValue(""));
+  m_pGrid->SetColWidth(0, 0, 0);
+  m_pGrid->SetColWidth(1, 2, kFixedColumnWidth);
+  m_pGrid->SetRowHeight(1, 2, kRowHeight);
+  if (m_ctrlTimeline) m_ctrlTimeline->SetRange(1000);
+
+  Bind(wxEVT_SIZE, &CNewAnimationDefinitionDlg::OnSize, this);
+  Bind(wxEVT_WND_MESSAGE, &CNewAnimationDefinitionDlg::OnGridMessage, this);
+  m_keyFilter = std::make_unique<CPaneKeyFilter>(this, [this](wxEvent& event) { return PreTranslateMessage(event); });
+}
+
+CNewAnimationDefinitionDlg::~CNewAnimationDefinitionDlg() = default;
+
+void CNewAnimationDefinitionDlg::OnSize(wxSizeEvent& event) {
+  event.Skip();
+  const int cx = GetClientSize().x, cy = GetClientSize().y;
+  auto place = [](wxWindow* window, int x, int y, int width, int height) {
+    if (window) window->SetSize(x, y, std::max(0, width), std::max(0, height));
+  };
+  place(m_pGrid, 5, 45, cx - 10, cy - 60);
+  place(m_ctrlTimeline, 5, 10, cx - 200, 20);
+  place(m_percent, cx - 180, 10, 40, 20);
+  place(m_sequence, cx - 130, 10, 100, 20);
 }
 
 void CNewAnimationDefinitionDlg::SetDocument(CPlorvaneDoc* doc) {
-  m_pDoc = doc;
-  RefreshGrid();
+  m_pDocument = doc;
+  if (doc) RefreshGrid();
 }
 
-void CNewAnimationDefinitionDlg::RefreshGrid() {}
+int CNewAnimationDefinitionDlg::SequenceCount() const {
+  CQor3DAnimation* animation = m_pDocument ? m_pDocument->m_pCurrentAnimation : nullptr;
+  return animation ? animation->GetSequenceCount() : 0;
+}
 
 void CNewAnimationDefinitionDlg::SelectInitialColumn() {
+  if (!m_pDocument) return;
   m_nSelectedColumn = kInitialColumn;
+  ShowSelectedColumn();
   RefreshGrid();
 }
 
-void CNewAnimationDefinitionDlg::UpdateTimeline(int position, int sequence) {
-  if (m_progress) m_progress->SetValue(std::max(0, std::min(position, m_progress->GetRange())));
-  if (m_percent) m_percent->SetLabel(wxString::Format("%d%%", position / 10));
-  if (m_sequence) m_sequence->SetLabel(wxString::Format("Current Sequence: %d", sequence));
+void CNewAnimationDefinitionDlg::ShowSelectedColumn() {
+  CQor3DAnimation* animation = m_pDocument ? m_pDocument->m_pCurrentAnimation : nullptr;
+  if (!animation) return;
+  // The end of the selected sequence; a column past the last sequence shows
+  // the end of the last one.
+  const int k = m_nSelectedColumn - kInitialColumn;
+  double t = 0.0;
+  if (k >= 1) {
+    const int last = std::min(k - 1, animation->GetSequenceCount() - 1);
+    for (int s = 0; s <= last; ++s)
+      if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s)) t += sequence->GetLength();
+  }
+  animation->Evaluate(t);
+  if (CPlorvaneView* view = m_pDocument->GetView()) view->Render();
 }
 
-int CNewAnimationDefinitionDlg::GetTimelinePosition() const { return m_progress ? m_progress->GetValue() : 0; }
+void CNewAnimationDefinitionDlg::RegisterSceneObjects() {
+  if (!m_pDocument || !m_pDocument->GetScene()) return;
+  CQor3DObjectList* objects = m_pDocument->GetScene()->GetObjectList();
+  for (double i = 0; i < objects->GetSize(); i += 1) {
+    CQor3DObject* object = objects->GetAt(i);
+    if (!object) continue;
+    for (int a = 0; a < m_pDocument->m_arrAnimations.GetSize(); ++a)
+      m_pDocument->m_arrAnimations.GetAt(a)->AddObject(object);
+  }
+}
+
+void CNewAnimationDefinitionDlg::UpdateTimeline(double position, int sequence) {
+  const int shown = position >= 0.5 ? static_cast<int>(std::ceil(position)) : static_cast<int>(std::floor(position));
+  if (m_ctrlTimeline) m_ctrlTimeline->SetValue(std::max(0, std::min(shown, m_ctrlTimeline->GetRange())));
+  CString percent;
+  percent.Format("%.2f", position / 10);
+  percent += "%";
+  if (m_percent) m_percent->SetLabel(CTextCodec::ToWx(percent));
+  CString current;
+  current.Format("Current Sequence: %d", sequence + 1);
+  if (m_sequence) m_sequence->SetLabel(CTextCodec::ToWx(current));
+}
+
+int CNewAnimationDefinitionDlg::GetTimelinePosition() const {
+  return m_ctrlTimeline ? m_ctrlTimeline->GetValue() : 0;
+}
 
 wxString CNewAnimationDefinitionDlg::GetPercentText() const { return m_percent ? m_percent->GetLabel() : wxString(); }
 
 wxString CNewAnimationDefinitionDlg::GetSequenceText() const {
   return m_sequence ? m_sequence->GetLabel() : wxString();
+}
+
+void CNewAnimationDefinitionDlg::OnGridMessage(CWndMessageEvent& event) {
+  // The left-button messages the grid forwards get the default handling,
+  // which does nothing with them; every notification is answered 0, so
+  // the grid's own handling follows.
+  if (event.GetMessage() == WM_COMMAND) OnCommand(event.GetWParam(), event.GetLParam());
+  event.SetResult(0);
+}
+
+bool CNewAnimationDefinitionDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  switch (wParam) {
+    case CGXTavrikGridWnd::kEndEditing:
+    case CGXTavrikGridWnd::kButtonClicked:
+    case CGXTavrikGridWnd::kModifyCell:
+    case 10006:
+    case 10007:
+      return false;
+    case CGXTavrikGridWnd::kCellClicked:
+      OnCellClick(lParam);
+      return false;
+    case CGXTavrikGridWnd::kCellDoubleClicked:
+      OnCellDoubleClick();
+      return false;
+    case CGXTavrikGridWnd::kButtonReleased:
+      OnSequenceColumnResized();
+      return false;
+    default:
+      return false;
+  }
+}
+
+void CNewAnimationDefinitionDlg::OnSequenceColumnResized() {
+  // Turning a dragged width into a sequence length comes with the sequence
+  // editing; until then a dragged column keeps its new width until the next
+  // refresh lays the columns out from the lengths again.
+}
+
+CQor3DObject* CNewAnimationDefinitionDlg::SelectRowObject(int row, bool toggle) {
+  CScene* scene = m_pDocument ? m_pDocument->GetScene() : nullptr;
+  if (!scene) return nullptr;
+  CQor3DObject* target = nullptr;
+  CQor3DObject* last = nullptr;
+  int selected = 0;
+  int number = 0;
+  CQor3DObjectList* objects = scene->GetObjectList();
+  for (double i = 0; i < objects->GetSize(); i += 1) {
+    CQor3DObject* object = objects->GetAt(i);
+    if (!object) continue;
+    if (++number == row) {
+      target = object;
+      object->SetSelected(toggle ? !object->IsSelected() : true);
+    }
+    if (object->IsSelected()) {
+      ++selected;
+      last = object;
+    }
+  }
+  if (selected > 1) {
+    scene->SetMultiSelect(TRUE);
+    scene->SetSelectedId(last->GetPickId());
+  } else if (selected == 1) {
+    scene->SetMultiSelect(FALSE);
+    scene->SelectObject(last);
+  } else {
+    scene->SetMultiSelect(FALSE);
+  }
+  return target;
+}
+
+void CNewAnimationDefinitionDlg::OnCellClick(LPARAM lParam) {
+  const int col = static_cast<short>(HIWORD(static_cast<uintptr_t>(lParam)));
+  const int row = static_cast<short>(LOWORD(static_cast<uintptr_t>(lParam)));
+  CScene* scene = m_pDocument ? m_pDocument->GetScene() : nullptr;
+  if (!scene) return;
+  if (col != m_nSelectedColumn) {
+    ObjectArray selected;
+    scene->GetSelectedObjects(selected);
+    for (int i = 0; i < selected.GetSize(); ++i) selected.GetAt(i)->SetSelected(false);
+    m_nSelectedColumn = col;
+  }
+  m_nSelectedRow = row;
+  SelectRowObject(row, true);
+  ShowSelectedColumn();
+  PaintGrid();
+  m_pDocument->m_nSequenceIndex = col >= kFirstSequenceColumn ? col - kFirstSequenceColumn : -1;
+}
+
+void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
+  if (!m_pDocument) return;
+  CQor3DAnimation* animation = m_pDocument->m_pCurrentAnimation;
+  if (!animation) {
+    AfxMessageBox("Please select an animation sequence first before editing the object detail", MB_OK);
+    return;
+  }
+  CScene* scene = m_pDocument->GetScene();
+  CQor3DObject* target = SelectRowObject(m_nSelectedRow, false);
+  if (m_nSelectedRow < 1 || !target) return;
+
+  double pastePosition[3], pasteSize[3], pasteRotation[3], pasteMatrix[16];
+  m_pDocument->GetPastePosition(pastePosition[0], pastePosition[1], pastePosition[2]);
+  m_pDocument->GetPasteSize(pasteSize[0], pasteSize[1], pasteSize[2]);
+  m_pDocument->GetPasteRotation(pasteRotation[0], pasteRotation[1], pasteRotation[2], pasteMatrix);
+  bool accepted = true;
+  ObjectArray selected;
+  scene->GetSelectedObjects(selected);
+
+  if (m_nSelectedColumn == kInitialColumn) {
+    if (CQor3DAnimationInitialSpot* spot = animation->FindSpot(target)) {
+      accepted = m_initialPositionEditor && m_initialPositionEditor(spot, selected, animation, pastePosition,
+                                                                    pasteRotation, pasteSize, pasteMatrix);
+    }
+    ShowSelectedColumn();
+  } else if (m_nSelectedColumn >= kFirstSequenceColumn) {
+    // A column or a step that is not there is no target.
+    const int q = m_nSelectedColumn - kFirstSequenceColumn;
+    CQor3DAnimationSequence* sequence = q < animation->GetSequenceCount() ? animation->GetSequenceAt(q) : nullptr;
+    CQor3DAnimationSimulStep* step = sequence ? sequence->FindStep(target) : nullptr;
+    if (!step) {
+      target->SetSelected(false);
+      return;
+    }
+    CString caption;
+    caption.Format("Sequence %d: %3.2f", m_pDocument->m_nSequenceIndex + 1, 100 * sequence->GetLength());
+    caption += "%";
+    accepted = m_stepEditor && m_stepEditor(step, selected, q, animation, pastePosition, caption);
+    for (int i = 0; i < selected.GetSize(); ++i) {
+      CQor3DObject* object = selected.GetAt(i);
+      CQor3DAnimationSimulStep* own = sequence->FindStep(object);
+      if (own && (own->GetKind() == CQor3DAnimationSimulStep::kRotateAbout ||
+                  own->GetKind() == CQor3DAnimationSimulStep::kOrbit))
+        own->SetMatrix(object->GetMatrix());
+    }
+  } else {
+    scene->DeselectAll();
+  }
+  ShowSelectedColumn();
+
+  if (accepted) {
+    for (int k = std::max(m_pDocument->m_nSequenceIndex + 1, 0); k < animation->GetSequenceCount(); ++k) {
+      CQor3DAnimationSequence* sequence = animation->GetSequenceAt(k);
+      if (!sequence) continue;
+      for (int i = 0; i < selected.GetSize(); ++i) {
+        CQor3DObject* object = selected.GetAt(i);
+        CQor3DAnimationSimulStep* step = sequence->FindStep(object);
+        if (!step) continue;
+        if (m_pDocument->m_bPropagatePositionsOn)
+          step->SetX(object->GetPositionX()).SetY(object->GetPositionY()).SetZ(object->GetPositionZ());
+        if (m_pDocument->m_bPropagateRotationsOn) {
+          step->SetRotationX(0).SetRotationY(0).SetRotationZ(0);
+          step->SetMatrix(object->GetMatrix());
+        }
+      }
+    }
+  }
+
+  if (CPlorvaneView* view = m_pDocument->GetView()) view->Refresh(false);
+  SetDocument(m_pDocument);
+  CMainFrame* frame = m_pDocument->GetFrame();
+  if (CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr)
+    objects->RefreshObjectList(m_pDocument);
+  RefreshGrid();
+  target->SetSelected(false);
+}
+
+bool CNewAnimationDefinitionDlg::PreTranslateMessage(wxEvent& event) {
+  const wxEventType type = event.GetEventType();
+  if (type != wxEVT_CHAR_HOOK && type != wxEVT_KEY_DOWN && type != wxEVT_KEY_UP && type != wxEVT_CHAR) return false;
+  if (auto* key = dynamic_cast<wxKeyEvent*>(&event); key && key->GetKeyCode() == WXK_CONTROL)
+    m_bCtrlDown = type != wxEVT_KEY_UP;
+  return true;
 }

@@ -235,7 +235,10 @@ void CPlorvaneDoc::RecordObjectPosition(CQor3DObject* object) {
     return;
   }
   if (!object) return;
-  CQor3DAnimationSequence* sequence = m_pCurrentAnimation->GetSequenceAt(m_nSequenceIndex);
+  // A sequence index past the last sequence names no step to record into.
+  CQor3DAnimationSequence* sequence = m_nSequenceIndex < m_pCurrentAnimation->GetSequenceCount()
+                                          ? m_pCurrentAnimation->GetSequenceAt(m_nSequenceIndex)
+                                          : nullptr;
   CQor3DAnimationSimulStep* step = sequence ? sequence->FindStep(object) : nullptr;
   if (!step) return;
   CQor3DObject* own = step->GetObject();

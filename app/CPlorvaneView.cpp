@@ -165,7 +165,7 @@ void CPlorvaneView::PlayFrame() {
   animation->FindSequence(m_dTime, start, end, index, fraction);
   CMainFrame* frame = m_pDoc->GetFrame();
   if (frame && frame->GetAnimationControllerDlg())
-    frame->GetAnimationControllerDlg()->UpdateTimeline(static_cast<int>(m_dTime * 1000), index);
+    frame->GetAnimationControllerDlg()->UpdateTimeline(m_dTime * 1000, index);
 }
 
 void CPlorvaneView::DriveNestedObjects() {

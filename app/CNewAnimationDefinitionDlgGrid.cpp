@@ -1,0 +1,234 @@
+// The Animation Controller's table: filling it from the current animation,
+// its colours, and the removal of empty sequences.
+
+#include <cmath>
+
+#include "CGXTavrikGridWnd.h"
+#include "CNewAnimationDefinitionDlg.h"
+#include "CPlorvaneDoc.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
+#include "CQor3DObject.h"
+#include "CScene.h"
+
+namespace {
+const COLORREF kHeaderRow = RGB(230, 230, 230);
+const COLORREF kNameColumn = RGB(200, 200, 200);
+const COLORREF kWhite = RGB(255, 255, 255);
+const COLORREF kSelectedHeader = RGB(250, 0, 250);
+const COLORREF kSelectedName = RGB(0, 250, 250);
+const COLORREF kSelectedCell = RGB(250, 250, 0);
+// Pixels per sequence when the columns are laid out from the lengths.
+const int kSequenceWidth = 300;
+
+CString SpotText(const CQor3DAnimationInitialSpot& spot) {
+  CString text;
+  text.Format("X Pos: %.2f, Y Pos: %.2f, Z Pos: %.2f \n X Rot: %.2f, Y Rot: %.2f, Z Rot: %.2f", spot.m_x, spot.m_y,
+              spot.m_z, spot.m_rotX, spot.m_rotY, spot.m_rotZ);
+  return text;
+}
+
+// The step's move against the reference point, and its own turns.
+CString DeltaText(const CQor3DAnimationSimulStep& step, double x, double y, double z) {
+  CString text;
+  text.Format("DelX: %.2f, DelY: %.2f, DelZ: %.2f \n DelXR: %.2f, DelYR: %.2f, DelZR: %.2f", step.GetX() - x,
+              step.GetY() - y, step.GetZ() - z, step.GetRotationX(), step.GetRotationY(), step.GetRotationZ());
+  return text;
+}
+
+CString HeaderText(int index, double length) {
+  CString text;
+  text.Format("Sequence %d: %.2f", index + 1, 100 * length);
+  text += "%";
+  return text;
+}
+
+std::vector<CQor3DObject*> SceneObjects(CPlorvaneDoc* doc) {
+  std::vector<CQor3DObject*> out;
+  CScene* scene = doc ? doc->GetScene() : nullptr;
+  if (!scene) return out;
+  CQor3DObjectList* objects = scene->GetObjectList();
+  for (double i = 0; i < objects->GetSize(); i += 1)
+    if (CQor3DObject* object = objects->GetAt(i)) out.push_back(object);
+  return out;
+}
+
+// Widths are whole pixels; what is not a number of pixels is no width.
+int Pixels(double width) { return std::isfinite(width) && width > 0 ? static_cast<int>(std::ceil(width)) : 0; }
+}  // namespace
+
+CGXStyle CNewAnimationDefinitionDlg::CellStyle(COLORREF interior) const {
+  return CGXStyle()
+      .SetControl(GX_IDS_CTRL_STATIC)
+      .SetReadOnly(TRUE)
+      .SetHorizontalAlignment(DT_CENTER)
+      .SetVerticalAlignment(DT_VCENTER)
+      .SetWrapText(TRUE)
+      .SetFont(CGXFont().SetBold(TRUE))
+      .SetDraw3dFrame(gxFrameRaised)
+      .SetInterior(interior);
+}
+
+void CNewAnimationDefinitionDlg::WriteCells(bool wholeStyle) {
+  CQor3DAnimation* animation = m_pDocument->m_pCurrentAnimation;
+  const int count = animation->GetSequenceCount();
+  auto cell = [&](int row, int col, const CString& text) {
+    const CGXStyle style = wholeStyle ? CellStyle(kWhite).SetValue(text) : CGXStyle().SetInterior(kWhite).SetValue(text);
+    m_pGrid->SetStyleRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col)), style);
+  };
+  const std::vector<CQor3DObject*> objects = SceneObjects(m_pDocument);
+  CQor3DAnimationSequence* first = count > 0 ? animation->GetSequenceAt(0) : nullptr;
+  int row = 1;
+  for (CQor3DObject* object : objects) {
+    if (CQor3DAnimationInitialSpot* spot = animation->FindSpot(object)) {
+      cell(row, kInitialColumn, SpotText(*spot));
+      if (CQor3DAnimationSimulStep* step = first ? first->FindStep(object) : nullptr)
+        cell(row, kFirstSequenceColumn, DeltaText(*step, spot->m_x, spot->m_y, spot->m_z));
+    }
+    ++row;
+  }
+  for (int i = 1; i < count; ++i) {
+    CQor3DAnimationSequence* previous = animation->GetSequenceAt(i - 1);
+    CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i);
+    row = 1;
+    for (CQor3DObject* object : objects) {
+      CQor3DAnimationSimulStep* before = previous ? previous->FindStep(object) : nullptr;
+      CQor3DAnimationSimulStep* step = sequence ? sequence->FindStep(object) : nullptr;
+      if (before && step)
+        cell(row, kFirstSequenceColumn + i, DeltaText(*step, before->GetX(), before->GetY(), before->GetZ()));
+      ++row;
+    }
+  }
+}
+
+void CNewAnimationDefinitionDlg::WriteHeadersAndWidths() {
+  CQor3DAnimation* animation = m_pDocument->m_pCurrentAnimation;
+  const int count = animation->GetSequenceCount();
+  auto length = [&](int i) {
+    CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i);
+    return sequence ? sequence->GetLength() : 0.0;
+  };
+  // Widths kept for fewer or more sequences than there are cannot be
+  // matched to them: the columns are laid out from the lengths instead.
+  if (m_columnWidths.size() != static_cast<size_t>(count)) m_bRelayoutColumns = true;
+  if (m_bRelayoutColumns) {
+    double total = kSequenceWidth * count;
+    double sum = 0.0;
+    for (int i = 0; i < count; ++i) sum += length(i);
+    if (sum != 1.0 && sum != 0.0) total = Pixels(total * (1.0 / sum));
+    m_columnWidths.clear();
+    for (int i = 0; i < count; ++i) {
+      const ROWCOL col = static_cast<ROWCOL>(kFirstSequenceColumn + i);
+      m_pGrid->SetValueRange(CGXRange(0, col), HeaderText(i, length(i)));
+      m_pGrid->SetColWidth(col, col, Pixels(length(i) * total));
+      m_columnWidths.push_back(m_pGrid->GetColWidth(col));
+    }
+    m_bRelayoutColumns = false;
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    const ROWCOL col = static_cast<ROWCOL>(kFirstSequenceColumn + i);
+    m_pGrid->SetValueRange(CGXRange(0, col), HeaderText(i, length(i)));
+    m_pGrid->SetColWidth(col, col, m_columnWidths[static_cast<size_t>(i)]);
+  }
+}
+
+void CNewAnimationDefinitionDlg::RefreshGrid() {
+  if (!m_pDocument || !m_pDocument->m_pCurrentAnimation || !m_pGrid) return;
+  CQor3DAnimation* animation = m_pDocument->m_pCurrentAnimation;
+  const BOOL locked = m_pGrid->LockUpdate(TRUE);
+  m_pGrid->SetRowCount(0);
+  m_pGrid->SetColCount(static_cast<ROWCOL>(animation->GetSequenceCount() + 2));
+  const std::vector<CQor3DObject*> objects = SceneObjects(m_pDocument);
+  m_pGrid->SetRowCount(static_cast<ROWCOL>(objects.size()));
+  ROWCOL row = 1;
+  for (CQor3DObject* object : objects)
+    m_pGrid->SetStyleRange(CGXRange(row++, 1), CellStyle(kNameColumn).SetValue(object->GetName()));
+  m_pGrid->SetFrozenCols(1, 1);
+  if (!objects.empty()) m_pGrid->SetRowHeight(1, static_cast<ROWCOL>(objects.size()), kRowHeight);
+  WriteCells(true);
+  WriteHeadersAndWidths();
+  PaintGrid();
+  m_pGrid->LockUpdate(locked);
+}
+
+void CNewAnimationDefinitionDlg::RebuildGrid() {
+  if (!m_pDocument || !m_pDocument->m_pCurrentAnimation || !m_pGrid) return;
+  const BOOL locked = m_pGrid->LockUpdate(TRUE);
+  ROWCOL row = 1;
+  for (CQor3DObject* object : SceneObjects(m_pDocument))
+    m_pGrid->SetStyleRange(CGXRange(row++, 1), CGXStyle().SetInterior(kNameColumn).SetValue(object->GetName()));
+  if (m_pDocument->m_pCurrentAnimation->GetSequenceCount() > 0) WriteCells(false);
+  WriteHeadersAndWidths();
+  PaintGrid();
+  m_pGrid->LockUpdate(locked);
+  RemoveEmptySequences();
+}
+
+void CNewAnimationDefinitionDlg::PaintGrid() {
+  if (!m_pGrid) return;
+  const ROWCOL rows = m_pGrid->GetRowCount();
+  const ROWCOL cols = m_pGrid->GetColCount();
+  const BOOL locked = m_pGrid->LockUpdate(TRUE);
+  auto paint = [&](ROWCOL row, ROWCOL col, COLORREF colour) {
+    m_pGrid->SetStyleRange(CGXRange(row, col), CGXStyle().SetInterior(colour));
+  };
+  if (cols >= 1) m_pGrid->SetStyleRange(CGXRange(0, 1, 0, cols), CGXStyle().SetInterior(kHeaderRow));
+  if (rows >= 1 && cols >= 1) m_pGrid->SetStyleRange(CGXRange(1, 1, rows, 1), CGXStyle().SetInterior(kNameColumn));
+  if (rows >= 1 && cols >= 2) m_pGrid->SetStyleRange(CGXRange(1, 2, rows, cols), CGXStyle().SetInterior(kWhite));
+  paint(0, static_cast<ROWCOL>(std::max(m_nSelectedColumn, kInitialColumn)), kSelectedHeader);
+  ROWCOL p = 1;
+  for (CQor3DObject* object : SceneObjects(m_pDocument)) {
+    if (object->IsSelected()) {
+      paint(p, 1, kSelectedName);
+      if (m_nSelectedColumn < kInitialColumn) {
+        paint(p, kInitialColumn, kSelectedCell);
+        m_nSelectedColumn = kInitialColumn;
+      } else {
+        paint(p, static_cast<ROWCOL>(m_nSelectedColumn), kSelectedCell);
+      }
+    } else {
+      paint(p, 1, kNameColumn);
+      if (m_nSelectedColumn >= kInitialColumn) paint(p, static_cast<ROWCOL>(m_nSelectedColumn), kWhite);
+      else m_nSelectedColumn = kInitialColumn;
+    }
+    ++p;
+  }
+  m_pGrid->LockUpdate(locked);
+}
+
+void CNewAnimationDefinitionDlg::SetUpFixedColumns() {
+  m_pGrid->SetColWidth(0, 0, 0);
+  m_pGrid->SetColWidth(1, 2, kFixedColumnWidth);
+  m_pGrid->SetStyleRange(CGXRange(0, 1), CGXStyle().SetValue("Object Name"));
+  m_pGrid->SetStyleRange(CGXRange(0, 2), CGXStyle().SetValue("Initial Pos"));
+}
+
+void CNewAnimationDefinitionDlg::ClampSelection() {
+  const int count = SequenceCount();
+  if (m_nSelectedColumn > count + kInitialColumn) m_nSelectedColumn = count + kInitialColumn;
+  if (m_pDocument && m_pDocument->m_nSequenceIndex > count - 1) m_pDocument->m_nSequenceIndex = count - 1;
+}
+
+void CNewAnimationDefinitionDlg::RemoveEmptySequences() {
+  CQor3DAnimation* animation = m_pDocument ? m_pDocument->m_pCurrentAnimation : nullptr;
+  if (!animation || !m_pGrid) return;
+  for (int i = 0; i < animation->GetSequenceCount();) {
+    CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i);
+    if (!sequence || sequence->GetLength() != 0.0) {
+      ++i;
+      continue;
+    }
+    animation->RemoveSequenceAt(i);
+    if (static_cast<size_t>(i) < m_columnWidths.size()) m_columnWidths.erase(m_columnWidths.begin() + i);
+    delete sequence;
+    // The selection may have named the sequence that went, or one past the
+    // new end: it stays on a column and a sequence that exist.
+    ClampSelection();
+    SetUpFixedColumns();
+    m_bRelayoutColumns = true;
+    RefreshGrid();
+  }
+}

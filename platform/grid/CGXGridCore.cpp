@@ -1,0 +1,469 @@
+#include "CGXGridCore.h"
+
+#include <wx/grid.h>
+
+#include <algorithm>
+
+#include "CGXCellRenderer.h"
+#include "CWindows1252.h"
+
+namespace {
+// Pixels either side of a column border that take a press as the start of a
+// border drag.
+const int kBorderSlack = 4;
+// The dialog font's size, which the cells share.
+const double kStandardPoints = 8.0;
+
+wxColour ToWx(COLORREF colour) { return wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
+
+wxString ToWx(const CString& text) {
+  wxString out;
+  for (const char* p = text.GetString(); *p; ++p)
+    out << wxUniChar(static_cast<wxUint32>(CWindows1252::ToUnicode(static_cast<unsigned char>(*p))));
+  return out;
+}
+
+int WxHorizontal(DWORD alignment) {
+  if (alignment & DT_CENTER) return wxALIGN_CENTRE;
+  if (alignment & DT_RIGHT) return wxALIGN_RIGHT;
+  return wxALIGN_LEFT;
+}
+
+int WxVertical(DWORD alignment) {
+  if (alignment & DT_VCENTER) return wxALIGN_CENTRE;
+  if (alignment & DT_BOTTOM) return wxALIGN_BOTTOM;
+  return wxALIGN_TOP;
+}
+}  // namespace
+
+CGXGridCore::CGXGridCore() {
+  m_standardStyle.SetControl(GX_IDS_CTRL_EDIT)
+      .SetReadOnly(FALSE)
+      .SetInterior(RGB(255, 255, 255))
+      .SetTextColor(RGB(0, 0, 0))
+      .SetHorizontalAlignment(DT_LEFT)
+      .SetVerticalAlignment(DT_TOP)
+      .SetWrapText(FALSE)
+      .SetDraw3dFrame(gxFrameNormal)
+      .SetFont(CGXFont().SetBold(FALSE).SetSize(kStandardPoints));
+  m_headerStyle = m_standardStyle;
+  m_headerStyle.SetControl(GX_IDS_CTRL_STATIC)
+      .SetReadOnly(TRUE)
+      .SetInterior(RGB(192, 192, 192))
+      .SetHorizontalAlignment(DT_CENTER)
+      .SetVerticalAlignment(DT_VCENTER)
+      .SetWrapText(TRUE)
+      .SetDraw3dFrame(gxFrameRaised);
+}
+
+CGXGridCore::~CGXGridCore() {
+  for (auto& byWrap : m_renderers)
+    for (CGXCellRenderer*& renderer : byWrap)
+      if (renderer) renderer->DecRef();
+}
+
+void CGXGridCore::AttachTable(wxGrid* table) { m_pGrid = table; }
+
+void CGXGridCore::Initialize() {
+  if (!m_pGrid) return;
+  if (m_pGrid->GetTable()) {
+    SetColCount(0);
+    SetRowCount(0);
+  } else {
+    m_pGrid->CreateGrid(1, 1, wxGrid::wxGridSelectCells);
+  }
+  m_pGrid->SetRowLabelSize(0);
+  m_pGrid->SetColLabelSize(0);
+  m_pGrid->DisableDragColSize();
+  m_pGrid->DisableDragRowSize();
+  m_pGrid->DisableDragGridSize();
+  m_pGrid->SetDefaultCellOverflow(false);
+  m_pGrid->SetCellHighlightPenWidth(2);
+  m_pGrid->SetColSize(0, 0);
+  m_nRows = m_nCols = 0;
+  m_colStyles.clear();
+  m_cellStyles.clear();
+  m_selection.clear();
+  m_nCurrentRow = m_nCurrentCol = 0;
+  PushCell(0, 0);
+}
+
+BOOL CGXGridCore::SetRowCount(ROWCOL rows) {
+  if (!m_pGrid || rows == m_nRows) return m_pGrid != nullptr;
+  const ROWCOL old = m_nRows;
+  if (static_cast<int>(rows) + 1 <= m_pGrid->GetNumberFrozenRows()) m_pGrid->FreezeTo(0, 0);
+  m_pGrid->BeginBatch();
+  if (rows > old) {
+    m_pGrid->AppendRows(static_cast<int>(rows - old));
+    m_nRows = rows;
+    PushRange(old + 1, 0, rows, m_nCols);
+  } else {
+    m_pGrid->DeleteRows(static_cast<int>(rows) + 1, static_cast<int>(old - rows));
+    m_nRows = rows;
+    for (auto it = m_cellStyles.begin(); it != m_cellStyles.end();)
+      it = (it->first >> 32) > rows ? m_cellStyles.erase(it) : std::next(it);
+    if (m_nCurrentRow > rows) m_nCurrentRow = m_nCurrentCol = 0;
+  }
+  m_pGrid->EndBatch();
+  ApplyFreeze();
+  return TRUE;
+}
+
+BOOL CGXGridCore::SetColCount(ROWCOL cols) {
+  if (!m_pGrid || cols == m_nCols) return m_pGrid != nullptr;
+  const ROWCOL old = m_nCols;
+  if (static_cast<int>(cols) + 1 <= m_pGrid->GetNumberFrozenCols()) m_pGrid->FreezeTo(0, 0);
+  m_pGrid->BeginBatch();
+  if (cols > old) {
+    m_pGrid->AppendCols(static_cast<int>(cols - old));
+    m_nCols = cols;
+    PushRange(0, old + 1, m_nRows, cols);
+  } else {
+    m_pGrid->DeleteCols(static_cast<int>(cols) + 1, static_cast<int>(old - cols));
+    m_nCols = cols;
+    for (auto it = m_cellStyles.begin(); it != m_cellStyles.end();)
+      it = (it->first & 0xFFFFFFFFull) > cols ? m_cellStyles.erase(it) : std::next(it);
+    m_colStyles.erase(m_colStyles.upper_bound(cols), m_colStyles.end());
+    if (m_nCurrentCol > cols) m_nCurrentRow = m_nCurrentCol = 0;
+  }
+  m_pGrid->EndBatch();
+  ApplyFreeze();
+  return TRUE;
+}
+
+BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GXModifyType type) {
+  if (!m_pGrid) return FALSE;
+  if (range.IsCols()) {
+    for (ROWCOL c = range.left; c <= std::min(range.right, m_nCols); ++c) m_colStyles[c].ChangeStyle(style, type);
+  }
+  ROWCOL top, left, bottom, right;
+  if (!range.GetCells(m_nRows, m_nCols, top, left, bottom, right)) return !range.IsCells();
+  if (!range.IsCols()) {
+    for (ROWCOL r = top; r <= bottom; ++r)
+      for (ROWCOL c = left; c <= right; ++c) m_cellStyles[Key(r, c)].ChangeStyle(style, type);
+  }
+  PushRange(top, left, bottom, right);
+  return TRUE;
+}
+
+BOOL CGXGridCore::SetValueRange(const CGXRange& range, const CString& value) {
+  return SetStyleRange(range, CGXStyle().SetValue(value));
+}
+
+CGXStyle CGXGridCore::ComposeStyleRowCol(ROWCOL row, ROWCOL col) const {
+  const bool header = row == 0 || col == 0;
+  CGXStyle style = header ? m_headerStyle : m_standardStyle;
+  if (!header) {
+    auto column = m_colStyles.find(col);
+    if (column != m_colStyles.end()) style.ChangeStyle(column->second, gxOverride);
+  }
+  auto cell = m_cellStyles.find(Key(row, col));
+  if (cell != m_cellStyles.end()) style.ChangeStyle(cell->second, gxOverride);
+  return style;
+}
+
+CGXCellRenderer* CGXGridCore::Renderer(bool wrap, GXDraw3dFrameType frame) {
+  CGXCellRenderer*& renderer = m_renderers[wrap ? 1 : 0][frame];
+  if (!renderer) renderer = new CGXCellRenderer(wrap, frame);
+  return renderer;
+}
+
+void CGXGridCore::PushCell(ROWCOL row, ROWCOL col) {
+  const CGXStyle style = ComposeStyleRowCol(row, col);
+  auto* attr = new wxGridCellAttr;
+  attr->SetBackgroundColour(ToWx(style.GetInterior()));
+  attr->SetTextColour(ToWx(style.GetTextColor()));
+  const CGXFont font = style.GetFont();
+  const wxFont base = m_pGrid->GetDefaultCellFont();
+  attr->SetFont(font.GetIncludeBold() || font.GetIncludeSize() ? font.Apply(base) : base);
+  attr->SetAlignment(WxHorizontal(style.GetHorizontalAlignment()), WxVertical(style.GetVerticalAlignment()));
+  attr->SetReadOnly(style.GetReadOnly() || style.GetControl() == GX_IDS_CTRL_STATIC);
+  CGXCellRenderer* renderer = Renderer(style.GetWrapText() != FALSE, style.GetDraw3dFrame());
+  renderer->IncRef();
+  attr->SetRenderer(renderer);
+  m_pGrid->SetAttr(static_cast<int>(row), static_cast<int>(col), attr);
+  const wxString value = ToWx(style.GetValue());
+  if (m_pGrid->GetCellValue(static_cast<int>(row), static_cast<int>(col)) != value)
+    m_pGrid->SetCellValue(static_cast<int>(row), static_cast<int>(col), value);
+}
+
+void CGXGridCore::PushRange(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right) {
+  if (top > bottom || left > right) return;
+  m_pGrid->BeginBatch();
+  for (ROWCOL r = top; r <= bottom; ++r)
+    for (ROWCOL c = left; c <= right; ++c) PushCell(r, c);
+  m_pGrid->EndBatch();
+}
+
+BOOL CGXGridCore::SetColWidth(ROWCOL fromCol, ROWCOL toCol, int width) {
+  if (!m_pGrid) return FALSE;
+  for (ROWCOL c = fromCol; c <= std::min(toCol, m_nCols); ++c)
+    m_pGrid->SetColSize(static_cast<int>(c), std::max(0, width));
+  ApplyFreeze();
+  return TRUE;
+}
+
+int CGXGridCore::GetColWidth(ROWCOL col) const {
+  if (!m_pGrid || col > m_nCols) return 0;
+  return m_pGrid->GetColSize(static_cast<int>(col));
+}
+
+BOOL CGXGridCore::SetRowHeight(ROWCOL fromRow, ROWCOL toRow, int height) {
+  if (!m_pGrid) return FALSE;
+  for (ROWCOL r = fromRow; r <= std::min(toRow, m_nRows); ++r)
+    m_pGrid->SetRowSize(static_cast<int>(r), std::max(0, height));
+  return TRUE;
+}
+
+int CGXGridCore::GetRowHeight(ROWCOL row) const {
+  if (!m_pGrid || row > m_nRows) return 0;
+  return m_pGrid->GetRowSize(static_cast<int>(row));
+}
+
+BOOL CGXGridCore::SetFrozenCols(ROWCOL frozenCols, ROWCOL /*headerCols*/) {
+  m_nFrozenCols = frozenCols;
+  ApplyFreeze();
+  return TRUE;
+}
+
+void CGXGridCore::ApplyFreeze() {
+  if (!m_pGrid) return;
+  // The header row, and column 0 with the frozen columns, stay in place;
+  // the table can freeze only what it holds besides one more row or column.
+  const int rows = m_pGrid->GetNumberRows() > 1 ? 1 : 0;
+  const int cols =
+      m_nFrozenCols > 0 && static_cast<int>(m_nFrozenCols) + 1 < m_pGrid->GetNumberCols()
+          ? static_cast<int>(m_nFrozenCols) + 1
+          : 0;
+  if (rows == m_pGrid->GetNumberFrozenRows() && cols == m_pGrid->GetNumberFrozenCols()) return;
+  // The frozen parts are windows of their own, made and dropped here: a
+  // press tracked on one of them ends.
+  CancelTracking();
+  // A window too small for the frozen part keeps the table unfrozen until
+  // the next change.
+  if (!m_pGrid->FreezeTo(rows, cols) && !m_pGrid->FreezeTo(rows, 0)) m_pGrid->FreezeTo(0, 0);
+  OnTableWindowsChanged();
+}
+
+void CGXGridCore::SetScrollBarMode(int /*bar*/, int /*mode*/) {
+  if (m_pGrid) m_pGrid->ShowScrollbars(wxSHOW_SB_DEFAULT, wxSHOW_SB_DEFAULT);
+}
+
+BOOL CGXGridCore::SetCurrentCell(ROWCOL row, ROWCOL col) {
+  if (!m_pGrid || row < 1 || col < 1 || row > m_nRows || col > m_nCols) return FALSE;
+  m_nCurrentRow = row;
+  m_nCurrentCol = col;
+  m_pGrid->SetGridCursor(static_cast<int>(row), static_cast<int>(col));
+  PushSelection();
+  return TRUE;
+}
+
+BOOL CGXGridCore::GetCurrentCell(ROWCOL& row, ROWCOL& col) const {
+  row = m_nCurrentRow;
+  col = m_nCurrentCol;
+  return m_nCurrentRow >= 1 && m_nCurrentCol >= 1;
+}
+
+void CGXGridCore::SelectRange(const CGXRange& range, BOOL select) {
+  if (select) m_selection.push_back(range);
+  else m_selection.clear();
+  PushSelection();
+}
+
+void CGXGridCore::PushSelection() {
+  if (!m_pGrid) return;
+  m_pGrid->ClearSelection();
+  for (const CGXRange& range : m_selection) {
+    ROWCOL top, left, bottom, right;
+    if (range.GetCells(m_nRows, m_nCols, top, left, bottom, right))
+      m_pGrid->SelectBlock(static_cast<int>(top), static_cast<int>(left), static_cast<int>(bottom),
+                           static_cast<int>(right), true);
+  }
+}
+
+BOOL CGXGridCore::GetSelectedCols(CRowColArray& left, CRowColArray& right, BOOL rangeColsOnly,
+                                  BOOL canUseCurrentCell) const {
+  left.RemoveAll();
+  right.RemoveAll();
+  for (const CGXRange& range : m_selection) {
+    if (rangeColsOnly && !range.IsCols() && !range.IsTable()) continue;
+    ROWCOL t, l, b, r;
+    if (!range.GetCells(m_nRows, m_nCols, t, l, b, r) && !range.IsCols()) continue;
+    left.Add(range.IsRows() || range.IsTable() ? 1 : range.left);
+    right.Add(range.IsRows() || range.IsTable() ? m_nCols : std::min(range.right, m_nCols));
+  }
+  if (left.GetSize() == 0 && canUseCurrentCell && m_nCurrentCol >= 1) {
+    left.Add(m_nCurrentCol);
+    right.Add(m_nCurrentCol);
+  }
+  return left.GetSize() > 0;
+}
+
+BOOL CGXGridCore::GetSelectedRows(CRowColArray& top, CRowColArray& bottom, BOOL rangeRowsOnly,
+                                  BOOL canUseCurrentCell) const {
+  top.RemoveAll();
+  bottom.RemoveAll();
+  for (const CGXRange& range : m_selection) {
+    if (rangeRowsOnly && !range.IsRows() && !range.IsTable()) continue;
+    ROWCOL t, l, b, r;
+    if (!range.GetCells(m_nRows, m_nCols, t, l, b, r)) continue;
+    top.Add(t);
+    bottom.Add(b);
+  }
+  if (top.GetSize() == 0 && canUseCurrentCell && m_nCurrentRow >= 1) {
+    top.Add(m_nCurrentRow);
+    bottom.Add(m_nCurrentRow);
+  }
+  return top.GetSize() > 0;
+}
+
+BOOL CGXGridCore::LockUpdate(BOOL lock) {
+  const BOOL was = m_nLock > 0;
+  if (!m_pGrid) return was;
+  if (lock && !was) {
+    m_pGrid->BeginBatch();
+    m_nLock = 1;
+  } else if (!lock && was) {
+    m_nLock = 0;
+    m_pGrid->EndBatch();
+  }
+  return was;
+}
+
+void CGXGridCore::Redraw() {
+  if (m_pGrid) m_pGrid->ForceRefresh();
+}
+
+BOOL CGXGridCore::OnEndEditing(ROWCOL /*row*/, ROWCOL /*col*/) { return TRUE; }
+
+void CGXGridCore::OnClickedButtonRowCol(ROWCOL /*row*/, ROWCOL /*col*/) {}
+
+void CGXGridCore::OnModifyCell(ROWCOL /*row*/, ROWCOL /*col*/) { SetModified(TRUE); }
+
+BOOL CGXGridCore::OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint /*point*/) {
+  if (row == 0 && col >= 1) {
+    // A column header selects its column.
+    if (!(flags & MK_CONTROL)) m_selection.clear();
+    SelectRange(CGXRange().SetCols(col, col));
+    return TRUE;
+  }
+  if (row >= 1 && col >= 1) {
+    if (flags & MK_SHIFT) return TRUE;  // the press extended the selection
+    if (!(flags & MK_CONTROL)) m_selection.clear();
+    SetCurrentCell(row, col);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CGXGridCore::OnLButtonDblClkRowCol(ROWCOL /*row*/, ROWCOL /*col*/, UINT /*flags*/, CPoint /*point*/) {
+  return FALSE;
+}
+
+BOOL CGXGridCore::HitTestCell(CPoint point, ROWCOL& row, ROWCOL& col, ROWCOL* border) const {
+  row = col = 0;
+  if (border) *border = 0;
+  if (!m_pGrid) return FALSE;
+  const wxPoint device(point.x, point.y);
+  wxGridWindow* window = m_pGrid->DevicePosToGridWindow(device);
+  if (!window) return FALSE;
+  // A part's unscrolled positions leave out where the part sits in the
+  // table.
+  const wxPoint local = device - reinterpret_cast<wxWindow*>(window)->GetPosition();
+  const wxPoint logical =
+      m_pGrid->CalcGridWindowUnscrolledPosition(local, window) + m_pGrid->GetGridWindowOffset(window);
+  const wxGridCellCoords cell = m_pGrid->XYToCell(logical, window);
+  const int lastCol = m_pGrid->GetNumberCols() - 1;
+  int hitCol = cell.GetCol();
+  int hitRow = cell.GetRow();
+  if (hitRow < 0 && logical.y >= 0 && logical.y < m_pGrid->GetRowSize(0)) hitRow = 0;
+  if (border && hitRow == 0) {
+    // The right border of the column under the point, or of the column
+    // before it when the point is just right of that border.
+    auto rightEdge = [&](int c) { return m_pGrid->CellToRect(0, c).GetRight() + 1; };
+    const int probe = hitCol >= 0 ? hitCol : lastCol;
+    for (int c = probe; c >= std::max(1, probe - 1); --c) {
+      if (m_pGrid->GetColSize(c) <= 0) continue;
+      if (std::abs(logical.x - rightEdge(c)) <= kBorderSlack) {
+        *border = static_cast<ROWCOL>(c);
+        break;
+      }
+    }
+  }
+  if (hitRow < 0 || hitCol < 0) return FALSE;
+  row = static_cast<ROWCOL>(hitRow);
+  col = static_cast<ROWCOL>(hitCol);
+  return TRUE;
+}
+
+BOOL CGXGridCore::DoLButtonDown(UINT flags, CPoint point) {
+  CancelTracking();
+  ROWCOL row, col, border = 0;
+  const BOOL inCell = HitTestCell(point, row, col, &border);
+  if (border && m_wTrackColWidth != GX_TRACK_NOTHING) {
+    m_track = Track::kColWidth;
+    m_nTrackCol = border;
+    m_nTrackStartX = point.x;
+    m_nTrackStartWidth = GetColWidth(border);
+  } else if (inCell) {
+    m_track = Track::kCells;
+    m_nTrackRow = row;
+    m_nTrackCol = col;
+    m_bDragSelect = false;
+    if ((flags & MK_SHIFT) && row >= 1 && m_nCurrentRow >= 1) {
+      m_selection.clear();
+      SelectRange(CGXRange(m_nCurrentRow, m_nCurrentCol, row, col));
+    }
+  } else {
+    return FALSE;
+  }
+  if (m_pMouseWindow && !m_pMouseWindow->HasCapture()) {
+    m_pMouseWindow->CaptureMouse();
+    m_pCaptureWindow = m_pMouseWindow;
+  }
+  return TRUE;
+}
+
+BOOL CGXGridCore::DoMouseMove(UINT /*flags*/, CPoint point) {
+  if (m_track != Track::kCells) return m_track != Track::kNone;
+  ROWCOL row, col;
+  if (!HitTestCell(point, row, col) || row < 1 || col < 1 || m_nTrackRow < 1) return TRUE;
+  if (!m_bDragSelect && row == m_nTrackRow && col == m_nTrackCol) return TRUE;
+  m_bDragSelect = true;
+  m_selection.clear();
+  SelectRange(CGXRange(m_nTrackRow, m_nTrackCol, row, col));
+  return TRUE;
+}
+
+BOOL CGXGridCore::DoLButtonUp(UINT flags, CPoint point) {
+  if (m_track == Track::kNone) return FALSE;
+  const Track track = m_track;
+  m_track = Track::kNone;
+  ReleaseMouse();
+  if (track == Track::kColWidth) {
+    SetColWidth(m_nTrackCol, m_nTrackCol, std::max(0, m_nTrackStartWidth + point.x - m_nTrackStartX));
+    return TRUE;
+  }
+  ROWCOL row, col;
+  if (!m_bDragSelect && HitTestCell(point, row, col) && row == m_nTrackRow && col == m_nTrackCol)
+    OnLButtonClickedRowCol(row, col, flags, point);
+  return TRUE;
+}
+
+BOOL CGXGridCore::DoLButtonDblClk(UINT flags, CPoint point) {
+  CancelTracking();
+  ROWCOL row, col;
+  if (!HitTestCell(point, row, col)) return FALSE;
+  return OnLButtonDblClkRowCol(row, col, flags, point);
+}
+
+void CGXGridCore::CancelTracking() {
+  m_track = Track::kNone;
+  ReleaseMouse();
+}
+
+void CGXGridCore::ReleaseMouse() {
+  wxWindow* window = m_pCaptureWindow;
+  m_pCaptureWindow = nullptr;
+  if (window && window->HasCapture()) window->ReleaseMouse();
+}

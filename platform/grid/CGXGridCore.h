@@ -1,0 +1,190 @@
+#pragma once
+// The grid engine: row and column counts, the styles of cells, columns and
+// headers, column widths and row heights, the frozen columns, the current
+// cell and the selected ranges, and the processing of the left mouse button
+// with its cell-event hooks. Rows and columns count from 1; row 0 is the
+// column-header row and column 0 the row-header column, as in the table the
+// engine draws into (a wxGrid whose cell (r, c) is the engine's (r, c); the
+// wxGrid's own labels are not used).
+//
+// The hooks are virtual: a grid window that derives from the engine can
+// report an event before (or instead of) the engine's own handling, which is
+// what the base implementation does.
+
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "CArray.h"
+#include "CGXRange.h"
+#include "CGXStyle.h"
+
+class CGXCellRenderer;
+class wxGrid;
+class wxWindow;
+
+typedef CArray<ROWCOL, ROWCOL> CRowColArray;
+
+// Column-width tracking.
+constexpr WORD GX_TRACK_NOTHING = 0x0000;
+// While dragging a column border only the header follows the mouse; the new
+// width is applied when the button is released.
+constexpr WORD GX_TRACK_DEFAULT = 0x0001;
+
+// Scroll bars.
+constexpr int SB_HORZ = 0;
+constexpr int SB_VERT = 1;
+constexpr int SB_BOTH = 3;
+constexpr int gxnAutomatic = 0x0001;
+constexpr int gxnEnabled = 0x0002;
+constexpr int gxnEnhanced = 0x0010;
+
+class CGXGridCore {
+ public:
+  CGXGridCore();
+  virtual ~CGXGridCore();
+  CGXGridCore(const CGXGridCore&) = delete;
+  CGXGridCore& operator=(const CGXGridCore&) = delete;
+
+  // Sets the table up with no rows and no columns besides the headers.
+  void Initialize();
+
+  // ==== Counts =============================================================
+  BOOL SetRowCount(ROWCOL rows);
+  ROWCOL GetRowCount() const { return m_nRows; }
+  BOOL SetColCount(ROWCOL cols);
+  ROWCOL GetColCount() const { return m_nCols; }
+
+  // ==== Styles and values ==================================================
+  // Header cells (row 0 or column 0) start from the header style, others
+  // from the standard style; a whole-column style applies to the column's
+  // cells below the header, and a cell's own style comes last.
+  BOOL SetStyleRange(const CGXRange& range, const CGXStyle& style, GXModifyType type = gxOverride);
+  BOOL SetValueRange(const CGXRange& range, const CString& value);
+  // The style the cell is drawn with.
+  CGXStyle ComposeStyleRowCol(ROWCOL row, ROWCOL col) const;
+  CString GetValueRowCol(ROWCOL row, ROWCOL col) const { return ComposeStyleRowCol(row, col).GetValue(); }
+  CGXStyle& StandardStyle() { return m_standardStyle; }
+  CGXStyle& HeaderStyle() { return m_headerStyle; }
+
+  // ==== Sizes ==============================================================
+  BOOL SetColWidth(ROWCOL fromCol, ROWCOL toCol, int width);
+  // The width the column has now, in pixels; 0 for a hidden column.
+  int GetColWidth(ROWCOL col) const;
+  BOOL SetRowHeight(ROWCOL fromRow, ROWCOL toRow, int height);
+  int GetRowHeight(ROWCOL row) const;
+  // Columns 1 to frozenCols stay in place when the grid scrolls sideways;
+  // the header row always stays when it scrolls down. Of the header
+  // columns only column 0 exists here.
+  BOOL SetFrozenCols(ROWCOL frozenCols, ROWCOL headerCols);
+  ROWCOL GetFrozenCols() const { return m_nFrozenCols; }
+  // The scroll bars come and go as the table needs them, whatever the mode.
+  void SetScrollBarMode(int bar, int mode);
+  void EnableTrackColWidth(WORD flags) { m_wTrackColWidth = flags; }
+  WORD GetTrackColWidth() const { return m_wTrackColWidth; }
+
+  // ==== Current cell and selection =========================================
+  BOOL SetCurrentCell(ROWCOL row, ROWCOL col);
+  // False when no cell is current.
+  BOOL GetCurrentCell(ROWCOL& row, ROWCOL& col) const;
+  // Adds the range to the selection or, with select false, clears it.
+  void SelectRange(const CGXRange& range, BOOL select = TRUE);
+  // Left and right columns of every selected range, in the order they were
+  // selected; with rangeColsOnly only whole-column ranges count. Without a
+  // selection, and when allowed, the current cell's column. False when
+  // nothing was reported.
+  BOOL GetSelectedCols(CRowColArray& left, CRowColArray& right, BOOL rangeColsOnly = FALSE,
+                       BOOL canUseCurrentCell = TRUE) const;
+  // The same for rows; whole columns reach over every row.
+  BOOL GetSelectedRows(CRowColArray& top, CRowColArray& bottom, BOOL rangeRowsOnly = FALSE,
+                       BOOL canUseCurrentCell = TRUE) const;
+
+  // While locked the table is not redrawn; unlocking redraws it once.
+  // Returns the previous state.
+  BOOL LockUpdate(BOOL lock = TRUE);
+  void Redraw();
+  BOOL IsModified() const { return m_bModified; }
+  void SetModified(BOOL modified = TRUE) { m_bModified = modified != FALSE; }
+
+  // ==== Cell-event hooks; the base versions are the engine's own handling ===
+  // Editing of a cell is about to end: true lets it end.
+  virtual BOOL OnEndEditing(ROWCOL row, ROWCOL col);
+  // A push button inside a cell was clicked.
+  virtual void OnClickedButtonRowCol(ROWCOL row, ROWCOL col);
+  // The user changed the current cell's text: the grid is marked modified.
+  virtual void OnModifyCell(ROWCOL row, ROWCOL col);
+  // A click on a cell (press and release on it): the cell becomes current;
+  // on a column header the column is selected. True when handled.
+  virtual BOOL OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint point);
+  // A double click on a cell: nothing further here. True when handled.
+  virtual BOOL OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint point);
+  // The button-up processing: ends what the press began. A dragged column
+  // border gets its new width here; a release on the pressed cell raises
+  // the click hook. False, doing nothing, when no press is being tracked.
+  virtual BOOL DoLButtonUp(UINT flags, CPoint point);
+
+  // ==== Mouse processing, points in the grid window's client area =========
+  BOOL DoLButtonDown(UINT flags, CPoint point);
+  BOOL DoMouseMove(UINT flags, CPoint point);
+  // Ends any tracking begun by the press before it, then raises the
+  // double-click hook for the cell under the point.
+  BOOL DoLButtonDblClk(UINT flags, CPoint point);
+  // True while a press is being tracked (the grid holds the mouse).
+  BOOL IsTracking() const { return m_track != Track::kNone; }
+  // Forgets the press being tracked without acting on it.
+  void CancelTracking();
+  // The cell under the point, header cells included; false outside every
+  // cell. border is set to the column whose right border is under the
+  // point in the header row, else 0.
+  BOOL HitTestCell(CPoint point, ROWCOL& row, ROWCOL& col, ROWCOL* border = nullptr) const;
+
+  // The table the engine draws into.
+  wxGrid* GetTable() const { return m_pGrid; }
+
+ protected:
+  // The window that carries the engine hands over its table; the engine
+  // draws into it from then on.
+  void AttachTable(wxGrid* table);
+  // The table made or dropped windows of its own (frozen parts).
+  virtual void OnTableWindowsChanged() {}
+  // The window that received the mouse event being processed; it holds the
+  // mouse while a press is tracked.
+  void SetMouseWindow(wxWindow* window) { m_pMouseWindow = window; }
+
+ private:
+  enum class Track { kNone, kColWidth, kCells };
+  typedef unsigned long long CellKey;
+  static CellKey Key(ROWCOL row, ROWCOL col) { return (static_cast<CellKey>(row) << 32) | col; }
+
+  void PushCell(ROWCOL row, ROWCOL col);
+  void PushRange(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right);
+  void PushSelection();
+  void ApplyFreeze();
+  CGXCellRenderer* Renderer(bool wrap, GXDraw3dFrameType frame);
+  void ReleaseMouse();
+
+  wxGrid* m_pGrid = nullptr;
+  ROWCOL m_nRows = 0;
+  ROWCOL m_nCols = 0;
+  ROWCOL m_nFrozenCols = 0;
+  CGXStyle m_standardStyle;
+  CGXStyle m_headerStyle;
+  std::map<ROWCOL, CGXStyle> m_colStyles;
+  std::unordered_map<CellKey, CGXStyle> m_cellStyles;
+  CGXCellRenderer* m_renderers[2][3] = {};
+  WORD m_wTrackColWidth = GX_TRACK_DEFAULT;
+  ROWCOL m_nCurrentRow = 0;
+  ROWCOL m_nCurrentCol = 0;
+  std::vector<CGXRange> m_selection;
+  int m_nLock = 0;
+  bool m_bModified = false;
+
+  wxWindow* m_pMouseWindow = nullptr;
+  wxWindow* m_pCaptureWindow = nullptr;
+  Track m_track = Track::kNone;
+  ROWCOL m_nTrackRow = 0;
+  ROWCOL m_nTrackCol = 0;
+  int m_nTrackStartX = 0;
+  int m_nTrackStartWidth = 0;
+  bool m_bDragSelect = false;
+};
