@@ -14,6 +14,7 @@
 #include "CMainFrame.h"
 #include "CMessageBox.h"
 #include "CResources.h"
+#include "CViewPrintout.h"
 #include "CWxMessageBox.h"
 #include "CommandIds.h"
 
@@ -119,6 +120,7 @@ void CPlorvaneApp::OnAppAbout() {
 }
 
 void CPlorvaneApp::OnFilePrintSetup() {
-  wxPageSetupDialog dialog(m_pMainFrame);
-  dialog.ShowModal();
+  // The settings chosen here are those the next print and preview use.
+  wxPageSetupDialog dialog(m_pMainFrame, &CViewPrintout::PageSetup());
+  if (dialog.ShowModal() == wxID_OK) CViewPrintout::PageSetup() = dialog.GetPageSetupDialogData();
 }
