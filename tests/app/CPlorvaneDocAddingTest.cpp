@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CDefinedObjectsDlg.h"
+#include "CQor3DConnection.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationObject.h"
@@ -113,6 +114,13 @@ TEST_F(AddingTest, EachPrimitiveCommandAddsItsType) {
   Run(ID_ADD_CUBE);
   EXPECT_EQ(objects->GetSize(), size);
   for (double i = 0; i < objects->GetSize(); i += 1) EXPECT_NE(objects->GetAt(i), nullptr);
+}
+
+TEST_F(AddingTest, TheConnectionCommandAddsATube) {
+  auto* connection = dynamic_cast<CQor3DConnection*>(Run(ID_ADD_CONNECTION));
+  ASSERT_NE(connection, nullptr);
+  EXPECT_EQ(connection->GetTypeCode(), 5);
+  EXPECT_EQ(connection->GetStyle(), 7);
 }
 
 TEST_F(AddingTest, TheConeStandsOnItsZSizeWhileItsSpotKeepsHalfItsHeight) {
