@@ -23,3 +23,10 @@ wxString CFileChooser::Choose(wxWindow* parent, bool save, const wxString& defau
     path += ".3DQorAnimation";
   return path;
 }
+
+wxString CFileChooser::ChooseFile(wxWindow* parent, bool saveForm, const char* filter) {
+  if (const Handler handler = Current()) return handler(saveForm, wxString());
+  wxFileDialog dialog(parent, saveForm ? "Save As" : "Open", wxEmptyString, wxEmptyString, filter,
+                      saveForm ? wxFD_SAVE : wxFD_OPEN);
+  return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+}

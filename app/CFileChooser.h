@@ -18,6 +18,10 @@ class CFileChooser {
   // brings back the file dialog.
   static Handler SetHandler(Handler handler);
   static wxString Choose(wxWindow* parent, bool save, const wxString& defaultName);
+  // Any file through the filter, in the dialog's open or save form, with no
+  // default name and nothing asked or added (the import commands). The
+  // handler is asked with no default name.
+  static wxString ChooseFile(wxWindow* parent, bool saveForm, const char* filter);
   // The documents' filter.
   static const char* Filter() { return "Plorvane Files (*.3DQorAnimation)|*.3DQorAnimation|All Files (*.*)|*"; }
 

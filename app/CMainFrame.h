@@ -73,6 +73,8 @@ class CMainFrame : public wxFrame, public CCommandTarget {
   bool RouteCommand(int id);
   // Asks the update handlers about every ribbon element and menu item.
   void UpdateCommandUI();
+  // The same for the items of one menu (and its submenus).
+  void UpdateMenu(wxMenu* menu);
 
   void OnApplicationLook(int id);
   int GetAppLook() const { return m_nAppLook; }
@@ -88,7 +90,6 @@ class CMainFrame : public wxFrame, public CCommandTarget {
   void OnRibbonControl(wxCommandEvent& event);
   void OnIdle(wxIdleEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
-  void UpdateMenu(wxMenu* menu);
 
   wxAuiManager m_auiManager;
   wxRibbonBar* m_wndRibbonBar = nullptr;

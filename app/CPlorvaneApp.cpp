@@ -13,7 +13,9 @@
 #include "CDocShell.h"
 #include "CMainFrame.h"
 #include "CMessageBox.h"
+#include "CPlorvaneView.h"
 #include "CResources.h"
+#include "CViewPrintout.h"
 #include "CWxMessageBox.h"
 #include "CommandIds.h"
 
@@ -85,6 +87,16 @@ bool CPlorvaneApp::InitInstance(const wxArrayString& arguments, bool showSplash)
   m_pMainFrame->Maximize(true);
   m_pMainFrame->Show(true);
   m_pMainFrame->DragAcceptFiles(true);
+  // The view sets up its OpenGL, with its start camera, before the first
+  // document: a document opened from the command line is then seen from the
+  // front like any other, not from the start camera's spot among its
+  // objects.
+  if (CPlorvaneView* view = m_pMainFrame->GetActiveView()) {
+    for (int tries = 0; tries < 100 && !view->InitOpenGL(); ++tries) {
+      wxYield();
+      wxMilliSleep(10);
+    }
+  }
 
   // The first document: the one named on the command line, else a new one.
   wxString document;
@@ -119,6 +131,7 @@ void CPlorvaneApp::OnAppAbout() {
 }
 
 void CPlorvaneApp::OnFilePrintSetup() {
-  wxPageSetupDialog dialog(m_pMainFrame);
-  dialog.ShowModal();
+  // The settings chosen here are those the next print and preview use.
+  wxPageSetupDialog dialog(m_pMainFrame, &CViewPrintout::PageSetup());
+  if (dialog.ShowModal() == wxID_OK) CViewPrintout::PageSetup() = dialog.GetPageSetupDialogData();
 }

@@ -37,6 +37,7 @@ CPlorvaneDoc::CPlorvaneDoc() {
   m_pScene->SetMouseMode1();
   m_nSequenceIndex = -1;
   ResetPasteBuffer();
+  BindAddCommands();
 }
 
 CPlorvaneDoc::~CPlorvaneDoc() {

@@ -3,6 +3,10 @@
 // state the view, the panes, the dialogs and the commands share. It lives as
 // long as the main frame; New and Open reset it in place.
 
+#include <wx/string.h>
+
+#include <functional>
+
 #include "CCommandTarget.h"
 #include "CString.h"
 #include "CTypedPtrArray.h"
@@ -45,6 +49,16 @@ class CPlorvaneDoc : public CCommandTarget {
   CTypedPtrArray<CPtrArray, CQor3DAnimation*>& GetAnimations() { return m_arrAnimations; }
 
   void RegisterObjectsInAnimations();
+  // Puts a new object into the scene, which owns it from then on: the next
+  // free name, placed at (30, 0.5, 30) and stood on the floor, registered
+  // with every animation; the views and panes refresh, and the first object
+  // of a document turns the camera to the front. A null object is ignored.
+  void AddNewObject(CQor3DObject* object);
+  // The camera's front preset, and the views redraw.
+  void OnViewFront();
+  void OnAddImport();
+  void OnAddImportProportional();
+  void OnReplaceWithImport();
   // The next free "New Object %1d" name; may raise the counter.
   CString NextObjectName();
   void RecordSelectionPositions();
@@ -91,6 +105,18 @@ class CPlorvaneDoc : public CCommandTarget {
   void SelectInitialColumn();
   // Shows the main window minimised and then in its normal state.
   void BlinkMainWindow();
+  void BindAddCommands();
+  // Creates an object of the type, lets before set it up, and adds it. The
+  // object, or null when the scene makes none of that type.
+  CQor3DObject* AddPrimitive(int typeCode, const std::function<void(CQor3DObject*)>& before = {});
+  void OnAddPresetFilledCylinder();
+  // The import file dialog, in its open or its save form; empty when
+  // cancelled.
+  wxString ChooseImportFile(bool saveForm);
+  // The object the file gives (a document as a nested animation when asked),
+  // not yet added; null when there is none. Why a file could not be read is
+  // shown.
+  CQor3DObject* ImportObject(const wxString& path, bool asDocument);
 
   CMainFrame* m_pFrame = nullptr;
 };

@@ -49,9 +49,16 @@ CPlorvaneView::CPlorvaneView(wxWindow* parent, CPlorvaneDoc* doc)
   Bind(wxEVT_PAINT, &CPlorvaneView::OnPaint, this);
   Bind(wxEVT_SIZE, &CPlorvaneView::OnSize, this);
   Bind(wxEVT_TIMER, &CPlorvaneView::OnTimer, this, ID_TIMER_PLAY);
+  BindMouse();
+  AddCommand(ID_FILE_PRINT, [this] { Print(true); });
+  AddCommand(ID_FILE_PRINT_DIRECT, [this] { Print(false); });
+  AddCommand(ID_FILE_PRINT_PREVIEW, [this] { ShowPrintPreview(); });
 }
 
-CPlorvaneView::~CPlorvaneView() { m_timer.Stop(); }
+CPlorvaneView::~CPlorvaneView() {
+  m_timer.Stop();
+  if (HasCapture()) ReleaseMouse();
+}
 
 bool CPlorvaneView::MakeCurrent() {
   if (!m_context || !IsShownOnScreen()) return false;

@@ -2,16 +2,23 @@
 // The program's one view: an OpenGL window over the frame's client area,
 // with its context, its drawing and the play loop of the current animation.
 
+#include <wx/frame.h>
 #include <wx/glcanvas.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <memory>
 
 #include "CCommandTarget.h"
+#include "CTypedPtrArray.h"
 #include "WinGdi.h"
 
 class CPlorvaneDoc;
+class CQor3DObject;
 class CScene;
+class CViewPrintout;
+class wxPreviewFrame;
+class wxPrintPreviewBase;
 
 class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
  public:
@@ -53,6 +60,20 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
   // The picture last drawn, read back from the frame buffer.
   wxImage ReadPicture();
 
+  // Printing of the view's picture. Print with the print dialog, or Quick
+  // Print to the current printer; while the preview is shown, Print prints
+  // from it. False when nothing was printed (cancelled, or a failure that
+  // was shown).
+  bool Print(bool showDialog);
+  // Shows the preview; while it is shown, closes it instead (false).
+  bool ShowPrintPreview();
+  wxPreviewFrame* GetPreviewFrame() const;
+
+  // Closes every interactive edit: the step of a selected object that turns
+  // about a pivot takes the object's matrix. Shows why nothing was recorded
+  // when there is no current animation or the animation is playing.
+  void RefreshAfterEdit();
+
   bool m_bCtrlDown = false;
   bool m_bShiftDown = false;
   double m_dPickNear = 1.0;
@@ -62,6 +83,42 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnTimer(wxTimerEvent& event);
+  void BindMouse();
+  // Mouse editing. Each handler first takes Ctrl and Shift from the event.
+  void OnLButtonDown(wxMouseEvent& event);
+  void OnLButtonUp(wxMouseEvent& event);
+  void OnLButtonDblClk(wxMouseEvent& event);
+  void OnRButtonDown(wxMouseEvent& event);
+  void OnRButtonUp(wxMouseEvent& event);
+  void OnMouseMove(wxMouseEvent& event);
+  void OnMouseWheel(wxMouseEvent& event);
+  void OnContextMenu(wxContextMenuEvent& event);
+  void OnCaptureLost(wxMouseCaptureLostEvent& event);
+  // The modifier keys as the event saw them: a key released while another
+  // window had the focus does not stay held.
+  void SyncModifiers(const wxMouseEvent& event);
+  // The cursor in the frame buffer's pixels, y from the top.
+  wxPoint CursorOf(const wxMouseEvent& event) const;
+  // The picking's aspect: the drawing's width over its height.
+  float PickAspect() const;
+  // A press (left or right) or a release at the cursor, handed to the
+  // scene's picking and dragging.
+  void SceneClick(const wxPoint& cursor, bool left, bool right);
+  void Capture();
+  void Release();
+  // The selected objects of the scene, in list order.
+  void SelectedObjects(CTypedPtrArray<CPtrArray, CQor3DObject*>& selected) const;
+  // The step of the object in every sequence from the index on: target
+  // := the object's position.
+  void PropagatePosition(CQor3DObject* object, int fromSequence);
+  // The step of the object in every sequence from the index on: rotation
+  // deltas 0 and the matrix.
+  void PropagateRotation(CQor3DObject* object, const double* matrix, int fromSequence);
+  // The Object Definition pane's Delete button.
+  void EnableDeleteButton(bool on);
+  void SyncObjectList();
+  CViewPrintout* MakePrintout();
+  wxWindow* PrintParent() const;
   // Sets every object of the current animation to its state at the play
   // position and drives the nested animation objects.
   void PlayFrame();
@@ -84,4 +141,6 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
   int m_nFramesPerSecond = kInitialFramesPerSecond;
   bool m_bPropagateRotations = false;
   bool m_bPropagatePositions = false;
+  wxWeakRef<wxFrame> m_previewFrame;
+  wxPrintPreviewBase* m_pPreview = nullptr;
 };

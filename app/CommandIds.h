@@ -45,6 +45,11 @@ constexpr int ID_ADD_CONE = 40009;
 constexpr int ID_ADD_CYLINDER = 40026;
 constexpr int ID_ADD_FILLED_CYLINDER = 40027;
 constexpr int ID_ADD_IMPORT_PROP = 5305;
+// Bound without a ribbon entry: a small blue filled cylinder, a connection
+// in the tube style, an output container.
+constexpr int ID_ADD_PRESET_FILLED_CYLINDER = 40010;
+constexpr int ID_ADD_CONNECTION = 32870;
+constexpr int ID_ADD_OUTPUT_CONTAINER = 60000;
 
 // Home: Selected Object.
 constexpr int ID_BUTTON_REPLACE_W_IMPORT = 6020;

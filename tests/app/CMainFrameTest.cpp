@@ -88,12 +88,12 @@ TEST_F(MainFrameTest, CommandsGoToTheFirstTargetInRoutingOrder) {
   EXPECT_TRUE(m_frame->RouteCommand(ID_ADD_CUBE));
   EXPECT_TRUE(m_frame->RouteCommand(ID_BUTTON_ALIGN));
   EXPECT_EQ(ran, (std::vector<std::string>{"doc", "frame align"}));
-  EXPECT_FALSE(m_frame->RouteCommand(ID_ADD_CONE));
+  EXPECT_FALSE(m_frame->RouteCommand(ID_BUTTON_EXPORT_SELECTION));
 
   // The update pass: a command nobody handles is disabled, a handled one
   // enabled, and an update handler has the last word.
   m_frame->UpdateCommandUI();
-  EXPECT_FALSE(m_frame->GetRibbonIndex().IsEnabled(ID_ADD_CONE));
+  EXPECT_FALSE(m_frame->GetRibbonIndex().IsEnabled(ID_BUTTON_EXPORT_SELECTION));
   EXPECT_TRUE(m_frame->GetRibbonIndex().IsEnabled(ID_ADD_CUBE));
   doc->AddUpdate(ID_ADD_CUBE, [](CCmdUI& ui) { ui.Enable(false); });
   doc->AddUpdate(ID_PROPOGATE_POSITIONS_CHECK, [](CCmdUI& ui) { ui.SetCheck(1); });

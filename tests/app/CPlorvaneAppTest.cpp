@@ -77,6 +77,14 @@ TEST(PlorvaneAppTest, StartingWithADocumentPathOpensIt) {
   ASSERT_EQ(doc->m_arrAnimations.GetSize(), 1);
   EXPECT_EQ(doc->m_pCurrentAnimation, doc->m_arrAnimations.GetAt(0));
   EXPECT_EQ(frame->GetAnimationCombo()->GetString(0), "Walk");
+  // Open's front view came after the view's start camera: taking the front
+  // view again changes nothing.
+  CScene* scene = doc->GetScene();
+  const double cameraY = scene->GetCameraPositionY();
+  const double cameraZ = scene->GetCameraPositionZ();
+  scene->ViewFront(0);
+  EXPECT_EQ(scene->GetCameraPositionY(), cameraY);
+  EXPECT_EQ(scene->GetCameraPositionZ(), cameraZ);
 
   // The window system's message box is in place: a question reaches the
   // screen, and the user's answer (not the default button) comes back.

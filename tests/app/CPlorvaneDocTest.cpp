@@ -2,83 +2,11 @@
 
 #include <wx/combobox.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-#include "AppFixture.h"
-#include "CDocShell.h"
-#include "CFileChooser.h"
 #include "CNewAnimationDefinitionDlg.h"
-#include "CPlorvaneDoc.h"
-#include "CPlorvaneView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
-#include "CQor3DObject.h"
-#include "CScene.h"
+#include "DocumentFixture.h"
 #include "MessageBoxRecorder.h"
-
-namespace {
-
-std::string TempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("dromlet-doc-" + std::to_string(::getpid()) + "-" + name))
-      .string();
-}
-
-std::vector<char> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::vector<char>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Answers the file chooser with a fixed path while it lives.
-class ChooserAnswer {
- public:
-  explicit ChooserAnswer(const std::string& path)
-      : m_previous(CFileChooser::SetHandler([path](bool, const wxString&) { return wxString(path); })) {}
-  ~ChooserAnswer() { CFileChooser::SetHandler(m_previous); }
-
- private:
-  CFileChooser::Handler m_previous;
-};
-
-}  // namespace
-
-class DocumentTest : public AppTest {
- protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    m_doc = m_frame->GetDocument();
-    m_view = m_frame->GetActiveView();
-    ASSERT_TRUE(m_view->InitOpenGL());
-    ASSERT_TRUE(m_frame->GetDocShell()->NewDocument());
-  }
-  void TearDown() override {
-    for (const std::string& path : m_files) std::filesystem::remove(path);
-    AppTest::TearDown();
-  }
-  std::string File(const std::string& name) {
-    m_files.push_back(TempPath(name));
-    return m_files.back();
-  }
-  CQor3DObject* AddCube(const char* name) {
-    m_view->MakeCurrent();
-    CScene* scene = m_doc->GetScene();
-    CQor3DObject* cube = scene->CreateObject(4);
-    cube->SetName(name);
-    scene->AddObject(cube, 30, 0.5f, 30, 0);
-    m_doc->RegisterObjectsInAnimations();
-    return cube;
-  }
-
-  CPlorvaneDoc* m_doc = nullptr;
-  CPlorvaneView* m_view = nullptr;
-  std::vector<std::string> m_files;
-};
 
 TEST_F(DocumentTest, NewNamesTheFirstObjectTwoAndSkipsTakenNames) {
   EXPECT_EQ(m_doc->NextObjectName(), "New Object 2");

@@ -1,0 +1,401 @@
+// The view's mouse editing: picking and dragging through the scene while a
+// button is held, and what a finished edit writes into the current
+// animation: with the initial positions selected into the object's initial
+// spot, with a sequence selected into the object's step there; the size
+// always into the initial spot.
+
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/xrc/xmlres.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "CDefinedObjectsDlg.h"
+#include "CMainFrame.h"
+#include "CPlorvaneDoc.h"
+#include "CPlorvaneView.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
+#include "CQor3DObject.h"
+#include "CScene.h"
+#include "CommandIds.h"
+#include "MessageBox.h"
+
+namespace {
+typedef CTypedPtrArray<CPtrArray, CQor3DObject*> ObjectArray;
+
+const int kContextMenu = 119;
+// Mouse modes: the pick runs in mode 9 when the scene is in a mode up to 5.
+const int kPickMode = 9;
+const int kLastPlainMode = 5;
+const int kLastRestoredMode = 9;
+const double kWheelStep = 0.2;
+const double kWheelCameraStep = 0.5;
+const double kMoveScale = 10.0;
+
+CQor3DAnimationSimulStep* StepOf(CQor3DAnimation* animation, int sequence, CQor3DObject* object) {
+  CQor3DAnimationSequence* found = animation->GetSequenceAt(sequence);
+  return found ? found->FindStep(object) : nullptr;
+}
+
+void ClearAxisHandles(CQor3DObject* object) {
+  object->SetAxisHandleActiveX(false);
+  object->SetAxisHandleActiveY(false);
+  object->SetAxisHandleActiveZ(false);
+}
+
+void ClearHandles(CQor3DObject* object) {
+  ClearAxisHandles(object);
+  object->SetCornerHandleActive(false);
+}
+
+void CopyMatrix(double* to, const double* from) { std::copy(from, from + 16, to); }
+}  // namespace
+
+void CPlorvaneView::BindMouse() {
+  Bind(wxEVT_LEFT_DOWN, &CPlorvaneView::OnLButtonDown, this);
+  Bind(wxEVT_LEFT_UP, &CPlorvaneView::OnLButtonUp, this);
+  Bind(wxEVT_LEFT_DCLICK, &CPlorvaneView::OnLButtonDblClk, this);
+  Bind(wxEVT_RIGHT_DOWN, &CPlorvaneView::OnRButtonDown, this);
+  Bind(wxEVT_RIGHT_UP, &CPlorvaneView::OnRButtonUp, this);
+  Bind(wxEVT_MOTION, &CPlorvaneView::OnMouseMove, this);
+  Bind(wxEVT_MOUSEWHEEL, &CPlorvaneView::OnMouseWheel, this);
+  Bind(wxEVT_CONTEXT_MENU, &CPlorvaneView::OnContextMenu, this);
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, &CPlorvaneView::OnCaptureLost, this);
+  // Copy in the context menu does nothing; Paste has no handler.
+  AddCommand(ID_EDIT_COPY, [] {});
+}
+
+void CPlorvaneView::SyncModifiers(const wxMouseEvent& event) {
+  CScene* scene = m_pDoc->GetScene();
+  if (event.ControlDown() != m_bCtrlDown) {
+    m_bCtrlDown = event.ControlDown();
+    scene->SetMultiSelect(m_bCtrlDown);
+  }
+  if (event.ShiftDown() != m_bShiftDown) {
+    m_bShiftDown = event.ShiftDown();
+    scene->SetShiftDown(m_bShiftDown);
+  }
+}
+
+wxPoint CPlorvaneView::CursorOf(const wxMouseEvent& event) const {
+  const double scale = GetContentScaleFactor();
+  return wxPoint(static_cast<int>(event.GetX() * scale), static_cast<int>(event.GetY() * scale));
+}
+
+float CPlorvaneView::PickAspect() const {
+  // The pick itself goes through the projection the drawing set; this value
+  // is only handed along, and it is the drawing's aspect.
+  const wxSize size = GetClientSize();
+  return size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1.0f;
+}
+
+void CPlorvaneView::SceneClick(const wxPoint& cursor, bool left, bool right) {
+  m_pDoc->GetScene()->OnClick(cursor.x, cursor.y, 0, PickAspect(), static_cast<float>(m_dPickNear),
+                              static_cast<float>(m_dPickFar), left, -1, right ? 1 : 0);
+}
+
+void CPlorvaneView::Capture() {
+  if (!HasCapture()) CaptureMouse();
+}
+
+void CPlorvaneView::Release() {
+  if (HasCapture()) ReleaseMouse();
+}
+
+void CPlorvaneView::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/) {}
+
+void CPlorvaneView::SelectedObjects(ObjectArray& selected) const { m_pDoc->GetScene()->GetSelectedObjects(selected); }
+
+void CPlorvaneView::PropagatePosition(CQor3DObject* object, int fromSequence) {
+  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
+  for (int s = std::max(0, fromSequence); s < animation->GetSequenceCount(); ++s) {
+    if (CQor3DAnimationSimulStep* step = StepOf(animation, s, object)) {
+      step->SetX(object->GetPositionX());
+      step->SetY(object->GetPositionY());
+      step->SetZ(object->GetPositionZ());
+    }
+  }
+}
+
+void CPlorvaneView::PropagateRotation(CQor3DObject* object, const double* matrix, int fromSequence) {
+  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
+  for (int s = std::max(0, fromSequence); s < animation->GetSequenceCount(); ++s) {
+    if (CQor3DAnimationSimulStep* step = StepOf(animation, s, object)) {
+      step->SetRotationX(0);
+      step->SetRotationY(0);
+      step->SetRotationZ(0);
+      step->SetMatrix(matrix);
+    }
+  }
+}
+
+void CPlorvaneView::EnableDeleteButton(bool on) {
+  CMainFrame* frame = m_pDoc->GetFrame();
+  CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr;
+  if (objects) objects->EnableDelete(on);
+}
+
+void CPlorvaneView::SyncObjectList() {
+  CMainFrame* frame = m_pDoc->GetFrame();
+  if (CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr)
+    objects->SyncSelectionFromScene();
+}
+
+void CPlorvaneView::OnLButtonDown(wxMouseEvent& event) {
+  SyncModifiers(event);
+  SetFocus();
+  if (!m_bGLReady || !MakeCurrent()) return;
+  CScene* scene = m_pDoc->GetScene();
+  const int mode = scene->GetMouseMode();
+  if (mode <= kLastPlainMode) scene->SetMouseMode(kPickMode);
+  // Ctrl with the left button and nothing else adds to the selection.
+  const bool onlyCtrl = event.ControlDown() && !event.ShiftDown() && !event.RightIsDown() &&
+                        !event.MiddleIsDown() && !event.Aux1IsDown() && !event.Aux2IsDown();
+  scene->SetMultiSelect(onlyCtrl);
+  const wxPoint cursor = CursorOf(event);
+  SceneClick(cursor, true, false);
+  ObjectArray selected;
+  SelectedObjects(selected);
+  if (selected.GetSize() > 0) {
+    SyncObjectList();
+    EnableDeleteButton(true);
+  } else {
+    scene->DeselectAll();
+    scene->SetMouseMode(kPickMode);
+    SyncObjectList();
+    EnableDeleteButton(false);
+    scene->SetMultiSelect(FALSE);
+  }
+  if (mode <= kLastRestoredMode) scene->SetMouseMode(mode);
+  Capture();
+  Refresh(false);
+}
+
+void CPlorvaneView::OnMouseMove(wxMouseEvent& event) {
+  SyncModifiers(event);
+  event.Skip();
+  if (!m_bGLReady || !MakeCurrent()) return;
+  const wxPoint cursor = CursorOf(event);
+  m_pDoc->GetScene()->OnMouseMove(kMoveScale, static_cast<float>(cursor.x), static_cast<float>(cursor.y), 0);
+  Refresh(false);
+}
+
+void CPlorvaneView::OnLButtonUp(wxMouseEvent& event) {
+  SyncModifiers(event);
+  CScene* scene = m_pDoc->GetScene();
+  const wxPoint cursor = CursorOf(event);
+  if (m_bGLReady && MakeCurrent()) SceneClick(cursor, false, false);
+  scene->SetRightButtonDown(FALSE);
+  ObjectArray selected;
+  SelectedObjects(selected);
+  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
+  const int sequence = m_pDoc->m_nSequenceIndex;
+  if (animation && !m_bPlaying && scene->GetSelectedObject()) {
+    for (int i = 0; i < selected.GetSize(); ++i) {
+      CQor3DObject* object = selected.GetAt(i);
+      if (sequence < 0) {
+        if (CQor3DAnimationInitialSpot* spot = animation->FindSpot(object)) {
+          spot->m_x = object->GetPositionX();
+          spot->m_y = object->GetPositionY();
+          spot->m_z = object->GetPositionZ();
+          CopyMatrix(spot->m_matrix, object->GetMatrix());
+        }
+        if (m_bPropagatePositions) PropagatePosition(object, 0);
+      } else {
+        // A step that turns about a pivot keeps its pivot; propagation
+        // still writes every step from here on.
+        CQor3DAnimationSimulStep* step = StepOf(animation, sequence, object);
+        if (step && step->GetKind() == CQor3DAnimationSimulStep::kMove) {
+          step->SetX(object->GetPositionX());
+          step->SetY(object->GetPositionY());
+          step->SetZ(object->GetPositionZ());
+        }
+        if (m_bPropagatePositions) PropagatePosition(object, sequence);
+      }
+      RefreshAfterEdit();
+      ClearHandles(object);
+      // A resize is the object's size in every sequence.
+      if (CQor3DAnimationInitialSpot* spot = animation->FindSpot(object)) {
+        spot->m_sizeX = object->GetSizeX();
+        spot->m_sizeY = object->GetSizeY();
+        spot->m_sizeZ = object->GetSizeZ();
+      }
+    }
+  }
+  for (int i = 0; i < selected.GetSize(); ++i) ClearHandles(selected.GetAt(i));
+  scene->ClearHandleFlags();
+  Refresh(false);
+  Release();
+  m_pDoc->UpdateAllViews();
+  SetFocus();
+}
+
+void CPlorvaneView::OnRButtonDown(wxMouseEvent& event) {
+  SyncModifiers(event);
+  CScene* scene = m_pDoc->GetScene();
+  scene->SetRightButtonDown(TRUE);
+  if (m_bGLReady && MakeCurrent()) {
+    const wxPoint cursor = CursorOf(event);
+    SceneClick(cursor, false, true);
+  }
+  Capture();
+  // Not skipped: a right click opens no context menu.
+}
+
+void CPlorvaneView::OnRButtonUp(wxMouseEvent& event) {
+  SyncModifiers(event);
+  CScene* scene = m_pDoc->GetScene();
+  scene->SetRightButtonDown(FALSE);
+  const wxPoint cursor = CursorOf(event);
+  if (m_bGLReady && MakeCurrent()) SceneClick(cursor, false, false);
+  ObjectArray selected;
+  SelectedObjects(selected);
+  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
+  const int sequence = m_pDoc->m_nSequenceIndex;
+  if (animation) {
+    for (int i = 0; i < selected.GetSize(); ++i) {
+      CQor3DObject* object = selected.GetAt(i);
+      const double angles[3] = {object->GetRotationX(), object->GetRotationY(), object->GetRotationZ()};
+      const bool active[3] = {object->IsAxisHandleActiveX(), object->IsAxisHandleActiveY(),
+                              object->IsAxisHandleActiveZ()};
+      double matrix[16];
+      CopyMatrix(matrix, object->GetMatrix());
+      if (sequence >= 0) {
+        CQor3DAnimationSimulStep* step = StepOf(animation, sequence, object);
+        object->SetMatrixMode(false);
+        for (int axis = 0; axis < 3; ++axis) {
+          if (!active[axis]) continue;
+          // The step turns by what the earlier sequences have not turned.
+          double before = 0;
+          for (int s = 0; s < sequence; ++s) {
+            if (CQor3DAnimationSimulStep* earlier = StepOf(animation, s, object))
+              before += axis == 0 ? earlier->GetRotationX() : axis == 1 ? earlier->GetRotationY()
+                                                                        : earlier->GetRotationZ();
+          }
+          const double delta = angles[axis] - before;
+          if (step) {
+            if (axis == 0) step->SetRotationX(delta);
+            else if (axis == 1) step->SetRotationY(delta);
+            else step->SetRotationZ(delta);
+          }
+          if (m_bPropagateRotations) PropagateRotation(object, matrix, sequence + 1);
+        }
+        if (step) step->SetMatrix(matrix);
+        object->SetMatrixMode(true);
+      } else {
+        if (CQor3DAnimationInitialSpot* spot = animation->FindSpot(object)) {
+          if (active[0]) spot->m_rotX = angles[0];
+          if (active[1]) spot->m_rotY = angles[1];
+          if (active[2]) spot->m_rotZ = angles[2];
+          spot->m_hasMatrix = true;
+          CopyMatrix(spot->m_matrix, matrix);
+        }
+        if (m_bPropagateRotations) PropagateRotation(object, matrix, 0);
+      }
+      RefreshAfterEdit();
+      ClearAxisHandles(object);
+    }
+  }
+  for (int i = 0; i < selected.GetSize(); ++i) ClearAxisHandles(selected.GetAt(i));
+  Refresh(false);
+  Release();
+  SetFocus();
+  m_pDoc->UpdateAllViews();
+  // Not skipped: a right click opens no context menu.
+}
+
+void CPlorvaneView::OnMouseWheel(wxMouseEvent& event) {
+  SyncModifiers(event);
+  if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL) return;
+  CScene* scene = m_pDoc->GetScene();
+  // A turn towards the user is negative.
+  const bool towardsUser = event.GetWheelRotation() < 0;
+  ObjectArray selected;
+  SelectedObjects(selected);
+  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
+  const int sequence = m_pDoc->m_nSequenceIndex;
+  for (int i = 0; i < selected.GetSize(); ++i) {
+    CQor3DObject* object = selected.GetAt(i);
+    object->SetPositionY(object->GetPositionY() + (towardsUser ? kWheelStep : -kWheelStep));
+    if (!animation) continue;
+    if (sequence < 0) {
+      if (CQor3DAnimationInitialSpot* spot = animation->FindSpot(object)) spot->m_y = object->GetPositionY();
+      if (m_bPropagatePositions) PropagatePosition(object, 0);
+    } else {
+      if (CQor3DAnimationSimulStep* step = StepOf(animation, sequence, object)) step->SetY(object->GetPositionY());
+      if (m_bPropagatePositions) PropagatePosition(object, sequence);
+    }
+    RefreshAfterEdit();
+    ClearHandles(object);
+  }
+  if (selected.GetSize() == 0) {
+    if (towardsUser) scene->MoveCameraUp(kWheelCameraStep);
+    else scene->MoveCameraDown(kWheelCameraStep);
+  }
+  Refresh(false);
+}
+
+void CPlorvaneView::OnLButtonDblClk(wxMouseEvent& event) {
+  SyncModifiers(event);
+  CScene* scene = m_pDoc->GetScene();
+  const wxPoint cursor = CursorOf(event);
+  const bool ready = m_bGLReady && MakeCurrent();
+  if (ready) SceneClick(cursor, true, false);
+  if (!scene->GetSelectedObject()) {
+    scene->DeselectAll();
+  } else {
+    CMainFrame* frame = m_pDoc->GetFrame();
+    CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr;
+    CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
+    if (objects && objects->SelectAndEdit(m_pDoc) && animation) {
+      const int from = m_pDoc->m_nSequenceIndex < 0 ? 0 : m_pDoc->m_nSequenceIndex + 1;
+      ObjectArray selected;
+      SelectedObjects(selected);
+      for (int i = 0; i < selected.GetSize(); ++i) {
+        CQor3DObject* object = selected.GetAt(i);
+        if (m_bPropagatePositions) PropagatePosition(object, from);
+        if (m_bPropagateRotations) PropagateRotation(object, object->GetMatrix(), from);
+      }
+    }
+  }
+  Refresh(false);
+  if (ready) SceneClick(cursor, false, false);
+  RefreshAfterEdit();
+}
+
+void CPlorvaneView::OnContextMenu(wxContextMenuEvent& event) {
+  std::unique_ptr<wxMenu> menu(wxXmlResource::Get()->LoadMenu(wxString::Format("menu_%d", kContextMenu)));
+  if (!menu) return;
+  CMainFrame* frame = m_pDoc->GetFrame();
+  if (frame) frame->UpdateMenu(menu.get());
+  // From the keyboard the event has no point: the menu opens at the cursor.
+  const wxPoint at = event.GetPosition() == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(event.GetPosition());
+  PopupMenu(menu.get(), at);
+}
+
+void CPlorvaneView::RefreshAfterEdit() {
+  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
+  if (!animation) {
+    AfxMessageBox("No object selected. Please select an animation sequence first, then select the object needed");
+    return;
+  }
+  if (m_bPlaying) {
+    AfxMessageBox("Can't snap to position when animation is playing");
+    return;
+  }
+  const int sequence = m_pDoc->m_nSequenceIndex;
+  if (sequence < 0) return;
+  ObjectArray selected;
+  SelectedObjects(selected);
+  for (int i = 0; i < selected.GetSize(); ++i) {
+    CQor3DObject* object = selected.GetAt(i);
+    CQor3DAnimationSimulStep* step = StepOf(animation, sequence, object);
+    if (step && (step->GetKind() == CQor3DAnimationSimulStep::kRotateAbout ||
+                 step->GetKind() == CQor3DAnimationSimulStep::kOrbit))
+      step->SetMatrix(object->GetMatrix());
+  }
+}

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <wx/listbox.h>
+
+#include <memory>
+
+#include "CDefinedObjectsDlg.h"
+#include "CQor3DConnection.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationObject.h"
+#include "CQor3DAnimationSequence.h"
+#include "CommandIds.h"
+#include "DocumentFixture.h"
+#include "MessageBoxRecorder.h"
+#include "ModelFileFixtures.h"
+
+namespace {
+
+struct Camera {
+  double x, y, z;
+  float pitch, yaw;
+  bool operator==(const Camera& o) const {
+    return x == o.x && y == o.y && z == o.z && pitch == o.pitch && yaw == o.yaw;
+  }
+};
+
+Camera CameraOf(CScene* scene) {
+  return {scene->GetCameraPositionX(), scene->GetCameraPositionY(), scene->GetCameraPositionZ(),
+          scene->GetCameraPitch(), scene->GetCameraYaw()};
+}
+
+void MoveCameraAway(CScene* scene) {
+  scene->SetCameraPositionX(-40);
+  scene->SetCameraPositionZ(-40);
+  scene->SetCameraPitch(-30);
+  scene->SetCameraYaw(70);
+}
+
+}  // namespace
+
+class AddingTest : public DocumentTest {
+ protected:
+  // The object the command added last: the last entry of the object list.
+  CQor3DObject* Run(int command) {
+    const double before = m_doc->GetScene()->GetObjectList()->GetSize();
+    EXPECT_TRUE(m_frame->RouteCommand(command));
+    CQor3DObjectList* objects = m_doc->GetScene()->GetObjectList();
+    if (objects->GetSize() != before + 1) return nullptr;
+    return objects->GetAt(objects->GetSize() - 1);
+  }
+  CQor3DAnimationInitialSpot* Spot(CQor3DObject* object) { return m_doc->m_pCurrentAnimation->FindSpot(object); }
+  // The front preset as the scene gives it for the objects it holds now.
+  Camera FrontPreset() {
+    const Camera now = CameraOf(m_doc->GetScene());
+    m_doc->GetScene()->ViewFront(0);
+    const Camera front = CameraOf(m_doc->GetScene());
+    m_doc->GetScene()->SetCameraPositionX(static_cast<float>(now.x));
+    m_doc->GetScene()->SetCameraPositionY(static_cast<float>(now.y));
+    m_doc->GetScene()->SetCameraPositionZ(static_cast<float>(now.z));
+    m_doc->GetScene()->SetCameraPitch(now.pitch);
+    m_doc->GetScene()->SetCameraYaw(now.yaw);
+    return front;
+  }
+  std::string Model(const std::string& name, const std::string& text) {
+    const std::string path = File(name);
+    WriteText(path, text);
+    return path;
+  }
+};
+
+TEST_F(AddingTest, ACubeInANewDocumentIsObjectTwoOnTheFloorSeenFromTheFront) {
+  CScene* scene = m_doc->GetScene();
+  MoveCameraAway(scene);
+  CQor3DObject* cube = Run(ID_ADD_CUBE);
+  ASSERT_NE(cube, nullptr);
+  EXPECT_EQ(cube->GetName(), "New Object 2");
+  EXPECT_DOUBLE_EQ(cube->GetPositionX(), 30);
+  EXPECT_DOUBLE_EQ(cube->GetPositionY(), cube->GetSizeY() / 2);
+  EXPECT_DOUBLE_EQ(cube->GetPositionZ(), 30);
+  ASSERT_NE(Spot(cube), nullptr);
+  EXPECT_DOUBLE_EQ(Spot(cube)->m_y, cube->GetSizeY() / 2);
+  EXPECT_EQ(CameraOf(scene), FrontPreset());
+  EXPECT_EQ(m_doc->m_nObjectCounter, 2);
+  // The Object Definition list shows it.
+  EXPECT_EQ(m_frame->GetObjectDefinitionDlg()->GetObjectList()->GetString(0), "New Object 2");
+
+  // The second object leaves the camera where it is.
+  MoveCameraAway(scene);
+  const Camera away = CameraOf(scene);
+  CQor3DObject* sphere = Run(ID_ADD_SPHERE);
+  ASSERT_NE(sphere, nullptr);
+  EXPECT_EQ(sphere->GetName(), "New Object 3");
+  EXPECT_EQ(CameraOf(scene), away);
+}
+
+TEST_F(AddingTest, EachPrimitiveCommandAddsItsType) {
+  const struct {
+    int command;
+    int type;
+  } cases[] = {{ID_ADD_PYRAMID, 1}, {ID_ADD_SPHERE, 2},          {ID_ADD_CUBE, 4},
+               {ID_ADD_CYLINDER, 3}, {ID_ADD_FILLED_CYLINDER, 11}, {ID_ADD_CONE, 25},
+               {ID_ADD_OUTPUT_CONTAINER, 23}};
+  for (const auto& c : cases) {
+    CQor3DObject* object = Run(c.command);
+    ASSERT_NE(object, nullptr) << c.command;
+    EXPECT_EQ(object->GetTypeCode(), c.type) << c.command;
+    EXPECT_NE(Spot(object), nullptr) << c.command;
+  }
+  // Null entries of the list go before anything is added.
+  CQor3DObjectList* objects = m_doc->GetScene()->GetObjectList();
+  objects->Add(nullptr);
+  const double size = objects->GetSize();
+  Run(ID_ADD_CUBE);
+  EXPECT_EQ(objects->GetSize(), size);
+  for (double i = 0; i < objects->GetSize(); i += 1) EXPECT_NE(objects->GetAt(i), nullptr);
+}
+
+TEST_F(AddingTest, TheConnectionCommandAddsATube) {
+  auto* connection = dynamic_cast<CQor3DConnection*>(Run(ID_ADD_CONNECTION));
+  ASSERT_NE(connection, nullptr);
+  EXPECT_EQ(connection->GetTypeCode(), 5);
+  EXPECT_EQ(connection->GetStyle(), 7);
+}
+
+TEST_F(AddingTest, TheConeStandsOnItsZSizeWhileItsSpotKeepsHalfItsHeight) {
+  CQor3DObject* cone = Run(ID_ADD_CONE);
+  ASSERT_NE(cone, nullptr);
+  EXPECT_DOUBLE_EQ(cone->GetPositionY(), cone->GetSizeZ() / 2);
+  EXPECT_DOUBLE_EQ(Spot(cone)->m_y, cone->GetSizeY() / 2);
+}
+
+TEST_F(AddingTest, ThePresetFilledCylinderIsSmallAndBlue) {
+  CQor3DObject* cylinder = Run(ID_ADD_PRESET_FILLED_CYLINDER);
+  ASSERT_NE(cylinder, nullptr);
+  EXPECT_EQ(cylinder->GetTypeCode(), 11);
+  EXPECT_DOUBLE_EQ(cylinder->GetSizeX(), 0.5);
+  EXPECT_DOUBLE_EQ(cylinder->GetSizeY(), 0.5);
+  EXPECT_DOUBLE_EQ(cylinder->GetSizeZ(), 0.2f);
+  EXPECT_DOUBLE_EQ(cylinder->GetColorB(), 0.7);
+  EXPECT_DOUBLE_EQ(cylinder->GetColorR(), 0);
+  EXPECT_DOUBLE_EQ(cylinder->GetPositionY(), 0.25);
+}
+
+TEST_F(AddingTest, AnImportedModelEndsAtUnitSizeWhileItsSpotKeepsTheSizeItCameWith) {
+  const std::string path = Model("box.obj", BoxObj());
+  ChooserAnswer answer(path);
+  MessageBoxRecorder boxes;
+  CQor3DObject* model = Run(ID_ADD_IMPORT);
+  ASSERT_NE(model, nullptr);
+  EXPECT_TRUE(boxes.Shown().empty());
+  EXPECT_FALSE(m_doc->GetScene()->IsProportionalImport());
+  EXPECT_DOUBLE_EQ(model->GetSizeX(), 1);
+  EXPECT_DOUBLE_EQ(model->GetSizeY(), 1);
+  EXPECT_DOUBLE_EQ(model->GetSizeZ(), 1);
+  EXPECT_DOUBLE_EQ(model->GetPositionY(), 0.5);
+  CQor3DAnimationInitialSpot* spot = Spot(model);
+  ASSERT_NE(spot, nullptr);
+  EXPECT_DOUBLE_EQ(spot->m_y, spot->m_sizeY / 2);
+}
+
+TEST_F(AddingTest, AModelThatCannotBeReadComesAsACubeAndSaysWhy) {
+  const std::string path = Model("broken.obj", "this is not a model\n");
+  ChooserAnswer answer(path);
+  MessageBoxRecorder boxes;
+  CQor3DObject* object = Run(ID_ADD_IMPORT);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->GetTypeCode(), 4);
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_NE(boxes.Shown()[0].text.Find("broken.obj"), -1);
+
+  // A cancelled dialog adds nothing.
+  ChooserAnswer cancel("");
+  EXPECT_EQ(Run(ID_ADD_IMPORT), nullptr);
+}
+
+TEST_F(AddingTest, AnImportedDocumentPlaysAtTheViewsRate) {
+  const std::string document = File("nested.3DQorAnimation");
+  AddCube("Inside");
+  ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(document));
+  ASSERT_TRUE(m_frame->GetDocShell()->NewDocument());
+  m_view->SetFrameRate(8);
+  ChooserAnswer answer(document);
+  CQor3DObject* nested = Run(ID_ADD_IMPORT);
+  ASSERT_NE(nested, nullptr);
+  ASSERT_EQ(nested->GetTypeCode(), 18);
+  EXPECT_EQ(dynamic_cast<CQor3DAnimationObject*>(nested)->GetFramesPerSecond(), 8);
+
+  // A document that cannot be read adds nothing, and says why.
+  const std::string broken = Model("broken.3DQorAnimation", "not a document");
+  ChooserAnswer again(broken);
+  MessageBoxRecorder boxes;
+  EXPECT_EQ(Run(ID_ADD_IMPORT), nullptr);
+  EXPECT_EQ(boxes.Shown().size(), 1u);
+}
+
+TEST_F(AddingTest, ProportionalImportNormalisesADocumentByItsBoxAndNeverByZero) {
+  // A new document: one animation whose box has no extent at all.
+  const std::string empty = File("empty.3DQorAnimation");
+  ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(empty));
+  ChooserAnswer answer(empty);
+  CQor3DObject* nested = Run(ID_ADD_IMPORT_PROP);
+  ASSERT_NE(nested, nullptr);
+  EXPECT_TRUE(m_doc->GetScene()->IsProportionalImport());
+  EXPECT_DOUBLE_EQ(nested->GetNormalizeScaleX(), 2.0);
+  EXPECT_DOUBLE_EQ(nested->GetNormalizeScaleY(), 2.0);
+  EXPECT_DOUBLE_EQ(nested->GetNormalizeScaleZ(), 2.0);
+  EXPECT_DOUBLE_EQ(nested->GetSizeX(), 0.5);
+  // Added after the sizes were set: the spot holds them.
+  EXPECT_DOUBLE_EQ(Spot(nested)->m_sizeX, 0.5);
+
+  // The extension typed in other letters still imports the document, but
+  // it is added like a model, without the normalisation.
+  const std::string lower = File("lower.3dqoranimation");
+  std::filesystem::copy_file(empty, lower);
+  ChooserAnswer other(lower);
+  CQor3DObject* plain = Run(ID_ADD_IMPORT_PROP);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->GetTypeCode(), 18);
+  std::unique_ptr<CQor3DObject> asRead(m_doc->GetScene()->ImportFile(lower.c_str(), 0));
+  ASSERT_NE(asRead, nullptr);
+  EXPECT_DOUBLE_EQ(plain->GetNormalizeScaleX(), asRead->GetNormalizeScaleX());
+  EXPECT_DOUBLE_EQ(plain->GetSizeX(), asRead->GetSizeX());
+}
+
+TEST_F(AddingTest, ReplaceWithImportPutsTheModelInTheOldObjectsPlace) {
+  // Nothing selected: the command is disabled and does nothing.
+  m_frame->UpdateCommandUI();
+  EXPECT_FALSE(m_frame->GetRibbonIndex().IsEnabled(ID_BUTTON_REPLACE_W_IMPORT));
+
+  CQor3DObject* cube = Run(ID_ADD_CUBE);
+  ASSERT_NE(cube, nullptr);
+  CQor3DAnimationInitialSpot* spot = Spot(cube);
+  spot->m_x = 12;
+  m_doc->m_pCurrentAnimation->AddSequence(m_doc->GetScene()->CreateSequence(1.0));
+  m_doc->RegisterObjectsInAnimations();
+  m_doc->GetScene()->SelectObject(cube);
+  m_frame->UpdateCommandUI();
+  EXPECT_TRUE(m_frame->GetRibbonIndex().IsEnabled(ID_BUTTON_REPLACE_W_IMPORT));
+
+  const std::string path = Model("box.obj", BoxObj());
+  ChooserAnswer answer(path);
+  EXPECT_TRUE(m_frame->RouteCommand(ID_BUTTON_REPLACE_W_IMPORT));
+  CQor3DObjectList* objects = m_doc->GetScene()->GetObjectList();
+  CQor3DObject* model = nullptr;
+  for (double i = 0; i < objects->GetSize(); i += 1) {
+    EXPECT_NE(objects->GetAt(i), cube);
+    if (objects->GetAt(i)) model = objects->GetAt(i);
+  }
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->GetName(), "New Object 2");
+  EXPECT_EQ(spot->GetObject(), model);
+  EXPECT_DOUBLE_EQ(spot->m_x, 12);
+  EXPECT_NE(m_doc->m_pCurrentAnimation->GetSequenceAt(0)->FindStep(model), nullptr);
+  EXPECT_EQ(m_doc->m_nObjectCounter, 2);
+}
