@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <GL/osmesa.h>
 #include <GL/gl.h>
 
 #include <memory>
@@ -11,6 +10,7 @@
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
+#include "SceneBenchContext.h"
 #if __has_include("CQor3DAnimationPlayer.h")
 #include "CQor3DAnimationPlayer.h"
 #define DROMLET_HAS_PLAYER 1
@@ -18,20 +18,10 @@
 
 namespace {
 
-constexpr int kSize = 512;
-
-bool MakeFrameContextCurrent() {
-  static std::vector<unsigned char> buffer(size_t(kSize) * kSize * 4);
-  static OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
-  return context && OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, kSize, kSize);
-}
-
 // Cubes on the floor in an animation of ten sequences, each moving and
 // turning every cube, drawn from the front preset.
 struct PlayedScene {
-  explicit PlayedScene(int cubes) : scene(std::make_unique<CScene>()), animation(nullptr) {
-    scene->InitGL();
-    scene->Resize(kSize, kSize);
+  explicit PlayedScene(int cubes) : scene(NewWindowScene()), animation(nullptr) {
     for (int s = 0; s < 10; ++s) animation.AddSequence(CQor3DAnimationSequence::Create(nullptr, 0.1));
     for (int i = 0; i < cubes; ++i) {
       CQor3DObject* cube = scene->CreateObject(4);
@@ -60,7 +50,7 @@ struct PlayedScene {
 
 // The yardstick: the same frame drawn again with nothing changed.
 void BM_FrameUnchanged(benchmark::State& state) {
-  if (!MakeFrameContextCurrent()) {
+  if (!MakeSceneContextCurrent()) {
     state.SkipWithError("no offscreen OpenGL context");
     return;
   }
@@ -76,7 +66,7 @@ BENCHMARK(BM_FrameUnchanged)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)
 
 // A played frame: the animation evaluated at the next time, then drawn.
 void BM_FramePlayed(benchmark::State& state) {
-  if (!MakeFrameContextCurrent()) {
+  if (!MakeSceneContextCurrent()) {
     state.SkipWithError("no offscreen OpenGL context");
     return;
   }
@@ -93,7 +83,7 @@ BENCHMARK(BM_FramePlayed)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 #ifdef DROMLET_HAS_PLAYER
 void BM_FramePlayedByPlayer(benchmark::State& state) {
-  if (!MakeFrameContextCurrent()) {
+  if (!MakeSceneContextCurrent()) {
     state.SkipWithError("no offscreen OpenGL context");
     return;
   }
