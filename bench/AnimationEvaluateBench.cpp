@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "CQor3DAnimation.h"
+#if __has_include("CQor3DAnimationPlayer.h")
+#include "CQor3DAnimationPlayer.h"
+#define DROMLET_HAS_PLAYER 1
+#endif
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
@@ -71,7 +75,7 @@ void BM_AnimationEvaluate(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * objects);
   state.counters["steps"] = objects * sequences;
 }
-BENCHMARK(BM_AnimationEvaluate)->Args({100, 50})->Args({1000, 50})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnimationEvaluate)->Args({100, 50})->Args({1000, 50})->Args({10000, 50})->Unit(benchmark::kMillisecond);
 
 // Early in the animation: mostly the start states and the current sequence.
 void BM_AnimationEvaluateFirstSequence(benchmark::State& state) {
@@ -85,5 +89,58 @@ void BM_AnimationEvaluateFirstSequence(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * objects);
 }
 BENCHMARK(BM_AnimationEvaluateFirstSequence)->Args({1000, 50})->Unit(benchmark::kMicrosecond);
+
+// A whole pass at the player's pace (1/500 of the animation a frame), which
+// also enters every sequence once.
+void BM_AnimationEvaluatePass(benchmark::State& state) {
+  if (!MakeOffscreenContextCurrent()) {
+    state.SkipWithError("no offscreen OpenGL context");
+    return;
+  }
+  AnimatedScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  int frame = 0;
+  for (auto _ : state) {
+    scene.animation.Evaluate(frame / 500.0);
+    frame = (frame + 1) % 500;
+  }
+}
+BENCHMARK(BM_AnimationEvaluatePass)->Args({1000, 50})->Unit(benchmark::kMillisecond);
+
+#ifdef DROMLET_HAS_PLAYER
+// The same as BM_AnimationEvaluate through the player's checkpoints.
+void BM_AnimationPlay(benchmark::State& state) {
+  if (!MakeOffscreenContextCurrent()) {
+    state.SkipWithError("no offscreen OpenGL context");
+    return;
+  }
+  const int objects = static_cast<int>(state.range(0));
+  AnimatedScene scene(objects, static_cast<int>(state.range(1)));
+  CQor3DAnimationPlayer player(scene.animation);
+  double t = 0.98;
+  for (auto _ : state) {
+    player.Evaluate(t);
+    t = t < 0.99 ? t + 0.0001 : 0.98;
+  }
+  state.SetItemsProcessed(state.iterations() * objects);
+}
+BENCHMARK(BM_AnimationPlay)->Args({100, 50})->Args({1000, 50})->Args({10000, 50})->Unit(benchmark::kMillisecond);
+
+// The same as BM_AnimationEvaluatePass through the player; the first pass
+// builds the checkpoints as it goes.
+void BM_AnimationPlayPass(benchmark::State& state) {
+  if (!MakeOffscreenContextCurrent()) {
+    state.SkipWithError("no offscreen OpenGL context");
+    return;
+  }
+  AnimatedScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  CQor3DAnimationPlayer player(scene.animation);
+  int frame = 0;
+  for (auto _ : state) {
+    player.Evaluate(frame / 500.0);
+    frame = (frame + 1) % 500;
+  }
+}
+BENCHMARK(BM_AnimationPlayPass)->Args({1000, 50})->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace

@@ -423,24 +423,33 @@ void CQor3DAnimation::Evaluate(double t) const {
   int current;
   FindSequence(t, start, end, current, fraction);
 
+  ApplySpots();
+  if (m_sequences.empty()) return;
+  for (int j = 0; j < current; ++j) ApplySequenceInFull(j);
+  // At time 0 the state is the start state, whatever the first sequence does.
+  if (t == 0.0) return;
+  ApplySequenceByFraction(current, fraction);
+}
+
+void CQor3DAnimation::ApplySpots() const {
   for (const CQor3DAnimationInitialSpot* spot : m_spots) {
     CQor3DObject* object = spot ? spot->GetEffectiveObject() : nullptr;
     if (object) ApplySpot(*spot, *object);
   }
-  if (m_sequences.empty()) return;
+}
 
-  for (int j = 0; j < current; ++j) {
-    if (!m_sequences[j]) continue;
-    for (const CQor3DAnimationSimulStep* step : m_sequences[j]->m_steps) {
-      CQor3DObject* object = step ? step->GetEffectiveObject() : nullptr;
-      if (object) ApplyStepInFull(*step, *object);
-    }
+void CQor3DAnimation::ApplySequenceInFull(int index) const {
+  if (!m_sequences[index]) return;
+  for (const CQor3DAnimationSimulStep* step : m_sequences[index]->m_steps) {
+    CQor3DObject* object = step ? step->GetEffectiveObject() : nullptr;
+    if (object) ApplyStepInFull(*step, *object);
   }
-  // At time 0 the state is the start state, whatever the first sequence does.
-  if (t == 0.0 || !m_sequences[current]) return;
+}
 
-  StartMatrices starts(*this, current);
-  for (const CQor3DAnimationSimulStep* step : m_sequences[current]->m_steps) {
+void CQor3DAnimation::ApplySequenceByFraction(int index, double fraction) const {
+  if (!m_sequences[index]) return;
+  StartMatrices starts(*this, index);
+  for (const CQor3DAnimationSimulStep* step : m_sequences[index]->m_steps) {
     CQor3DObject* object = step ? step->GetEffectiveObject() : nullptr;
     if (object) ApplyStepByFraction(*step, *object, fraction, starts);
   }

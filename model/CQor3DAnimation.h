@@ -114,6 +114,13 @@ class CQor3DAnimation {
   // its spot, every earlier sequence in full, then the current sequence by
   // its fraction. At t = 0 exactly the objects show the start state.
   void Evaluate(double t) const;
+  // The three stages of Evaluate, for a player that keeps the state at each
+  // sequence start: every spot's start state; one sequence in full; the
+  // sequence at the given index by the fraction. The index must lie in the
+  // list.
+  void ApplySpots() const;
+  void ApplySequenceInFull(int index) const;
+  void ApplySequenceByFraction(int index, double fraction) const;
 
   // Spherical interpolation from q1 (t = 0) to q2 (t = 1) along the shorter
   // arc; q2 is taken in single precision.

@@ -73,9 +73,9 @@ CQor3DCubeObject::CQor3DCubeObject() {
   CQor3DObject::SetColor(0.0, 0.0, 0.7);
 }
 
-void CQor3DCubeObject::SetSizeX(float x) { StoreSizeAsGiven(0, x); }
-void CQor3DCubeObject::SetSizeY(float y) { StoreSizeAsGiven(1, y); }
-void CQor3DCubeObject::SetSizeZ(float z) { StoreSizeAsGiven(2, z); }
+void CQor3DCubeObject::SetSizeX(float x) { StoreSizeForPlacement(0, x); }
+void CQor3DCubeObject::SetSizeY(float y) { StoreSizeForPlacement(1, y); }
+void CQor3DCubeObject::SetSizeZ(float z) { StoreSizeForPlacement(2, z); }
 
 void CQor3DCubeObject::SetTextureId(int id) {
   m_textureId = id;

@@ -101,6 +101,30 @@ class CQor3DObject {
   double GetSavedPositionY() const;
   double GetSavedPositionZ() const;
 
+  // What an animation's evaluation leaves in an object: position and the one
+  // before it, angles, both matrices, size and visibility. A player keeps one
+  // per object at a sequence start and puts it back in place of replaying
+  // every sequence before.
+  struct EvaluatedState {
+    float position[3];
+    float previousPosition[3];
+    float rotation[3];
+    double matrix[16];
+    double oppositeMatrix[16];
+    double size[3];
+    bool visible;
+    bool matrixMode;
+  };
+  void SaveEvaluatedState(EvaluatedState& state) const;
+  // Puts the state back as the evaluation's setters would have left it: the
+  // transform marked dirty, base angles zero. With previousFromCurrent the
+  // previous position is the present one, as a single position set leaves it.
+  void RestoreEvaluatedState(const EvaluatedState& state, bool previousFromCurrent);
+  // True while the evaluation's setters change nothing but the object's own
+  // evaluated state: no children follow it, and no handle or held Ctrl makes
+  // its angles add up.
+  bool HasSelfContainedEvaluation() const;
+
   // ---- Recorded OpenGL commands --------------------------------------------
   // Each member performs its OpenGL call at once and appends a copy of the
   // command to the object's list. Open the geometry display list first to
@@ -564,11 +588,18 @@ class CQor3DObject {
   // display lists rebuilt first when the geometry is dirty. The matrix stack
   // is left as it was.
   void DrawPlacedGeometry(unsigned int list);
-  // The size setters of the primitives and widgets: the value is kept as
-  // given, without the smallest size, and the geometry is rebuilt.
+  // The size setters of the widgets: the value is kept as given, without the
+  // smallest size, and the geometry is rebuilt when the value changed.
   void StoreSizeAsGiven(int axis, float value) {
+    if (!(m_size[axis] == value)) m_geometryDirty = true;
     m_size[axis] = value;
-    m_geometryDirty = true;
+  }
+  // The size setters of primitives recorded in a unit frame: the value is
+  // kept as given, and it reaches the picture through the placement's scale
+  // alone, so only the transform follows.
+  void StoreSizeForPlacement(int axis, float value) {
+    m_size[axis] = value;
+    m_transformDirty = true;
   }
   // The placement of one draw: relative to the parent for a child.
   void ApplyPlacement();

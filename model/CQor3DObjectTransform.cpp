@@ -39,8 +39,12 @@ double BoundedSize(float value) { return value > 0.0f ? static_cast<double>(valu
 // A 4 x 4 rotation about axis 0 (X), 1 (Y) or any other (Z), stored row after
 // row; read column-major, as OpenGL reads it, it turns by -radians.
 void RowMajorRotation(int axis, double radians, double* r) {
-  const double c = std::cos(radians);
-  const double s = std::sin(radians);
+  // Most angles a player hands over are zero: their cosine is exactly 1 and
+  // their sine the zero itself, sign included, so the library calls are
+  // skipped without changing a bit of the product.
+  const bool zero = radians == 0.0;
+  const double c = zero ? 1.0 : std::cos(radians);
+  const double s = zero ? radians : std::sin(radians);
   for (int i = 0; i < 16; ++i) r[i] = 0.0;
   r[15] = 1.0;
   if (axis == 0) {
@@ -228,6 +232,37 @@ void CQor3DObject::SetSavedPosition(double x, double y, double z) {
 double CQor3DObject::GetSavedPositionX() const { return m_savedPosition[0]; }
 double CQor3DObject::GetSavedPositionY() const { return m_savedPosition[1]; }
 double CQor3DObject::GetSavedPositionZ() const { return m_savedPosition[2]; }
+
+void CQor3DObject::SaveEvaluatedState(EvaluatedState& state) const {
+  std::copy(m_position, m_position + 3, state.position);
+  std::copy(m_previousPosition, m_previousPosition + 3, state.previousPosition);
+  std::copy(m_rotation, m_rotation + 3, state.rotation);
+  std::copy(m_matrix, m_matrix + 16, state.matrix);
+  std::copy(m_oppositeMatrix, m_oppositeMatrix + 16, state.oppositeMatrix);
+  std::copy(m_size, m_size + 3, state.size);
+  state.visible = m_visible;
+  state.matrixMode = m_matrixMode;
+}
+
+void CQor3DObject::RestoreEvaluatedState(const EvaluatedState& state, bool previousFromCurrent) {
+  if (previousFromCurrent)
+    std::copy(m_position, m_position + 3, m_previousPosition);
+  else
+    std::copy(state.previousPosition, state.previousPosition + 3, m_previousPosition);
+  std::copy(state.position, state.position + 3, m_position);
+  std::copy(state.rotation, state.rotation + 3, m_rotation);
+  std::fill(m_baseRotation, m_baseRotation + 3, 0.0f);
+  std::copy(state.matrix, state.matrix + 16, m_matrix);
+  std::copy(state.oppositeMatrix, state.oppositeMatrix + 16, m_oppositeMatrix);
+  std::copy(state.size, state.size + 3, m_size);
+  m_visible = state.visible;
+  m_transformDirty = true;
+}
+
+bool CQor3DObject::HasSelfContainedEvaluation() const {
+  return m_children.GetSize() == 0 && !m_multiSelect && !m_axisHandleActive[0] && !m_axisHandleActive[1] &&
+         !m_axisHandleActive[2];
+}
 
 // ---- Virtual operations ----
 

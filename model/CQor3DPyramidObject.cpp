@@ -56,9 +56,9 @@ CQor3DPyramidObject::CQor3DPyramidObject() {
   m_geometryDirty = true;
 }
 
-void CQor3DPyramidObject::SetSizeX(float x) { StoreSizeAsGiven(0, x); }
-void CQor3DPyramidObject::SetSizeY(float y) { StoreSizeAsGiven(1, y); }
-void CQor3DPyramidObject::SetSizeZ(float z) { StoreSizeAsGiven(2, z); }
+void CQor3DPyramidObject::SetSizeX(float x) { StoreSizeForPlacement(0, x); }
+void CQor3DPyramidObject::SetSizeY(float y) { StoreSizeForPlacement(1, y); }
+void CQor3DPyramidObject::SetSizeZ(float z) { StoreSizeForPlacement(2, z); }
 
 void CQor3DPyramidObject::SetTextureId(int id) {
   m_textureId = id;

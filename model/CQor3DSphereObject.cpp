@@ -8,9 +8,9 @@ CQor3DSphereObject::CQor3DSphereObject() {
   m_typeCode = 2;
 }
 
-void CQor3DSphereObject::SetSizeX(float x) { StoreSizeAsGiven(0, x); }
-void CQor3DSphereObject::SetSizeY(float y) { StoreSizeAsGiven(1, y); }
-void CQor3DSphereObject::SetSizeZ(float z) { StoreSizeAsGiven(2, z); }
+void CQor3DSphereObject::SetSizeX(float x) { StoreSizeForPlacement(0, x); }
+void CQor3DSphereObject::SetSizeY(float y) { StoreSizeForPlacement(1, y); }
+void CQor3DSphereObject::SetSizeZ(float z) { StoreSizeForPlacement(2, z); }
 
 double CQor3DSphereObject::GetSphereRadius() { return m_sphereRadius; }
 

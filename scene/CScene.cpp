@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "CDrawingImage.h"
@@ -10,8 +11,14 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CQor3DConeObject.h"
+#include "CQor3DCubeObject.h"
+#include "CQor3DCylinderObject.h"
 #include "CQor3DDepartmentObject.h"
+#include "CQor3DFilledCylinderObject.h"
 #include "CQor3DObject.h"
+#include "CQor3DPyramidObject.h"
+#include "CQor3DSphereObject.h"
 #include "CSceneDrawingRasterizer.h"
 #include "CSceneObjectFactory.h"
 #include "CTempFolder.h"
@@ -89,6 +96,20 @@ CQor3DObject* CScene::CreateObject(int typeCode) {
   return object;
 }
 
+namespace {
+
+// The primitives whose display list is their own geometry, built from
+// nothing but their settings: compiling it is all their first draw does.
+bool CompilesOwnGeometryOnDraw(CQor3DObject& object) {
+  const std::type_info& type = typeid(object);
+  return object.HasOwnGeometry() &&
+         (type == typeid(CQor3DCubeObject) || type == typeid(CQor3DPyramidObject) ||
+          type == typeid(CQor3DSphereObject) || type == typeid(CQor3DCylinderObject) ||
+          type == typeid(CQor3DFilledCylinderObject) || type == typeid(CQor3DConeObject));
+}
+
+}  // namespace
+
 void CScene::AddObject(CQor3DObject* object, float x, float y, float z, int reserved) {
   if (!object) return;
 
@@ -104,8 +125,14 @@ void CScene::AddObject(CQor3DObject* object, float x, float y, float z, int rese
   object->SetPositionZ(z);
   object->SetFitModelToSize(m_fitModelToSize);
   object->OnAddedToScene(reserved);
-  object->MarkGeometryDirty();
-  object->BuildGeometry();
+  if (CompilesOwnGeometryOnDraw(*object)) {
+    // Recorded straight into the display list: nothing reaches the frame
+    // buffer, and the first draw finds the list built.
+    object->RefreshDisplayLists();
+  } else {
+    object->MarkGeometryDirty();
+    object->BuildGeometry();
+  }
 
   if (!m_freeIds.empty()) {
     object->SetPickId(m_freeIds.back());

@@ -157,6 +157,10 @@ void CSceneRenderer::DrawRenderPass(int filter) {
   DrawFloor();
 }
 
+CSceneRenderer::~CSceneRenderer() {
+  if (m_gridList != 0) glDeleteLists(m_gridList, 1);
+}
+
 void CSceneRenderer::DrawGrid() {
   if (!(m_gridSpacingX > 0.0) || !(m_gridSpacingZ > 0.0)) return;
 
@@ -176,6 +180,25 @@ void CSceneRenderer::DrawGrid() {
   glLineWidth(2.0f);
   glLoadName(kGridName);
   glPushMatrix();
+  // The lines are compiled once and kept until the spacing, size or colour
+  // change; without a list they are sent as they are.
+  if (m_gridListDirty && m_gridList == 0) m_gridList = glGenLists(1);
+  if (m_gridList == 0) {
+    EmitGridLines();
+  } else {
+    if (m_gridListDirty) {
+      glNewList(m_gridList, GL_COMPILE);
+      EmitGridLines();
+      glEndList();
+      m_gridListDirty = false;
+    }
+    glCallList(m_gridList);
+  }
+  glPopMatrix();
+}
+
+void CSceneRenderer::EmitGridLines() const {
+  const double* c = m_gridColor;
   glBegin(GL_LINES);
   // Every sixth line, the first included, is dark; the others almost white.
   auto lineColor = [c](int i) {
@@ -199,7 +222,6 @@ void CSceneRenderer::DrawGrid() {
     glVertex3f(F(w), 0.0f, size);
   }
   glEnd();
-  glPopMatrix();
 }
 
 void CSceneRenderer::DrawLabels() {
@@ -298,10 +320,12 @@ void CSceneRenderer::SetGrid(double spacingX, double spacingZ, double size) {
   m_gridSpacingX = spacingX;
   m_gridSpacingZ = spacingZ;
   m_gridSize = size;
+  m_gridListDirty = true;
 }
 
 void CSceneRenderer::SetGridColor(double r, double g, double b) {
   m_gridColor[0] = r;
   m_gridColor[1] = g;
   m_gridColor[2] = b;
+  m_gridListDirty = true;
 }

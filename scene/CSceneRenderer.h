@@ -17,6 +17,8 @@ class CSceneRenderer {
   static constexpr GLuint kFloorName = 26;
 
   explicit CSceneRenderer(CScene& scene) : m_scene(scene) {}
+  // Deletes the grid's display list: the scene's context must be current.
+  ~CSceneRenderer();
   CSceneRenderer(const CSceneRenderer&) = delete;
   CSceneRenderer& operator=(const CSceneRenderer&) = delete;
 
@@ -55,6 +57,7 @@ class CSceneRenderer {
  private:
   void SetUpLights(const CVector3D& target);
   void DrawGrid();
+  void EmitGridLines() const;
   void DrawLabels();
   void DrawFloor();
 
@@ -71,4 +74,6 @@ class CSceneRenderer {
   double m_gridSpacingZ = 1.0;
   double m_gridSize = 100.0;
   double m_gridColor[3] = {0.1, 0.1, 0.1};
+  unsigned int m_gridList = 0;  // owned display list, 0 until the first grid
+  bool m_gridListDirty = true;
 };

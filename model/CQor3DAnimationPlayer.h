@@ -1,0 +1,89 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "CQor3DObject.h"
+
+class CQor3DAnimation;
+class CQor3DAnimationSequence;
+class CQor3DAnimationInitialSpot;
+
+// Plays an animation frame after frame. Evaluate leaves every object exactly
+// as CQor3DAnimation::Evaluate does at the same time, but it does not replay
+// every earlier sequence: it keeps each object's evaluated state at the start
+// of every few sequences (and of the sequence last played) and replays at
+// most the sequences between the nearest such checkpoint and the current one.
+//
+// The checkpoints follow the animation's lists by themselves: spots, sequences
+// and steps added, removed or reordered rebuild them. Values written into a
+// spot or a step are not seen: whoever edits them while a player lives calls
+// Invalidate. Animations whose evaluation reaches across objects (placeholders
+// and replacements of nested animations, objects with children, objects whose
+// own classes add to the evaluation's setters) are evaluated in full, frame by
+// frame.
+class CQor3DAnimationPlayer {
+ public:
+  explicit CQor3DAnimationPlayer(const CQor3DAnimation& animation);
+  CQor3DAnimationPlayer(const CQor3DAnimationPlayer&) = delete;
+  CQor3DAnimationPlayer& operator=(const CQor3DAnimationPlayer&) = delete;
+
+  // The objects' state at time t, as CQor3DAnimation::Evaluate (t).
+  void Evaluate(double t);
+  // Forgets every checkpoint; the next Evaluate builds them again.
+  void Invalidate();
+
+  // Sequences between two kept checkpoints.
+  static constexpr int kCheckpointStride = 8;
+
+ private:
+  struct Entry {
+    CQor3DObject* object;
+    CQor3DObject::EvaluatedState state;
+    // Positions set fewer than twice leave the previous position where it
+    // was before the evaluation.
+    int positionSets;
+  };
+  struct Checkpoint {
+    bool built = false;
+    std::vector<Entry> entries;
+  };
+
+  // The lists as the checkpoints were made from them.
+  struct Shape {
+    std::vector<const CQor3DAnimationInitialSpot*> spots;
+    std::vector<const CQor3DAnimationSequence*> sequences;
+    std::vector<size_t> stepCounts;
+    bool operator==(const Shape& other) const {
+      return spots == other.spots && sequences == other.sequences && stepCounts == other.stepCounts;
+    }
+  };
+
+  Shape TakeShape() const;
+  // Checks the records once per shape, the objects every frame.
+  bool CanUseCheckpoints();
+  bool RecordsAllowCheckpoints() const;
+  // Leaves every object as the evaluation does after the spots and the
+  // sequences before the one at index.
+  void ReachSequenceStart(int index);
+  // Forgets the states kept, not the shape.
+  void DropCheckpoints();
+  void Capture(Checkpoint& checkpoint) const;
+  // With countsFollow the position sets are taken up again, for sequences
+  // replayed after the checkpoint.
+  void Restore(const Checkpoint& checkpoint, bool countsFollow);
+  void CountPositionSets(int sequence);
+
+  const CQor3DAnimation& m_animation;
+  Shape m_shape;
+  bool m_shapeKnown = false;
+  bool m_recordsAllow = false;
+  std::vector<CQor3DObject*> m_objects;  // every spot object, once
+  std::vector<bool> m_modes;             // their matrix modes at the checkpoints
+  // Checkpoint k holds the start of sequence k * kCheckpointStride.
+  std::vector<Checkpoint> m_checkpoints;
+  Checkpoint m_last;
+  int m_lastIndex = -1;
+  // Position sets per object while a start is being reached.
+  std::unordered_map<const CQor3DObject*, int> m_positionSets;
+};

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationPlayer.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
+#include "CQor3DCubeObject.h"
+#include "CQor3DCylinderObject.h"
+#include "CQor3DObject.h"
+#include "CQor3DPyramidObject.h"
+#include "CQor3DSphereObject.h"
+
+namespace {
+
+// One world of objects and their animation. The tests build two alike: one
+// played by a player, the other evaluated afresh at every time, and compare
+// every object bit for bit.
+struct World {
+  explicit World(int sequenceCount) : animation(nullptr) {
+    for (int s = 0; s < sequenceCount; ++s)
+      animation.AddSequence(CQor3DAnimationSequence::Create(nullptr, 1.0 / sequenceCount));
+    for (int i = 0; i < 12; ++i) {
+      CQor3DObject* object = Add(i);
+      object->SetPositionX(3 * i + 1);
+      object->SetPositionY(0.5 * i);
+      object->SetPositionZ(50 - 2 * i);
+      object->SetSizeX(1.0f + 0.25f * i);
+      object->SetRotationY(5.0f * i);  // angle mode until the animation takes it
+      animation.AddObject(object);
+    }
+    for (int s = 0; s < sequenceCount; ++s) {
+      CQor3DAnimationSequence* sequence = animation.GetSequenceAt(s);
+      for (int i = 0; i < sequence->GetStepCount(); ++i) {
+        CQor3DAnimationSimulStep* step = sequence->GetStepAt(i);
+        const int kind = (i + s) % 5 == 0 ? 1 : (i + s) % 5 == 1 ? 2 : (i + s) % 7 == 3 ? 9 : 0;
+        step->Set(step->GetObject(), (i + s) % 4 != 0, kind, (i * 7 + s * 13) % 100, 0.5 * (s % 3),
+                  (i * 3 + s * 11) % 100, (s % 2) * 10.0, kind == 0 ? 15.0 : 30.0, (i % 3) * -20.0);
+        const double a = 0.1 * ((i + s) % 31);
+        const double turn[16] = {std::cos(a), 0, -std::sin(a), 0, 0, 1, 0, 0, std::sin(a), 0, std::cos(a), 0,
+                                 0, 0, 0, 1};
+        step->SetMatrix(turn);
+        if ((i + s) % 6 == 2) step->m_hasMatrix = false;
+      }
+    }
+  }
+
+  CQor3DObject* Add(int i) {
+    switch (i % 5) {
+      case 0: objects.push_back(std::make_unique<CQor3DCubeObject>()); break;
+      case 1: objects.push_back(std::make_unique<CQor3DSphereObject>()); break;
+      case 2: objects.push_back(std::make_unique<CQor3DPyramidObject>()); break;
+      case 3: objects.push_back(std::make_unique<CQor3DCylinderObject>()); break;
+      default: objects.push_back(std::make_unique<CQor3DObject>()); break;
+    }
+    return objects.back().get();
+  }
+
+  std::vector<std::unique_ptr<CQor3DObject>> objects;
+  std::vector<std::unique_ptr<CQor3DObject>> extras;
+  CQor3DAnimation animation;
+};
+
+void ExpectSameState(World& played, World& fresh, double t) {
+  ASSERT_EQ(played.objects.size(), fresh.objects.size());
+  for (size_t i = 0; i < played.objects.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "t " << t << ", object " << i);
+    CQor3DObject& a = *played.objects[i];
+    CQor3DObject& b = *fresh.objects[i];
+    CQor3DObject::EvaluatedState sa, sb;
+    a.SaveEvaluatedState(sa);
+    b.SaveEvaluatedState(sb);
+    EXPECT_EQ(0, std::memcmp(sa.position, sb.position, sizeof sa.position));
+    EXPECT_EQ(0, std::memcmp(sa.previousPosition, sb.previousPosition, sizeof sa.previousPosition));
+    EXPECT_EQ(0, std::memcmp(sa.rotation, sb.rotation, sizeof sa.rotation));
+    EXPECT_EQ(0, std::memcmp(sa.matrix, sb.matrix, sizeof sa.matrix));
+    EXPECT_EQ(0, std::memcmp(sa.oppositeMatrix, sb.oppositeMatrix, sizeof sa.oppositeMatrix));
+    EXPECT_EQ(0, std::memcmp(sa.size, sb.size, sizeof sa.size));
+    EXPECT_EQ(sa.visible, sb.visible);
+    EXPECT_EQ(a.GetRotationX(), b.GetRotationX());
+    EXPECT_EQ(a.GetPositionZ(), b.GetPositionZ());
+  }
+}
+
+// Forward at the player's pace, backward, then jumps across the whole
+// animation, boundaries and time 0 included.
+std::vector<double> Times() {
+  std::vector<double> times;
+  for (int i = 0; i <= 230; ++i) times.push_back(i / 230.0);
+  for (int i = 230; i >= 0; i -= 3) times.push_back(i / 230.0);
+  for (double t : {0.5, 0.0, 0.95, 0.05, 0.25, 1.0, 0.125, -1.0, 2.0, 0.7, std::nan("")}) times.push_back(t);
+  return times;
+}
+
+void PlayBoth(World& played, CQor3DAnimationPlayer& player, World& fresh, const std::vector<double>& times) {
+  for (double t : times) {
+    player.Evaluate(t);
+    fresh.animation.Evaluate(t);
+    ExpectSameState(played, fresh, t);
+    if (testing::Test::HasFailure()) return;
+  }
+}
+
+TEST(AnimationPlayerTest, PlaysTheSameStatesAsAFreshEvaluationForwardBackwardAndByJumps) {
+  for (int sequences : {1, 7, 8, 9, 30}) {
+    SCOPED_TRACE(testing::Message() << sequences << " sequences");
+    World played(sequences), fresh(sequences);
+    CQor3DAnimationPlayer player(played.animation);
+    PlayBoth(played, player, fresh, Times());
+  }
+}
+
+TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
+  struct Edit {
+    const char* name;
+    bool tellPlayer;  // values written into records are announced
+    std::function<void(World&)> apply;
+  };
+  const Edit edits[] = {
+      {"a step's values", true,
+       [](World& w) { w.animation.GetSequenceAt(3)->GetStepAt(2)->Set(w.objects[2].get(), true, 0, 70, 3, 9, 0, 45, 0); }},
+      {"a step's matrix flag", true, [](World& w) { w.animation.GetSequenceAt(1)->GetStepAt(4)->m_hasMatrix = false; }},
+      {"a spot's position", true, [](World& w) { w.animation.GetSpotAt(5)->m_x = 99.0; }},
+      {"a sequence inserted", false,
+       [](World& w) {
+         w.animation.InsertSequenceAt(2, CQor3DAnimationSequence::Create(nullptr, 0.2));
+         for (auto& object : w.objects) w.animation.GetSequenceAt(2)->AddStepForObject(object.get());
+       }},
+      {"sequences swapped", false, [](World& w) { w.animation.SwapSequences(1, 6); }},
+      {"an object removed", false, [](World& w) { w.animation.RemoveObject(w.objects[7].get()); }},
+      {"an object added", false,
+       [](World& w) {
+         w.objects.push_back(std::make_unique<CQor3DCubeObject>());
+         w.objects.back()->SetPositionX(42);
+         w.animation.AddObject(w.objects.back().get());
+       }},
+      {"an object left out of matrix mode", false, [](World& w) { w.objects[4]->SetMatrixMode(false); }},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    World played(12), fresh(12);
+    CQor3DAnimationPlayer player(played.animation);
+    PlayBoth(played, player, fresh, Times());
+    edit.apply(played);
+    edit.apply(fresh);
+    if (edit.tellPlayer) player.Invalidate();
+    PlayBoth(played, player, fresh, Times());
+  }
+}
+
+// Where the evaluation of one object reaches another, the player evaluates
+// in full and still agrees.
+TEST(AnimationPlayerTest, AgreesWhereObjectsReachEachOther) {
+  const std::function<void(World&)> cases[] = {
+      [](World& w) {  // a child follows its parent's moves
+        w.extras.push_back(std::make_unique<CQor3DObject>());
+        w.objects[0]->AddChild(w.extras.back().get());
+        w.extras.back()->SetParent(w.objects[0].get());
+      },
+      [](World& w) {  // a replacement takes a placeholder's angles
+        w.extras.push_back(std::make_unique<CQor3DCubeObject>());
+        w.animation.GetSpotAt(1)->m_isPlaceholder = true;
+        w.animation.GetSpotAt(1)->m_replacement = w.extras.back().get();
+      },
+      [](World& w) { w.objects[3]->SetMultiSelect(true); },  // angles add up while Ctrl is held
+  };
+  for (const auto& reach : cases) {
+    World played(10), fresh(10);
+    CQor3DAnimationPlayer player(played.animation);
+    PlayBoth(played, player, fresh, Times());
+    reach(played);
+    reach(fresh);
+    player.Invalidate();
+    PlayBoth(played, player, fresh, Times());
+  }
+}
+
+}  // namespace
