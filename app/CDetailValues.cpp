@@ -2,7 +2,11 @@
 
 #include <cmath>
 
-double CDetailValues::Truncate2(double value) { return std::trunc(value * 100) / 100; }
+double CDetailValues::Truncate2(double value) {
+  const double cut = std::trunc(value * 100) / 100;
+  // -0.001 shows as 0, not as -0.
+  return cut == 0 ? 0.0 : cut;
+}
 
 bool CDetailValues::FloorChanged(const double before[3], const double after[3]) {
   for (int i = 0; i < 3; ++i)
