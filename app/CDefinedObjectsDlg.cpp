@@ -53,8 +53,10 @@ void CDefinedObjectsDlg::UpdateAllViews() {
 
 void CDefinedObjectsDlg::RefreshAnimationController() {
   CMainFrame* frame = m_pDoc ? m_pDoc->GetFrame() : nullptr;
-  if (CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr)
+  if (CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr) {
+    controller->ShowSelectedColumn();
     controller->RefreshGrid();
+  }
 }
 
 void CDefinedObjectsDlg::RefreshObjectList(CPlorvaneDoc* doc) {
@@ -164,6 +166,8 @@ void CDefinedObjectsDlg::OnDelete() {
   if (selected.GetSize() == 0) return;
   if (AfxMessageBox(kDeleteQuestion, MB_YESNO) != IDYES) return;
   CPlorvaneDoc* doc = m_pDoc;
+  CMainFrame* frame = doc->GetFrame();
+  CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr;
   // The objects' display lists belong to the view's context.
   if (CPlorvaneView* view = doc->GetView()) view->MakeCurrent();
   for (int i = 0; i < selected.GetSize(); ++i) {
@@ -171,6 +175,9 @@ void CDefinedObjectsDlg::OnDelete() {
     for (int a = 0; a < doc->m_arrAnimations.GetSize(); ++a)
       if (CQor3DAnimation* animation = doc->m_arrAnimations.GetAt(a)) animation->RemoveObject(object);
     scene->DeleteObject(object);
+    // The controller's selected row moves up with the rows, as the view's
+    // Delete key has it.
+    if (controller) --controller->m_nSelectedRow;
     RefreshObjectList(doc);
   }
   // The Animation Controller's rows and the drawing lose the deleted objects

@@ -3,6 +3,7 @@
 #include "CCLocaleScope.h"
 #include "CObjectAnimationDetailDlg.h"
 #include "CObjectAnimationInitialPositionDlg.h"
+#include "CNewAnimationDefinitionDlg.h"
 #include "CObjectPositionInfo.h"
 #include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"
@@ -37,17 +38,38 @@ CString CObjectDialogFactory::SequenceCaption(int sequenceIndex, double length) 
   return caption;
 }
 
+bool CObjectDialogFactory::RunStepDialog(CQor3DAnimationSimulStep* step, ObjectArray* objects,
+                                         CQor3DAnimationSequence* sequence, CQor3DAnimation* animation,
+                                         const double* pastePosition, const CString& caption) {
+  if (!step) return false;
+  CObjectAnimationDetailDlg dialog(nullptr, step, objects, sequence, animation, pastePosition[0], pastePosition[1],
+                                   pastePosition[2]);
+  if (!dialog.IsBuilt()) return false;
+  dialog.SetTitle(CTextCodec::ToWx(caption));
+  return Run(dialog) == wxID_OK;
+}
+
+bool CObjectDialogFactory::RunInitialPositionDialog(CQor3DAnimationInitialSpot* spot, ObjectArray* objects,
+                                                    CQor3DAnimation* animation, const double* pastePosition,
+                                                    const double* pasteRotation, const double* pasteSize,
+                                                    const double* pasteMatrix) {
+  if (!spot) return false;
+  CObjectAnimationInitialPositionDlg dialog(nullptr, spot, objects, animation, pastePosition[0], pastePosition[1],
+                                            pastePosition[2], pasteRotation[0], pasteRotation[1], pasteRotation[2],
+                                            pasteSize[0], pasteSize[1], pasteSize[2], pasteMatrix);
+  if (!dialog.IsBuilt()) return false;
+  return Run(dialog) == wxID_OK;
+}
+
 bool CObjectDialogFactory::EditStep(CPlorvaneDoc* doc, int sequenceIndex, CQor3DAnimationSimulStep* step,
                                     ObjectArray* objects) {
   CQor3DAnimation* animation = doc ? doc->m_pCurrentAnimation : nullptr;
   if (!animation || !step || sequenceIndex < 0 || sequenceIndex >= animation->GetSequenceCount()) return false;
   CQor3DAnimationSequence* sequence = animation->GetSequenceAt(sequenceIndex);
-  double x, y, z;
-  doc->GetPastePosition(x, y, z);
-  CObjectAnimationDetailDlg dialog(nullptr, step, objects, sequence, animation, x, y, z);
-  if (!dialog.IsBuilt()) return false;
-  dialog.SetTitle(CTextCodec::ToWx(SequenceCaption(sequenceIndex, sequence ? sequence->GetLength() : 0.0)));
-  return Run(dialog) == wxID_OK;
+  double position[3];
+  doc->GetPastePosition(position[0], position[1], position[2]);
+  return RunStepDialog(step, objects, sequence, animation, position,
+                       SequenceCaption(sequenceIndex, sequence ? sequence->GetLength() : 0.0));
 }
 
 bool CObjectDialogFactory::EditInitialPosition(CPlorvaneDoc* doc, CQor3DAnimationInitialSpot* spot,
@@ -58,11 +80,26 @@ bool CObjectDialogFactory::EditInitialPosition(CPlorvaneDoc* doc, CQor3DAnimatio
   doc->GetPastePosition(position[0], position[1], position[2]);
   doc->GetPasteRotation(rotation[0], rotation[1], rotation[2], matrix);
   doc->GetPasteSize(size[0], size[1], size[2]);
-  CObjectAnimationInitialPositionDlg dialog(nullptr, spot, objects, animation, position[0], position[1],
-                                            position[2], rotation[0], rotation[1], rotation[2], size[0], size[1],
-                                            size[2], matrix);
-  if (!dialog.IsBuilt()) return false;
-  return Run(dialog) == wxID_OK;
+  return RunInitialPositionDialog(spot, objects, animation, position, rotation, size, matrix);
+}
+
+void CObjectDialogFactory::AttachTo(CNewAnimationDefinitionDlg* controller) {
+  if (!controller) return;
+  controller->SetStepEditor([](CQor3DAnimationSimulStep* step, ObjectArray& selected, int sequence,
+                               CQor3DAnimation* animation, const double* pastePosition, const CString& caption) {
+    CQor3DAnimationSequence* edited =
+        animation && sequence >= 0 && sequence < animation->GetSequenceCount() ? animation->GetSequenceAt(sequence)
+                                                                               : nullptr;
+    if (!edited) return false;
+    return Get().RunStepDialog(step, &selected, edited, animation, pastePosition, caption);
+  });
+  controller->SetInitialPositionEditor([](CQor3DAnimationInitialSpot* spot, ObjectArray& selected,
+                                          CQor3DAnimation* animation, const double* pastePosition,
+                                          const double* pasteRotation, const double* pasteSize,
+                                          const double* pasteMatrix) {
+    return Get().RunInitialPositionDialog(spot, &selected, animation, pastePosition, pasteRotation, pasteSize,
+                                          pasteMatrix);
+  });
 }
 
 bool CObjectDialogFactory::ShowPositionInfo(CQor3DObject* object) {

@@ -9,6 +9,7 @@
 #include "CTypedPtrArray.h"
 
 class CExchangeDialog;
+class CNewAnimationDefinitionDlg;
 class CPlorvaneDoc;
 class CQor3DAnimation;
 class CQor3DAnimationInitialSpot;
@@ -42,6 +43,19 @@ class CObjectDialogFactory {
   // "Object Position Detail"; true when it ended with "Copy Object Position
   // Properties".
   bool ShowPositionInfo(CQor3DObject* object);
+
+  // The same dialogs with everything given: the sequence, the caption, the
+  // paste values (position 3, rotation 3, size 3, matrix 16; the matrix may
+  // be null).
+  bool RunStepDialog(CQor3DAnimationSimulStep* step, ObjectArray* objects, CQor3DAnimationSequence* sequence,
+                     CQor3DAnimation* animation, const double* pastePosition, const CString& caption);
+  bool RunInitialPositionDialog(CQor3DAnimationInitialSpot* spot, ObjectArray* objects, CQor3DAnimation* animation,
+                                const double* pastePosition, const double* pasteRotation, const double* pasteSize,
+                                const double* pasteMatrix);
+
+  // The Animation Controller's double click opens these dialogs through
+  // the factory in use at that moment.
+  static void AttachTo(CNewAnimationDefinitionDlg* controller);
 
   // "Sequence %d: %3.2f%" of the index counted from 1 and the length in
   // per cent, in the C locale.

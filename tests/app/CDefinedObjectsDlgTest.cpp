@@ -3,6 +3,8 @@
 #include <wx/button.h>
 #include <wx/listbox.h>
 
+#include "CGXTavrikGridWnd.h"
+#include "CNewAnimationDefinitionDlg.h"
 #include "CObjectAnimationDetailDlg.h"
 #include "CObjectAnimationInitialPositionDlg.h"
 #include "CObjectPositionInfo.h"
@@ -194,6 +196,10 @@ TEST_F(ObjectPaneTest, DeleteTakesTheObjectsOutOfEveryAnimationAndTheScene) {
   CQor3DObject* c = Add("C");
   AddSequences({0.5, 0.5});
   SelectInScene({a, b, c});
+  CNewAnimationDefinitionDlg* controller = m_frame->GetAnimationControllerDlg();
+  controller->RefreshGrid();
+  ASSERT_EQ(controller->GetGrid()->GetRowCount(), 4u);
+  controller->m_nSelectedRow = 4;
   MessageBoxRecorder boxes;
   boxes.Answer(IDNO);
   m_pane->OnDelete();
@@ -203,6 +209,11 @@ TEST_F(ObjectPaneTest, DeleteTakesTheObjectsOutOfEveryAnimationAndTheScene) {
   ASSERT_EQ(boxes.Shown().size(), 2u);
   EXPECT_EQ(boxes.Shown()[1].text, CDefinedObjectsDlg::kDeleteQuestion);
   EXPECT_EQ(Rows(), std::vector<std::string>{"Keep"});
+  // The controller's table lost the rows at once: its clicks name objects
+  // that are there.
+  EXPECT_EQ(controller->GetGrid()->GetRowCount(), 1u);
+  EXPECT_EQ(controller->GetGrid()->GetValueRowCol(1, 1), "Keep");
+  EXPECT_EQ(controller->m_nSelectedRow, 1);
   EXPECT_EQ(Scene()->GetObjectList()->GetAt(0), keep);
   for (int i = 0; i < m_doc->m_arrAnimations.GetSize(); ++i) {
     CQor3DAnimation* animation = m_doc->m_arrAnimations.GetAt(i);
