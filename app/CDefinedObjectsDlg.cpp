@@ -4,7 +4,19 @@
 #include <wx/listbox.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "CMainFrame.h"
+#include "CNewAnimationDefinitionDlg.h"
+#include "CObjectDialogFactory.h"
+#include "CObjectListSelection.h"
 #include "CPlorvaneDoc.h"
+#include "CPlorvaneView.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
 #include "CResources.h"
 #include "CScene.h"
@@ -17,15 +29,166 @@ CDefinedObjectsDlg::CDefinedObjectsDlg(wxWindow* parent) {
   m_listObjects = dynamic_cast<wxListBox*>(FindWindow(IDC_OBJECT_LIST));
   m_btnDelete = dynamic_cast<wxButton*>(FindWindow(IDC_DELETE));
   EnableDelete(false);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnEdit(); }, IDC_EDIT);
+  Bind(wxEVT_BUTTON, [](wxCommandEvent&) {}, IDC_UNUSED);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCopyProperties(); }, IDC_COPY_PROPERTIES);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, IDC_DELETE);
+  Bind(wxEVT_LISTBOX, &CDefinedObjectsDlg::OnListEvent, this, IDC_OBJECT_LIST);
+  Bind(wxEVT_LISTBOX_DCLICK, &CDefinedObjectsDlg::OnListEvent, this, IDC_OBJECT_LIST);
 }
 
 void CDefinedObjectsDlg::EnableDelete(bool on) {
   if (m_btnDelete) m_btnDelete->Enable(on);
 }
 
-void CDefinedObjectsDlg::SyncSelectionFromScene() {
-  if (!m_listObjects || !m_pDoc || !m_pDoc->GetScene()) return;
+void CDefinedObjectsDlg::OnListEvent(wxCommandEvent& event) {
+  if (event.GetSelection() != wxNOT_FOUND) m_nCurrentRow = event.GetSelection();
+  if (event.GetEventType() == wxEVT_LISTBOX_DCLICK) OnListDoubleClick();
+  else OnListSelChange();
+}
+
+void CDefinedObjectsDlg::UpdateAllViews() {
+  if (m_pDoc) m_pDoc->UpdateAllViews();
+}
+
+void CDefinedObjectsDlg::RefreshAnimationController() {
+  CMainFrame* frame = m_pDoc ? m_pDoc->GetFrame() : nullptr;
+  if (CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr) {
+    controller->ShowSelectedColumn();
+    controller->RefreshGrid();
+  }
+}
+
+void CDefinedObjectsDlg::RefreshObjectList(CPlorvaneDoc* doc) {
+  if (m_listObjects) m_listObjects->Clear();
+  m_pDoc = doc;
+  if (!doc || !doc->GetScene() || !m_listObjects) return;
+  CScene* scene = doc->GetScene();
+  CQor3DObjectList* objects = scene->GetObjectList();
+  if (objects->GetSize() < 1) {
+    m_listObjects->Append(kNoObjects);
+    return;
+  }
+  for (double j = 0; j < objects->GetSize(); j += 1) {
+    CQor3DObject* object = objects->GetAt(j);
+    if (!object) continue;
+    CString name = object->GetName();
+    if (name.IsEmpty()) {
+      name.Format(":%i", static_cast<int>(j));
+      object->SetName(name);
+    }
+    m_listObjects->Append(CTextCodec::ToWx(name));
+  }
+  CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
+  scene->GetSelectedObjects(selected);
+  for (int i = 0; i < selected.GetSize(); ++i) {
+    // The first row of that name, whatever its letter case.
+    const int row = m_listObjects->FindString(CTextCodec::ToWx(selected.GetAt(i)->GetName()), false);
+    if (row != wxNOT_FOUND) m_listObjects->SetSelection(row);
+  }
+}
+
+void CDefinedObjectsDlg::OnListSelChange() {
+  if (!m_pDoc || !m_pDoc->GetScene() || !m_listObjects) return;
+  wxArrayInt rows;
+  m_listObjects->GetSelections(rows);
+  std::vector<int> selectedRows(rows.begin(), rows.end());
+  std::sort(selectedRows.begin(), selectedRows.end());
+  CObjectListSelection selection(m_pDoc->GetScene());
+  const CObjectListSelection::Outcome outcome = selection.Apply(selectedRows, m_nCurrentRow);
+  if (outcome.disableDelete) EnableDelete(false);
+  if (outcome.enableDelete) EnableDelete(true);
+  if (outcome.updateViews) UpdateAllViews();
+}
+
+void CDefinedObjectsDlg::OnEdit() {
+  if (!m_pDoc || !m_pDoc->GetScene()) return;
+  m_bEditAccepted = true;
+  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
+  if (!animation) {
+    AfxMessageBox(kNoAnimation);
+    m_bEditAccepted = false;
+    return;
+  }
+  OnListSelChange();
   CScene* scene = m_pDoc->GetScene();
+  CQor3DObject* object = scene->GetSelectedObject();
+  if (!object) {
+    m_bEditAccepted = false;
+    return;
+  }
+  CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
+  scene->GetSelectedObjects(selected);
+  CObjectDialogFactory& dialogs = CObjectDialogFactory::Get();
+  const int index = m_pDoc->m_nSequenceIndex;
+  // Without a spot or a step there is nothing to edit and no dialog opens.
+  bool opened = false;
+  bool accepted = false;
+  if (index < 0) {
+    if (CQor3DAnimationInitialSpot* spot = animation->FindSpot(object)) {
+      opened = true;
+      accepted = dialogs.EditInitialPosition(m_pDoc, spot, &selected);
+    }
+  } else if (index < animation->GetSequenceCount()) {
+    CQor3DAnimationSequence* sequence = animation->GetSequenceAt(index);
+    if (CQor3DAnimationSimulStep* step = sequence ? sequence->FindStep(object) : nullptr) {
+      opened = true;
+      accepted = dialogs.EditStep(m_pDoc, index, step, &selected);
+    }
+  }
+  if (opened && !accepted) m_bEditAccepted = false;
+  RefreshObjectList(m_pDoc);
+  if (opened && accepted) UpdateAllViews();
+}
+
+void CDefinedObjectsDlg::OnListDoubleClick() { OnEdit(); }
+
+void CDefinedObjectsDlg::OnCopyProperties() {
+  CScene* scene = m_pDoc ? m_pDoc->GetScene() : nullptr;
+  CQor3DObject* object = scene ? scene->GetSelectedObject() : nullptr;
+  if (!object) {
+    MessageBox(kNoSelection, kSelectionError, MB_OK);
+    return;
+  }
+  if (!CObjectDialogFactory::Get().ShowPositionInfo(object)) return;
+  // The object's values at this moment, not those the dialog showed.
+  m_pDoc->SetPastePosition(object->GetPositionX(), object->GetPositionY(), object->GetPositionZ());
+  m_pDoc->SetPasteRotation(object->GetRotationAngleX(), object->GetRotationAngleY(), object->GetRotationAngleZ(),
+                           object->GetMatrix());
+  m_pDoc->SetPasteSize(object->GetSizeX(), object->GetSizeY(), object->GetSizeZ());
+}
+
+void CDefinedObjectsDlg::OnDelete() {
+  CScene* scene = m_pDoc ? m_pDoc->GetScene() : nullptr;
+  if (!scene) return;
+  CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
+  scene->GetSelectedObjects(selected);
+  if (selected.GetSize() == 0) return;
+  if (AfxMessageBox(kDeleteQuestion, MB_YESNO) != IDYES) return;
+  CPlorvaneDoc* doc = m_pDoc;
+  CMainFrame* frame = doc->GetFrame();
+  CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr;
+  // The objects' display lists belong to the view's context.
+  if (CPlorvaneView* view = doc->GetView()) view->MakeCurrent();
+  for (int i = 0; i < selected.GetSize(); ++i) {
+    CQor3DObject* object = selected.GetAt(i);
+    for (int a = 0; a < doc->m_arrAnimations.GetSize(); ++a)
+      if (CQor3DAnimation* animation = doc->m_arrAnimations.GetAt(a)) animation->RemoveObject(object);
+    scene->DeleteObject(object);
+    // The controller's selected row moves up with the rows, as the view's
+    // Delete key has it.
+    if (controller) --controller->m_nSelectedRow;
+    RefreshObjectList(doc);
+  }
+  // The Animation Controller's rows and the drawing lose the deleted objects
+  // now (the update refills the grid and draws): a grid that kept their rows
+  // would name the wrong objects on its next click.
+  doc->UpdateAllViews();
+}
+
+void CDefinedObjectsDlg::SyncSelectionFromScene() {
+  CScene* scene = m_pDoc ? m_pDoc->GetScene() : nullptr;
+  if (!scene || !m_listObjects) return;
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   scene->GetSelectedObjects(selected);
   for (unsigned row = 0; row < m_listObjects->GetCount(); ++row) {
@@ -33,7 +196,7 @@ void CDefinedObjectsDlg::SyncSelectionFromScene() {
     scene->SetHasSelection(FALSE);
   }
   for (int i = 0; i < selected.GetSize(); ++i) {
-    const int row = m_listObjects->FindString(CTextCodec::ToWx(selected.GetAt(i)->GetName()), true);
+    const int row = m_listObjects->FindString(CTextCodec::ToWx(selected.GetAt(i)->GetName()), false);
     if (row == wxNOT_FOUND) continue;
     m_listObjects->SetSelection(row);
     scene->SetHasSelection(TRUE);
@@ -44,38 +207,18 @@ bool CDefinedObjectsDlg::SelectAndEdit(CPlorvaneDoc* doc) {
   CQor3DObject* object = doc && doc->GetScene() ? doc->GetScene()->GetSelectedObject() : nullptr;
   if (!object) return false;
   if (m_listObjects) {
+    // The row that bears exactly the object's name: a row that only begins
+    // with it ("Box 1" for "Box") is another object, which OK would write
+    // into as well.
     const wxString name = CTextCodec::ToWx(object->GetName());
     for (unsigned row = 0; row < m_listObjects->GetCount(); ++row) {
-      if (!m_listObjects->GetString(row).Lower().StartsWith(name.Lower())) continue;
+      if (m_listObjects->GetString(row) != name) continue;
       m_listObjects->SetSelection(static_cast<int>(row));
+      m_nCurrentRow = static_cast<int>(row);
       break;
     }
   }
   OnEdit();
+  RefreshAnimationController();
   return m_bEditAccepted;
-}
-
-void CDefinedObjectsDlg::OnEdit() {
-  if (!m_pDoc) return;
-  m_bEditAccepted = true;
-  if (!m_pDoc->m_pCurrentAnimation) {
-    AfxMessageBox("Please select an animation sequence first before editing the object detail");
-    m_bEditAccepted = false;
-    return;
-  }
-  // The position and movement dialogs come with the object editing; until
-  // then nothing is edited, and nothing accepted.
-  m_bEditAccepted = false;
-}
-
-void CDefinedObjectsDlg::RefreshObjectList(CPlorvaneDoc* doc) {
-  m_pDoc = doc;
-  if (!m_listObjects) return;
-  m_listObjects->Clear();
-  if (!doc || !doc->GetScene()) return;
-  CQor3DObjectList* objects = doc->GetScene()->GetObjectList();
-  for (double i = 0; i < objects->GetSize(); i += 1) {
-    CQor3DObject* object = objects->GetAt(i);
-    if (object) m_listObjects->Append(CTextCodec::ToWx(object->GetName()));
-  }
 }

@@ -18,6 +18,7 @@
 #include "CDocShell.h"
 #include "CDockableDialogWrapper.h"
 #include "CNewAnimationDefinitionDlg.h"
+#include "CObjectDialogFactory.h"
 #include "CPasteBoxDlg.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
@@ -138,6 +139,7 @@ bool CMainFrame::CreateDockingWindows() {
     *spec.pane = pane;
   }
   m_notebook->SetSelection(0);
+  CObjectDialogFactory::AttachTo(GetAnimationControllerDlg());
   m_auiManager.AddPane(m_notebook, wxAuiPaneInfo()
                                        .Name("panes")
                                        .Caption("Object Definition")

@@ -1,0 +1,27 @@
+#include "CExchangeDialog.h"
+
+#include <wx/xrc/xmlres.h>
+
+#include "CDataExchange.h"
+#include "CResources.h"
+
+CExchangeDialog::CExchangeDialog(wxWindow* parent, int resourceId) {
+  CResources::Load();
+  m_bBuilt = wxXmlResource::Get()->LoadDialog(this, parent, wxString::Format("%d", resourceId));
+}
+
+bool CExchangeDialog::UpdateData(bool saveAndValidate) {
+  CDataExchange exchange(this, saveAndValidate);
+  DoDataExchange(exchange);
+  return !exchange.Failed();
+}
+
+void CExchangeDialog::EndDialog(int result) {
+  SetReturnCode(result);
+  if (IsModal()) EndModal(result);
+  else Hide();
+}
+
+void CExchangeDialog::SetControlText(int id, const wxString& text) {
+  if (wxWindow* control = FindWindow(id)) control->SetLabel(text);
+}

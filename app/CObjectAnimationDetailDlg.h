@@ -1,0 +1,107 @@
+#pragma once
+// "Object Movement Definition": what one object does in one sequence of the
+// current animation (its step). OK writes the values into the step of every
+// object handed over (the scene's selected objects), so several objects take
+// the same movement at once; only the opener's object takes the name.
+
+#include "CExchangeDialog.h"
+#include "CPtrArray.h"
+#include "CString.h"
+#include "CTypedPtrArray.h"
+
+class CQor3DAnimation;
+class CQor3DAnimationSequence;
+class CQor3DAnimationSimulStep;
+class CQor3DObject;
+class wxCheckBox;
+class wxComboBox;
+class wxScrollEvent;
+class wxSlider;
+
+class CObjectAnimationDetailDlg : public CExchangeDialog {
+ public:
+  static constexpr int IDD = 1905;
+  static constexpr int IDC_OK = 1;
+  static constexpr int IDC_APPLY = 1900;
+  static constexpr int IDC_CANCEL = 1901;
+  static constexpr int IDC_PASTE_POSITION = 1903;
+  static constexpr int IDC_NESTED_ANIMATION = 5109;
+  static constexpr int IDC_OBJECT_NAME = 5108;
+  static constexpr int IDC_ROTATION_X = 5120;
+  static constexpr int IDC_ROTATION_Y = 5122;
+  static constexpr int IDC_ROTATION_Z = 5124;
+  static constexpr int IDC_POSITION_X = 5126;
+  static constexpr int IDC_POSITION_Y = 5128;
+  static constexpr int IDC_POSITION_Z = 5200;
+  static constexpr int IDC_SPEED_SLIDER = 5220;
+  static constexpr int IDC_ROTATE_ABOUT_POSITION = 5222;
+  static constexpr int IDC_HIDE = 5269;
+  static constexpr int IDC_SET_ALL_FORWARD = 5288;
+  static constexpr int IDC_POSITION_GROUP = 6040;
+  static constexpr int IDC_ANIMATION_GROUP = 6060;
+  static constexpr int IDC_REPEAT = 6061;
+  static constexpr int IDC_TO_PERCENT = 6062;
+  static constexpr int IDC_FROM_PERCENT = 6063;
+  static constexpr int IDC_SPEED_TEXT = 6064;
+  static constexpr const char* kNoAnimation = "No Animation";
+  static constexpr const char* kPositionCaption = "Object Position";
+  static constexpr const char* kPivotCaption = "Anchor Point For Rotation";
+
+  typedef CTypedPtrArray<CPtrArray, CQor3DObject*> ObjectArray;
+
+  CObjectAnimationDetailDlg(wxWindow* parent, CQor3DAnimationSimulStep* step, ObjectArray* objects,
+                            CQor3DAnimationSequence* sequence, CQor3DAnimation* animation, double pastePositionX,
+                            double pastePositionY, double pastePositionZ);
+
+  void SetTitle(const wxString& title) override;
+
+  // Fills the members and controls from the step; nothing without a step
+  // object.
+  void LoadFromStep();
+  // Writes the controls into the steps of the objects handed over; false
+  // when a value was refused.
+  bool ApplyToSteps();
+  void OnOK();
+  void OnCancel();
+  void OnRotateAboutPosition();
+  void OnPastePositionDetail();
+  // The slider's position as the nested animation's speed factor: p for
+  // p >= 0, p / 10 + 1 below.
+  void OnHScroll(int position);
+  // The slider's position that gives the speed factor.
+  static int SliderPosition(double speed);
+  static double SpeedOfSlider(int position);
+
+  CQor3DAnimationSequence* m_pSequence;
+  ObjectArray* m_pObjects;
+  CQor3DAnimationSimulStep* m_pStep;
+  CQor3DAnimation* m_pAnimation;
+  double m_dPositionX = 0, m_dPositionY = 0, m_dPositionZ = 0;
+  double m_dRotationX = 0, m_dRotationY = 0, m_dRotationZ = 0;
+  double m_dPastePositionX, m_dPastePositionY, m_dPastePositionZ;
+  double m_dFromPercent = 0, m_dToPercent = 0;
+  double m_dSpeed = 1.0;
+  CString m_strObjectName;
+  int m_bMove = 0, m_bRotateAboutPosition = 0, m_bOrbit = 0;
+  int m_bHide = 0;
+  wxString m_strTitle;
+  int m_bSetAllForward = 0;
+  wxCheckBox* m_btnRotateAboutPosition = nullptr;
+  int m_bRepeat = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange& exchange) override;
+
+ private:
+  void OnInitDialog(wxInitDialogEvent& event);
+  void OnSliderScroll(wxScrollEvent& event);
+  // The nested animation object of the step (type 18 or 19, no group).
+  static bool IsNestedAnimationObject(CQor3DObject* object);
+  void ShowAnimationGroup(bool show);
+  // The chosen entry of 5109: the selected one, else the entry named by the
+  // typed text, else "No Animation".
+  wxString ChosenAnimation() const;
+
+  wxComboBox* m_comboAnimation = nullptr;
+  wxSlider* m_sliderSpeed = nullptr;
+};

@@ -1,0 +1,90 @@
+#pragma once
+// "Object Position Definition": an object's initial spot in the current
+// animation (position, rotation, size, hidden, placeholder and anchor
+// face). OK writes the values into the spots, and the objects themselves,
+// of every object handed over; only the opener's object takes the name.
+// The dialog stays above other windows.
+
+#include "CExchangeDialog.h"
+#include "CPtrArray.h"
+#include "CString.h"
+#include "CTypedPtrArray.h"
+
+class CQor3DAnimation;
+class CQor3DAnimationInitialSpot;
+class CQor3DObject;
+class wxComboBox;
+
+class CObjectAnimationInitialPositionDlg : public CExchangeDialog {
+ public:
+  static constexpr int IDD = 1906;
+  static constexpr int IDC_OK = 1;
+  static constexpr int IDC_APPLY = 1900;
+  static constexpr int IDC_CANCEL = 1901;
+  static constexpr int IDC_PASTE_POSITION = 5000;
+  static constexpr int IDC_PASTE_SIZE = 5002;
+  static constexpr int IDC_PASTE_ROTATION = 5004;
+  static constexpr int IDC_OBJECT_NAME = 5108;
+  static constexpr int IDC_ANCHOR_FACE = 5109;
+  static constexpr int IDC_ROTATION_X = 5120;
+  static constexpr int IDC_ROTATION_Y = 5122;
+  static constexpr int IDC_ROTATION_Z = 5124;
+  static constexpr int IDC_POSITION_X = 5126;
+  static constexpr int IDC_POSITION_Y = 5128;
+  static constexpr int IDC_POSITION_Z = 5200;
+  static constexpr int IDC_SIZE_X = 5229;
+  static constexpr int IDC_SIZE_Y = 5241;
+  static constexpr int IDC_SIZE_Z = 5242;
+  static constexpr int IDC_HIDE = 5265;
+  static constexpr int IDC_REPLACEABLE = 5281;
+  static constexpr int IDC_SET_ALL_FORWARD = 5287;
+
+  typedef CTypedPtrArray<CPtrArray, CQor3DObject*> ObjectArray;
+
+  // pasteMatrix may be null: the identity then.
+  CObjectAnimationInitialPositionDlg(wxWindow* parent, CQor3DAnimationInitialSpot* spot, ObjectArray* objects,
+                                     CQor3DAnimation* animation, double pastePositionX, double pastePositionY,
+                                     double pastePositionZ, double pasteRotationX, double pasteRotationY,
+                                     double pasteRotationZ, double pasteSizeX, double pasteSizeY,
+                                     double pasteSizeZ, const double* pasteMatrix);
+
+  // Fills the members and controls from the spot; nothing without one.
+  void LoadFromSpot();
+  // Writes the controls into the objects and their spots; false when a
+  // value was refused.
+  bool ApplyToSpots();
+  void OnOK();
+  void OnCancel();
+  // Command 1900, which no control carries: the values go in and the dialog
+  // stays.
+  void OnApply();
+  void OnPastePositionDetails();
+  void OnPasteSizeDetails();
+  // The dialog is given the paste rotation, but pasting it is left alone:
+  // the rotation edits keep what they show.
+  void OnPasteRotationDetails();
+  void OnAnchorFaceChanged();
+
+  ObjectArray* m_pObjects;
+  CQor3DAnimation* m_pAnimation;
+  CQor3DAnimationInitialSpot* m_pSpot;
+  double m_dPositionX = 0, m_dPositionY = 0, m_dPositionZ = 0;
+  double m_dRotationX = 0, m_dRotationY = 0, m_dRotationZ = 0;
+  double m_dSizeX = 0, m_dSizeY = 0, m_dSizeZ = 0;
+  double m_dPastePositionX, m_dPastePositionY, m_dPastePositionZ;
+  double m_dPasteRotationX, m_dPasteRotationY, m_dPasteRotationZ;
+  double m_dPasteSizeX, m_dPasteSizeY, m_dPasteSizeZ;
+  double m_dPasteMatrix[16];
+  CString m_strObjectName;
+  int m_bReplaceable = 0;
+  int m_bHide = 0;
+  int m_bSetAllForward = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange& exchange) override;
+
+ private:
+  void OnInitDialog(wxInitDialogEvent& event);
+
+  wxComboBox* m_comboAnchorFace = nullptr;
+};

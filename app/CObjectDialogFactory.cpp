@@ -1,0 +1,109 @@
+#include "CObjectDialogFactory.h"
+
+#include "CCLocaleScope.h"
+#include "CObjectAnimationDetailDlg.h"
+#include "CObjectAnimationInitialPositionDlg.h"
+#include "CNewAnimationDefinitionDlg.h"
+#include "CObjectPositionInfo.h"
+#include "CPlorvaneDoc.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationSequence.h"
+#include "CTextCodec.h"
+
+namespace {
+CObjectDialogFactory*& Installed() {
+  static CObjectDialogFactory* factory = nullptr;
+  return factory;
+}
+}  // namespace
+
+CObjectDialogFactory& CObjectDialogFactory::Get() {
+  static CObjectDialogFactory shown;
+  return Installed() ? *Installed() : shown;
+}
+
+CObjectDialogFactory* CObjectDialogFactory::Install(CObjectDialogFactory* factory) {
+  CObjectDialogFactory* previous = Installed();
+  Installed() = factory;
+  return previous;
+}
+
+int CObjectDialogFactory::Run(CExchangeDialog& dialog) { return dialog.ShowModal(); }
+
+CString CObjectDialogFactory::SequenceCaption(int sequenceIndex, double length) {
+  CCLocaleScope cLocale;
+  CString caption;
+  caption.Format("Sequence %d: %3.2f", sequenceIndex + 1, length * 100);
+  caption += "%";
+  return caption;
+}
+
+bool CObjectDialogFactory::RunStepDialog(CQor3DAnimationSimulStep* step, ObjectArray* objects,
+                                         CQor3DAnimationSequence* sequence, CQor3DAnimation* animation,
+                                         const double* pastePosition, const CString& caption) {
+  if (!step) return false;
+  CObjectAnimationDetailDlg dialog(nullptr, step, objects, sequence, animation, pastePosition[0], pastePosition[1],
+                                   pastePosition[2]);
+  if (!dialog.IsBuilt()) return false;
+  dialog.SetTitle(CTextCodec::ToWx(caption));
+  return Run(dialog) == wxID_OK;
+}
+
+bool CObjectDialogFactory::RunInitialPositionDialog(CQor3DAnimationInitialSpot* spot, ObjectArray* objects,
+                                                    CQor3DAnimation* animation, const double* pastePosition,
+                                                    const double* pasteRotation, const double* pasteSize,
+                                                    const double* pasteMatrix) {
+  if (!spot) return false;
+  CObjectAnimationInitialPositionDlg dialog(nullptr, spot, objects, animation, pastePosition[0], pastePosition[1],
+                                            pastePosition[2], pasteRotation[0], pasteRotation[1], pasteRotation[2],
+                                            pasteSize[0], pasteSize[1], pasteSize[2], pasteMatrix);
+  if (!dialog.IsBuilt()) return false;
+  return Run(dialog) == wxID_OK;
+}
+
+bool CObjectDialogFactory::EditStep(CPlorvaneDoc* doc, int sequenceIndex, CQor3DAnimationSimulStep* step,
+                                    ObjectArray* objects) {
+  CQor3DAnimation* animation = doc ? doc->m_pCurrentAnimation : nullptr;
+  if (!animation || !step || sequenceIndex < 0 || sequenceIndex >= animation->GetSequenceCount()) return false;
+  CQor3DAnimationSequence* sequence = animation->GetSequenceAt(sequenceIndex);
+  double position[3];
+  doc->GetPastePosition(position[0], position[1], position[2]);
+  return RunStepDialog(step, objects, sequence, animation, position,
+                       SequenceCaption(sequenceIndex, sequence ? sequence->GetLength() : 0.0));
+}
+
+bool CObjectDialogFactory::EditInitialPosition(CPlorvaneDoc* doc, CQor3DAnimationInitialSpot* spot,
+                                               ObjectArray* objects) {
+  CQor3DAnimation* animation = doc ? doc->m_pCurrentAnimation : nullptr;
+  if (!animation || !spot) return false;
+  double position[3], rotation[3], size[3], matrix[16];
+  doc->GetPastePosition(position[0], position[1], position[2]);
+  doc->GetPasteRotation(rotation[0], rotation[1], rotation[2], matrix);
+  doc->GetPasteSize(size[0], size[1], size[2]);
+  return RunInitialPositionDialog(spot, objects, animation, position, rotation, size, matrix);
+}
+
+void CObjectDialogFactory::AttachTo(CNewAnimationDefinitionDlg* controller) {
+  if (!controller) return;
+  controller->SetStepEditor([](CQor3DAnimationSimulStep* step, ObjectArray& selected, int sequence,
+                               CQor3DAnimation* animation, const double* pastePosition, const CString& caption) {
+    CQor3DAnimationSequence* edited =
+        animation && sequence >= 0 && sequence < animation->GetSequenceCount() ? animation->GetSequenceAt(sequence)
+                                                                               : nullptr;
+    if (!edited) return false;
+    return Get().RunStepDialog(step, &selected, edited, animation, pastePosition, caption);
+  });
+  controller->SetInitialPositionEditor([](CQor3DAnimationInitialSpot* spot, ObjectArray& selected,
+                                          CQor3DAnimation* animation, const double* pastePosition,
+                                          const double* pasteRotation, const double* pasteSize,
+                                          const double* pasteMatrix) {
+    return Get().RunInitialPositionDialog(spot, &selected, animation, pastePosition, pasteRotation, pasteSize,
+                                          pasteMatrix);
+  });
+}
+
+bool CObjectDialogFactory::ShowPositionInfo(CQor3DObject* object) {
+  CObjectPositionInfo dialog(nullptr, object);
+  if (!dialog.IsBuilt()) return false;
+  return Run(dialog) == wxID_OK;
+}

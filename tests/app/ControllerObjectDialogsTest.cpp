@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "AnimationControllerFixture.h"
+#include "CObjectAnimationDetailDlg.h"
+#include "CObjectAnimationInitialPositionDlg.h"
+#include "ObjectDialogFixture.h"
+
+using ControllerObjectDialogsTest = AnimationControllerTest;
+
+// The controller's double click opens the real object dialogs: the initial
+// positions' column the position dialog, a sequence's column the movement
+// dialog with the sequence's caption, and what they accept is written.
+TEST_F(ControllerObjectDialogsTest, DoubleClickOpensThePositionAndMovementDialogs) {
+  CQor3DObject* a = AddCube("A");
+  CQor3DAnimationSequence* first = AddSequence(0.25);
+  AddSequence(0.75);
+  Relayout();
+  ScriptedDialogs dialogs;
+  dialogs.Then([](CExchangeDialog& dialog) {
+    EXPECT_EQ(TextOf(&dialog, CObjectAnimationInitialPositionDlg::IDC_OBJECT_NAME), "A");
+    Type(&dialog, CObjectAnimationInitialPositionDlg::IDC_SIZE_X, "6");
+    ::Click(&dialog, CObjectAnimationInitialPositionDlg::IDC_OK);
+  });
+  DoubleClick(1, 2);
+  EXPECT_EQ(m_doc->m_pCurrentAnimation->FindSpot(a)->m_sizeX, 6.0);
+
+  dialogs.Then([](CExchangeDialog& dialog) {
+    Type(&dialog, CObjectAnimationDetailDlg::IDC_POSITION_Y, "2.5");
+    ::Click(&dialog, CObjectAnimationDetailDlg::IDC_OK);
+  });
+  DoubleClick(1, 3);
+  EXPECT_EQ(first->FindStep(a)->GetY(), 2.5);
+  EXPECT_EQ(dialogs.m_ids, (std::vector<int>{1906, 1905}));
+  ASSERT_EQ(dialogs.m_captions.size(), 2u);
+  EXPECT_EQ(dialogs.m_captions[1], "Sequence 1: 25.00%");
+}
