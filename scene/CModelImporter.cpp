@@ -12,6 +12,7 @@
 #include "CAssimpImportPath.h"
 #include "CQor3DEmbeddedFile.h"
 #include "CLib3dsImportPath.h"
+#include "CListCompilation.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
@@ -56,21 +57,6 @@ Reader ReaderOf(int code) {
 
 // Objects made here and not yet handed out; they have no children.
 typedef std::unique_ptr<CQor3DObject> OwnedObject;
-
-// Compiles what is recorded between its making and Close into the list;
-// the list is closed exactly once, also when a reader throws.
-class ListCompilation {
- public:
-  explicit ListCompilation(GLuint list) { glNewList(list, GL_COMPILE); }
-  ~ListCompilation() { Close(); }
-  void Close() {
-    if (m_open) glEndList();
-    m_open = false;
-  }
-
- private:
-  bool m_open = true;
-};
 
 CString Lowered(const CString& text) {
   CString lowered = text;
@@ -266,7 +252,7 @@ CQor3DObject* CModelImporter::Load(const CString& path, int mode, const CString&
   if (reader == Reader::kAssimp &&
       assimp.ImportAssimpScene(CQor3DEmbeddedFile::ResolvePath(path).GetString()) != 0)
     return nullptr;
-  ListCompilation list(model->GetGeometryDisplayList());
+  CListCompilation list(model->GetGeometryDisplayList());
   if (angles) {
     model->RecordPushMatrix();
     model->RecordRotate(angles[0], 1.0, 0.0, 0.0);
@@ -291,20 +277,20 @@ CQor3DObject* CModelImporter::Load(const CString& path, int mode, const CString&
     size[2] = g_importExtent[0] / s;
   }
   list.Close();
-  if (proportional) {
-    model->SetSizeX(static_cast<float>(size[0]));
-    model->SetSizeY(static_cast<float>(size[1]));
-    model->SetSizeZ(static_cast<float>(size[2]));
-    // A rotated model keeps the factory's remembered size.
-    if (!angles) model->SetRememberedSize(size[0], size[1], size[2]);
-  } else {
-    model->SetSizeX(1.0f);
-    model->SetSizeY(1.0f);
-    model->SetSizeZ(1.0f);
-  }
+  // A rotated model keeps the factory's remembered size.
+  SetLoadedSize(model.get(), proportional ? size : nullptr, !angles);
   model->SetModelName(path);
   model->SetModelKind(mode);
   return model.release();
+}
+
+void CModelImporter::SetLoadedSize(CQor3DObject* model, const double* proportionalSize, bool remember) {
+  const double unit[3] = {1.0, 1.0, 1.0};
+  const double* size = proportionalSize ? proportionalSize : unit;
+  model->SetSizeX(static_cast<float>(size[0]));
+  model->SetSizeY(static_cast<float>(size[1]));
+  model->SetSizeZ(static_cast<float>(size[2]));
+  if (proportionalSize && remember) model->SetRememberedSize(size[0], size[1], size[2]);
 }
 
 void CModelImporter::CopyModelInstance(CQor3DObject* instance, CQor3DObject* model) {

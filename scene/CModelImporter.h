@@ -79,6 +79,9 @@ class CModelImporter {
   // The factor that maps an extent onto 1; 1 for an extent of 0 (a flat
   // axis), so that the axis keeps its place instead of going to infinity.
   static double UnitFactor(double extent);
+  // Sizes a loaded template: the proportional size (three values), also
+  // remembered when remember is set; (1, 1, 1) when proportionalSize is null.
+  static void SetLoadedSize(CQor3DObject* model, const double* proportionalSize, bool remember);
 
  private:
   // angles: null, or three degrees recorded as rotations before the model.

@@ -7,6 +7,7 @@
 
 #include "CDrawingImage.h"
 #include "CModelImporter.h"
+#include "CSketchUpImportPath.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
@@ -530,4 +531,12 @@ bool CScene::RasterizeDrawing(const CString& path, int width, int height) {
 
 void CScene::RecordDrawingLines(const aiScene* scene, const aiNode* node) {
   m_drawingRasterizer->RecordLines(scene, node);
+}
+
+std::vector<CQor3DObject*> CScene::ImportSketchUpLayers(const CString& path, int mode) {
+  return CSketchUpImportPath(*this).ImportSketchUpLayers(path, mode);
+}
+
+int CScene::FindLayerIndex(const CSketchUpFaceRecord& face, const std::vector<CSketchUpLayerRecord>& layers) {
+  return CSketchUpImportPath::FindLayerIndex(face, layers);
 }

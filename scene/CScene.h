@@ -36,6 +36,8 @@ class CDrawingImage;
 class CSceneDrawingRasterizer;
 struct aiScene;
 struct aiNode;
+struct CSketchUpFaceRecord;
+struct CSketchUpLayerRecord;
 
 // The 3D scene of one document. It owns every object of the document, creates
 // objects from their type codes (CSceneObjectFactory), adds them with a fresh
@@ -128,6 +130,13 @@ class CScene : public CQor3DObjectHost {
                                  double angleY, double angleZ);
   void CopyModelInstance(CQor3DObject* instance, CQor3DObject* model);
   void CopyAnimationObject(CQor3DObject* instance, CQor3DObject* model);
+  // One new object per layer of a SketchUp model, in the model's order, each
+  // drawing its layer's faces; the caller owns them and nothing is cached.
+  // Empty when the model has no layer, and after an error (see
+  // GetLastImportError).
+  std::vector<CQor3DObject*> ImportSketchUpLayers(const CString& path, int mode);
+  // The index of the first layer named as the face's layer, or -1.
+  static int FindLayerIndex(const CSketchUpFaceRecord& face, const std::vector<CSketchUpLayerRecord>& layers);
   // Set by the proportional import command, cleared by the plain one: a
   // proportional import keeps the model's proportions in its size.
   void SetProportionalImport(bool on) { m_proportionalImport = on; }
