@@ -171,6 +171,9 @@ class CPlorvaneDoc : public CCommandTarget {
   void BindSelectedObjectCommands();
   void BindUpdateRules();
   void OnUpdateInteractionMode(CCmdUI& ui, int mode);
+  // Whether any target of the frame's routing (the document alone without
+  // a frame) runs the command.
+  bool IsCommandHandled(int id);
   // Shows the pane's page of the docked group and activates it.
   void ShowPane(wxWindow* pane);
   // Makes the view's OpenGL context current, for operations that build or

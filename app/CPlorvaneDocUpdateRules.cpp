@@ -1,6 +1,7 @@
 // The enabling and check rules of the document's commands, asked by the
 // frame's update pass for every ribbon element and menu item.
 
+#include "CMainFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CQor3DObject.h"
@@ -12,8 +13,8 @@ namespace {
 // Commands that are enabled whatever the document holds. Three have no name
 // of their own: 5304 (no handler, in no ribbon or menu), 5330 and 32854.
 const int kAlwaysEnabled[] = {
-    ID_ADD_PYRAMID, ID_ADD_SPHERE, ID_ADD_CUBE, ID_ADD_CYLINDER, 5304, ID_ADD_CONE, ID_ADD_PRESET_FILLED_CYLINDER, ID_ADD_IMPORT,
-    ID_ADD_IMPORT_PROP, ID_CREATE_NEW_ANIMATION, ID_COPY_CURRENT_ANIMATION, ID_RENAME_ANIMATION,
+    ID_ADD_PYRAMID, ID_ADD_SPHERE, ID_ADD_CUBE, ID_ADD_CYLINDER, 5304, ID_ADD_CONE, ID_ADD_PRESET_FILLED_CYLINDER,
+    ID_ADD_IMPORT, ID_ADD_IMPORT_PROP, ID_CREATE_NEW_ANIMATION, ID_COPY_CURRENT_ANIMATION, ID_RENAME_ANIMATION,
     ID_PLAY_ANIMATION_BUTTON, ID_INSERT_SEQUENCE, ID_DELETE_SEQUENCE, ID_SET_PERCENTAGE, ID_COPY_SEQUENCE,
     ID_RENAME_ANIMATION_EDIT, ID_SET_FRAMES_EDIT, ID_SET_PERCENTAGE_EDIT, ID_VIEW_RESET_FRONT, ID_VIEW_RESET_BACK,
     ID_VIEW_RESET_LEFT, ID_VIEW_RESET_RIGHT, ID_VIEW_RESET_TOP, ID_BUTTON_OBJECTS, ID_BUTTON_ANIMATIONS,
@@ -44,23 +45,38 @@ bool RefusedByExport(CQor3DObject* object) {
 }  // namespace
 
 void CPlorvaneDoc::BindUpdateRules() {
-  for (int id : kAlwaysEnabled) AddUpdate(id, [this](CCmdUI& ui) { OnUpdateAlwaysEnabled(ui); });
-  for (int id : kNeedSelection) AddUpdate(id, [this](CCmdUI& ui) { OnUpdateNeedsSelection(ui); });
-  AddUpdate(ID_BUTTON_SET_TEXTURE, [this](CCmdUI& ui) { OnUpdateTextureCommands(ui); });
-  AddUpdate(ID_BUTTON_REMOVE_TEXTURE, [this](CCmdUI& ui) { OnUpdateTextureCommands(ui); });
-  AddUpdate(ID_BUTTON_FLIP_NORMALS, [this](CCmdUI& ui) { OnUpdateFlipNormals(ui); });
-  AddUpdate(ID_BUTTON_EXPORT_SELECTION, [this](CCmdUI& ui) { OnUpdateExportSelection(ui); });
-  AddUpdate(ID_UNGROUP_BUTTON, [this](CCmdUI& ui) { OnUpdateUngroup(ui); });
-  AddUpdate(ID_LABELS, [this](CCmdUI& ui) { OnUpdateLabels(ui); });
-  AddUpdate(ID_TOGGLE_FIT_TO_SIZE, [this](CCmdUI& ui) { OnUpdateSceneFlag(ui); });
-  AddUpdate(ID_PROPOGATE_POSITIONS_CHECK, [this](CCmdUI& ui) { OnUpdatePropagatePositions(ui); });
-  AddUpdate(ID_PRESERVE_ROTATION, [this](CCmdUI& ui) { OnUpdatePropagateRotations(ui); });
-  AddUpdate(ID_INTERACTION_MODE_1, [this](CCmdUI& ui) { OnUpdateInteractionMode1(ui); });
-  AddUpdate(ID_INTERACTION_MODE_2, [this](CCmdUI& ui) { OnUpdateInteractionMode2(ui); });
-  AddUpdate(ID_INTERACTION_MODE_3, [this](CCmdUI& ui) { OnUpdateInteractionMode3(ui); });
-  AddUpdate(ID_INTERACTION_MODE_4, [this](CCmdUI& ui) { OnUpdateInteractionMode4(ui); });
-  AddUpdate(ID_INTERACTION_MODE_5, [this](CCmdUI& ui) { OnUpdateInteractionMode5(ui); });
-  AddUpdate(ID_INTERACTION_MODE_6, [this](CCmdUI& ui) { OnUpdateInteractionMode6(ui); });
+  // A rule enables a command only while some target handles it: a button
+  // whose command is not built yet stays disabled rather than doing nothing.
+  auto rule = [this](void (CPlorvaneDoc::*handler)(CCmdUI&)) {
+    return [this, handler](CCmdUI& ui) {
+      (this->*handler)(ui);
+      if (!IsCommandHandled(ui.GetID())) ui.Enable(false);
+    };
+  };
+  for (int id : kAlwaysEnabled) AddUpdate(id, rule(&CPlorvaneDoc::OnUpdateAlwaysEnabled));
+  for (int id : kNeedSelection) AddUpdate(id, rule(&CPlorvaneDoc::OnUpdateNeedsSelection));
+  AddUpdate(ID_BUTTON_SET_TEXTURE, rule(&CPlorvaneDoc::OnUpdateTextureCommands));
+  AddUpdate(ID_BUTTON_REMOVE_TEXTURE, rule(&CPlorvaneDoc::OnUpdateTextureCommands));
+  AddUpdate(ID_BUTTON_FLIP_NORMALS, rule(&CPlorvaneDoc::OnUpdateFlipNormals));
+  AddUpdate(ID_BUTTON_EXPORT_SELECTION, rule(&CPlorvaneDoc::OnUpdateExportSelection));
+  AddUpdate(ID_UNGROUP_BUTTON, rule(&CPlorvaneDoc::OnUpdateUngroup));
+  AddUpdate(ID_LABELS, rule(&CPlorvaneDoc::OnUpdateLabels));
+  AddUpdate(ID_TOGGLE_FIT_TO_SIZE, rule(&CPlorvaneDoc::OnUpdateSceneFlag));
+  AddUpdate(ID_PROPOGATE_POSITIONS_CHECK, rule(&CPlorvaneDoc::OnUpdatePropagatePositions));
+  AddUpdate(ID_PRESERVE_ROTATION, rule(&CPlorvaneDoc::OnUpdatePropagateRotations));
+  AddUpdate(ID_INTERACTION_MODE_1, rule(&CPlorvaneDoc::OnUpdateInteractionMode1));
+  AddUpdate(ID_INTERACTION_MODE_2, rule(&CPlorvaneDoc::OnUpdateInteractionMode2));
+  AddUpdate(ID_INTERACTION_MODE_3, rule(&CPlorvaneDoc::OnUpdateInteractionMode3));
+  AddUpdate(ID_INTERACTION_MODE_4, rule(&CPlorvaneDoc::OnUpdateInteractionMode4));
+  AddUpdate(ID_INTERACTION_MODE_5, rule(&CPlorvaneDoc::OnUpdateInteractionMode5));
+  AddUpdate(ID_INTERACTION_MODE_6, rule(&CPlorvaneDoc::OnUpdateInteractionMode6));
+}
+
+bool CPlorvaneDoc::IsCommandHandled(int id) {
+  if (!m_pFrame) return HasCommand(id);
+  for (CCommandTarget* target : m_pFrame->GetRouter().GetTargets())
+    if (target && target->HasCommand(id)) return true;
+  return false;
 }
 
 void CPlorvaneDoc::OnUpdateAlwaysEnabled(CCmdUI& ui) { ui.Enable(true); }

@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
 #include "CColorChooser.h"
-#include "CDocShell.h"
 #include "CDockableDialogWrapper.h"
 #include "CFileChooser.h"
 #include "CPlorvaneDoc.h"
@@ -23,6 +21,7 @@
 #include "CQor3DObject.h"
 #include "CScene.h"
 #include "CommandIds.h"
+#include "DocumentFixture.h"
 #include "MessageBoxRecorder.h"
 #include "ScratchFolder.h"
 
@@ -52,20 +51,16 @@ int GreenPixels(const wxImage& image) {
   return count;
 }
 
-class SelectedObjectsTest : public AppTest {
+class SelectedObjectsTest : public DocumentTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
-    m_doc = m_frame->GetDocument();
-    m_view = m_frame->GetActiveView();
-    ASSERT_TRUE(m_view->InitOpenGL());
-    ASSERT_TRUE(m_frame->GetDocShell()->NewDocument());
+    DocumentTest::SetUp();
     m_scene = m_doc->GetScene();
   }
   void TearDown() override {
     CFileChooser::SetHandler({});
     CColorChooser::SetHandler({});
-    AppTest::TearDown();
+    DocumentTest::TearDown();
   }
 
   CQor3DObject* Register(CQor3DObject* object, float x, float y, float z) {
@@ -73,7 +68,7 @@ class SelectedObjectsTest : public AppTest {
     m_doc->RegisterObjectsInAnimations();
     return object;
   }
-  CQor3DObject* AddCube(float x, float y, float z) {
+  CQor3DObject* AddCubeAt(float x, float y, float z) {
     m_view->MakeCurrent();
     return Register(m_scene->CreateObject(4), x, y, z);
   }
@@ -109,8 +104,6 @@ class SelectedObjectsTest : public AppTest {
     CFileChooser::SetHandler([path](bool, const wxString&) { return wxString(path); });
   }
 
-  CPlorvaneDoc* m_doc = nullptr;
-  CPlorvaneView* m_view = nullptr;
   CScene* m_scene = nullptr;
   ScratchFolder m_folder;
 };
@@ -132,10 +125,10 @@ TEST_F(SelectedObjectsTest, UpdatePassFollowsTheSelection) {
     const char* name;
     bool texture, flip, ungroup, exportable;
   };
-  CQor3DObject* cube = AddCube(20, 1, 30);
+  CQor3DObject* cube = AddCubeAt(20, 1, 30);
   CQor3DObject* model = AddModel(40);
   ASSERT_EQ(model->GetTypeCode(), 16);
-  CQor3DObject* other = AddCube(30, 1, 20);
+  CQor3DObject* other = AddCubeAt(30, 1, 20);
   Select({other});
   m_frame->RouteCommand(ID_GROUP_SELECTION_BUTTON);
   CQor3DObject* group = Listed().back();
@@ -146,9 +139,8 @@ TEST_F(SelectedObjectsTest, UpdatePassFollowsTheSelection) {
   for (const auto& [object, c] : cases) {
     SCOPED_TRACE(c.name);
     Select({object});
-    for (int id : {ID_BUTTON_CHANGE_COLOR, ID_BUTTON_ALIGN, ID_GROUP_SELECTION_BUTTON, ID_GRID_SNAP_BUTTON})
+    for (int id : {ID_BUTTON_CHANGE_COLOR, ID_BUTTON_ALIGN, ID_GROUP_SELECTION_BUTTON})
       EXPECT_TRUE(RibbonEnabled(id)) << id;
-    EXPECT_TRUE(*Rule(ID_SNAP_XYZ).GetEnabled());
     EXPECT_EQ(RibbonEnabled(ID_BUTTON_SET_TEXTURE), c.texture);
     EXPECT_EQ(RibbonEnabled(ID_BUTTON_REMOVE_TEXTURE), c.texture);
     EXPECT_EQ(RibbonEnabled(ID_BUTTON_FLIP_NORMALS), c.flip);
@@ -157,11 +149,18 @@ TEST_F(SelectedObjectsTest, UpdatePassFollowsTheSelection) {
   }
   Select({cube, group});
   EXPECT_FALSE(RibbonEnabled(ID_BUTTON_EXPORT_SELECTION)) << "one selected group refuses the export";
+
+  // A rule enables only what some target runs.
+  m_doc->AddCommand(ID_SNAP_XYZ, [] {});
+  EXPECT_TRUE(*Rule(ID_SNAP_XYZ).GetEnabled());
+  m_scene->DeselectAll();
+  EXPECT_FALSE(*Rule(ID_SNAP_XYZ).GetEnabled());
+  EXPECT_FALSE(*Rule(5304).GetEnabled()) << "always enabled, but nothing runs it";
 }
 
 TEST_F(SelectedObjectsTest, ChangeColorColoursOnlyTheObjectOfTheSelectedId) {
-  CQor3DObject* first = AddCube(27, 1, 30);
-  CQor3DObject* second = AddCube(33, 1, 30);
+  CQor3DObject* first = AddCubeAt(27, 1, 30);
+  CQor3DObject* second = AddCubeAt(33, 1, 30);
   first->SetColor(1, 0, 0);
   second->SetColor(1, 0, 0);
   m_doc->OnViewFront();
@@ -189,7 +188,7 @@ TEST_F(SelectedObjectsTest, ChangeColorColoursOnlyTheObjectOfTheSelectedId) {
 }
 
 TEST_F(SelectedObjectsTest, SetTextureSkipsModelsAndRefusesAnUnreadableFile) {
-  CQor3DObject* cube = AddCube(20, 1, 30);
+  CQor3DObject* cube = AddCubeAt(20, 1, 30);
   CQor3DObject* model = AddModel(40);
   const int modelTexture = model->GetTextureId();
   Select({cube, model});
@@ -225,8 +224,8 @@ TEST_F(SelectedObjectsTest, SetTextureSkipsModelsAndRefusesAnUnreadableFile) {
 }
 
 TEST_F(SelectedObjectsTest, AlignRepeatsTheLastDirectionFrontAtFirst) {
-  CQor3DObject* a = AddCube(20, 1, 25);
-  CQor3DObject* b = AddCube(30, 3, 35);
+  CQor3DObject* a = AddCubeAt(20, 1, 25);
+  CQor3DObject* b = AddCubeAt(30, 3, 35);
   Select({a, b});
   m_frame->RouteCommand(ID_BUTTON_ALIGN);
   EXPECT_DOUBLE_EQ(a->GetPositionZ(), 35.0);
@@ -248,7 +247,7 @@ TEST_F(SelectedObjectsTest, AlignRepeatsTheLastDirectionFrontAtFirst) {
 
 TEST_F(SelectedObjectsTest, FlipNormalsRepeatsAllAtFirstAndSomeAfterSome) {
   CQor3DObject* model = AddModel(30);
-  CQor3DObject* cube = AddCube(20, 1, 30);
+  CQor3DObject* cube = AddCubeAt(20, 1, 30);
   model->SetName("Model");
   const std::vector<double> normals = Normals(model);
   Select({model});
@@ -285,9 +284,9 @@ TEST_F(SelectedObjectsTest, UngroupOfAGroupAndACubeKeepsTheCubesSteps) {
     m_doc->m_arrAnimations.Add(animation);
   }
   for (int a = 0; a < 3; ++a) m_doc->m_arrAnimations.GetAt(a)->AddSequence(m_scene->CreateSequence(1.0));
-  CQor3DObject* left = AddCube(20, 1, 30);
-  CQor3DObject* right = AddCube(24, 1, 30);
-  CQor3DObject* cube = AddCube(40, 1, 30);
+  CQor3DObject* left = AddCubeAt(20, 1, 30);
+  CQor3DObject* right = AddCubeAt(24, 1, 30);
+  CQor3DObject* cube = AddCubeAt(40, 1, 30);
   std::vector<CQor3DAnimationSimulStep*> cubeSteps;
   for (int a = 0; a < 3; ++a) {
     CQor3DAnimationSimulStep* step = m_doc->m_arrAnimations.GetAt(a)->GetSequenceAt(0)->FindStep(cube);
@@ -374,7 +373,7 @@ TEST_F(SelectedObjectsTest, PaneCommandsSelectTheirPage) {
 }
 
 TEST_F(SelectedObjectsTest, ExportSelectionWritesTheFilesOrSaysWhy) {
-  CQor3DObject* cube = AddCube(30, 1, 30);
+  CQor3DObject* cube = AddCubeAt(30, 1, 30);
   Select({cube});
   ChooseFile(m_folder / "part.obj");
   MessageBoxRecorder boxes;
