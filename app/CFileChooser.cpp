@@ -24,9 +24,13 @@ wxString CFileChooser::Choose(wxWindow* parent, bool save, const wxString& defau
   return path;
 }
 
-wxString CFileChooser::ChooseFile(wxWindow* parent, bool saveForm, const char* filter) {
+wxString CFileChooser::ChooseFile(wxWindow* parent, bool saveForm, const char* filter, const char* defaultExtension) {
   if (const Handler handler = Current()) return handler(saveForm, wxString());
   wxFileDialog dialog(parent, saveForm ? "Save As" : "Open", wxEmptyString, wxEmptyString, filter,
                       saveForm ? wxFD_SAVE : wxFD_OPEN);
-  return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+  if (dialog.ShowModal() != wxID_OK) return wxString();
+  wxString path = dialog.GetPath();
+  if (saveForm && defaultExtension && *defaultExtension && path.Find('.', true) <= path.Find('/', true))
+    path += wxString(".") + defaultExtension;
+  return path;
 }

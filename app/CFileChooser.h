@@ -19,9 +19,11 @@ class CFileChooser {
   static Handler SetHandler(Handler handler);
   static wxString Choose(wxWindow* parent, bool save, const wxString& defaultName);
   // Any file through the filter, in the dialog's open or save form, with no
-  // default name and nothing asked or added (the import commands). The
-  // handler is asked with no default name.
-  static wxString ChooseFile(wxWindow* parent, bool saveForm, const char* filter);
+  // default name and nothing asked. In the save form a name typed without
+  // an extension gets the default extension, when one is given. The handler
+  // is asked with no default name.
+  static wxString ChooseFile(wxWindow* parent, bool saveForm, const char* filter,
+                             const char* defaultExtension = nullptr);
   // The documents' filter.
   static const char* Filter() { return "Plorvane Files (*.3DQorAnimation)|*.3DQorAnimation|All Files (*.*)|*"; }
 

@@ -38,6 +38,8 @@ CPlorvaneDoc::CPlorvaneDoc() {
   m_nSequenceIndex = -1;
   ResetPasteBuffer();
   BindAddCommands();
+  BindSelectedObjectCommands();
+  BindUpdateRules();
 }
 
 CPlorvaneDoc::~CPlorvaneDoc() {

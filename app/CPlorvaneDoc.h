@@ -12,6 +12,7 @@
 #include "CTypedPtrArray.h"
 
 class CMainFrame;
+class wxWindow;
 class CPlorvaneView;
 class CQor3DAnimation;
 class CQor3DObject;
@@ -75,6 +76,56 @@ class CPlorvaneDoc : public CCommandTarget {
   // drawn).
   void UpdateAllViews();
 
+  // Commands on the selected objects and the scene, and their update rules
+  // (CPlorvaneDocSelectedObjects.cpp, CPlorvaneDocUpdateRules.cpp).
+  void OnChangeColor();
+  void OnSetTexture();
+  void OnRemoveTexture();
+  void OnAlign();
+  void OnAlignTop();
+  void OnAlignBottom();
+  void OnAlignLeft();
+  void OnAlignRight();
+  void OnAlignFront();
+  void OnAlignBack();
+  void OnViewLeft();
+  void OnViewBack();
+  void OnViewRight();
+  void OnViewTop();
+  void OnFlipAllNormals();
+  void OnFlipSomeNormals();
+  void OnFlipNormals();
+  void OnGroupSelection();
+  void OnUngroup();
+  void OnLabels();
+  void OnToggleSceneFlag();
+  void OnPropagatePositions();
+  void OnPropagateRotations();
+  // Modes 1 to 6: the scene's mouse mode, and the keyboard focus to the view
+  // for 1, 4, 5 and 6.
+  void OnInteractionMode(int mode);
+  void OnShowObjectDefinition();
+  void OnShowAnimationController();
+  void OnShowMatrixBox();
+  void OnDxfToImage();
+  void OnExportSelection();
+  void OnUpdateAlwaysEnabled(CCmdUI& ui);
+  void OnUpdateNeedsSelection(CCmdUI& ui);
+  void OnUpdateTextureCommands(CCmdUI& ui);
+  void OnUpdateFlipNormals(CCmdUI& ui);
+  void OnUpdateExportSelection(CCmdUI& ui);
+  void OnUpdateUngroup(CCmdUI& ui);
+  void OnUpdateLabels(CCmdUI& ui);
+  void OnUpdateSceneFlag(CCmdUI& ui);
+  void OnUpdatePropagatePositions(CCmdUI& ui);
+  void OnUpdatePropagateRotations(CCmdUI& ui);
+  void OnUpdateInteractionMode1(CCmdUI& ui) { OnUpdateInteractionMode(ui, 1); }
+  void OnUpdateInteractionMode2(CCmdUI& ui) { OnUpdateInteractionMode(ui, 2); }
+  void OnUpdateInteractionMode3(CCmdUI& ui) { OnUpdateInteractionMode(ui, 3); }
+  void OnUpdateInteractionMode4(CCmdUI& ui) { OnUpdateInteractionMode(ui, 4); }
+  void OnUpdateInteractionMode5(CCmdUI& ui) { OnUpdateInteractionMode(ui, 5); }
+  void OnUpdateInteractionMode6(CCmdUI& ui) { OnUpdateInteractionMode(ui, 6); }
+
   // Shared editing state; other parts of the program read and write it.
   CScene* m_pScene = nullptr;
   int m_nInteractionMode = 1;
@@ -117,6 +168,20 @@ class CPlorvaneDoc : public CCommandTarget {
   // not yet added; null when there is none. Why a file could not be read is
   // shown.
   CQor3DObject* ImportObject(const wxString& path, bool asDocument);
+  void BindSelectedObjectCommands();
+  void BindUpdateRules();
+  void OnUpdateInteractionMode(CCmdUI& ui, int mode);
+  // Whether any target of the frame's routing (the document alone without
+  // a frame) runs the command.
+  bool IsCommandHandled(int id);
+  // Shows the pane's page of the docked group and activates it.
+  void ShowPane(wxWindow* pane);
+  // Makes the view's OpenGL context current, for operations that build or
+  // delete display lists.
+  void MakeViewCurrent();
+  // After Group and Ungroup: the views and panes refresh, the first object
+  // turns the camera to the front, and the counter rises.
+  void AfterObjectsRegrouped();
 
   CMainFrame* m_pFrame = nullptr;
 };

@@ -91,6 +91,18 @@ constexpr int ID_GROUP_SELECTION_BUTTON = 5311;
 constexpr int ID_UNGROUP_BUTTON = 5329;
 constexpr int ID_LABELS = 32830;
 
+// Bound without a ribbon entry: the fit-model-to-size toggle, the six
+// interaction modes, the matrix box, the drawing to images.
+constexpr int ID_TOGGLE_FIT_TO_SIZE = 32829;
+constexpr int ID_INTERACTION_MODE_1 = 5307;
+constexpr int ID_INTERACTION_MODE_2 = 5354;
+constexpr int ID_INTERACTION_MODE_3 = 5306;
+constexpr int ID_INTERACTION_MODE_4 = 5355;
+constexpr int ID_INTERACTION_MODE_5 = 5309;
+constexpr int ID_INTERACTION_MODE_6 = 5356;
+constexpr int ID_SHOW_MATRIX_BOX = 6026;
+constexpr int ID_DXF_TO_IMAGE = 32871;
+
 // Animation Control: Animation Definition.
 constexpr int ID_SELECTED_ANIMATION_COMBO = 32832;
 constexpr int ID_RENAME_ANIMATION_EDIT = 32833;

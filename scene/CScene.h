@@ -222,6 +222,57 @@ class CScene : public CQor3DObjectHost {
   void SetShiftDown(BOOL held) { m_shiftDown = held != FALSE; }
   BOOL IsShiftDown() const override { return m_shiftDown; }
 
+  // ==== Operations on the selection (CSceneSelectionOperations.cpp) ========
+
+  // On the object the selected id names, while the scene has a selection;
+  // nothing otherwise. Only that one object, not every flagged one.
+  void SetSelectedObjectColor(double r, double g, double b);
+  void SetSelectedColor(double r, double g, double b);
+  void SetSelectedAmbient(float r, float g, float b);
+  void SetSelectedSpecular(float r, float g, float b);
+  void SetSelectedDiffuse(float r, float g, float b);
+  void SetSelectedShininess(float shininess);
+  void SetSelectedAuxVector(double x, double y, double z);
+  void SetSelectedAuxVector2(double x, double y, double z);
+  // Negates the recorded normals of every selected object and compiles them
+  // into the object's own geometry list; a second flip restores the first
+  // state. A model's instance that showed its template's shared list shows
+  // its own from then on, so its sibling instances stay as they were.
+  void FlipAllNormals();
+  // One entry per selected object, in selection order: its model file read
+  // anew with the other normal rule (776 for kind 777, else 777), placed,
+  // sized and turned like it; new objects in no list, owned by the caller.
+  // An entry is null where nothing could be read (a primitive has no model
+  // file, a model's file may be gone).
+  std::vector<CQor3DObject*> FlipSomeNormals();
+  // Set one coordinate of every selected object's position to the extreme
+  // among them, through the clamping setters: front the largest z, back the
+  // smallest, left the smallest x, right the largest, top the largest y,
+  // bottom the smallest.
+  void AlignFront();
+  void AlignBack();
+  void AlignLeft();
+  void AlignRight();
+  void AlignTop();
+  void AlignBottom();
+  // Moves the selected objects into a new group (a nested animation object,
+  // type 18) whose one animation holds a spot per object, sized and placed
+  // on their box. The objects leave "Object List", deselected, and their ids
+  // are free again (the last one's first). The group is in no list yet: the
+  // caller adds it. Null, with the scene as it was, when nothing is selected
+  // or a step fails.
+  CQor3DObject* GroupSelection(CString name);
+  // Gives the children of every selected group back to "Object List" at
+  // their world positions and turns, with new ids, and takes the groups out
+  // of the list with their child lists emptied. Selected objects that are
+  // not groups stay as they are. Nothing is selected afterwards. Returns the
+  // groups, which the caller takes out of its animations and deletes. The
+  // animation is not used.
+  std::vector<CQor3DObject*> UngroupSelection(CQor3DAnimation* animation = nullptr);
+  // Half the vertical extent of the object's box turned by its matrix: the
+  // height that stands it on the floor. 0 for null.
+  double GetFloorOffset(CQor3DObject* object);
+
   // ==== Animation records; each result is new and owned by the caller =======
 
   CQor3DAnimation* CreateAnimation();
@@ -590,6 +641,8 @@ class CScene : public CQor3DObjectHost {
   static void RotateMatrixAboutAxis(int axis, CQor3DObject* object, double angle, double* product = nullptr);
 
  private:
+  // The object the selected id names while the scene has a selection.
+  CQor3DObject* SelectedForEdit();
   // Gives the pick id back for reuse; see the definition for when it is kept.
   void ReleasePickId(double id);
   // What deleting does to an object taken out of "Object List", short of

@@ -84,16 +84,21 @@ TEST_F(MainFrameTest, CommandsGoToTheFirstTargetInRoutingOrder) {
   CPlorvaneDoc* doc = m_frame->GetDocument();
   doc->AddCommand(ID_ADD_CUBE, [&] { ran.push_back("doc"); });
   m_frame->AddCommand(ID_ADD_CUBE, [&] { ran.push_back("frame"); });
-  m_frame->AddCommand(ID_BUTTON_ALIGN, [&] { ran.push_back("frame align"); });
+  // Ids that neither the view nor the document handles.
+  const int frameOnly = 98;
+  const int unhandled = 99;
+  m_frame->AddCommand(frameOnly, [&] { ran.push_back("frame only"); });
   EXPECT_TRUE(m_frame->RouteCommand(ID_ADD_CUBE));
-  EXPECT_TRUE(m_frame->RouteCommand(ID_BUTTON_ALIGN));
-  EXPECT_EQ(ran, (std::vector<std::string>{"doc", "frame align"}));
-  EXPECT_FALSE(m_frame->RouteCommand(ID_BUTTON_EXPORT_SELECTION));
+  EXPECT_TRUE(m_frame->RouteCommand(frameOnly));
+  EXPECT_EQ(ran, (std::vector<std::string>{"doc", "frame only"}));
+  EXPECT_FALSE(m_frame->RouteCommand(unhandled));
 
   // The update pass: a command nobody handles is disabled, a handled one
   // enabled, and an update handler has the last word.
   m_frame->UpdateCommandUI();
-  EXPECT_FALSE(m_frame->GetRibbonIndex().IsEnabled(ID_BUTTON_EXPORT_SELECTION));
+  CCmdUI nobody(unhandled);
+  m_frame->GetRouter().Update(nobody);
+  EXPECT_FALSE(nobody.GetEnabled().value_or(true));
   EXPECT_TRUE(m_frame->GetRibbonIndex().IsEnabled(ID_ADD_CUBE));
   doc->AddUpdate(ID_ADD_CUBE, [](CCmdUI& ui) { ui.Enable(false); });
   doc->AddUpdate(ID_PROPOGATE_POSITIONS_CHECK, [](CCmdUI& ui) { ui.SetCheck(1); });

@@ -1,0 +1,371 @@
+// The document's commands on the selected objects and on the scene as a
+// whole: colour, textures, alignment, camera presets, normals, grouping,
+// labels, the propagation check boxes, the interaction modes, the panes, the
+// drawing to images and the selection export.
+
+#include <wx/aui/auibook.h>
+
+#include "CColorChooser.h"
+#include "CDockableDialogWrapper.h"
+#include "CFileChooser.h"
+#include "CMainFrame.h"
+#include "CPlorvaneDoc.h"
+#include "CPlorvaneView.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DObject.h"
+#include "CScene.h"
+#include "CTextCodec.h"
+#include "CommandIds.h"
+#include "MessageBox.h"
+
+namespace {
+
+// The two kinds of imported model keep their own materials and textures.
+bool KeepsOwnTexture(CQor3DObject* object) {
+  const int type = object->GetTypeCode();
+  return type == 9 || type == 16;
+}
+
+void SetTextures(CQor3DObject* object, int texture) {
+  object->SetTextureId(texture);
+  object->SetTopTextureId(texture);
+  object->SetBottomTextureId(texture);
+  object->SetSideTextureId(texture);
+}
+
+const char* const kTextureFilter = "jpg (*.jpg*)|*.jpg*|All Files (*.jpg*)|*.*";
+const char* const kDrawingFilter = "DXF (*.dxf)|*.dxf";
+const char* const kExportFilter = "Wavefront OBJ (*.obj)|*.obj|All Files (*.*)|*";
+
+}  // namespace
+
+void CPlorvaneDoc::BindSelectedObjectCommands() {
+  AddCommand(ID_BUTTON_CHANGE_COLOR, [this] { OnChangeColor(); });
+  AddCommand(ID_BUTTON_SET_TEXTURE, [this] { OnSetTexture(); });
+  AddCommand(ID_BUTTON_REMOVE_TEXTURE, [this] { OnRemoveTexture(); });
+  AddCommand(ID_BUTTON_ALIGN, [this] { OnAlign(); });
+  AddCommand(ID_ALIGN_TOP, [this] { OnAlignTop(); });
+  AddCommand(ID_ALIGN_BOTTOM, [this] { OnAlignBottom(); });
+  AddCommand(ID_ALIGN_LEFT, [this] { OnAlignLeft(); });
+  AddCommand(ID_ALIGN_RIGHT, [this] { OnAlignRight(); });
+  AddCommand(ID_ALIGN_FRONT, [this] { OnAlignFront(); });
+  AddCommand(ID_ALIGN_BACK, [this] { OnAlignBack(); });
+  AddCommand(ID_VIEW_RESET_LEFT, [this] { OnViewLeft(); });
+  AddCommand(ID_VIEW_RESET_BACK, [this] { OnViewBack(); });
+  AddCommand(ID_VIEW_RESET_RIGHT, [this] { OnViewRight(); });
+  AddCommand(ID_VIEW_RESET_TOP, [this] { OnViewTop(); });
+  AddCommand(ID_FLIP_NORMALS_ALL, [this] { OnFlipAllNormals(); });
+  AddCommand(ID_FLIP_NORMALS_SOME, [this] { OnFlipSomeNormals(); });
+  AddCommand(ID_BUTTON_FLIP_NORMALS, [this] { OnFlipNormals(); });
+  AddCommand(ID_GROUP_SELECTION_BUTTON, [this] { OnGroupSelection(); });
+  AddCommand(ID_UNGROUP_BUTTON, [this] { OnUngroup(); });
+  AddCommand(ID_LABELS, [this] { OnLabels(); });
+  AddCommand(ID_TOGGLE_FIT_TO_SIZE, [this] { OnToggleSceneFlag(); });
+  AddCommand(ID_PROPOGATE_POSITIONS_CHECK, [this] { OnPropagatePositions(); });
+  AddCommand(ID_PRESERVE_ROTATION, [this] { OnPropagateRotations(); });
+  const int modes[] = {ID_INTERACTION_MODE_1, ID_INTERACTION_MODE_2, ID_INTERACTION_MODE_3,
+                       ID_INTERACTION_MODE_4, ID_INTERACTION_MODE_5, ID_INTERACTION_MODE_6};
+  for (int i = 0; i < 6; ++i) AddCommand(modes[i], [this, i] { OnInteractionMode(i + 1); });
+  AddCommand(ID_BUTTON_OBJECTS, [this] { OnShowObjectDefinition(); });
+  AddCommand(ID_BUTTON_ANIMATIONS, [this] { OnShowAnimationController(); });
+  AddCommand(ID_SHOW_MATRIX_BOX, [this] { OnShowMatrixBox(); });
+  AddCommand(ID_DXF_TO_IMAGE, [this] { OnDxfToImage(); });
+  AddCommand(ID_BUTTON_EXPORT_SELECTION, [this] { OnExportSelection(); });
+}
+
+void CPlorvaneDoc::MakeViewCurrent() {
+  if (CPlorvaneView* view = GetView()) view->MakeCurrent();
+}
+
+// ---- Colour and textures ----
+
+void CPlorvaneDoc::OnChangeColor() {
+  wxColour chosen;
+  if (CColorChooser::Choose(nullptr, *wxBLACK, chosen)) {
+    // A model's recolouring compiles its display list anew.
+    MakeViewCurrent();
+    m_pScene->SetSelectedObjectColor(chosen.Red() / 255.0, chosen.Green() / 255.0, chosen.Blue() / 255.0);
+  }
+  UpdateAllViews();
+}
+
+void CPlorvaneDoc::OnSetTexture() {
+  const wxString path = CFileChooser::ChooseFile(nullptr, true, kTextureFilter, "jpg");
+  if (path.empty()) return;
+  MakeViewCurrent();
+  const CString file = CTextCodec::FromWx(path);
+  const int texture = m_pScene->LoadTextureFile(file, file);
+  // A failure code kept as a texture index would strip the objects of their
+  // textures without a word.
+  if (texture < 0) {
+    CString text;
+    text.Format("The texture \"%s\" could not be loaded; the textures are unchanged.", file.GetString());
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
+  m_pScene->GetSelectedObjects(selected);
+  for (int i = 0; i < selected.GetSize(); ++i)
+    if (!KeepsOwnTexture(selected.GetAt(i))) SetTextures(selected.GetAt(i), texture);
+}
+
+void CPlorvaneDoc::OnRemoveTexture() {
+  CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
+  m_pScene->GetSelectedObjects(selected);
+  for (int i = 0; i < selected.GetSize(); ++i)
+    if (!KeepsOwnTexture(selected.GetAt(i))) SetTextures(selected.GetAt(i), -1);
+}
+
+// ---- Alignment ----
+
+void CPlorvaneDoc::OnAlignTop() {
+  m_pScene->AlignTop();
+  m_nLastAlign = 1;
+}
+
+void CPlorvaneDoc::OnAlignBottom() {
+  m_pScene->AlignBottom();
+  m_nLastAlign = 2;
+}
+
+void CPlorvaneDoc::OnAlignLeft() {
+  m_pScene->AlignLeft();
+  m_nLastAlign = 3;
+}
+
+void CPlorvaneDoc::OnAlignRight() {
+  m_pScene->AlignRight();
+  m_nLastAlign = 4;
+}
+
+void CPlorvaneDoc::OnAlignFront() {
+  m_pScene->AlignFront();
+  m_nLastAlign = 5;
+}
+
+void CPlorvaneDoc::OnAlignBack() {
+  m_pScene->AlignBack();
+  m_nLastAlign = 6;
+}
+
+void CPlorvaneDoc::OnAlign() {
+  switch (m_nLastAlign) {
+    case 1: OnAlignTop(); break;
+    case 2: OnAlignBottom(); break;
+    case 3: OnAlignLeft(); break;
+    case 4: OnAlignRight(); break;
+    case 6: OnAlignBack(); break;
+    default: OnAlignFront(); break;
+  }
+  if (CPlorvaneView* view = GetView()) view->Render();
+}
+
+// ---- Camera presets; the front one is with the adding commands ----
+
+void CPlorvaneDoc::OnViewLeft() {
+  m_pScene->ViewLeft(0);
+  UpdateAllViews();
+}
+
+void CPlorvaneDoc::OnViewBack() {
+  m_pScene->ViewBack(0);
+  UpdateAllViews();
+}
+
+void CPlorvaneDoc::OnViewRight() {
+  m_pScene->ViewRight(0);
+  UpdateAllViews();
+}
+
+void CPlorvaneDoc::OnViewTop() {
+  m_pScene->ViewTop(0);
+  UpdateAllViews();
+}
+
+// ---- Normals ----
+
+void CPlorvaneDoc::OnFlipAllNormals() {
+  MakeViewCurrent();
+  m_pScene->FlipAllNormals();
+  m_bLastFlipAll = true;
+}
+
+void CPlorvaneDoc::OnFlipSomeNormals() {
+  MakeViewCurrent();
+  CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
+  m_pScene->GetSelectedObjects(selected);
+  const std::vector<CQor3DObject*> replacements = m_pScene->FlipSomeNormals();
+  CString kept;
+  for (int k = 0; k < selected.GetSize() && k < static_cast<int>(replacements.size()); ++k) {
+    CQor3DObject* old = selected.GetAt(k);
+    CQor3DObject* replacement = replacements[k];
+    // Nothing could be read for this one: it stays as it is.
+    if (!replacement) {
+      if (!kept.IsEmpty()) kept += ", ";
+      kept += "\"";
+      kept += old->GetName();
+      kept += "\"";
+      continue;
+    }
+    replacement->SetName(old->GetName());
+    replacement->SetMatrixMode(true);
+    m_pScene->AddObject(replacement, static_cast<float>(replacement->GetPositionX()),
+                        static_cast<float>(replacement->GetPositionY()),
+                        static_cast<float>(replacement->GetPositionZ()), 0);
+    m_pScene->CompactObjectList();
+    for (int a = 0; a < m_arrAnimations.GetSize(); ++a) m_arrAnimations.GetAt(a)->ReplaceObject(old, replacement);
+    m_pScene->DeleteObject(old);
+  }
+  UpdateAllViews();
+  UpdatePanes(this);
+  m_bLastFlipAll = false;
+  if (!kept.IsEmpty()) {
+    CString text;
+    text.Format("No model file could be read again for %s; left as it was.", kept.GetString());
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+  }
+}
+
+void CPlorvaneDoc::OnFlipNormals() {
+  if (m_bLastFlipAll)
+    OnFlipAllNormals();
+  else
+    OnFlipSomeNormals();
+  if (CPlorvaneView* view = GetView()) view->Render();
+}
+
+// ---- Grouping ----
+
+void CPlorvaneDoc::AfterObjectsRegrouped() {
+  RegisterObjectsInAnimations();
+  UpdateAllViews();
+  UpdatePanes(this);
+  if (m_nObjectCounter <= 1) OnViewFront();
+  ++m_nObjectCounter;
+}
+
+void CPlorvaneDoc::OnGroupSelection() {
+  const CString name = NextObjectName();
+  CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
+  m_pScene->GetSelectedObjects(selected);
+  MakeViewCurrent();
+  CQor3DObject* group = m_pScene->GroupSelection(name);
+  if (!group) {
+    if (selected.GetSize() > 0)
+      AfxMessageBox("The selected objects could not be grouped; they are left as they were.",
+                    MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  for (int i = 0; i < selected.GetSize(); ++i)
+    for (int a = 0; a < m_arrAnimations.GetSize(); ++a) m_arrAnimations.GetAt(a)->RemoveObject(selected.GetAt(i));
+  m_pScene->AddObject(group, static_cast<float>(group->GetPositionX()), static_cast<float>(group->GetPositionY()),
+                      static_cast<float>(group->GetPositionZ()), 0);
+  AfterObjectsRegrouped();
+}
+
+void CPlorvaneDoc::OnUngroup() {
+  MakeViewCurrent();
+  std::vector<CQor3DObject*> groups;
+  // Once per animation; the first call takes every selected group apart and
+  // leaves nothing selected for the others.
+  const int calls = m_arrAnimations.GetSize() > 0 ? m_arrAnimations.GetSize() : 1;
+  for (int a = 0; a < calls; ++a) {
+    CQor3DAnimation* animation = a < m_arrAnimations.GetSize() ? m_arrAnimations.GetAt(a) : nullptr;
+    const std::vector<CQor3DObject*> taken = m_pScene->UngroupSelection(animation);
+    groups.insert(groups.end(), taken.begin(), taken.end());
+  }
+  // The groups leave every animation before they go; their children keep
+  // living in the scene.
+  for (CQor3DObject* group : groups) {
+    for (int a = 0; a < m_arrAnimations.GetSize(); ++a) m_arrAnimations.GetAt(a)->RemoveObject(group);
+    if (m_pScene->GetViewFromObject() == group) m_pScene->SetViewFromObject(nullptr);
+    CScene::DeleteObjectTree(group);
+  }
+  AfterObjectsRegrouped();
+}
+
+// ---- Scene flags and the view's propagation ----
+
+void CPlorvaneDoc::OnLabels() { m_pScene->SetShowLabels(!m_pScene->GetShowLabels()); }
+
+void CPlorvaneDoc::OnToggleSceneFlag() { m_pScene->SetFitModelToSize(!m_pScene->GetFitModelToSize()); }
+
+void CPlorvaneDoc::OnPropagatePositions() {
+  CPlorvaneView* view = GetView();
+  if (!view) return;
+  view->SetPropagatePositions(!view->GetPropagatePositions());
+  m_bPropagatePositionsOn = view->GetPropagatePositions();
+}
+
+void CPlorvaneDoc::OnPropagateRotations() {
+  CPlorvaneView* view = GetView();
+  if (!view) return;
+  view->SetPropagateRotations(!view->GetPropagateRotations());
+  m_bPropagateRotationsOn = view->GetPropagateRotations();
+}
+
+void CPlorvaneDoc::OnInteractionMode(int mode) {
+  // The scene's mouse mode of each interaction mode, and whether the view
+  // takes the keyboard.
+  static const int kMouseModes[6] = {9, 1, 3, 0, 6, 7};
+  static const bool kFocus[6] = {true, false, false, true, true, true};
+  if (mode < 1 || mode > 6) return;
+  m_nInteractionMode = mode;
+  m_pScene->SetMouseMode(kMouseModes[mode - 1]);
+  if (kFocus[mode - 1])
+    if (CPlorvaneView* view = GetView()) view->SetFocus();
+}
+
+// ---- Panes ----
+
+void CPlorvaneDoc::ShowPane(wxWindow* pane) {
+  if (!m_pFrame || !pane) return;
+  wxAuiPaneInfo& docked = m_pFrame->GetAuiManager().GetPane("panes");
+  if (docked.IsOk() && !docked.IsShown()) {
+    docked.Show();
+    m_pFrame->GetAuiManager().Update();
+  }
+  if (wxAuiNotebook* notebook = m_pFrame->GetPaneNotebook()) {
+    const int page = notebook->GetPageIndex(pane);
+    if (page != wxNOT_FOUND) notebook->SetSelection(static_cast<size_t>(page));
+  }
+  pane->Show();
+  pane->SetFocus();
+}
+
+void CPlorvaneDoc::OnShowObjectDefinition() {
+  if (m_pFrame) ShowPane(m_pFrame->GetObjectDefinitionPane());
+}
+
+void CPlorvaneDoc::OnShowAnimationController() {
+  if (m_pFrame) ShowPane(m_pFrame->GetAnimationControllerPane());
+}
+
+// ---- Commands without a ribbon entry, and the export ----
+
+void CPlorvaneDoc::OnShowMatrixBox() {
+  // Reads the box and shows nothing: the command has no effect.
+  if (CQor3DObject* selected = m_pScene->GetSelectedObject()) {
+    double minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+    selected->GetMatrixBoxExtents(&minX, &maxX, &minZ, &maxZ);
+  }
+}
+
+void CPlorvaneDoc::OnDxfToImage() {
+  const wxString path = CFileChooser::ChooseFile(nullptr, false, kDrawingFilter);
+  if (path.empty()) return;
+  m_pScene->ClearLastImportError();
+  m_pScene->WriteDxfTestImages(CTextCodec::FromWx(path));
+  if (!m_pScene->GetLastImportError().IsEmpty())
+    AfxMessageBox(m_pScene->GetLastImportError(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CPlorvaneDoc::OnExportSelection() {
+  const wxString path = CFileChooser::ChooseFile(nullptr, true, kExportFilter, "obj");
+  if (path.empty()) return;
+  if (!m_pScene->ExportSelectionToObj(CTextCodec::FromWx(path))) {
+    const CString reason = m_pScene->GetLastImportError();
+    AfxMessageBox(reason.IsEmpty() ? CString("The selection could not be exported.") : reason,
+                  MB_OK | MB_ICONEXCLAMATION);
+  }
+}
