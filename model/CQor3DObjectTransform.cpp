@@ -415,9 +415,11 @@ void CQor3DObject::SetSizeZ(float z) { m_size[2] = BoundedSize(z); m_transformDi
 // Z; without a usable remembered X there are no proportions, so X changes
 // alone.
 void CQor3DObject::ResizeBy(float delta, int axis) {
-  // A size that would not stay above zero is handed to the setter as 0,
-  // which stores the smallest size exactly.
-  auto grown = [delta](double size) { return size + delta > 0.0 ? static_cast<float>(size + delta) : 0.0f; };
+  // A size that would not stay above zero becomes the smallest size: the
+  // setters store what they are given, and a size of 0 would also make the
+  // remembered proportions 0, so that uniform resizing could never grow the
+  // object again.
+  auto grown = [delta](double size) { return size + delta > 0.0 ? static_cast<float>(size + delta) : 0.01f; };
   switch (axis) {
     case 0:
       SetSizeX(grown(GetSizeX()));

@@ -34,9 +34,17 @@ typedef std::unique_ptr<CQor3DObject, void (*)(CQor3DObject*)> ObjectTree;
 constexpr double kDefaultExtent = 0.25;
 const char* const kInitializeName = "Initialize";
 
-double ScaleFor(double extent) {
-  const double scale = 1.0 / extent;
-  return std::isfinite(scale) ? scale : 1.0 / kDefaultExtent;
+// The scale and centre of one axis of a nested document's box. The box comes
+// from the file unchecked: an extent of 0 would give an infinite scale, and
+// one that is not finite, or reversed (negative), nothing that can be shown or
+// a mirror image; such an axis keeps the default scale about centre 0. (A
+// document whose "Initialize" animation places nothing stores bounds of
+// -inf.)
+void NormaliseAxis(double extent, double centre, double& scale, double& placedCentre) {
+  const bool usable = std::isfinite(extent) && std::isfinite(centre) && extent >= 0.0;
+  scale = usable ? 1.0 / extent : 1.0 / kDefaultExtent;
+  if (!std::isfinite(scale)) scale = 1.0 / kDefaultExtent;
+  placedCentre = usable ? centre : 0.0;
 }
 
 // The content of an embedded-file record whose header is read, copied out
@@ -240,10 +248,9 @@ CQor3DObject* CSceneDocumentReader::ReadNestedBody(CArchive& ar, int typeCode, i
   double extent[3] = {kDefaultExtent, kDefaultExtent, kDefaultExtent};
   double centre[3] = {0.0, 0.0, 0.0};
   if (hasAnimations) nested->GetAnimationBounds(extent[0], extent[1], extent[2], centre[0], centre[1], centre[2]);
-  // Bounds come from the file unchecked; an empty extent keeps the default
-  // scale rather than an infinite one.
-  nested->SetNormalization(ScaleFor(extent[0]), ScaleFor(extent[1]), ScaleFor(extent[2]), centre[0], centre[1],
-                           centre[2]);
+  double scale[3];
+  for (int axis = 0; axis < 3; ++axis) NormaliseAxis(extent[axis], centre[axis], scale[axis], centre[axis]);
+  nested->SetNormalization(scale[0], scale[1], scale[2], centre[0], centre[1], centre[2]);
   if (hasAnimations) nested->SetAnimationState(hasInitialize ? CString(kInitializeName) : firstName, 0.0);
   return nested.release();
 }
