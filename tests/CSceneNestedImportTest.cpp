@@ -191,6 +191,47 @@ TEST_F(CSceneNestedImportTest, Code19TakesTheChildrenWithoutAnimations) {
   EXPECT_EQ(object->GetAnimations(), nullptr);
 }
 
+// The class of code 19 reports the code of its box, 8, and keeps no
+// animations; saved and opened again, and again, it is still a nested object
+// of code 19 with the same children.
+TEST_F(CSceneNestedImportTest, ACode19ObjectKeepsItsChildrenThroughSaveAndOpen) {
+  auto scene = std::make_unique<CScene>();
+  CQor3DObject* holder = scene->CreateObject(19);
+  holder->SetName("holder");
+  CQor3DObject* ball = scene->CreateObject(2);
+  ball->SetName("ball");
+  CQor3DObject* box = scene->CreateObject(4);
+  box->SetName("box");
+  box->SetSizeY(2.0f);
+  holder->AddChild(ball);
+  holder->AddChild(box);
+  scene->AddObject(holder, 1, 0, 1, 0);
+  auto animations = std::make_unique<AnimationList>();
+  animations->Add(*scene, "Initialize")->AddObject(holder);
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const Bytes body = BodyOf(*scene, &animations->list);
+    auto read = std::make_unique<CScene>();
+    auto readAnimations = std::make_unique<AnimationList>();
+    ReadDocument(body, *read, *readAnimations);
+    ASSERT_EQ(read->GetObjectList()->GetSize(), 1);
+    CQor3DObject* nested = read->GetObjectList()->GetAt(0);
+    EXPECT_NE(dynamic_cast<CQor3DAnimationObjectExt*>(nested), nullptr);
+    EXPECT_EQ(nested->GetName(), "holder");
+    CQor3DObjectList& children = *nested->GetChildren();
+    ASSERT_EQ(children.GetSize(), 2);
+    EXPECT_EQ(children.GetAt(0)->GetName(), "ball");
+    EXPECT_EQ(children.GetAt(0)->GetTypeCode(), 2);
+    EXPECT_EQ(children.GetAt(1)->GetName(), "box");
+    EXPECT_EQ(children.GetAt(1)->GetTypeCode(), 4);
+    EXPECT_EQ(children.GetAt(1)->GetSizeY(), 2.0);
+    animations = std::move(readAnimations);
+    scene = std::move(read);
+  }
+  animations.reset();
+}
+
 // Entries of nested objects in a main body: named from version 10, read
 // straight into the body before.
 TEST_F(CSceneNestedImportTest, NestedEntriesOfTheMainBodyByVersion) {
