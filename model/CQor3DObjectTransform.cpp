@@ -415,29 +415,33 @@ void CQor3DObject::SetSizeZ(float z) { m_size[2] = BoundedSize(z); m_transformDi
 // Z; without a usable remembered X there are no proportions, so X changes
 // alone.
 void CQor3DObject::ResizeBy(float delta, int axis) {
-  // A size that would not stay above zero becomes the smallest size: the
-  // setters store what they are given, and a size of 0 would also make the
-  // remembered proportions 0, so that uniform resizing could never grow the
-  // object again.
-  auto grown = [delta](double size) { return size + delta > 0.0 ? static_cast<float>(size + delta) : 0.01f; };
+  // A size that would not stay above zero becomes the smallest size, for
+  // every class: some setters store what they are given, and a size of 0
+  // would also make the remembered proportions 0, so that uniform resizing
+  // could never grow the object again. The setter gets the float nearest to
+  // it, and the size is then made exact.
+  auto resize = [this, delta](int index) {
+    static void (CQor3DObject::*const kSetters[3])(float) = {&CQor3DObject::SetSizeX, &CQor3DObject::SetSizeY,
+                                                             &CQor3DObject::SetSizeZ};
+    static double (CQor3DObject::*const kGetters[3])() = {&CQor3DObject::GetSizeX, &CQor3DObject::GetSizeY,
+                                                          &CQor3DObject::GetSizeZ};
+    const double wanted = (this->*kGetters[index])() + delta;
+    const bool smallest = !(wanted > 0.0);
+    (this->*kSetters[index])(smallest ? static_cast<float>(kMinimumSize) : static_cast<float>(wanted));
+    if (smallest) m_size[index] = kMinimumSize;
+  };
   switch (axis) {
     case 0:
-      SetSizeX(grown(GetSizeX()));
-      m_rememberedSize[0] = GetSizeX();
-      break;
     case 1:
-      SetSizeY(grown(GetSizeY()));
-      m_rememberedSize[1] = GetSizeY();
-      break;
     case 2:
-      SetSizeZ(grown(GetSizeZ()));
-      m_rememberedSize[2] = GetSizeZ();
+      resize(axis);
+      m_rememberedSize[axis] = axis == 0 ? GetSizeX() : axis == 1 ? GetSizeY() : GetSizeZ();
       break;
     case 3: {
       const double rx = m_rememberedSize[0];
       const double ry = m_rememberedSize[1];
       const double rz = m_rememberedSize[2];
-      SetSizeX(grown(GetSizeX()));
+      resize(0);
       if (rx > 0.0) {
         // A remembered width so small that the proportions overflow resizes X
         // alone, as a width of zero does.

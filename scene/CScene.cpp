@@ -30,7 +30,7 @@ CScene::CScene(const CString& tempFolder)
   if (m_quadric) gluQuadricTexture(m_quadric, GL_TRUE);
 }
 
-CScene::CScene() : CScene(CTempFolder::Path()) {}
+CScene::CScene() : CScene(CTempFolder::TryPath()) {}
 
 CScene::~CScene() {
   DeleteTextures();

@@ -88,12 +88,15 @@ void CSceneDocumentReader::ReadContent(const CString& path, AnimationArray* anim
   CFileException openError;
   if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &openError)) throw openError;
 
+  BeginDocument();
   std::vector<CQor3DObject*> added;
   std::vector<std::unique_ptr<CQor3DAnimation>> read;
   const CScene::IdMark mark = m_scene.MarkIds();
+  const CSceneTextureTable::Mark textureMark = m_scene.Textures().MarkState();
   auto undo = [&]() {
     read.clear();
     m_scene.TakeBackObjects(added, mark);
+    m_scene.Textures().TakeBack(textureMark);
   };
   try {
     CArchive ar(&file, CArchive::load, kBufferSize);
@@ -175,10 +178,25 @@ int CSceneDocumentReader::ExtractEmbeddedFile(CArchive& ar) {
   if (!CQor3DEmbeddedFile::ReadHeader(ar, extension, length)) ThrowFormatError(CArchiveException::endOfFile);
   CSceneTextureTable& textures = m_scene.Textures();
   if (length == 0) return textures.ReserveSlot(extension);
-  const CString path = CQor3DEmbeddedFile::Extract(ar, extension, length, textures.NextTempFileNumber());
-  if (path.IsEmpty()) return textures.ReserveSlot(extension);
-  const int slot = textures.FindOrLoad(path);
+  const int slot = ExtractAndLoad(ar, extension, length);
   return slot >= 0 ? slot : textures.ReserveSlot(extension);
+}
+
+void CSceneDocumentReader::BeginDocument() {
+  m_extracted = 0;
+  m_missingPictures.Empty();
+}
+
+int CSceneDocumentReader::ExtractAndLoad(CArchive& ar, const CString& extension, UINT length) {
+  if (++m_extracted > kMaxExtractedFiles) ThrowFormatError();
+  CSceneTextureTable& textures = m_scene.Textures();
+  const CString path = CQor3DEmbeddedFile::Extract(ar, length, textures.NewTempFilePath(extension));
+  if (path.IsEmpty()) {
+    m_missingPictures = "Some pictures of the document could not be unpacked into the temporary folder; "
+                        "the document shows without them.";
+    return -1;
+  }
+  return textures.FindOrLoad(path);
 }
 
 void CSceneDocumentReader::MapTextureIds(CQor3DObject* object, const std::vector<int>& textureSlots) {
@@ -275,9 +293,7 @@ int CSceneDocumentReader::FindOrExtractEmbeddedFile(CArchive& ar, const CString&
   CString storedExtension;
   UINT storedLength = 0;
   CQor3DEmbeddedFile::ReadHeader(in, storedExtension, storedLength);
-  const CString path = CQor3DEmbeddedFile::Extract(in, storedExtension, storedLength, textures.NextTempFileNumber());
-  if (path.IsEmpty()) return -1;
-  return textures.FindOrLoad(path);
+  return ExtractAndLoad(in, storedExtension, storedLength);
 }
 
 int CSceneDocumentReader::ExtractRecord(const std::vector<BYTE>& record) {
@@ -290,6 +306,9 @@ CQor3DObject* CSceneDocumentReader::ImportAnimationDocument(const CString& path,
   CFile file;
   if (!file.Open(CQor3DEmbeddedFile::ResolvePath(path), CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
     return nullptr;
+  BeginDocument();
+  CSceneTextureTable& textures = m_scene.Textures();
+  const CSceneTextureTable::Mark textureMark = textures.MarkState();
   try {
     CArchive ar(&file, CArchive::load, kBufferSize);
     ObjectTree nested(ReadNestedContent(ar, typeCode), &CScene::DeleteObjectTree);
@@ -297,8 +316,10 @@ CQor3DObject* CSceneDocumentReader::ImportAnimationDocument(const CString& path,
     file.Close();
     return nested.release();
   } catch (CException&) {
-    return nullptr;
   } catch (std::bad_alloc&) {
-    return nullptr;
   }
+  // The slots of the failed import are nobody's: they would be embedded at
+  // the next save.
+  textures.TakeBack(textureMark);
+  return nullptr;
 }
