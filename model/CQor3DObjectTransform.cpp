@@ -420,14 +420,14 @@ void CQor3DObject::ResizeBy(float delta, int axis) {
   // would also make the remembered proportions 0, so that uniform resizing
   // could never grow the object again. The setter gets the float nearest to
   // it, and the size is then made exact.
-  auto resize = [this, delta](int index) {
-    static void (CQor3DObject::*const kSetters[3])(float) = {&CQor3DObject::SetSizeX, &CQor3DObject::SetSizeY,
-                                                             &CQor3DObject::SetSizeZ};
-    static double (CQor3DObject::*const kGetters[3])() = {&CQor3DObject::GetSizeX, &CQor3DObject::GetSizeY,
-                                                          &CQor3DObject::GetSizeZ};
-    const double wanted = (this->*kGetters[index])() + delta;
+  auto size = [this](int index) { return index == 0 ? GetSizeX() : index == 1 ? GetSizeY() : GetSizeZ(); };
+  auto resize = [this, delta, &size](int index) {
+    const double wanted = size(index) + delta;
     const bool smallest = !(wanted > 0.0);
-    (this->*kSetters[index])(smallest ? static_cast<float>(kMinimumSize) : static_cast<float>(wanted));
+    const float value = smallest ? static_cast<float>(kMinimumSize) : static_cast<float>(wanted);
+    if (index == 0) SetSizeX(value);
+    if (index == 1) SetSizeY(value);
+    if (index == 2) SetSizeZ(value);
     if (smallest) m_size[index] = kMinimumSize;
   };
   switch (axis) {
@@ -435,7 +435,7 @@ void CQor3DObject::ResizeBy(float delta, int axis) {
     case 1:
     case 2:
       resize(axis);
-      m_rememberedSize[axis] = axis == 0 ? GetSizeX() : axis == 1 ? GetSizeY() : GetSizeZ();
+      m_rememberedSize[axis] = size(axis);
       break;
     case 3: {
       const double rx = m_rememberedSize[0];
