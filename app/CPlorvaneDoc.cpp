@@ -135,6 +135,10 @@ bool CPlorvaneDoc::OnOpenDocument(const CString& path) {
   bool readWhole = true;
   try {
     m_pScene->ReadContent(path, &m_arrAnimations);
+    // Pictures that no temporary folder could take: the document opens
+    // without them, and the user is told.
+    if (!m_pScene->GetMissingPicturesNote().IsEmpty())
+      AfxMessageBox(m_pScene->GetMissingPicturesNote(), MB_OK | MB_ICONINFORMATION);
   } catch (const CException& e) {
     readWhole = false;
     AfxMessageBox(e.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);

@@ -92,13 +92,10 @@ bool CQor3DEmbeddedFile::ReadHeader(CArchive& ar, CString& extension, UINT& leng
   return true;
 }
 
-CString CQor3DEmbeddedFile::Extract(CArchive& ar, const CString& extension, UINT length, int number) {
-  CString path;
+CString CQor3DEmbeddedFile::Extract(CArchive& ar, UINT length, const CString& path) {
   int fd = -1;
   try {
-    path.Format("%stemp_%i.%s", CTempFolder::Path().GetString(), number,
-                SafeExtension(extension).GetString());
-    if (CTempFolder::IsInside(path)) fd = CreateFresh(path);
+    if (!path.IsEmpty() && CTempFolder::IsInside(path)) fd = CreateFresh(path);
   } catch (CException&) {
     fd = -1;
   }

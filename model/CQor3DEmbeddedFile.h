@@ -33,15 +33,15 @@ class CQor3DEmbeddedFile {
   // Reads the extension and the length. False (nothing consumed beyond what
   // was there) when the archive ends first; other archive errors pass on.
   static bool ReadHeader(CArchive& ar, CString& extension, UINT& length);
-  // Copies the length bytes that follow into "temp_<number>.<extension>" in
-  // the private temporary folder, replacing a file of that name without
-  // following links. The extension is first made safe (SafeExtension).
-  // Returns the path, or the empty string when the file could not be made
-  // or written; the bytes are consumed from the archive either way, so the
-  // records that follow stay in step. Throws
-  // CArchiveException(CArchiveException::endOfFile) when the archive holds
-  // fewer bytes than the length, after removing the partial file.
-  static CString Extract(CArchive& ar, const CString& extension, UINT length, int number);
+  // Copies the length bytes that follow into the file at path, which must lie
+  // in the private temporary folder, replacing a file of that name without
+  // following links. Returns the path, or the empty string when the file
+  // could not be made or written (an empty path makes none); the bytes are
+  // consumed from the archive either way, so the records that follow stay in
+  // step. Throws CArchiveException(CArchiveException::endOfFile) when the
+  // archive holds fewer bytes than the length, after removing the partial
+  // file.
+  static CString Extract(CArchive& ar, UINT length, const CString& path);
   // Reads and drops length bytes; throws end of file when they are not there.
   static void Skip(CArchive& ar, UINT length);
 

@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include "CQor3DGLCommandPlayer.h"
 #include "CQor3DObjectHost.h"
 
 // ---- Life cycle ----
@@ -95,12 +96,15 @@ void CQor3DObject::CopyFrom(CQor3DObject* source) {
   }
   const CQor3DGLCommandArray& commands = source->GetCommands();
   const int count = commands.GetSize();
-  for (int i = 0; i < count; ++i) {
-    const CQor3DGLCommand* original = commands.GetAt(i);
-    if (!original) continue;
-    CQor3DGLCommand* copy = new CQor3DGLCommand(*original);
-    m_commands.Add(copy);
-    if (compile) copy->Execute();
+  {
+    CQor3DGLCommandPlayer player;
+    for (int i = 0; i < count; ++i) {
+      const CQor3DGLCommand* original = commands.GetAt(i);
+      if (!original) continue;
+      CQor3DGLCommand* copy = new CQor3DGLCommand(*original);
+      m_commands.Add(copy);
+      if (compile) player.Play(*copy);
+    }
   }
   if (compile) glEndList();
 

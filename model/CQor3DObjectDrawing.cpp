@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <algorithm>
 
+#include "CQor3DGLCommandPlayer.h"
 #include "CQor3DObjectHost.h"
 #include "CVector3D.h"
 
@@ -41,10 +42,13 @@ void CompileList(CQor3DObject& object, unsigned int list, Body body) {
   glEndList();
 }
 
+// Commands may come from a document: the player keeps material calls out of
+// primitives and ends a primitive the commands leave open.
 void ExecuteCommands(const CQor3DGLCommandArray& commands) {
+  CQor3DGLCommandPlayer player;
   const int count = commands.GetSize();
   for (int i = 0; i < count; ++i) {
-    if (const CQor3DGLCommand* command = commands.GetAt(i)) command->Execute();
+    if (const CQor3DGLCommand* command = commands.GetAt(i)) player.Play(*command);
   }
 }
 
@@ -147,18 +151,17 @@ void DrawMoveArrows(GLUquadric* quadric, double s, double alpha, const bool acti
 
 void CQor3DObject::Draw() {
   if (m_sphereMap) {
+    // Sphere mapping gives S and T only; OpenGL refuses it for R, and a 2D
+    // texture reads no R.
     glTexGenf(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glTexGenf(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    glTexGenf(GL_R, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
-    glEnable(GL_TEXTURE_GEN_R);
   }
   DrawPlacedGeometry(m_ownGeometry ? m_geometryList : m_alternateDisplayList);
   if (m_sphereMap) {
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
-    glDisable(GL_TEXTURE_GEN_R);
   }
 
   glPushMatrix();

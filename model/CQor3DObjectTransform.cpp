@@ -450,27 +450,33 @@ void CQor3DObject::SetSizeZ(float z) { m_size[2] = BoundedSize(z); m_transformDi
 // Z; without a usable remembered X there are no proportions, so X changes
 // alone.
 void CQor3DObject::ResizeBy(float delta, int axis) {
-  // A size that would not stay above zero is handed to the setter as 0,
-  // which stores the smallest size exactly.
-  auto grown = [delta](double size) { return size + delta > 0.0 ? static_cast<float>(size + delta) : 0.0f; };
+  // A size that would not stay above zero becomes the smallest size, for
+  // every class: some setters store what they are given, and a size of 0
+  // would also make the remembered proportions 0, so that uniform resizing
+  // could never grow the object again. The setter gets the float nearest to
+  // it, and the size is then made exact.
+  auto size = [this](int index) { return index == 0 ? GetSizeX() : index == 1 ? GetSizeY() : GetSizeZ(); };
+  auto resize = [this, delta, &size](int index) {
+    const double wanted = size(index) + delta;
+    const bool smallest = !(wanted > 0.0);
+    const float value = smallest ? static_cast<float>(kMinimumSize) : static_cast<float>(wanted);
+    if (index == 0) SetSizeX(value);
+    if (index == 1) SetSizeY(value);
+    if (index == 2) SetSizeZ(value);
+    if (smallest) m_size[index] = kMinimumSize;
+  };
   switch (axis) {
     case 0:
-      SetSizeX(grown(GetSizeX()));
-      m_rememberedSize[0] = GetSizeX();
-      break;
     case 1:
-      SetSizeY(grown(GetSizeY()));
-      m_rememberedSize[1] = GetSizeY();
-      break;
     case 2:
-      SetSizeZ(grown(GetSizeZ()));
-      m_rememberedSize[2] = GetSizeZ();
+      resize(axis);
+      m_rememberedSize[axis] = size(axis);
       break;
     case 3: {
       const double rx = m_rememberedSize[0];
       const double ry = m_rememberedSize[1];
       const double rz = m_rememberedSize[2];
-      SetSizeX(grown(GetSizeX()));
+      resize(0);
       if (rx > 0.0) {
         // A remembered width so small that the proportions overflow resizes X
         // alone, as a width of zero does.

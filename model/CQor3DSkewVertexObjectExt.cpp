@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CQor3DGLCommandPlayer.h"
 #include "CQor3DVertexSolidRecord.h"
 
 CQor3DSkewVertexObjectExt::CQor3DSkewVertexObjectExt() { m_typeCode = 16; }
@@ -17,13 +18,16 @@ void CQor3DSkewVertexObjectExt::SetColor(double r, double g, double b) {
   CQor3DObject::SetColor(r, g, b);
   SetOwnGeometry(TRUE);
   if (m_geometryList != 0) glNewList(m_geometryList, GL_COMPILE);
-  for (CQor3DGLCommand* command : m_commands) {
-    if (!command) continue;
-    const int opcode = command->GetOpcode();
-    if (opcode == CQor3DGLCommand::kFrontDiffuse || opcode == CQor3DGLCommand::kBackDiffuse ||
-        opcode == CQor3DGLCommand::kBothDiffuse)
-      command->Set(opcode, r, g, b, 1.0);
-    if (m_geometryList != 0) command->Execute();
+  {
+    CQor3DGLCommandPlayer player;
+    for (CQor3DGLCommand* command : m_commands) {
+      if (!command) continue;
+      const int opcode = command->GetOpcode();
+      if (opcode == CQor3DGLCommand::kFrontDiffuse || opcode == CQor3DGLCommand::kBackDiffuse ||
+          opcode == CQor3DGLCommand::kBothDiffuse)
+        command->Set(opcode, r, g, b, 1.0);
+      if (m_geometryList != 0) player.Play(*command);
+    }
   }
   if (m_geometryList != 0) glEndList();
   m_geometryDirty = true;

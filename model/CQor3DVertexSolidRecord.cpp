@@ -8,6 +8,7 @@
 #include "CArchive.h"
 #include "CArchiveException.h"
 #include "CQor3DGLCommand.h"
+#include "CQor3DGLCommandPlayer.h"
 #include "CQor3DObject.h"
 #include "CQor3DObjectHost.h"
 
@@ -17,22 +18,11 @@ bool IsBackReference(int opcode) {
   return opcode == CQor3DGLCommand::kBackReference50 || opcode == CQor3DGLCommand::kBackReference100;
 }
 
-bool BeginsPrimitive(int opcode) {
-  return opcode == CQor3DGLCommand::kBeginTriangles || opcode == CQor3DGLCommand::kBeginQuads ||
-         opcode == CQor3DGLCommand::kBeginPolygon || opcode == CQor3DGLCommand::kBeginLines;
-}
-
-bool EndsPrimitive(int opcode) {
-  return opcode == CQor3DGLCommand::kEndTriangles || opcode == CQor3DGLCommand::kEndQuads ||
-         opcode == CQor3DGLCommand::kEndPolygon || opcode == CQor3DGLCommand::kEndLines;
-}
-
 // Compiles into the object's geometry list while it lives. A primitive that
 // the commands began but did not end (a damaged record) is ended before the
 // list is closed: a list closed inside glBegin leaves the driver unable to
-// compile the lists that follow. An object
-// without a list (id 0) executes nothing, rather than drawing straight into
-// the frame.
+// compile the lists that follow. An object without a list (id 0) executes
+// nothing, rather than drawing straight into the frame.
 class GeometryCompilation {
  public:
   explicit GeometryCompilation(unsigned int list) : m_list(list) {
@@ -40,22 +30,19 @@ class GeometryCompilation {
   }
   ~GeometryCompilation() {
     if (m_list == 0) return;
-    if (m_insidePrimitive) glEnd();
+    m_player.Finish();
     glEndList();
   }
   GeometryCompilation(const GeometryCompilation&) = delete;
   GeometryCompilation& operator=(const GeometryCompilation&) = delete;
 
   void Execute(const CQor3DGLCommand& command) {
-    if (m_list == 0) return;
-    command.Execute();
-    if (BeginsPrimitive(command.GetOpcode())) m_insidePrimitive = true;
-    if (EndsPrimitive(command.GetOpcode())) m_insidePrimitive = false;
+    if (m_list != 0) m_player.Play(command);
   }
 
  private:
   unsigned int m_list;
-  bool m_insidePrimitive = false;
+  CQor3DGLCommandPlayer m_player;
 };
 
 void EmptyGeometry(CQor3DObject& object) {

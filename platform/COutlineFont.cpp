@@ -9,6 +9,7 @@
 #include FT_ADVANCES_H
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 
@@ -179,21 +180,29 @@ COutlineFont::~COutlineFont() {
   if (m_library) FT_Done_FreeType(m_library);
 }
 
-bool COutlineFont::Open() {
-  if (m_face) return true;
+namespace {
 
+struct FontMatch {
+  std::string path;
+  int index = 0;
+  bool embolden = false;
+  bool monospaced = false;
+};
+
+// The face fontconfig matches best for the families, in order of preference,
+// and the other attributes; false when it finds none.
+bool MatchFace(const std::vector<std::string>& families, bool monospace, int weight, bool italic,
+               FontMatch& found) {
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
-  if (!m_faceName.empty())
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(m_faceName.c_str()));
-  // A face name the system does not know falls back to a monospaced face
-  // unless variable pitch is asked for.
-  if ((m_pitchAndFamily & 3) != VARIABLE_PITCH) {
+  for (const std::string& family : families)
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  if (monospace) {
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("monospace"));
     FcPatternAddInteger(pattern, FC_SPACING, FC_MONO);
   }
-  if (m_weight > 0) FcPatternAddDouble(pattern, FC_WEIGHT, FcWeightFromOpenTypeDouble(m_weight));
-  FcPatternAddInteger(pattern, FC_SLANT, m_italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  if (weight > 0) FcPatternAddDouble(pattern, FC_WEIGHT, FcWeightFromOpenTypeDouble(weight));
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
   FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -204,15 +213,54 @@ bool COutlineFont::Open() {
   if (!match) return false;
 
   FcChar8* file = nullptr;
-  int index = 0;
   FcBool embolden = FcFalse;
-  std::string path;
+  int spacing = FC_PROPORTIONAL;
+  found = FontMatch();
   if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-    path = reinterpret_cast<const char*>(file);
-  if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    found.path = reinterpret_cast<const char*>(file);
+  if (FcPatternGetInteger(match, FC_INDEX, 0, &found.index) != FcResultMatch) found.index = 0;
   if (FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) != FcResultMatch) embolden = FcFalse;
+  if (FcPatternGetInteger(match, FC_SPACING, 0, &spacing) != FcResultMatch) spacing = FC_PROPORTIONAL;
   FcPatternDestroy(match);
-  if (path.empty()) return false;
+  found.embolden = embolden == FcTrue;
+  found.monospaced = spacing == FC_MONO;
+  return !found.path.empty();
+}
+
+bool NamesCourier(const std::string& faceName) {
+  static const char kCourier[] = "courier";
+  if (faceName.size() < sizeof kCourier - 1) return false;
+  for (size_t i = 0; i + 1 < sizeof kCourier; ++i)
+    if (std::tolower(static_cast<unsigned char>(faceName[i])) != kCourier[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+bool COutlineFont::Open() {
+  if (m_face) return true;
+
+  const bool monospace = (m_pitchAndFamily & 3) != VARIABLE_PITCH;
+  FontMatch match;
+  bool found = false;
+  // A Courier face the system lacks ("Courier MS") is best replaced by a face
+  // with Courier's metrics, which fontconfig knows as aliases of "Courier";
+  // asked together with "monospace", the generic monospaced face would win.
+  // Fontconfig falls back to a proportional face when no alias is installed,
+  // and that answer is not taken.
+  if (!m_faceName.empty() && NamesCourier(m_faceName))
+    found = MatchFace({m_faceName, "Courier"}, false, m_weight, m_italic, match) && match.monospaced;
+  // A face name the system does not know falls back to a monospaced face
+  // unless variable pitch is asked for.
+  if (!found) {
+    std::vector<std::string> families;
+    if (!m_faceName.empty()) families.push_back(m_faceName);
+    found = MatchFace(families, monospace, m_weight, m_italic, match);
+  }
+  if (!found) return false;
+  const std::string path = match.path;
+  const int index = match.index;
+  const bool embolden = match.embolden;
 
   if (!m_library && FT_Init_FreeType(&m_library) != 0) {
     m_library = nullptr;
@@ -226,7 +274,7 @@ bool COutlineFont::Open() {
     return false;
   }
   m_face = face;
-  m_embolden = embolden == FcTrue;
+  m_embolden = embolden;
   m_filePath = path;
   return true;
 }

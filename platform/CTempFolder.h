@@ -1,9 +1,10 @@
 #pragma once
 // The program's temporary folder: one private folder per process, made on
-// first use (mode 0700) in the system temporary folder (TMPDIR, else /tmp) and
-// named "dromlet-XXXXXX". Texture copies and files extracted from documents
-// go here. The folder is left on disk at exit: the program reuses the files in
-// it during the session and never deletes them.
+// first use (mode 0700) in the system temporary folder (TMPDIR, else /tmp;
+// /tmp also when TMPDIR names no usable folder) and named "dromlet-XXXXXX".
+// Each scene keeps its texture copies and the files it extracts from
+// documents in a folder of its own inside it, removed when the scene ends;
+// the private folder itself is removed when the process exits normally.
 
 #include "CString.h"
 
@@ -12,6 +13,18 @@ class CTempFolder {
   // The folder, with a trailing '/'. Throws CFileException when it cannot
   // be made.
   static CString Path();
+  // The folder, or the empty string when it cannot be made.
+  static CString TryPath();
+  // Makes a new private folder "dromlet-XXXXXX" (mode 0700) in base, else in
+  // /tmp when base is empty or no folder can be made there, and returns it
+  // with a trailing '/'. Throws CFileException when neither works.
+  static CString MakePrivateFolder(const CString& base);
+  // Makes a new folder "<prefix>XXXXXX" (mode 0700) inside the private
+  // folder and returns it with a trailing '/'; empty when it cannot be made.
+  static CString MakeSubfolder(const char* prefix);
+  // Removes a folder made by MakeSubfolder with everything in it; a path
+  // outside the private folder is left alone.
+  static void RemoveSubfolder(const CString& folder);
   // Copies a file; with failIfExists an existing target is kept and the
   // result is false. False on any error.
   static bool CopyFile(const CString& from, const CString& to, bool failIfExists);

@@ -38,7 +38,7 @@ CScene::CScene(const CString& tempFolder)
   if (m_quadric) gluQuadricTexture(m_quadric, GL_TRUE);
 }
 
-CScene::CScene() : CScene(CTempFolder::Path()) {}
+CScene::CScene() : CScene(CTempFolder::TryPath()) {}
 
 CScene::~CScene() {
   DeleteTextures();
@@ -47,6 +47,8 @@ CScene::~CScene() {
   if (m_quadric) gluDeleteQuadric(m_quadric);
   m_quadric = nullptr;
   ReleaseLabelFont();
+  // Every set of font lists, now that no object holds one.
+  m_labelFont.DeleteLists();
 }
 
 namespace {
@@ -222,12 +224,14 @@ void CScene::DetachSharedMembers(const CQor3DObjectList& list, CQor3DObject* dep
 }
 
 void CScene::LetGo(CQor3DObject* object) {
+  // The camera may view from a child (grouping makes objects children), which
+  // goes with the object.
+  m_camera.ForgetViewFromWithin(object);
   object->SetParent(nullptr);
   DeleteChildren(object);
   object->ReleaseHook();
   object->SetGroupScale(1.0);
   object->SetPointNoOp(0.0, 0.0, 0.0);
-  if (m_camera.GetViewFromObject() == object) m_camera.SetViewFromObject(nullptr);
 }
 
 void CScene::TakeBackObjects(const std::vector<CQor3DObject*>& objects, const IdMark& mark) {

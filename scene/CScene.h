@@ -95,7 +95,8 @@ class CScene : public CQor3DObjectHost {
   // there are names taken from a document known to stay inside.
   explicit CScene(const CString& tempFolder);
   // A scene whose folder is the private temporary folder, as the document's
-  // scenes are.
+  // scenes are. Without one (no temporary folder can be made) the scene
+  // still works: texture copies and extractions fail cleanly.
   CScene();
   ~CScene() override;
   CScene(const CScene&) = delete;
@@ -602,6 +603,10 @@ class CScene : public CQor3DObjectHost {
   CQor3DObject* ImportAnimationDocument(const CString& path, int typeCode) {
     return m_reader.ImportAnimationDocument(path, typeCode);
   }
+  // After a read or import: the text telling the user that pictures of the
+  // document are missing, because no temporary folder could take their
+  // files; empty when none are.
+  const CString& GetMissingPicturesNote() const { return m_reader.GetMissingPicturesNote(); }
   // The embedded-file record of a texture slot. The version is not used.
   void WriteEmbeddedFile(int, CArchive& ar, int textureIndex) { m_textures.WriteRecord(ar, textureIndex); }
   // The version is not used.

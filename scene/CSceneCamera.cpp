@@ -148,3 +148,20 @@ void CSceneCamera::PlaceFromViewObject() {
                                object->GetPositionY() + offset.m_y,
                                object->GetPositionZ() + offset.m_z);
 }
+
+namespace {
+
+bool IsWithin(CQor3DObject* object, const CQor3DObject* wanted) {
+  if (object == wanted) return true;
+  bool found = false;
+  object->GetChildren()->ForEach([&](CQor3DObject* child) {
+    if (!found && IsWithin(child, wanted)) found = true;
+  });
+  return found;
+}
+
+}  // namespace
+
+void CSceneCamera::ForgetViewFromWithin(CQor3DObject* object) {
+  if (object && m_viewFromObject && IsWithin(object, m_viewFromObject)) m_viewFromObject = nullptr;
+}

@@ -55,6 +55,9 @@ class CSceneCamera {
   // The object the camera views from; null for the free camera. Not owned.
   CQor3DObject* GetViewFromObject() const { return m_viewFromObject; }
   void SetViewFromObject(CQor3DObject* object) { m_viewFromObject = object; }
+  // Back to the free camera when the view-from object is the object or one
+  // of its descendants, which are about to be deleted with it.
+  void ForgetViewFromWithin(CQor3DObject* object);
   // mode 1: the eye sits at the object's front; any other mode: the camera
   // follows behind it.
   void SetViewMode(int mode) { m_viewMode = mode; }

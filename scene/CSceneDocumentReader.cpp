@@ -34,9 +34,17 @@ typedef std::unique_ptr<CQor3DObject, void (*)(CQor3DObject*)> ObjectTree;
 constexpr double kDefaultExtent = 0.25;
 const char* const kInitializeName = "Initialize";
 
-double ScaleFor(double extent) {
-  const double scale = 1.0 / extent;
-  return std::isfinite(scale) ? scale : 1.0 / kDefaultExtent;
+// The scale and centre of one axis of a nested document's box. The box comes
+// from the file unchecked: an extent of 0 would give an infinite scale, and
+// one that is not finite, or reversed (negative), nothing that can be shown or
+// a mirror image; such an axis keeps the default scale about centre 0. (A
+// document whose "Initialize" animation places nothing stores bounds of
+// -inf.)
+void NormaliseAxis(double extent, double centre, double& scale, double& placedCentre) {
+  const bool usable = std::isfinite(extent) && std::isfinite(centre) && extent >= 0.0;
+  scale = usable ? 1.0 / extent : 1.0 / kDefaultExtent;
+  if (!std::isfinite(scale)) scale = 1.0 / kDefaultExtent;
+  placedCentre = usable ? centre : 0.0;
 }
 
 // The content of an embedded-file record whose header is read, copied out
@@ -80,12 +88,15 @@ void CSceneDocumentReader::ReadContent(const CString& path, AnimationArray* anim
   CFileException openError;
   if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &openError)) throw openError;
 
+  BeginDocument();
   std::vector<CQor3DObject*> added;
   std::vector<std::unique_ptr<CQor3DAnimation>> read;
   const CScene::IdMark mark = m_scene.MarkIds();
+  const CSceneTextureTable::Mark textureMark = m_scene.Textures().MarkState();
   auto undo = [&]() {
     read.clear();
     m_scene.TakeBackObjects(added, mark);
+    m_scene.Textures().TakeBack(textureMark);
   };
   try {
     CArchive ar(&file, CArchive::load, kBufferSize);
@@ -167,10 +178,25 @@ int CSceneDocumentReader::ExtractEmbeddedFile(CArchive& ar) {
   if (!CQor3DEmbeddedFile::ReadHeader(ar, extension, length)) ThrowFormatError(CArchiveException::endOfFile);
   CSceneTextureTable& textures = m_scene.Textures();
   if (length == 0) return textures.ReserveSlot(extension);
-  const CString path = CQor3DEmbeddedFile::Extract(ar, extension, length, textures.NextTempFileNumber());
-  if (path.IsEmpty()) return textures.ReserveSlot(extension);
-  const int slot = textures.FindOrLoad(path);
+  const int slot = ExtractAndLoad(ar, extension, length);
   return slot >= 0 ? slot : textures.ReserveSlot(extension);
+}
+
+void CSceneDocumentReader::BeginDocument() {
+  m_extracted = 0;
+  m_missingPictures.Empty();
+}
+
+int CSceneDocumentReader::ExtractAndLoad(CArchive& ar, const CString& extension, UINT length) {
+  if (++m_extracted > kMaxExtractedFiles) ThrowFormatError();
+  CSceneTextureTable& textures = m_scene.Textures();
+  const CString path = CQor3DEmbeddedFile::Extract(ar, length, textures.NewTempFilePath(extension));
+  if (path.IsEmpty()) {
+    m_missingPictures = "Some pictures of the document could not be unpacked into the temporary folder; "
+                        "the document shows without them.";
+    return -1;
+  }
+  return textures.FindOrLoad(path);
 }
 
 void CSceneDocumentReader::MapTextureIds(CQor3DObject* object, const std::vector<int>& textureSlots) {
@@ -240,10 +266,9 @@ CQor3DObject* CSceneDocumentReader::ReadNestedBody(CArchive& ar, int typeCode, i
   double extent[3] = {kDefaultExtent, kDefaultExtent, kDefaultExtent};
   double centre[3] = {0.0, 0.0, 0.0};
   if (hasAnimations) nested->GetAnimationBounds(extent[0], extent[1], extent[2], centre[0], centre[1], centre[2]);
-  // Bounds come from the file unchecked; an empty extent keeps the default
-  // scale rather than an infinite one.
-  nested->SetNormalization(ScaleFor(extent[0]), ScaleFor(extent[1]), ScaleFor(extent[2]), centre[0], centre[1],
-                           centre[2]);
+  double scale[3];
+  for (int axis = 0; axis < 3; ++axis) NormaliseAxis(extent[axis], centre[axis], scale[axis], centre[axis]);
+  nested->SetNormalization(scale[0], scale[1], scale[2], centre[0], centre[1], centre[2]);
   if (hasAnimations) nested->SetAnimationState(hasInitialize ? CString(kInitializeName) : firstName, 0.0);
   return nested.release();
 }
@@ -268,9 +293,7 @@ int CSceneDocumentReader::FindOrExtractEmbeddedFile(CArchive& ar, const CString&
   CString storedExtension;
   UINT storedLength = 0;
   CQor3DEmbeddedFile::ReadHeader(in, storedExtension, storedLength);
-  const CString path = CQor3DEmbeddedFile::Extract(in, storedExtension, storedLength, textures.NextTempFileNumber());
-  if (path.IsEmpty()) return -1;
-  return textures.FindOrLoad(path);
+  return ExtractAndLoad(in, storedExtension, storedLength);
 }
 
 int CSceneDocumentReader::ExtractRecord(const std::vector<BYTE>& record) {
@@ -283,6 +306,9 @@ CQor3DObject* CSceneDocumentReader::ImportAnimationDocument(const CString& path,
   CFile file;
   if (!file.Open(CQor3DEmbeddedFile::ResolvePath(path), CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
     return nullptr;
+  BeginDocument();
+  CSceneTextureTable& textures = m_scene.Textures();
+  const CSceneTextureTable::Mark textureMark = textures.MarkState();
   try {
     CArchive ar(&file, CArchive::load, kBufferSize);
     ObjectTree nested(ReadNestedContent(ar, typeCode), &CScene::DeleteObjectTree);
@@ -290,8 +316,10 @@ CQor3DObject* CSceneDocumentReader::ImportAnimationDocument(const CString& path,
     file.Close();
     return nested.release();
   } catch (CException&) {
-    return nullptr;
   } catch (std::bad_alloc&) {
-    return nullptr;
   }
+  // The slots of the failed import are nobody's: they would be embedded at
+  // the next save.
+  textures.TakeBack(textureMark);
+  return nullptr;
 }

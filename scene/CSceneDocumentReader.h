@@ -30,19 +30,27 @@ class CSceneDocumentReader {
   CSceneDocumentReader(const CSceneDocumentReader&) = delete;
   CSceneDocumentReader& operator=(const CSceneDocumentReader&) = delete;
 
+  // Files extracted from one document beyond this many make it a format
+  // error: a small document of many tiny records could otherwise fill the
+  // temporary folder.
+  static constexpr int kMaxExtractedFiles = 10000;
+
   // Opens the file, reads one body into the scene and appends its animations
   // to the list (null: they are dropped). On an error the objects and
-  // animations read so far are deleted, the scene's ids are as before, and
-  // the error passes on with the file name; texture slots the body's texture
-  // section took stay in the table.
+  // animations read so far are deleted, the scene's ids and texture table
+  // are as before (the files extracted are removed), and the error passes on
+  // with the file name.
   void ReadContent(const CString& path, CTypedPtrArray<CPtrArray, CQor3DAnimation*>* animations);
   // Reads the body at the archive's position into a new nested animation
   // object of the type code (18 or 19), not added to the scene. Errors pass
   // to the caller, after deleting what was built.
   CQor3DObject* ReadNestedContent(CArchive& ar, int typeCode);
   // A whole document file as one nested animation object; null when the file
-  // cannot be opened or read.
+  // cannot be opened or read, leaving the texture table as it was.
   CQor3DObject* ImportAnimationDocument(const CString& path, int typeCode);
+  // After a read or import: why pictures of the document are missing (their
+  // files could not be made in the temporary folder); empty when none are.
+  const CString& GetMissingPicturesNote() const { return m_missingPictures; }
   // Reads one embedded-file record into a new slot of the texture table and
   // returns its index. A record without content, or whose file cannot be
   // made, still takes a slot (without an image), so that the object records'
@@ -84,9 +92,17 @@ class CSceneDocumentReader {
   int ReuseOrExtract(CArchive& ar, int recordIndex);
   // Extracts the record held in memory into a new slot.
   int ExtractRecord(const std::vector<BYTE>& record);
+  // Extracts the content of a record whose header is read into a new file
+  // of the table's folder and loads it through the table: the slot, or -1
+  // when no file could be made (noted) or it did not load.
+  int ExtractAndLoad(CArchive& ar, const CString& extension, UINT length);
+  // A document read or import begins: its extractions are counted afresh.
+  void BeginDocument();
   // Turns the texture ids of an object just read from a body into the slots
   // the body's records took.
   static void MapTextureIds(CQor3DObject* object, const std::vector<int>& textureSlots);
 
   CScene& m_scene;
+  int m_extracted = 0;
+  CString m_missingPictures;
 };

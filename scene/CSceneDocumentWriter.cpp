@@ -1,5 +1,6 @@
 #include "CSceneDocumentWriter.h"
 
+#include <memory>
 #include <unordered_set>
 
 #include "CArchive.h"
@@ -7,6 +8,7 @@
 #include "CAtomicFileReplace.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationObjectExt.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
@@ -75,9 +77,15 @@ void CSceneDocumentWriter::WriteBody(CArchive& ar, AnimationArray* animations, i
   ar << static_cast<int>(written.GetSize());
   for (double i = 0; i < written.GetSize(); ++i) {
     CQor3DObject* object = written.GetAt(i);
-    const int code = object->GetTypeCode();
+    // The class of code 19 reports the code of the box it derives from.
+    const bool childrenOnly = dynamic_cast<CQor3DAnimationObjectExt*>(object) != nullptr;
+    const int code =
+        childrenOnly ? m_scene.GetTypeId(CScene::kAnimationObjectExtPosition) : object->GetTypeCode();
     ar << code;
-    if (m_scene.IsNestedTypeCode(code)) {
+    if (childrenOnly) {
+      ar << object->GetName();
+      WriteChildrenBody(ar, object, depth + 1, records);
+    } else if (m_scene.IsNestedTypeCode(code)) {
       ar << object->GetName();
       WriteBody(ar, object->GetAnimations(), depth + 1, records);
     } else {
@@ -95,6 +103,23 @@ void CSceneDocumentWriter::WriteBody(CArchive& ar, AnimationArray* animations, i
     CQor3DAnimation* animation = animations->GetAt(a);
     if (animation) animation->Save(version, ar, written);
   }
+}
+
+void CSceneDocumentWriter::WriteChildrenBody(CArchive& ar, CQor3DObject* object, int depth,
+                                             std::vector<std::vector<BYTE>>& records) {
+  // The object keeps no animations, and a body names only the objects its
+  // animations place: one animation places the children as they stand. The
+  // reader evaluates it, which puts them back, and drops it.
+  std::unique_ptr<CQor3DAnimation> placing(m_scene.CreateAnimation());
+  placing->SetName("Initialize");
+  object->GetChildren()->ForEach([&placing](CQor3DObject* child) {
+    const bool matrixMode = child->IsMatrixMode();
+    placing->AddObject(child);
+    child->SetMatrixMode(matrixMode);
+  });
+  AnimationArray animations;
+  animations.Add(placing.get());
+  WriteBody(ar, &animations, depth, records);
 }
 
 void CSceneDocumentWriter::WriteContentToFile(const CString& path, AnimationArray* animations) {

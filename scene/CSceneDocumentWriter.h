@@ -9,6 +9,7 @@
 
 class CArchive;
 class CQor3DAnimation;
+class CQor3DObject;
 class CScene;
 
 // Writes the scene's document body, and saves it to a file all at once.
@@ -20,6 +21,8 @@ class CScene;
 //   objects                   type code, then the class's record; a nested
 //                             animation object (18, 19) its name (version
 //                             10 and later) and a complete body of its own
+//                             (for 19, which keeps no animations, one whose
+//                             only animation places its children)
 //   animation count           int                    version 5 and later
 //   animations                the animation records
 //
@@ -46,6 +49,10 @@ class CSceneDocumentWriter {
   // first body of the save writes it (a record is never empty).
   void WriteBody(CArchive& ar, CTypedPtrArray<CPtrArray, CQor3DAnimation*>* animations, int depth,
                  std::vector<std::vector<BYTE>>& records);
+
+  // The body of a nested object of code 19: its children, placed as they
+  // stand.
+  void WriteChildrenBody(CArchive& ar, CQor3DObject* object, int depth, std::vector<std::vector<BYTE>>& records);
 
   CScene& m_scene;
 };

@@ -3,6 +3,7 @@
 void CSceneLabelFont::Create(HDC dc) {
   m_dc = dc;
   m_listBase = glGenLists(256);
+  if (m_listBase != 0) m_builtBases.push_back(m_listBase);
   const HFONT previous = m_font;
   m_font = CreateFontA(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
                        CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
@@ -23,6 +24,12 @@ void CSceneLabelFont::Release() {
   ::DeleteObject(m_font);
   m_font = nullptr;
   m_fontBefore = nullptr;
+}
+
+void CSceneLabelFont::DeleteLists() {
+  for (GLuint base : m_builtBases) glDeleteLists(base, 256);
+  m_builtBases.clear();
+  m_listBase = 0;
 }
 
 double CSceneLabelFont::TextWidth(const CString& text) const {

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <vector>
+
 #include "CString.h"
 #include "WinGdi.h"
 
@@ -10,6 +12,7 @@
 class CSceneLabelFont {
  public:
   CSceneLabelFont() = default;
+  ~CSceneLabelFont() { DeleteLists(); }
   CSceneLabelFont(const CSceneLabelFont&) = delete;
   CSceneLabelFont& operator=(const CSceneLabelFont&) = delete;
 
@@ -21,6 +24,9 @@ class CSceneLabelFont {
   // and deletes the font. The display lists stay: objects may still hold
   // them.
   void Release();
+  // Deletes every set of display lists built, once no object holds them any
+  // longer: at the scene's end, after its objects.
+  void DeleteLists();
 
   GLuint GetListBase() const { return m_listBase; }
   HDC GetDC() const { return m_dc; }
@@ -35,6 +41,7 @@ class CSceneLabelFont {
  private:
   HDC m_dc = nullptr;  // built by the view
   GLuint m_listBase = 0;
+  std::vector<GLuint> m_builtBases;  // every set built, the current one last
   HFONT m_font = nullptr;
   HFONT m_fontBefore = nullptr;  // what m_dc held before the label font
   GLYPHMETRICSFLOAT m_glyphMetrics[256] = {};

@@ -1,6 +1,9 @@
 #include "CSceneTextureTable.h"
 
 #include <GL/glu.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <opencv2/core.hpp>
@@ -14,7 +17,55 @@
 #include "CQor3DPrimitiveRecorder.h"
 #include "CTempFolder.h"
 
-CSceneTextureTable::~CSceneTextureTable() { DeleteAll(); }
+CSceneTextureTable::~CSceneTextureTable() {
+  DeleteAll();
+  CTempFolder::RemoveSubfolder(m_folder);
+}
+
+CString CSceneTextureTable::NewTempFilePath(const CString& extension) {
+  if (m_folder.IsEmpty() && !m_folderFailed) {
+    m_folder = CTempFolder::MakeSubfolder("scene-");
+    m_folderFailed = m_folder.IsEmpty();
+  }
+  if (m_folder.IsEmpty()) return CString();
+  CString path;
+  path.Format("%stemp_%i.%s", m_folder.GetString(), NextTempFileNumber(),
+              CQor3DEmbeddedFile::SafeExtension(extension).GetString());
+  m_tempFiles.push_back(path);
+  return path;
+}
+
+CSceneTextureTable::Mark CSceneTextureTable::MarkState() const {
+  Mark mark;
+  for (int i = 0; i < m_ids.GetSize(); ++i) {
+    mark.ids.push_back(m_ids[i]);
+    mark.names.push_back(i < m_names.GetSize() ? m_names[i] : CString());
+    mark.paths.push_back(i < m_paths.GetSize() ? m_paths[i] : CString());
+  }
+  mark.tempFiles = m_tempFiles.size();
+  return mark;
+}
+
+void CSceneTextureTable::TakeBack(const Mark& mark) {
+  for (int i = 0; i < m_ids.GetSize(); ++i) {
+    UINT* cell = m_ids[i];
+    const bool kept = static_cast<size_t>(i) < mark.ids.size() && mark.ids[static_cast<size_t>(i)] == cell;
+    if (!cell || kept) continue;
+    glDeleteTextures(1, cell);
+    delete cell;
+  }
+  m_ids.RemoveAll();
+  m_names.RemoveAll();
+  m_paths.RemoveAll();
+  for (size_t i = 0; i < mark.ids.size(); ++i) {
+    m_ids.Add(mark.ids[i]);
+    m_names.Add(mark.names[i]);
+    m_paths.Add(mark.paths[i]);
+  }
+  if (m_slotDigests.size() > mark.ids.size()) m_slotDigests.resize(mark.ids.size());
+  for (size_t i = mark.tempFiles; i < m_tempFiles.size(); ++i) ::unlink(m_tempFiles[i]);
+  m_tempFiles.resize(std::min(m_tempFiles.size(), mark.tempFiles));
+}
 
 void CSceneTextureTable::DeleteAll() {
   for (int i = 0; i < m_ids.GetSize(); ++i) {
@@ -70,12 +121,12 @@ int CSceneTextureTable::LoadFile(CString path, CString name) {
 
 int CSceneTextureTable::LoadViaTempCopy(CString sourcePath, CString name) {
   try {
-    const int number = NextTempFileNumber();
-    CString copyPath;
-    copyPath.Format("%stemp_%i.bmp", CTempFolder::Path().GetString(), number);
+    const CString copyPath = NewTempFilePath("bmp");
     // A failed copy would leave an older file of that name to be loaded in
     // its place.
-    if (!CTempFolder::CopyFile(CQor3DEmbeddedFile::ResolvePath(sourcePath), copyPath, false)) return -2;
+    if (copyPath.IsEmpty() ||
+        !CTempFolder::CopyFile(CQor3DEmbeddedFile::ResolvePath(sourcePath), copyPath, false))
+      return -2;
     return Load(copyPath, name);
   } catch (...) {
     return -2;
@@ -208,9 +259,11 @@ int CSceneTextureTable::ReserveSlot(const CString& extension) {
   m_names[index] = CString();
   // A file the program never makes, so that saving writes the record again
   // with its extension and no content; no name from the document reaches it.
-  m_paths[index] = extension.IsEmpty()
-                              ? CString()
-                              : CTempFolder::Path() + "missing." + CQor3DEmbeddedFile::SafeExtension(extension);
+  // Without a folder of the table's own, a path below a device, where no
+  // file can be.
+  const CString folder = m_folder.IsEmpty() ? CString("/dev/null/") : m_folder;
+  m_paths[index] =
+      extension.IsEmpty() ? CString() : folder + "missing." + CQor3DEmbeddedFile::SafeExtension(extension);
   return index;
 }
 
@@ -231,6 +284,20 @@ uint64_t RecordDigest(const std::vector<BYTE>& bytes) {
   return hash;
 }
 
+// A record's length and content: what follows its extension.
+std::vector<BYTE> RecordContent(const std::vector<BYTE>& record) {
+  CMemFile file(record.data(), static_cast<UINT>(record.size()));
+  CArchive in(&file, CArchive::load);
+  CString extension;
+  in >> extension;
+  CMemFile written;
+  CArchive out(&written, CArchive::store);
+  out << extension;
+  out.Close();
+  const size_t start = std::min(written.GetData().size(), record.size());
+  return std::vector<BYTE>(record.begin() + static_cast<std::ptrdiff_t>(start), record.end());
+}
+
 }  // namespace
 
 std::vector<BYTE> CSceneTextureTable::SlotRecord(int slot) const {
@@ -243,7 +310,8 @@ std::vector<BYTE> CSceneTextureTable::SlotRecord(int slot) const {
 
 int CSceneTextureTable::SlotWithRecord(const std::vector<BYTE>& record, int preferredSlot) {
   const int slotCount = m_ids.GetSize();
-  const uint64_t digest = RecordDigest(record);
+  const std::vector<BYTE> content = RecordContent(record);
+  const uint64_t digest = RecordDigest(content);
   if (m_slotDigests.size() < static_cast<size_t>(slotCount)) m_slotDigests.resize(static_cast<size_t>(slotCount));
   auto matches = [&](int slot) {
     if (!m_ids[slot]) return false;
@@ -253,11 +321,11 @@ int CSceneTextureTable::SlotWithRecord(const std::vector<BYTE>& record, int pref
     SlotDigest& known = m_slotDigests[static_cast<size_t>(slot)];
     const CString& path = m_paths[slot];
     if (known.valid && known.path == path && known.digest != digest) return false;
-    const std::vector<BYTE> bytes = SlotRecord(slot);
+    const std::vector<BYTE> bytes = RecordContent(SlotRecord(slot));
     known.valid = true;
     known.path = path;
     known.digest = RecordDigest(bytes);
-    return bytes == record;
+    return bytes == content;
   };
   if (preferredSlot >= 0 && preferredSlot < slotCount && matches(preferredSlot)) return preferredSlot;
   for (int slot = 0; slot < slotCount; ++slot)

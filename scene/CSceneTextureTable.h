@@ -15,13 +15,16 @@ class CArchive;
 
 // The scene's texture table: names, paths and OpenGL texture names in three
 // parallel arrays, one index per texture; a null id cell is a free slot. It
-// also numbers the temporary copies made of texture and embedded files, and
+// also names the temporary copies made of texture and embedded files, in a
+// folder of this table's own inside the program's temporary folder, so that
+// two scenes never share a file; the folder goes with the table. And it
 // remembers what each slot's embedded-file record was last seen to be.
 //
 // Texture files are loaded with the scene's OpenGL context current.
 class CSceneTextureTable {
  public:
   CSceneTextureTable() = default;
+  // Releases the textures and removes the table's folder with its files.
   ~CSceneTextureTable();
   CSceneTextureTable(const CSceneTextureTable&) = delete;
   CSceneTextureTable& operator=(const CSceneTextureTable&) = delete;
@@ -31,6 +34,27 @@ class CSceneTextureTable {
   CStringArray* GetNames() { return &m_names; }
   // Increments the temporary-file counter and returns it (1 on the first call).
   int NextTempFileNumber() { return ++m_tempFileCounter; }
+  // A new file name "temp_<n>.<extension>" in the table's folder (the
+  // extension made safe first), counted among the table's temporary files;
+  // the empty string when the folder cannot be made.
+  CString NewTempFilePath(const CString& extension);
+  // The table's folder, with a trailing '/'; empty until a temporary file
+  // was named, or when the folder cannot be made.
+  const CString& GetFolder() const { return m_folder; }
+  // How many temporary files the table has named.
+  size_t GetTempFileCount() const { return m_tempFiles.size(); }
+
+  // The table as it stands, so that a failed read can put it back.
+  struct Mark {
+    std::vector<UINT*> ids;
+    std::vector<CString> names;
+    std::vector<CString> paths;
+    size_t tempFiles = 0;
+  };
+  Mark MarkState() const;
+  // Releases the textures loaded since the mark, removes the temporary files
+  // named since, and puts the slots back as they were.
+  void TakeBack(const Mark& mark);
 
   // Releases every texture and empties the three arrays.
   void DeleteAll();
@@ -48,8 +72,8 @@ class CSceneTextureTable {
   int FindOrLoad(CString fileName);
   // Decodes the file into a new mipmapped texture in a slot; -1 on error.
   int Load(CString loadPath, CString name);
-  // Copies the file into the temporary folder and loads the copy; -2 when the
-  // copy fails or on error.
+  // Copies the file into the table's folder and loads the copy; -2 when the
+  // copy fails (also when there is no folder) or on error.
   int LoadViaTempCopy(CString sourcePath, CString name);
   // The image as 8-bit blue-green-red triples, bottom row first, each row
   // padded to a multiple of 4 bytes; free it with delete[]. Null (width and
@@ -71,8 +95,10 @@ class CSceneTextureTable {
   void WriteRecord(CArchive& ar, int slot) const;
   // The bytes WriteRecord writes for a slot.
   std::vector<BYTE> SlotRecord(int slot) const;
-  // The first taken slot (preferredSlot first, when it is one) that would be
-  // written as the record's bytes, else -1.
+  // The first taken slot (preferredSlot first, when it is one) whose record
+  // would carry the same content as the record, else -1. The extensions are
+  // not compared: a slot keeps a ".bmp" copy of any other file, and images
+  // decode by their content.
   int SlotWithRecord(const std::vector<BYTE>& record, int preferredSlot);
 
  private:
@@ -80,6 +106,9 @@ class CSceneTextureTable {
   CStringArray m_paths;
   CTypedPtrArray<CPtrArray, UINT*> m_ids;
   int m_tempFileCounter = 0;
+  CString m_folder;
+  bool m_folderFailed = false;
+  std::vector<CString> m_tempFiles;  // every temporary file named, in order
 
   // What each slot's embedded-file record was last seen to be, so that
   // matching records read from a document against the table reads each

@@ -385,3 +385,23 @@ TEST_F(COutlineFontTest, FacesTurnedToTheViewerAreLit) {
 }
 
 }  // namespace
+
+// The label font asks for "Courier MS", which no system has: it takes the
+// face with Courier's metrics (Liberation Mono, which setup installs) rather
+// than the generic monospaced face.
+TEST(COutlineFontFaceTest, ACourierNameTakesTheCourierMetricFace) {
+  struct Case {
+    const char* face;
+    int weight;
+    const char* file;
+  };
+  const Case cases[] = {{"Courier MS", FW_BOLD, "LiberationMono-Bold"},
+                        {"courier", FW_NORMAL, "LiberationMono-Regular"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face);
+    COutlineFont font(-12, c.weight, false, DEFAULT_PITCH | FF_DONTCARE, c.face);
+    ASSERT_TRUE(font.Open());
+    const std::string file = font.GetFilePath().substr(font.GetFilePath().rfind('/') + 1);
+    EXPECT_EQ(file.rfind(c.file, 0), 0u) << file;
+  }
+}

@@ -345,3 +345,68 @@ TEST_F(CQor3DGLCommandExecuteTest, EveryRecordingMemberKeepsItsOpcodeAndValues) 
 }
 
 }  // namespace
+
+namespace {
+
+// Lit from the viewer by a white light, with no ambient light, so that the
+// pixels show the diffuse material.
+void LightFromTheViewer() {
+  ClearToFrontView(-1, 1, -1, 1);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glDisable(GL_COLOR_MATERIAL);
+  const GLfloat direction[4] = {0, 0, 1, 0};
+  const GLfloat white[4] = {1, 1, 1, 1};
+  const GLfloat none[4] = {0, 0, 0, 1};
+  glLightfv(GL_LIGHT0, GL_POSITION, direction);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+  glLightfv(GL_LIGHT0, GL_AMBIENT, none);
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+}
+
+}  // namespace
+
+// Material calls inside a primitive are legal OpenGL, but the display-list
+// compiler must not see them there (Mesa's reads past its buffer). Between
+// whole triangles they still colour the triangles that follow, as they do
+// when drawn directly; inside a triangle they wait for its end. A primitive
+// left open is ended before the list closes.
+TEST_F(CQor3DGLCommandExecuteTest, MaterialsInsideAPrimitiveCompileToWhatTheyDrawDirectly) {
+  CQor3DObject object;
+  object.RecordBothDiffuse(1, 1, 1, 1);
+  object.RecordBeginTriangles();
+  object.RecordNormal(0, 0, 1);
+  object.RecordVertex(-0.9, -0.9, 0);
+  object.RecordVertex(-0.1, -0.9, 0);
+  object.RecordVertex(-0.5, 0.9, 0);
+  object.RecordBothDiffuse(1, 0, 0, 1);
+  object.RecordVertex(0.1, -0.9, 0);
+  object.RecordFrontShininess(20);
+  object.RecordVertex(0.9, -0.9, 0);
+  object.RecordVertex(0.5, 0.9, 0);
+  object.RecordEndTriangles();
+  object.RecordBeginQuads();
+  object.RecordVertex(0.95, 0.95, 0);
+  object.RecordBothDiffuse(0, 1, 0, 1);
+  glEnd();  // recording drew at once, into the open quad
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  const CQor3DGLCommandArray& commands = object.GetCommands();
+
+  LightFromTheViewer();
+  for (int i = 0; i < commands.GetSize(); ++i) commands.GetAt(i)->Execute();
+  glEnd();  // the quad the commands leave open
+  const std::vector<Rgba> direct = ReadPixels();
+  EXPECT_EQ(ReadPixel(64, 100), (Rgba{255, 255, 255, 255}));
+  EXPECT_EQ(ReadPixel(192, 100), (Rgba{255, 0, 0, 255}));
+  while (glGetError() != GL_NO_ERROR) {
+  }
+
+  object.BuildGeometry();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the list was closed inside the quad";
+  LightFromTheViewer();
+  glCallList(object.GetGeometryDisplayList());
+  EXPECT_EQ(ReadPixels(), direct);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  glDisable(GL_LIGHTING);
+}

@@ -29,8 +29,17 @@ class ArchiveProbe : public CQor3DObject {
   using CQor3DObject::m_visible;
 };
 
-std::string TempFile(int n, const std::string& extension) {
-  return std::string(CTempFolder::Path().GetString()) + "temp_" + std::to_string(n) + "." + extension;
+// The n-th temporary file of the scene, in the scene's own folder.
+std::string TempFile(CScene& scene, int n, const std::string& extension) {
+  return std::string(scene.Textures().GetFolder().GetString()) + "temp_" + std::to_string(n) + "." + extension;
+}
+
+// In a scene that has named no temporary file yet: the file its next
+// extraction will make, with the scene's folder made first (which names
+// temp_1).
+std::string NextTempFile(CScene& scene, const std::string& extension) {
+  EXPECT_FALSE(scene.Textures().NewTempFilePath(extension).IsEmpty());
+  return TempFile(scene, 2, extension);
 }
 
 Bytes FileBytes(const std::string& path) {
@@ -150,9 +159,9 @@ TEST_F(CQor3DObjectArchiveTest, Version6RecordExtractsItsTextureIntoTheTemporary
     ar >> after;
   });
   EXPECT_EQ(after, 77);
-  EXPECT_EQ(FileBytes(TempFile(1, "bmp")), image);
+  EXPECT_EQ(FileBytes(TempFile(m_scene, 1, "bmp")), image);
   ASSERT_EQ(m_object.m_textureId, 0);
-  EXPECT_EQ(m_scene.GetTexturePaths()->GetAt(0), CString(TempFile(1, "bmp")));
+  EXPECT_EQ(m_scene.GetTexturePaths()->GetAt(0), CString(TempFile(m_scene, 1, "bmp")));
   EXPECT_EQ(TextureLevelSize(m_scene, 0), std::make_pair(16, 16));
 }
 
@@ -169,9 +178,8 @@ TEST_F(CQor3DObjectArchiveTest, EmbeddedFilesRoundTripWithTheirExactLength) {
     const Bytes written = ArchiveBytes::Written([&](CArchive& ar) { m_object.WriteEmbeddedFile(13, ar, 0, &scene); });
     EXPECT_EQ(written, Embedded("dat", content).Get());
 
-    fs::remove(TempFile(1, "dat"));
     ArchiveBytes::Read(written, [&](CArchive& ar) { m_object.ReadEmbeddedFile(13, ar, &scene); });
-    EXPECT_EQ(FileBytes(TempFile(1, "dat")), content);
+    EXPECT_EQ(FileBytes(TempFile(scene, 1, "dat")), content);
   }
   fs::remove_all(folder);
 }
@@ -223,9 +231,9 @@ TEST_F(CQor3DObjectArchiveTest, CraftedExtensionsStayInsideThePrivateFolder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     CScene scene(CTempFolder::Path());
-    fs::remove(TempFile(1, c.used));
     ArchiveBytes::Read(Embedded(c.stored, content), [&](CArchive& ar) { m_object.ReadEmbeddedFile(13, ar, &scene); });
-    EXPECT_EQ(FileBytes(TempFile(1, c.used)), content);
+    EXPECT_EQ(FileBytes(TempFile(scene, 1, c.used)), content);
+    EXPECT_TRUE(CTempFolder::IsInside(TempFile(scene, 1, c.used).c_str()));
   }
   EXPECT_FALSE(fs::exists(outside));
   EXPECT_FALSE(fs::exists(fs::path(CTempFolder::Path().str()).parent_path().parent_path() / "q9"));
@@ -234,10 +242,11 @@ TEST_F(CQor3DObjectArchiveTest, CraftedExtensionsStayInsideThePrivateFolder) {
 TEST_F(CQor3DObjectArchiveTest, ALinkInTheWayIsReplacedNotFollowed) {
   const std::string target = std::string(CTempFolder::Path().GetString()) + "link-target.txt";
   std::ofstream(target) << "keep";
-  fs::create_symlink(target, TempFile(1, "png"));
+  const std::string next = NextTempFile(m_scene, "png");
+  fs::create_symlink(target, next);
   ReadEmbedded(Embedded("png", Pattern(10)));
-  EXPECT_FALSE(fs::is_symlink(TempFile(1, "png")));
-  EXPECT_EQ(FileBytes(TempFile(1, "png")), Pattern(10));
+  EXPECT_FALSE(fs::is_symlink(next));
+  EXPECT_EQ(FileBytes(next), Pattern(10));
   EXPECT_EQ(FileBytes(target), (Bytes{'k', 'e', 'e', 'p'}));
   fs::remove(target);
 }
@@ -259,15 +268,16 @@ TEST_F(CQor3DObjectArchiveTest, TruncatedRecords) {
     cause = e.m_cause;
   }
   EXPECT_EQ(cause, CArchiveException::endOfFile);
-  EXPECT_FALSE(fs::exists(TempFile(1, "png")));
+  EXPECT_FALSE(fs::exists(TempFile(m_scene, 1, "png")));
 }
 
 TEST_F(CQor3DObjectArchiveTest, AFileThatCannotBeCreatedIsSkippedInStep) {
   // A folder of that name stands in the way.
-  fs::create_directories(TempFile(1, "png") + "/inner");
+  const std::string next = NextTempFile(m_scene, "png");
+  fs::create_directories(next + "/inner");
   EXPECT_EQ(ReadEmbedded(Embedded("png", Pattern(3000))), -1);
   EXPECT_EQ(m_scene.GetTextureIds()->GetSize(), 0);
-  fs::remove_all(TempFile(1, "png"));
+  fs::remove_all(next);
 }
 
 }  // namespace

@@ -230,7 +230,10 @@ TEST_F(CQor3DObjectDrawingTest, WithoutOwnGeometryTheAlternateListIsDrawn) {
 TEST_F(CQor3DObjectDrawingTest, SphereMapIsSwitchedOnForTheDrawOnly) {
   CQor3DObject o;
   o.SetSphereMap(true);
+  while (glGetError() != GL_NO_ERROR) {
+  }
   o.Draw();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   GLint mode = 0;
   glGetTexGeniv(GL_S, GL_TEXTURE_GEN_MODE, &mode);
   EXPECT_EQ(mode, GL_SPHERE_MAP);

@@ -291,6 +291,33 @@ TEST(CQor3DPrimitiveTest, SizeSettersKeepTheValueAndMarkTheGeometry) {
   EXPECT_DOUBLE_EQ(sphere.GetSphereRadius(), 0.5);
 }
 
+// Shrinking past zero leaves the smallest size, so that a uniform resize can
+// grow the object again in its proportions: a size of 0 would also have made
+// the remembered proportions 0 for good.
+TEST(CQor3DPrimitiveTest, ShrinkingPastZeroLeavesTheSmallestSizeForEveryClass) {
+  CScene scene;
+  for (int code : {0, 1, 2, 3, 4, 7, 8, 9, 16, 24, 25}) {
+    SCOPED_TRACE(code);
+    std::unique_ptr<CQor3DObject> object(scene.CreateObject(code));
+    ASSERT_NE(object, nullptr);
+    object->SetSizeX(2.0f);
+    object->SetSizeY(2.0f);
+    object->SetSizeZ(2.0f);
+    object->SetRememberedSize(2.0, 2.0, 2.0);
+    object->ResizeBy(-10.0f, 0);
+    EXPECT_NEAR(object->GetSizeX(), 0.01, 1e-7);
+    EXPECT_DOUBLE_EQ(object->GetSizeY(), 2.0);
+
+    object->SetSizeX(2.0f);
+    object->SetRememberedSize(2.0, 2.0, 2.0);
+    object->ResizeBy(-10.0f, 3);
+    object->ResizeBy(1.0f, 3);
+    EXPECT_GT(object->GetSizeX(), 0.5);
+    EXPECT_GT(object->GetSizeY(), 0.0);
+    EXPECT_GT(object->GetSizeZ(), 0.0);
+  }
+}
+
 TEST(CQor3DPrimitiveTest, CylinderBoxEnclosesItsBody) {
   struct Case {
     const char* name;

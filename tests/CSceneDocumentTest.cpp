@@ -16,6 +16,7 @@
 #include "CScene.h"
 #include "CTempFolder.h"
 #include "DocumentTestSupport.h"
+#include "GLTestContext.h"
 #include "TextureProbe.h"
 
 namespace fs = std::filesystem;
@@ -284,6 +285,30 @@ TEST_F(CSceneDocumentTest, ATexturedSolidNamesTheSameSlotEachTimeTheDocumentIsOp
     readAnimations.reset();
     read.swap(scene);
   }
+}
+
+// A solid whose commands set a material inside a primitive, after a normal
+// and a vertex: legal OpenGL, but compiled as it stands it made the driver
+// read past its buffer. The document opens and the solid draws.
+TEST_F(CSceneDocumentTest, ASolidWithAMaterialInsideAPrimitiveOpensAndDraws) {
+  ArchiveBytes body;
+  body.Int(13).Int(0).Int(1);
+  body.Int(16).String("").Doubles({0, 0, 0}).Int(1).Int(-1);
+  body.Int(5).Int(6).Int(3).Doubles({0, 0, 1}).Int(34).Doubles({0, 0, 0}).Int(24).Doubles({1, 1, 1, 1}).Int(7);
+  body.Int(0);
+  ASSERT_EQ(body.Get().size(), 157u);
+
+  CScene scene;
+  AnimationList animations;
+  ReadBytes(body, scene, animations);
+  ASSERT_EQ(scene.GetObjectList()->GetSize(), 1);
+  CQor3DObject* solid = scene.GetObjectList()->GetAt(0);
+  EXPECT_EQ(solid->GetCommands().GetSize(), 5);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  ClearToFrontView(-1, 1, -1, 1);
+  solid->Draw();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 class CSceneDocumentVersionTest : public CSceneDocumentTest, public ::testing::WithParamInterface<int> {};

@@ -141,6 +141,27 @@ TEST_F(CSceneLabelFontTest, ReleasingGivesTheContextItsFontBackAndKeepsTheLists)
   m_scene->ReleaseLabelFont();  // a second release does nothing
 }
 
+// Each New and Open builds the font again for a new scene: the scene deletes
+// every set it built when it ends, after the objects that held them.
+TEST_F(CSceneLabelFontTest, TheSceneDeletesEveryListSetItBuiltWhenItEnds) {
+  m_scene->CreateLabelFont(&m_dc);
+  const GLuint first = m_scene->GetLabelFontBase();
+  AddProbe();
+  m_scene->CreateLabelFont(&m_dc);
+  const GLuint second = m_scene->GetLabelFontBase();
+  AddProbe();
+  ASSERT_NE(first, 0u);
+  for (GLuint base : {first, second}) {
+    EXPECT_TRUE(glIsList(base + 'A'));
+    EXPECT_TRUE(glIsList(base));
+  }
+  m_scene.reset();
+  for (GLuint base : {first, second}) {
+    EXPECT_FALSE(glIsList(base + 'A'));
+    EXPECT_FALSE(glIsList(base));
+  }
+}
+
 // Without a font the list base is 0, and a name's bytes would call the
 // objects' own display lists: the labels must then draw nothing at all.
 TEST_F(CSceneLabelFontTest, LabelsDrawNothingBeforeTheFontIsBuilt) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,12 +141,37 @@ TEST_F(CSceneNestedImportTest, TheInitializeAnimationIsChosenAndItsBoxNormalises
 }
 
 // Bounds come from the file unchecked: an axis of extent 0 keeps the default
-// scale instead of an infinite one.
-TEST_F(CSceneNestedImportTest, AnEmptyExtentKeepsTheDefaultScale) {
-  const auto object = ReadNested(Body(0, {}, 1, Animation("Initialize", {0, 2, 0, 0, 0, 0})));
-  EXPECT_EQ(object->GetNormalizeScaleX(), 4.0);
-  EXPECT_EQ(object->GetNormalizeScaleY(), 0.5);
-  EXPECT_EQ(object->GetNormalizeScaleZ(), 4.0);
+// scale instead of an infinite one, and an axis whose bounds are not finite
+// (a document whose "Initialize" animation places nothing stores -inf) or
+// reversed keeps the default scale about centre 0, rather than collapsing,
+// vanishing or mirroring the nested content.
+TEST_F(CSceneNestedImportTest, UnusableBoundsKeepTheDefaultScaleAboutCentreZero) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    std::initializer_list<double> bounds;  // extent x, y, z, centre x, y, z
+    double scale[3];
+    double centre[3];
+  };
+  const Case cases[] = {
+      {"empty extent", {0, 2, 0, 1, 1, 1}, {4, 0.5, 4}, {1, 1, 1}},
+      {"nothing placed", {-inf, -inf, -inf, -inf, -inf, -inf}, {4, 4, 4}, {0, 0, 0}},
+      {"not a number", {2, nan, 2, 1, nan, 1}, {0.5, 4, 0.5}, {1, 0, 1}},
+      {"infinite", {inf, 2, 2, 1, 1, inf}, {4, 0.5, 4}, {0, 1, 0}},
+      {"reversed", {-2, 2, 2, 1, 1, 1}, {4, 0.5, 0.5}, {0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto object = ReadNested(Body(0, {}, 1, Animation("Initialize", c.bounds)));
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->GetNormalizeScaleX(), c.scale[0]);
+    EXPECT_EQ(object->GetNormalizeScaleY(), c.scale[1]);
+    EXPECT_EQ(object->GetNormalizeScaleZ(), c.scale[2]);
+    EXPECT_EQ(object->GetAnimationCenterX(), c.centre[0]);
+    EXPECT_EQ(object->GetAnimationCenterY(), c.centre[1]);
+    EXPECT_EQ(object->GetAnimationCenterZ(), c.centre[2]);
+  }
 }
 
 TEST_F(CSceneNestedImportTest, ANegativeCodeEndsTheObjectList) {
@@ -163,6 +189,47 @@ TEST_F(CSceneNestedImportTest, Code19TakesTheChildrenWithoutAnimations) {
   EXPECT_NE(dynamic_cast<CQor3DAnimationObjectExt*>(object.get()), nullptr);
   EXPECT_EQ(object->GetChildren()->GetSize(), 1);
   EXPECT_EQ(object->GetAnimations(), nullptr);
+}
+
+// The class of code 19 reports the code of its box, 8, and keeps no
+// animations; saved and opened again, and again, it is still a nested object
+// of code 19 with the same children.
+TEST_F(CSceneNestedImportTest, ACode19ObjectKeepsItsChildrenThroughSaveAndOpen) {
+  auto scene = std::make_unique<CScene>();
+  CQor3DObject* holder = scene->CreateObject(19);
+  holder->SetName("holder");
+  CQor3DObject* ball = scene->CreateObject(2);
+  ball->SetName("ball");
+  CQor3DObject* box = scene->CreateObject(4);
+  box->SetName("box");
+  box->SetSizeY(2.0f);
+  holder->AddChild(ball);
+  holder->AddChild(box);
+  scene->AddObject(holder, 1, 0, 1, 0);
+  auto animations = std::make_unique<AnimationList>();
+  animations->Add(*scene, "Initialize")->AddObject(holder);
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const Bytes body = BodyOf(*scene, &animations->list);
+    auto read = std::make_unique<CScene>();
+    auto readAnimations = std::make_unique<AnimationList>();
+    ReadDocument(body, *read, *readAnimations);
+    ASSERT_EQ(read->GetObjectList()->GetSize(), 1);
+    CQor3DObject* nested = read->GetObjectList()->GetAt(0);
+    EXPECT_NE(dynamic_cast<CQor3DAnimationObjectExt*>(nested), nullptr);
+    EXPECT_EQ(nested->GetName(), "holder");
+    CQor3DObjectList& children = *nested->GetChildren();
+    ASSERT_EQ(children.GetSize(), 2);
+    EXPECT_EQ(children.GetAt(0)->GetName(), "ball");
+    EXPECT_EQ(children.GetAt(0)->GetTypeCode(), 2);
+    EXPECT_EQ(children.GetAt(1)->GetName(), "box");
+    EXPECT_EQ(children.GetAt(1)->GetTypeCode(), 4);
+    EXPECT_EQ(children.GetAt(1)->GetSizeY(), 2.0);
+    animations = std::move(readAnimations);
+    scene = std::move(read);
+  }
+  animations.reset();
 }
 
 // Entries of nested objects in a main body: named from version 10, read

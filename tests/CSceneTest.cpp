@@ -208,6 +208,37 @@ TEST_F(SceneTest, DeleteTakesChildrenAndGrandchildrenWithIt) {
   EXPECT_EQ(Add()->GetPickId(), 102.0);  // only the group's id came back
 }
 
+// The camera may view from an object that grouping made a child (or
+// grandchild): deleting the group, or taking it back after a failed read,
+// leaves the free camera rather than one that reads a deleted object.
+TEST_F(SceneTest, DeletingAnObjectForgetsAViewFromObjectInsideIt) {
+  CQor3DObject* viewed = Add();
+  m_scene.SetViewFromObject(viewed);
+  auto last = [this] { return Entries().back(); };
+  m_scene.GroupAll();
+  CQor3DObject* inner = last();
+  m_scene.GroupAll();
+  CQor3DObject* outer = last();
+  ASSERT_NE(inner, outer);
+  EXPECT_EQ(m_scene.GetViewFromObject(), viewed);
+  m_scene.DeleteObject(outer);
+  EXPECT_EQ(m_scene.GetViewFromObject(), nullptr);
+
+  const CScene::IdMark mark = m_scene.MarkIds();
+  CQor3DObject* other = Add();
+  m_scene.SetViewFromObject(other);
+  m_scene.GroupAll();
+  m_scene.TakeBackObjects({last()}, mark);
+  EXPECT_EQ(m_scene.GetViewFromObject(), nullptr);
+
+  // A view-from object elsewhere stays.
+  CQor3DObject* kept = Add();
+  CQor3DObject* deleted = Add();
+  m_scene.SetViewFromObject(kept);
+  m_scene.DeleteObject(deleted);
+  EXPECT_EQ(m_scene.GetViewFromObject(), kept);
+}
+
 TEST_F(SceneTest, DeleteIgnoresNullAndStrangers) {
   AddCounted();
   CountedObject stranger(&m_deaths);

@@ -44,8 +44,9 @@ class CSceneTexturesTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return CString(path.string());
   }
-  static std::string TempCopy(int n) {
-    return std::string(CTempFolder::Path().GetString()) + "temp_" + std::to_string(n) + ".bmp";
+  // The n-th temporary copy of the scene, in the scene's own folder.
+  static std::string TempCopy(CScene& scene, int n) {
+    return std::string(scene.Textures().GetFolder().GetString()) + "temp_" + std::to_string(n) + ".bmp";
   }
   int TableSize() { return m_scene.GetTextureIds()->GetSize(); }
   std::pair<int, int> LevelSize(int index) { return TextureLevelSize(m_scene, index); }
@@ -75,11 +76,11 @@ TEST_F(CSceneTexturesTest, OtherExtensionsAreCopiedToANumberedBmp) {
     SCOPED_TRACE(name);
     const CString path = WriteEncoded(name, ".png");
     CScene scene(CTempFolder::Path());
-    fs::remove(TempCopy(1));
     ASSERT_EQ(scene.LoadTextureFile(path, "caller's name"), 0);
-    EXPECT_EQ(scene.GetTexturePaths()->GetAt(0), CString(TempCopy(1)));
+    EXPECT_EQ(scene.GetTexturePaths()->GetAt(0), CString(TempCopy(scene, 1)));
+    EXPECT_TRUE(CTempFolder::IsInside(scene.GetTexturePaths()->GetAt(0)));
     EXPECT_EQ(scene.GetTextureNames()->GetAt(0), CString("caller's name"));
-    EXPECT_EQ(fs::file_size(TempCopy(1)), fs::file_size(path.str()));
+    EXPECT_EQ(fs::file_size(TempCopy(scene, 1)), fs::file_size(path.str()));
     EXPECT_EQ(TextureLevelSize(scene, 0), std::make_pair(4, 4));
   }
 }
@@ -103,12 +104,11 @@ TEST_F(CSceneTexturesTest, AMissingFileOrAFolderGivesMinusOneAndTheTableDoesNotG
 TEST_F(CSceneTexturesTest, AFailedCopyIsAFailedLoadNotAStaleFile) {
   // A folder where the copy should go makes the copy fail.
   const int next = 40;
-  for (int i = 1; i < next; ++i) m_scene.NextTempFileNumber();
-  fs::remove_all(TempCopy(next));
-  fs::create_directories(TempCopy(next) + "/stale.bmp");
+  for (int i = 1; i < next; ++i) m_scene.Textures().NewTempFilePath("bmp");
+  fs::create_directories(TempCopy(m_scene, next) + "/stale.bmp");
   EXPECT_EQ(m_scene.LoadTextureFile(WriteImage("wall.png"), "wall"), -2);
   EXPECT_EQ(TableSize(), 0);
-  fs::remove_all(TempCopy(next));
+  fs::remove_all(TempCopy(m_scene, next));
 }
 
 TEST_F(CSceneTexturesTest, AFileThatDoesNotDecodeStillTakesItsSlotWithoutAnImage) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "AppFixture.h"
 #include "CDocShell.h"
@@ -36,11 +37,11 @@ std::vector<char> ReadBytes(const std::string& path) {
 void WriteDocument(const std::string& path, const char* animationName) {
   CScene scene;
   CTypedPtrArray<CPtrArray, CQor3DAnimation*> animations;
-  CQor3DAnimation* animation = scene.CreateAnimation();
+  // Saving may fail on purpose: the animation goes either way.
+  std::unique_ptr<CQor3DAnimation> animation(scene.CreateAnimation());
   animation->SetName(animationName);
-  animations.Add(animation);
+  animations.Add(animation.get());
   scene.WriteContentToFile(path.c_str(), &animations);
-  delete animation;
 }
 
 // Answers every modal dialog with a fixed button and keeps its message.

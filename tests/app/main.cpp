@@ -13,7 +13,7 @@
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libGL\nleak:libGLX\nleak:libgallium\nleak:libLLVM\nleak:libfontconfig.so\n"
          "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2\nleak:libgobject-2\nleak:libpango\n"
-         "leak:libcairo\nleak:libX11\nleak:librsvg\nleak:libnanosvg\nleak:libwx\n";
+         "leak:libcairo\nleak:libX11\nleak:librsvg\nleak:libnanosvg\nleak:libwx\nleak:libdbus-1\nleak:swrast_dri\n";
 }
 
 int main(int argc, char** argv) {
