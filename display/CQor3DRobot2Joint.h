@@ -115,6 +115,7 @@ class CQor3DRobot2Joint : public CQor3DRobotObject {
   // One coordinate of the base, as the position setters move it.
   void MoveBase(int axis, double value);
   // Styles 1 to 10 (CQor3DRobot2JointStyles.cpp).
+  void BeginShoulder();
   void DrawStyle1();
   void DrawFrameStyle();
   void DrawLoadedModels();

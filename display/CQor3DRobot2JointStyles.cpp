@@ -164,15 +164,20 @@ void Rod(GLUquadric* quadric, double x, double y, double radius, double height) 
 
 }  // namespace
 
-void CQor3DRobot2Joint::DrawStyle1() {
-  const double r = m_jointRadius, L = m_linkLength;
+// Styles 1 to 9 begin alike: a pushed matrix turned into the first link's
+// frame and the shoulder joint, left under the bottom texture.
+void CQor3DRobot2Joint::BeginShoulder() {
   glPushMatrix();
   glRotated(m_baseYaw, 0.0, 1.0, 0.0);
   glRotated(m_shoulderAngle, 1.0, 0.0, 0.0);
-  // The shoulder joint.
   JointColor();
   TextureOn(m_bottomTextureId);
-  Sphere(m_quadric, 2.0 * r);
+  Sphere(m_quadric, 2.0 * m_jointRadius);
+}
+
+void CQor3DRobot2Joint::DrawStyle1() {
+  const double r = m_jointRadius, L = m_linkLength;
+  BeginShoulder();
   TextureOff(m_bottomTextureId);
   // The first link, along +Y.
   glPushMatrix();
@@ -205,14 +210,9 @@ void CQor3DRobot2Joint::DrawFrameStyle() {
   const double F = L - 0.2 * L;
   const double u = q + r / 4.0 - 0.2 * L;
 
-  glPushMatrix();
-  glRotated(m_baseYaw, 0.0, 1.0, 0.0);
-  glRotated(m_shoulderAngle, 1.0, 0.0, 0.0);
   // The shoulder joint and the core, in the joint colour under the bottom
   // texture.
-  JointColor();
-  TextureOn(m_bottomTextureId);
-  Sphere(m_quadric, 2.0 * r);
+  BeginShoulder();
   if (style.core > 0.0) {
     glPushMatrix();
     glRotated(-90.0, 1.0, 0.0, 0.0);

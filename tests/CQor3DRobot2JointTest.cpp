@@ -14,26 +14,14 @@
 
 namespace {
 
-class CQor3DRobot2JointTest : public GLTest {
+class CQor3DRobot2JointTest : public RobotArmTest {
  protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    scene = std::make_unique<CScene>("/tmp/");
-    arm.reset(NewArm(*scene));
-  }
-  void TearDown() override {
-    arm.reset();
-    scene.reset();
-    GLTest::TearDown();
-  }
   void ExpectAngles(double yaw, double shoulder, double elbow, double length) {
     EXPECT_NEAR(arm->GetBaseYaw(), yaw, 1e-9);
     EXPECT_NEAR(arm->GetShoulderAngle(), shoulder, 1e-9);
     EXPECT_NEAR(arm->GetElbowAngle(), elbow, 1e-9);
     EXPECT_NEAR(arm->GetLinkLength(), length, 1e-9);
   }
-  std::unique_ptr<CScene> scene;
-  std::unique_ptr<CQor3DRobot2Joint> arm;
 };
 
 TEST_F(CQor3DRobot2JointTest, AFactoryArmIsFoldedOnItsBaseInStyleOne) {

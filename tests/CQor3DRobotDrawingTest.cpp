@@ -16,18 +16,8 @@
 
 namespace {
 
-class CQor3DRobotDrawingTest : public GLTest {
+class CQor3DRobotDrawingTest : public RobotArmTest {
  protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    scene = std::make_unique<CScene>("/tmp/");
-    arm.reset(NewArm(*scene));
-  }
-  void TearDown() override {
-    arm.reset();
-    scene.reset();
-    GLTest::TearDown();
-  }
   std::vector<FeedbackVertex> Drawn(CQor3DObject& object) {
     return Feedback([&] { object.Draw(); });
   }
@@ -39,8 +29,6 @@ class CQor3DRobotDrawingTest : public GLTest {
     return false;
   }
 
-  std::unique_ptr<CScene> scene;
-  std::unique_ptr<CQor3DRobot2Joint> arm;
 };
 
 // The cone of the second link ends in the tip, half a unit below the target,

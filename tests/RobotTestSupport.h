@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "CQor3DRobot2Joint.h"
 #include "CScene.h"
+#include "GLTestContext.h"
 
 struct Vec3 {
   double x, y, z;
@@ -54,3 +56,20 @@ inline CQor3DRobot2Joint* NewArm(CScene& scene) {
 
 // The drawing stands half a unit below the position and the target.
 constexpr double kDrawnDrop = 0.5;
+
+// A scene and a factory arm of its own for each test.
+class RobotArmTest : public GLTest {
+ protected:
+  void SetUp() override {
+    GLTest::SetUp();
+    scene = std::make_unique<CScene>("/tmp/");
+    arm.reset(NewArm(*scene));
+  }
+  void TearDown() override {
+    arm.reset();
+    scene.reset();
+    GLTest::TearDown();
+  }
+  std::unique_ptr<CScene> scene;
+  std::unique_ptr<CQor3DRobot2Joint> arm;
+};
