@@ -50,6 +50,21 @@ TEST_F(CQor3DRobotDrawingTest, StyleOneEndsItsConeAtTheTargetLowered) {
   }
 }
 
+void SelectStyle(CQor3DObject& arm, int style) {
+  switch (style) {
+    case 1: arm.SetArmStyle1(); break;
+    case 2: arm.SetArmStyle2(); break;
+    case 3: arm.SetArmStyle3(); break;
+    case 4: arm.SetArmStyle4(); break;
+    case 5: arm.SetArmStyle5(); break;
+    case 6: arm.SetArmStyle6(); break;
+    case 7: arm.SetArmStyle7(); break;
+    case 8: arm.SetArmStyle8(); break;
+    case 9: arm.SetArmStyle9(); break;
+    default: arm.SetStyleLoadedModel(); break;
+  }
+}
+
 // The joints take the colour as given; an arm of joint radius 0, as every
 // arm read from a document, shows no surface.
 TEST_F(CQor3DRobotDrawingTest, JointsTakeTheirColourAsGivenAndRadiusZeroShowsNothing) {
@@ -57,17 +72,7 @@ TEST_F(CQor3DRobotDrawingTest, JointsTakeTheirColourAsGivenAndRadiusZeroShowsNot
   arm->SetJointColor(1.0, 0.5, 0.0);
   for (int style = 1; style <= 9; ++style) {
     SCOPED_TRACE(style);
-    void (CQor3DObject::*select[10])() = {nullptr,
-                                          &CQor3DObject::SetArmStyle1,
-                                          &CQor3DObject::SetArmStyle2,
-                                          &CQor3DObject::SetArmStyle3,
-                                          &CQor3DObject::SetArmStyle4,
-                                          &CQor3DObject::SetArmStyle5,
-                                          &CQor3DObject::SetArmStyle6,
-                                          &CQor3DObject::SetArmStyle7,
-                                          &CQor3DObject::SetArmStyle8,
-                                          &CQor3DObject::SetArmStyle9};
-    (arm.get()->*select[style])();
+    SelectStyle(*arm, style);
     arm->SetJointRadius(0.0);
     ClearToFrontView(-3, 3, -3, 3);
     arm->Draw();
