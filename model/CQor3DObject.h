@@ -588,6 +588,10 @@ class CQor3DObject {
   // display lists rebuilt first when the geometry is dirty. The matrix stack
   // is left as it was.
   void DrawPlacedGeometry(unsigned int list);
+  // The first half of that: material, pick name, a pushed matrix, the lists
+  // rebuilt when dirty and the placement. The caller draws the geometry and
+  // pops the matrix.
+  void BeginPlacedDraw();
   // The size setters of the widgets: the value is kept as given, without the
   // smallest size, and the geometry is rebuilt when the value changed.
   void StoreSizeAsGiven(int axis, float value) {

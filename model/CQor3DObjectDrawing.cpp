@@ -176,6 +176,12 @@ void CQor3DObject::Draw() {
 }
 
 void CQor3DObject::DrawPlacedGeometry(unsigned int list) {
+  BeginPlacedDraw();
+  glCallList(list);
+  glPopMatrix();
+}
+
+void CQor3DObject::BeginPlacedDraw() {
   SetFrontMaterial(m_ambient, m_diffuse, m_specular, m_emission, static_cast<int>(m_shininess));
   glLoadName(PickName(m_pickId));
 
@@ -194,8 +200,6 @@ void CQor3DObject::DrawPlacedGeometry(unsigned int list) {
     }
     glCallList(m_transformList);
   }
-  glCallList(list);
-  glPopMatrix();
 }
 
 void CQor3DObject::ApplyPlacement() {

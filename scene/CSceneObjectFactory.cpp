@@ -15,6 +15,8 @@
 #include "CQor3DObject.h"
 #include "CQor3DOutputContainer.h"
 #include "CQor3DPyramidObject.h"
+#include "CQor3DRobot2Joint.h"
+#include "CQor3DRobotObject.h"
 #include "CQor3DSkewObject.h"
 #include "CQor3DSkewObject2.h"
 #include "CQor3DSkewVertexObject.h"
@@ -51,6 +53,8 @@ ObjectMaker MakerAt(int position) {
     case CScene::kCylinderPosition: return &Make<CQor3DCylinderObject>;
     case CScene::kCubePosition: return &Make<CQor3DCubeObject>;
     case CScene::kConnectionPosition: return &Make<CQor3DConnection>;
+    case CScene::kRobotPosition: return &Make<CQor3DRobotObject>;
+    case CScene::kRobot2JointPosition: return &Make<CQor3DRobot2Joint>;
     case CScene::kSkewPosition: return &Make<CQor3DSkewObject>;
     case CScene::kSkew2Position: return &Make<CQor3DSkewObject2>;
     case CScene::kFilledCylinderPosition: return &Make<CQor3DFilledCylinderObject>;

@@ -116,25 +116,6 @@ TEST_F(SceneConnectionTest, DraggingTheEndBallMovesTheEndPointOverTheFloorAtItsH
   Release(target);
 }
 
-ArchiveBytes EmbeddedRecord(const std::string& extension, const Bytes& content) {
-  return ArchiveBytes().String(extension).Uint(static_cast<uint32_t>(content.size())).Raw(content);
-}
-
-// A version-13 base record of a connection: name, colour, repeat, texture.
-ArchiveBytes ConnectionEntry(const std::string& name, double green, int repeat, int texture) {
-  return ArchiveBytes().Int(5).String(name).Doubles({0.1, green, 0.7}).Int(repeat).Int(texture);
-}
-
-ArchiveBytes Spot(int index, double x, double y, double z, double size) {
-  return ArchiveBytes().Int(index).Bool(true).Doubles({x, y, z, 0, 0, 0}).Doubles({size, size, size}).Bool(false)
-      .String("").Double(0).Bool(false);
-}
-
-ArchiveBytes Step(int index, double x, double y, double z) {
-  return ArchiveBytes().Int(index).Int(0).Bool(true).Doubles({x, y, z, 0, 0, 0}).String("").Double(0)
-      .Double(100).Bool(false).Bool(true).Double(1.0);
-}
-
 // The animation box a save computes for connections placed by these spots
 // (x, y, z and size): each takes its spot's size as width, height and
 // length, so its box is x from -size/2 to size/2, y from -size to 0 and z
@@ -164,16 +145,16 @@ TEST_F(SceneConnectionTest, ADocumentOfTexturedConnectionsOpensAndSavesBackByteF
   const std::vector<std::array<double, 4>> spots = {{10, 2, 10, 2}, {20, 0.5, 30, 1}, {5, 1, 40, 3}};
   ArchiveBytes b;
   b.Int(13);
-  b.Int(2).Raw(EmbeddedRecord("bmp", BitmapBytes(4, 0, 0, 255))).Raw(EmbeddedRecord("bmp", BitmapBytes(4, 0, 255, 0)));
+  b.Int(2).Raw(EmbeddedTextureRecord("bmp", BitmapBytes(4, 0, 0, 255))).Raw(EmbeddedTextureRecord("bmp", BitmapBytes(4, 0, 255, 0)));
   b.Int(3)
-      .Raw(ConnectionEntry("belt", 0.2, 1, 0))
-      .Raw(ConnectionEntry("chute", 0.4, 3, 1))
-      .Raw(ConnectionEntry("bare", 0.6, 1, -1));
+      .Raw(BaseRecord13(5, "belt", 0.2, 1, 0))
+      .Raw(BaseRecord13(5, "chute", 0.4, 3, 1))
+      .Raw(BaseRecord13(5, "bare", 0.6, 1, -1));
   b.Int(1).String("Initial Animation");
   for (double value : AnimationBox(spots)) b.Double(value);
   b.Int(3);
-  for (int i = 0; i < 3; ++i) b.Raw(Spot(i, spots[i][0], spots[i][1], spots[i][2], spots[i][3]));
-  b.Int(1).Double(1.0).Int(3).Raw(Step(0, 12, 2, 10)).Raw(Step(1, 20, 3, 30)).Raw(Step(2, 6, 1, 41));
+  for (int i = 0; i < 3; ++i) b.Raw(SpotRecord13(i, spots[i][0], spots[i][1], spots[i][2], spots[i][3]));
+  b.Int(1).Double(1.0).Int(3).Raw(StepRecord13(0, 12, 2, 10)).Raw(StepRecord13(1, 20, 3, 30)).Raw(StepRecord13(2, 6, 1, 41));
   const Bytes body = b.Get();
 
   const std::string path = TestFolder("connection-document") + "belts.3DQorAnimation";

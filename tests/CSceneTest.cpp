@@ -18,6 +18,8 @@
 #include "CQor3DLoadedObject.h"
 #include "CQor3DObject.h"
 #include "CQor3DPyramidObject.h"
+#include "CQor3DRobot2Joint.h"
+#include "CQor3DRobotObject.h"
 #include "CQor3DSkewObject.h"
 #include "CQor3DSkewObject2.h"
 #include "CQor3DSkewVertexObject.h"
@@ -76,9 +78,11 @@ TEST_F(SceneTest, FactoryTable) {
       {2, &typeid(CQor3DSphereObject)},
       {3, &typeid(CQor3DCylinderObject)},
       {4, &typeid(CQor3DCubeObject)},
+      {6, &typeid(CQor3DRobotObject)},
       {7, &typeid(CQor3DSkewObject)},
       {8, &typeid(CQor3DSkewObject2)},
       {9, &typeid(CQor3DSkewVertexObject)},
+      {10, &typeid(CQor3DRobot2Joint)},
       {11, &typeid(CQor3DFilledCylinderObject)},
       {16, &typeid(CQor3DSkewVertexObjectExt)},
       {18, &typeid(CQor3DAnimationObject)},

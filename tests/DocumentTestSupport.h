@@ -65,6 +65,28 @@ inline ArchiveBytes::Bytes BitmapBytes(int side, int blue, int green, int red) {
   return image;
 }
 
+// Records of a version-13 document body: an embedded texture file, an
+// object's base record (type code, name, colour (0.1, green, 0.7), texture
+// repeat and texture index), an initial spot at (x, y, z) of one size, and a
+// move step to (x, y, z).
+inline ArchiveBytes EmbeddedTextureRecord(const std::string& extension, const ArchiveBytes::Bytes& content) {
+  return ArchiveBytes().String(extension).Uint(static_cast<uint32_t>(content.size())).Raw(content);
+}
+
+inline ArchiveBytes BaseRecord13(int typeCode, const std::string& name, double green, int repeat, int texture) {
+  return ArchiveBytes().Int(typeCode).String(name).Doubles({0.1, green, 0.7}).Int(repeat).Int(texture);
+}
+
+inline ArchiveBytes SpotRecord13(int index, double x, double y, double z, double size) {
+  return ArchiveBytes().Int(index).Bool(true).Doubles({x, y, z, 0, 0, 0}).Doubles({size, size, size}).Bool(false)
+      .String("").Double(0).Bool(false);
+}
+
+inline ArchiveBytes StepRecord13(int index, double x, double y, double z) {
+  return ArchiveBytes().Int(index).Int(0).Bool(true).Doubles({x, y, z, 0, 0, 0}).String("").Double(0)
+      .Double(100).Bool(false).Bool(true).Double(1.0);
+}
+
 // The body a scene writes for the animations.
 inline ArchiveBytes::Bytes BodyOf(CScene& scene, CQor3DAnimationArray* animations) {
   return ArchiveBytes::Written([&](CArchive& ar) { scene.WriteContent(ar, animations); });

@@ -1,0 +1,58 @@
+// CQor3DRobot2Joint: the four part models of style 10, loaded through the
+// scene's model import. Each part keeps the shared geometry list of its
+// model's template; the object the import returned joins the arm's children
+// (its parent left unset), is never drawn by itself and is deleted with the
+// arm.
+
+#include "CQor3DRobot2Joint.h"
+#include "CScene.h"
+
+namespace {
+
+// The kind of object the import is to return: a plain vertex-defined solid.
+constexpr int kPartKind = 16;
+
+}  // namespace
+
+void CQor3DRobot2Joint::SetHeadDisplayList(int list) { m_headDisplayList = list; }
+void CQor3DRobot2Joint::SetUpperArmDisplayList(int list) { m_upperArmDisplayList = list; }
+void CQor3DRobot2Joint::SetLowerArmDisplayList(int list) { m_lowerArmDisplayList = list; }
+void CQor3DRobot2Joint::SetBaseDisplayList(int list) { m_baseDisplayList = list; }
+
+void CQor3DRobot2Joint::LoadRobotParts(CString head, CString upperArm, CString lowerArm, CString base) {
+  LoadHeadModel(head);
+  LoadUpperArmModel(upperArm);
+  LoadLowerArmModel(lowerArm);
+  LoadBaseModel(base);
+}
+
+void CQor3DRobot2Joint::LoadHeadModel(CString path) {
+  SetStyleLoadedModel();
+  LoadPart(path, 0.0, 90.0, 0.0, &CQor3DRobot2Joint::SetHeadDisplayList);
+}
+
+void CQor3DRobot2Joint::LoadUpperArmModel(CString path) {
+  LoadPart(path, 0.0, 90.0, 180.0, &CQor3DRobot2Joint::SetUpperArmDisplayList);
+}
+
+void CQor3DRobot2Joint::LoadLowerArmModel(CString path) {
+  LoadPart(path, 90.0, 0.0, 0.0, &CQor3DRobot2Joint::SetLowerArmDisplayList);
+}
+
+void CQor3DRobot2Joint::LoadBaseModel(CString path) {
+  LoadPart(path, 0.0, 90.0, 0.0, &CQor3DRobot2Joint::SetBaseDisplayList);
+}
+
+// A file that cannot be imported gives a cube whose shared list is 0, so the
+// part draws nothing; any message about it is the import's. A null result
+// (an unreadable document of this program, or an arm without a scene) leaves
+// the part as it was.
+void CQor3DRobot2Joint::LoadPart(const CString& path, double ax, double ay, double az,
+                                 void (CQor3DRobot2Joint::*setList)(int)) {
+  CScene* scene = CScene::FromHost(GetScene());
+  if (!scene) return;
+  CQor3DObject* part = scene->ImportRotatedModel(path, kPartKind, ax, ay, az);
+  if (!part) return;
+  (this->*setList)(static_cast<int>(part->GetAlternateDisplayList()));
+  m_children.Add(part);
+}
