@@ -90,6 +90,8 @@ class CMainFrame : public wxFrame, public CCommandTarget {
   void OnRibbonControl(wxCommandEvent& event);
   void OnIdle(wxIdleEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
+  // The accelerators: their commands run, the key goes no further.
+  void OnCharHook(wxKeyEvent& event);
 
   wxAuiManager m_auiManager;
   wxRibbonBar* m_wndRibbonBar = nullptr;

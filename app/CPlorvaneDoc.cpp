@@ -38,6 +38,7 @@ CPlorvaneDoc::CPlorvaneDoc() {
   m_nSequenceIndex = -1;
   ResetPasteBuffer();
   BindAddCommands();
+  BindAnimationCommands();
 }
 
 CPlorvaneDoc::~CPlorvaneDoc() {
