@@ -4,7 +4,6 @@
 // one; every command here keeps it so.
 
 #include <wx/combobox.h>
-#include <wx/ribbon/buttonbar.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -279,12 +278,12 @@ void CPlorvaneDoc::OnPlayAnimation() {
   const int n = ReadFramesPerSecond(RibbonText(ID_SET_FRAMES_EDIT));
   CPlorvaneView* view = GetView();
   if (!view) return;
-  wxRibbonButtonBar* bar = m_pFrame->GetRibbonIndex().FindButtonBar(ID_PLAY_ANIMATION_BUTTON);
+  CRibbonIndex& ribbon = m_pFrame->GetRibbonIndex();
   if (view->IsPlaying()) {
-    if (bar) bar->SetButtonText(ID_PLAY_ANIMATION_BUTTON, "Play Animation");
+    ribbon.SetButtonText(ID_PLAY_ANIMATION_BUTTON, "Play Animation");
     view->SetPlaying(false);
   } else {
-    if (bar) bar->SetButtonText(ID_PLAY_ANIMATION_BUTTON, "Stop Animation");
+    ribbon.SetButtonText(ID_PLAY_ANIMATION_BUTTON, "Stop Animation");
     view->SetFrameRate(n);
     view->SetPlaying(true);
   }
