@@ -132,9 +132,6 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
   // animation and the scene.
   void DeleteSelection();
   void TurnSelectionY(double degrees);
-  // The step of the object in every sequence from the index on: rotation
-  // deltas := the object's rotation angles, and the matrix.
-  void PropagateRotationAngles(CQor3DObject* object, int fromSequence);
   void OnSpaceMouseTimer(wxTimerEvent& event);
   // Takes one event of the device; false when none was waiting.
   bool TakeSpaceMouseEvent(std::uintptr_t wParam, std::intptr_t lParam);

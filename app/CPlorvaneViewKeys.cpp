@@ -6,6 +6,9 @@
 #include <wx/event.h>
 
 #include <algorithm>
+#include <climits>
+#include <unordered_map>
+#include <vector>
 
 #include "CDefinedObjectsDlg.h"
 #include "CMainFrame.h"
@@ -117,6 +120,33 @@ void SetStepTarget(CQor3DAnimationSimulStep* step, int axis, double value) {
   else if (axis == 1) step->SetY(value);
   else step->SetZ(value);
 }
+
+// The steps of the sequences from one on, by object: each sequence is
+// walked once per key rather than once per selected object.
+class LaterSteps {
+ public:
+  LaterSteps(CQor3DAnimation* animation, int from) {
+    for (int s = std::max(0, from); s < animation->GetSequenceCount(); ++s) {
+      m_sequences.emplace_back();
+      CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s);
+      for (int t = 0; sequence && t < sequence->GetStepCount(); ++t) {
+        CQor3DAnimationSimulStep* step = sequence->GetStepAt(t);
+        // The first step of an object is the one it has.
+        if (step) m_sequences.back().emplace(step->GetObject(), step);
+      }
+    }
+  }
+  template <typename F>
+  void ForEach(const CQor3DObject* object, F f) const {
+    for (const auto& steps : m_sequences) {
+      auto it = steps.find(object);
+      if (it != steps.end()) f(it->second);
+    }
+  }
+
+ private:
+  std::vector<std::unordered_map<const CQor3DObject*, CQor3DAnimationSimulStep*>> m_sequences;
+};
 
 double& SpotPosition(CQor3DAnimationInitialSpot* spot, int axis) {
   return axis == 0 ? spot->m_x : axis == 1 ? spot->m_y : spot->m_z;
@@ -233,19 +263,6 @@ void CPlorvaneView::OnKillFocus(wxFocusEvent& event) {
   event.Skip();
 }
 
-void CPlorvaneView::PropagateRotationAngles(CQor3DObject* object, int fromSequence) {
-  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
-  for (int s = std::max(0, fromSequence); s < animation->GetSequenceCount(); ++s) {
-    if (CQor3DAnimationSimulStep* step = StepIn(animation, s, object)) {
-      // The keys write the object's angles as the step's turn.
-      step->SetRotationX(object->GetRotationAngleX());
-      step->SetRotationY(object->GetRotationAngleY());
-      step->SetRotationZ(object->GetRotationAngleZ());
-      step->SetMatrix(object->GetMatrix());
-    }
-  }
-}
-
 void CPlorvaneView::NudgeSelection(int key) {
   CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
   if (!animation) {
@@ -261,6 +278,7 @@ void CPlorvaneView::NudgeSelection(int key) {
   const int sequence = m_pDoc->m_nSequenceIndex;
   ObjectArray selected;
   SelectedObjects(selected);
+  const LaterSteps later(animation, m_bPropagatePositions || m_bPropagateRotations ? sequence : INT_MAX);
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected.GetAt(i);
     CQor3DAnimationInitialSpot* spot = sequence < 0 ? animation->FindSpot(object) : nullptr;
@@ -286,8 +304,19 @@ void CPlorvaneView::NudgeSelection(int key) {
     }
     if (step) step->SetMatrix(object->GetMatrix());
     if (spot) std::copy(object->GetMatrix(), object->GetMatrix() + 16, spot->m_matrix);
-    if (m_bPropagatePositions) PropagatePosition(object, sequence);
-    if (m_bPropagateRotations) PropagateRotationAngles(object, sequence);
+    // From the selected sequence on (from the first for the initial
+    // positions); the keys write the object's angles as the steps' turns.
+    if (m_bPropagatePositions)
+      later.ForEach(object, [object](CQor3DAnimationSimulStep* step) {
+        step->SetX(object->GetPositionX()).SetY(object->GetPositionY()).SetZ(object->GetPositionZ());
+      });
+    if (m_bPropagateRotations)
+      later.ForEach(object, [object](CQor3DAnimationSimulStep* step) {
+        step->SetRotationX(object->GetRotationAngleX())
+            .SetRotationY(object->GetRotationAngleY())
+            .SetRotationZ(object->GetRotationAngleZ());
+        step->SetMatrix(object->GetMatrix());
+      });
   }
   RefreshAfterEdit();
 }
