@@ -17,6 +17,7 @@
 #include "CDefinedObjectsDlg.h"
 #include "CDocShell.h"
 #include "CDockableDialogWrapper.h"
+#include "CKeyAccelerators.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CObjectDialogFactory.h"
 #include "CPasteBoxDlg.h"
@@ -190,6 +191,7 @@ void CMainFrame::BindCommandEvents() {
   Bind(wxEVT_RIBBONBAR_HELP_CLICK, [this](wxRibbonBarEvent&) { RouteCommand(ID_APP_ABOUT); });
   Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
   Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
+  Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
 }
 
 bool CMainFrame::RouteCommand(int id) {
@@ -231,6 +233,11 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
 void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
   // Only one document is open at a time: the first file dropped.
   if (event.GetNumberOfFiles() > 0 && m_pShell) m_pShell->OpenDocumentFile(event.GetFiles()[0]);
+}
+
+void CMainFrame::OnCharHook(wxKeyEvent& event) {
+  if (const int command = CKeyAccelerators::CommandOf(event)) RouteCommand(command);
+  else event.Skip();
 }
 
 void CMainFrame::UpdateCommandUI() {

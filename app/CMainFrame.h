@@ -41,6 +41,7 @@ class CMainFrame : public wxFrame, public CCommandTarget {
 
   wxRibbonBar* GetRibbonBar() const { return m_wndRibbonBar; }
   const CRibbonIndex& GetRibbonIndex() const { return m_ribbonIndex; }
+  CRibbonIndex& GetRibbonIndex() { return m_ribbonIndex; }
   // A ribbon check box, combo box or edit by its command id.
   wxWindow* FindRibbonControl(int id) const { return m_ribbonIndex.FindControl(id); }
   wxComboBox* GetAnimationCombo() const;
@@ -90,6 +91,8 @@ class CMainFrame : public wxFrame, public CCommandTarget {
   void OnRibbonControl(wxCommandEvent& event);
   void OnIdle(wxIdleEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
+  // The accelerators: their commands run, the key goes no further.
+  void OnCharHook(wxKeyEvent& event);
 
   wxAuiManager m_auiManager;
   wxRibbonBar* m_wndRibbonBar = nullptr;

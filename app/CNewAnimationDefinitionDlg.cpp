@@ -286,7 +286,10 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
     }
   }
 
-  if (CPlorvaneView* view = m_pDocument->GetView()) view->Refresh(false);
+  if (CPlorvaneView* view = m_pDocument->GetView()) {
+    view->Refresh(false);
+    view->RefreshAfterEdit();
+  }
   SetDocument(m_pDocument);
   CMainFrame* frame = m_pDocument->GetFrame();
   if (CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr)

@@ -40,6 +40,7 @@ CPlorvaneDoc::CPlorvaneDoc() {
   BindAddCommands();
   BindSelectedObjectCommands();
   BindUpdateRules();
+  BindAnimationCommands();
 }
 
 CPlorvaneDoc::~CPlorvaneDoc() {

@@ -126,6 +126,23 @@ class CPlorvaneDoc : public CCommandTarget {
   void OnUpdateInteractionMode5(CCmdUI& ui) { OnUpdateInteractionMode(ui, 5); }
   void OnUpdateInteractionMode6(CCmdUI& ui) { OnUpdateInteractionMode(ui, 6); }
 
+  // The animation list commands of the ribbon's "Animation Definition"
+  // panel. They keep the combo box listing the animations' names in list
+  // order with the current animation's item selected.
+  void OnSelectedAnimationChanged();
+  void OnRenameAnimation();
+  void OnCreateNewAnimation();
+  void OnDeleteAnimation();
+  void OnUpdateDeleteAnimation(CCmdUI& ui);
+  void OnCopyAnimation();
+  void OnSetFramesPerSecond();
+  void OnPlayAnimation();
+  // The name a copy of the named animation gets.
+  static CString CopyAnimationName(const CString& name);
+  // A frames-per-second text as a number: leading blanks, an optional sign
+  // and the digits up to the first other character; 0 without digits.
+  static int ReadFramesPerSecond(const wxString& text);
+
   // Shared editing state; other parts of the program read and write it.
   CScene* m_pScene = nullptr;
   int m_nInteractionMode = 1;
@@ -157,6 +174,15 @@ class CPlorvaneDoc : public CCommandTarget {
   // Shows the main window minimised and then in its normal state.
   void BlinkMainWindow();
   void BindAddCommands();
+  void BindAnimationCommands();
+  // The Animation Controller on its "Initial Pos" column, its columns laid
+  // out once from the sequence lengths.
+  void RefreshForNewAnimation();
+  // The combo box refilled with the names in list order, item index
+  // selected.
+  void RefillAnimationCombo(int index);
+  // The text of a ribbon edit (or the combo box), empty without it.
+  wxString RibbonText(int id) const;
   // Creates an object of the type, lets before set it up, and adds it. The
   // object, or null when the scene makes none of that type.
   CQor3DObject* AddPrimitive(int typeCode, const std::function<void(CQor3DObject*)>& before = {});

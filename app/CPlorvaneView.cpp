@@ -50,6 +50,7 @@ CPlorvaneView::CPlorvaneView(wxWindow* parent, CPlorvaneDoc* doc)
   Bind(wxEVT_SIZE, &CPlorvaneView::OnSize, this);
   Bind(wxEVT_TIMER, &CPlorvaneView::OnTimer, this, ID_TIMER_PLAY);
   BindMouse();
+  BindKeys();
   AddCommand(ID_FILE_PRINT, [this] { Print(true); });
   AddCommand(ID_FILE_PRINT_DIRECT, [this] { Print(false); });
   AddCommand(ID_FILE_PRINT_PREVIEW, [this] { ShowPrintPreview(); });
@@ -57,6 +58,7 @@ CPlorvaneView::CPlorvaneView(wxWindow* parent, CPlorvaneDoc* doc)
 
 CPlorvaneView::~CPlorvaneView() {
   m_timer.Stop();
+  CloseSpaceMouse();
   if (HasCapture()) ReleaseMouse();
 }
 
@@ -75,7 +77,7 @@ bool CPlorvaneView::InitOpenGL() {
   glOrtho(-1, 1, -1, 1, 1, -1);
   CScene* scene = m_pDoc->GetScene();
   scene->InitGL();
-  // The 3D mouse is opened by its own layer once it exists.
+  if (!m_bSpaceMouseOpened) OpenSpaceMouse();
   scene->ViewFront(0);
   scene->SetCameraPositionX(30);
   scene->SetCameraPositionY(10);

@@ -11,6 +11,7 @@
 
 #include "CCommandTarget.h"
 #include "CTypedPtrArray.h"
+#include "SiAppApi.h"
 #include "WinGdi.h"
 
 class CPlorvaneDoc;
@@ -74,6 +75,28 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
   // when there is no current animation or the animation is playing.
   void RefreshAfterEdit();
 
+  // Keyboard editing of the selection: Left, Up, Right, Down, X or Z as
+  // their virtual-key codes (37 to 40, 0x58, 0x5A) move it, resize it with
+  // Shift or turn it with Ctrl, and record the change.
+  void NudgeSelection(int key);
+  // Cut and Undo turn the selection by +5 and -5 degrees about Y.
+  void OnEditCut();
+  void OnEditUndo();
+  // The virtual-key code of a toolkit key code; 0 for keys without one.
+  static int VirtualKeyOf(int keyCode);
+
+  // The 3D mouse: opened once the context is set up, closed with the view.
+  // Without the driver's library the user is told once; without a device
+  // the run time is shut down again, silently.
+  void OpenSpaceMouse();
+  void CloseSpaceMouse();
+  SiHdl GetSpaceMouse() const { return m_hSpaceMouse; }
+  // One event of the device: a motion moves the camera. Always true.
+  bool OnSpaceMouseEvent(std::uintptr_t wParam, std::intptr_t lParam);
+  // The six motion values: right, up and forward from 0 to 2, pitch from 3,
+  // yaw from 4; 5 is not used.
+  void ApplySpaceMouseMotion(const int* values);
+
   bool m_bCtrlDown = false;
   bool m_bShiftDown = false;
   double m_dPickNear = 1.0;
@@ -94,6 +117,24 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
   void OnMouseWheel(wxMouseEvent& event);
   void OnContextMenu(wxContextMenuEvent& event);
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
+  void BindKeys();
+  void OnKeyDown(wxKeyEvent& event);
+  void OnKeyUp(wxKeyEvent& event);
+  void OnKillFocus(wxFocusEvent& event);
+  // What pressing or releasing Ctrl and Shift does: the scene's multi-select
+  // and the Animation Controller's Ctrl flag follow Ctrl, the scene's Shift
+  // flag follows Shift.
+  void SetCtrlDown(bool down);
+  void SetShiftDown(bool down);
+  // Ctrl and Shift as the key event saw them.
+  void TakeModifiers(const wxKeyEvent& event);
+  // The Delete key: asks, then removes the selected objects from every
+  // animation and the scene.
+  void DeleteSelection();
+  void TurnSelectionY(double degrees);
+  void OnSpaceMouseTimer(wxTimerEvent& event);
+  // Takes one event of the device; false when none was waiting.
+  bool TakeSpaceMouseEvent(std::uintptr_t wParam, std::intptr_t lParam);
   // The modifier keys as the event saw them: a key released while another
   // window had the focus does not stay held.
   void SyncModifiers(const wxMouseEvent& event);
@@ -141,6 +182,9 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
   int m_nFramesPerSecond = kInitialFramesPerSecond;
   bool m_bPropagateRotations = false;
   bool m_bPropagatePositions = false;
+  SiHdl m_hSpaceMouse = nullptr;
+  bool m_bSpaceMouseOpened = false;
+  wxTimer m_spaceMouseTimer;
   wxWeakRef<wxFrame> m_previewFrame;
   wxPrintPreviewBase* m_pPreview = nullptr;
 };

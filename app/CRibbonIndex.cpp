@@ -34,6 +34,7 @@ void CRibbonIndex::Build(wxRibbonBar* ribbon) {
   m_commandOfWindow.clear();
   m_order.clear();
   m_states.clear();
+  m_buttonTexts.clear();
   if (!ribbon) return;
   std::vector<wxRibbonButtonBar*> bars;
   CollectButtonBars(ribbon, bars);
@@ -80,7 +81,7 @@ void CRibbonIndex::Apply(const CCmdUI& ui) {
   state.known = true;
   if (wxRibbonButtonBar* bar = FindButtonBar(id)) {
     if (changed) bar->EnableButton(id, enabled);
-    if (ui.GetText()) bar->SetButtonText(id, *ui.GetText());
+    if (ui.GetText()) SetButtonText(id, *ui.GetText());
     return;
   }
   wxWindow* control = FindControl(id);
@@ -92,6 +93,18 @@ void CRibbonIndex::Apply(const CCmdUI& ui) {
   } else if (auto* text = dynamic_cast<wxTextEntry*>(control)) {
     if (ui.GetText() && text->GetValue() != *ui.GetText()) text->ChangeValue(*ui.GetText());
   }
+}
+
+void CRibbonIndex::SetButtonText(int id, const wxString& text) {
+  wxRibbonButtonBar* bar = FindButtonBar(id);
+  if (!bar) return;
+  bar->SetButtonText(id, text);
+  m_buttonTexts[id] = text;
+}
+
+wxString CRibbonIndex::GetButtonText(int id) const {
+  auto it = m_buttonTexts.find(id);
+  return it == m_buttonTexts.end() ? wxString() : it->second;
 }
 
 bool CRibbonIndex::IsEnabled(int id) const {

@@ -4,6 +4,8 @@
 // boxes, the combo box and the edits carry window ids of their own (a window
 // id must stay below 32767) and are found through their resource names.
 
+#include <wx/string.h>
+
 #include <map>
 #include <vector>
 
@@ -33,6 +35,10 @@ class CRibbonIndex {
   // The state last shown; enabled and unchecked before any update.
   bool IsEnabled(int id) const;
   bool IsChecked(int id) const;
+  // A button's label, remembered here since the toolkit cannot tell it;
+  // empty until one is set.
+  void SetButtonText(int id, const wxString& text);
+  wxString GetButtonText(int id) const;
 
   // The resource names of the controls and their command ids.
   static const std::map<int, const char*>& ControlNames();
@@ -48,4 +54,5 @@ class CRibbonIndex {
   std::map<int, int> m_commandOfWindow;
   std::vector<int> m_order;
   std::map<int, State> m_states;
+  std::map<int, wxString> m_buttonTexts;
 };

@@ -9,6 +9,7 @@
 
 #include "CPlorvaneApp.h"
 #include "CTempFolder.h"
+#include "SiAppApi.h"
 
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libGL\nleak:libGLX\nleak:libgallium\nleak:libLLVM\nleak:libfontconfig.so\n"
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
   const std::filesystem::path config =
       std::filesystem::temp_directory_path() / ("dromlet-app-tests-" + std::to_string(::getpid()));
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  // The views' 3D mouse binds the tests' stand-in of the driver's library,
+  // which reports no driver until a test starts one: every machine then
+  // runs the same way.
+  SiSetLibraryName(DROMLET_FAKE_SPNAV);
   wxApp::SetInstance(new CPlorvaneApp);
   int wxArgc = 1;
   char* wxArgv[] = {argv[0], nullptr};

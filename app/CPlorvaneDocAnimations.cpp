@@ -1,0 +1,291 @@
+// The animation list commands: choose, rename, create, delete and copy an
+// animation, set the frames per second and play or stop. The ribbon's combo
+// box lists the animations' names in list order and selects the current
+// one; every command here keeps it so.
+
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "CCLocaleScope.h"
+#include "CMainFrame.h"
+#include "CNewAnimationDefinitionDlg.h"
+#include "CPlorvaneDoc.h"
+#include "CPlorvaneView.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationObject.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
+#include "CQor3DObject.h"
+#include "CScene.h"
+#include "CTextCodec.h"
+#include "CommandIds.h"
+#include "MessageBox.h"
+
+namespace {
+const char* const kNameTaken = "Animation name already exists. Animation names must be unique, ";
+const int kNestedAnimationTypes[] = {18, 19};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+int Saturate(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(value);  // truncates toward zero
+}
+
+// The decimal number the text begins with, after blanks: sign, digits, a
+// fraction and an exponent, read in the C locale; 0 when it begins with
+// none. Too large a number saturates.
+double LeadingNumber(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const size_t start = i;
+  auto digits = [&] {
+    const size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - from;
+  };
+  size_t count = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    count += digits();
+  }
+  if (count == 0) return 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && text[j] >= '0' && text[j] <= '9') {
+      i = j;
+      digits();
+    }
+  }
+  // The span is plain decimal by now, so strtod reads nothing else; too
+  // large a number comes back as infinity and saturates.
+  const std::string number = text.substr(start, i - start);
+  CCLocaleScope cLocale;
+  const double value = std::strtod(number.c_str(), nullptr);
+  return negative ? -value : value;
+}
+}  // namespace
+
+void CPlorvaneDoc::BindAnimationCommands() {
+  AddCommand(ID_SELECTED_ANIMATION_COMBO, [this] { OnSelectedAnimationChanged(); });
+  AddCommand(ID_RENAME_ANIMATION, [this] { OnRenameAnimation(); });
+  AddUpdate(ID_RENAME_ANIMATION, [](CCmdUI& ui) { ui.Enable(true); });
+  AddUpdate(ID_RENAME_ANIMATION_EDIT, [](CCmdUI& ui) { ui.Enable(true); });
+  AddCommand(ID_SET_FRAMES_EDIT, [this] { OnSetFramesPerSecond(); });
+  AddUpdate(ID_SET_FRAMES_EDIT, [](CCmdUI& ui) { ui.Enable(true); });
+  AddCommand(ID_CREATE_NEW_ANIMATION, [this] { OnCreateNewAnimation(); });
+  AddUpdate(ID_CREATE_NEW_ANIMATION, [](CCmdUI& ui) { ui.Enable(true); });
+  AddCommand(ID_DELETE_ANIMATION, [this] { OnDeleteAnimation(); });
+  AddUpdate(ID_DELETE_ANIMATION, [this](CCmdUI& ui) { OnUpdateDeleteAnimation(ui); });
+  AddCommand(ID_COPY_CURRENT_ANIMATION, [this] { OnCopyAnimation(); });
+  AddUpdate(ID_COPY_CURRENT_ANIMATION, [](CCmdUI& ui) { ui.Enable(true); });
+  AddCommand(ID_PLAY_ANIMATION_BUTTON, [this] { OnPlayAnimation(); });
+  AddUpdate(ID_PLAY_ANIMATION_BUTTON, [](CCmdUI& ui) { ui.Enable(true); });
+}
+
+wxString CPlorvaneDoc::RibbonText(int id) const {
+  auto* entry = m_pFrame ? dynamic_cast<wxTextEntry*>(m_pFrame->FindRibbonControl(id)) : nullptr;
+  return entry ? entry->GetValue() : wxString();
+}
+
+void CPlorvaneDoc::RefreshForNewAnimation() {
+  CNewAnimationDefinitionDlg* controller = m_pFrame ? m_pFrame->GetAnimationControllerDlg() : nullptr;
+  if (!controller) return;
+  controller->m_nSelectedColumn = CNewAnimationDefinitionDlg::kInitialColumn;
+  controller->m_bRelayoutColumns = true;
+  controller->RefreshGrid();
+  controller->m_bRelayoutColumns = false;
+}
+
+void CPlorvaneDoc::RefillAnimationCombo(int index) {
+  wxComboBox* combo = m_pFrame ? m_pFrame->GetAnimationCombo() : nullptr;
+  if (!combo) return;
+  combo->Clear();
+  for (int i = 0; i < m_arrAnimations.GetSize(); ++i) combo->Append(CTextCodec::ToWx(m_arrAnimations.GetAt(i)->GetName()));
+  // By index: names that differ only in letter case are different items.
+  if (index >= 0 && index < static_cast<int>(combo->GetCount())) combo->SetSelection(index);
+}
+
+void CPlorvaneDoc::OnSelectedAnimationChanged() {
+  wxComboBox* combo = m_pFrame ? m_pFrame->GetAnimationCombo() : nullptr;
+  const int i = combo ? combo->GetSelection() : -1;
+  if (i < 0 || i >= m_arrAnimations.GetSize()) return;
+  m_pCurrentAnimation = m_arrAnimations.GetAt(i);
+  m_nSequenceIndex = -1;
+  if (auto* name = dynamic_cast<wxTextEntry*>(m_pFrame->FindRibbonControl(ID_RENAME_ANIMATION_EDIT)))
+    name->ChangeValue(CTextCodec::ToWx(m_pCurrentAnimation->GetName()));
+  RefreshForNewAnimation();
+}
+
+void CPlorvaneDoc::OnRenameAnimation() {
+  if (!m_pCurrentAnimation) return;
+  // As typed: not trimmed, and an empty name is a name.
+  const CString name = CTextCodec::FromWx(RibbonText(ID_RENAME_ANIMATION_EDIT));
+  for (int i = 0; i < m_arrAnimations.GetSize(); ++i) {
+    if (m_arrAnimations.GetAt(i)->GetName().str() == name.str()) {
+      AfxMessageBox(CString(kNameTaken) + "Animation name not changed");
+      return;
+    }
+  }
+  m_pCurrentAnimation->SetName(name);
+  int index = -1;
+  for (int i = 0; i < m_arrAnimations.GetSize(); ++i)
+    if (m_arrAnimations.GetAt(i) == m_pCurrentAnimation) index = i;
+  RefillAnimationCombo(index);
+}
+
+void CPlorvaneDoc::OnCreateNewAnimation() {
+  CString name = CTextCodec::FromWx(RibbonText(ID_RENAME_ANIMATION_EDIT));
+  name.Trim();
+  if (name.IsEmpty()) return;
+  for (int i = 0; i < m_arrAnimations.GetSize(); ++i) {
+    if (m_arrAnimations.GetAt(i)->GetName().str() == name.str()) {
+      AfxMessageBox(CString(kNameTaken) + "Animation not added");
+      return;
+    }
+  }
+  wxComboBox* combo = m_pFrame ? m_pFrame->GetAnimationCombo() : nullptr;
+  if (combo) combo->Append(CTextCodec::ToWx(name));
+  CQor3DAnimation* animation = m_pScene->CreateAnimation();
+  animation->SetName(name);
+  m_arrAnimations.Add(animation);
+  m_pCurrentAnimation = animation;
+  m_nSequenceIndex = -1;
+  if (combo && combo->GetCount() > 0) combo->SetSelection(static_cast<int>(combo->GetCount()) - 1);
+  CQor3DObjectList* objects = m_pScene->GetObjectList();
+  for (double i = 0; i < objects->GetSize(); i += 1)
+    if (CQor3DObject* object = objects->GetAt(i)) animation->AddObject(object);
+  RefreshForNewAnimation();
+  if (CPlorvaneView* view = GetView()) view->Render();
+}
+
+void CPlorvaneDoc::OnUpdateDeleteAnimation(CCmdUI& ui) { ui.Enable(m_arrAnimations.GetSize() > 1); }
+
+void CPlorvaneDoc::OnDeleteAnimation() {
+  wxComboBox* combo = m_pFrame ? m_pFrame->GetAnimationCombo() : nullptr;
+  const int i = combo ? combo->GetSelection() : -1;
+  if (i < 0 || i >= m_arrAnimations.GetSize() || m_arrAnimations.GetSize() <= 1) return;
+  // The record removed is the one deleted, whatever is current.
+  CQor3DAnimation* removed = m_arrAnimations.GetAt(i);
+  m_arrAnimations.RemoveAt(i);
+  removed->Clear();
+  delete removed;
+  m_pCurrentAnimation = m_arrAnimations.GetAt(0);
+  RefillAnimationCombo(std::max(i - 1, 0));
+  OnSelectedAnimationChanged();
+}
+
+CString CPlorvaneDoc::CopyAnimationName(const CString& name) {
+  const int p = name.Find("Copy");
+  if (p < 0) return name + "- Copy";
+  const int k = Saturate(LeadingNumber(name.str().substr(static_cast<size_t>(p) + 4)));
+  // The prefix is plain text, and k + 1 is counted wide enough not to wrap.
+  return CString(name.str().substr(0, static_cast<size_t>(p)) + "Copy" +
+                 std::to_string(static_cast<long long>(k) + 1));
+}
+
+void CPlorvaneDoc::OnCopyAnimation() {
+  wxComboBox* combo = m_pFrame ? m_pFrame->GetAnimationCombo() : nullptr;
+  const int i = combo ? combo->GetSelection() : -1;
+  if (i < 0 || i >= m_arrAnimations.GetSize() || !m_pCurrentAnimation) return;
+  CString typed = CTextCodec::FromWx(RibbonText(ID_RENAME_ANIMATION_EDIT));
+  if (typed.Trim().IsEmpty()) return;
+
+  const CString name = CopyAnimationName(m_arrAnimations.GetAt(i)->GetName());
+  combo->Append(CTextCodec::ToWx(name));
+  CQor3DAnimation* copy = m_pScene->CreateAnimation();
+  copy->SetName(name);
+  m_arrAnimations.Add(copy);
+  combo->SetSelection(static_cast<int>(combo->GetCount()) - 1);
+  RegisterObjectsInAnimations();
+
+  CQor3DAnimation* source = m_pCurrentAnimation;
+  const int spots = std::min(source->GetSpotCount(), copy->GetSpotCount());
+  for (int k = 0; k < spots; ++k) {
+    const CQor3DAnimationInitialSpot* from = source->GetSpotAt(k);
+    CQor3DAnimationInitialSpot* to = copy->GetSpotAt(k);
+    to->m_isPlaceholder = from->m_isPlaceholder;
+    to->m_visible = from->m_visible;
+    to->m_sizeX = from->m_sizeX;
+    to->m_sizeY = from->m_sizeY;
+    to->m_sizeZ = from->m_sizeZ;
+    to->m_rotX = from->m_rotX;
+    to->m_rotY = from->m_rotY;
+    to->m_rotZ = from->m_rotZ;
+    to->m_x = from->m_x;
+    to->m_y = from->m_y;
+    to->m_z = from->m_z;
+    to->SetObject(from->GetObject());
+  }
+  for (int s = 0; s < source->GetSequenceCount(); ++s) {
+    const CQor3DAnimationSequence* from = source->GetSequenceAt(s);
+    if (!from) continue;
+    CQor3DAnimationSequence* to = m_pScene->CreateSequence(from->GetLength());
+    for (int t = 0; t < from->GetStepCount(); ++t) {
+      const CQor3DAnimationSimulStep* step = from->GetStepAt(t);
+      if (!step || !step->GetObject()) continue;
+      to->AddStepForObject(step->GetObject());
+      to->GetStepAt(to->GetStepCount() - 1)
+          ->Set(step->GetObject(), step->IsVisible(), step->GetKind(), step->GetX(), step->GetY(), step->GetZ(),
+                step->GetRotationX(), step->GetRotationY(), step->GetRotationZ());
+    }
+    copy->AddSequence(to);
+  }
+  OnSelectedAnimationChanged();
+}
+
+int CPlorvaneDoc::ReadFramesPerSecond(const wxString& text) {
+  const std::string digits = text.ToStdString();
+  size_t i = 0;
+  while (i < digits.size() && IsBlank(digits[i])) ++i;
+  bool negative = false;
+  if (i < digits.size() && (digits[i] == '+' || digits[i] == '-')) negative = digits[i++] == '-';
+  long long value = 0;
+  for (; i < digits.size() && digits[i] >= '0' && digits[i] <= '9'; ++i) {
+    value = value * 10 + (digits[i] - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) value = -value;
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+void CPlorvaneDoc::OnSetFramesPerSecond() {
+  const int n = ReadFramesPerSecond(RibbonText(ID_SET_FRAMES_EDIT));
+  if (CPlorvaneView* view = GetView()) view->SetFrameRate(n);
+  CQor3DObjectList* objects = m_pScene->GetObjectList();
+  for (double i = 0; i < objects->GetSize(); i += 1) {
+    CQor3DObject* object = objects->GetAt(i);
+    if (!object || std::find(std::begin(kNestedAnimationTypes), std::end(kNestedAnimationTypes),
+                             object->GetTypeCode()) == std::end(kNestedAnimationTypes))
+      continue;
+    if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(object)) nested->SetFramesPerSecond(n);
+  }
+}
+
+void CPlorvaneDoc::OnPlayAnimation() {
+  const int n = ReadFramesPerSecond(RibbonText(ID_SET_FRAMES_EDIT));
+  CPlorvaneView* view = GetView();
+  if (!view) return;
+  CRibbonIndex& ribbon = m_pFrame->GetRibbonIndex();
+  if (view->IsPlaying()) {
+    ribbon.SetButtonText(ID_PLAY_ANIMATION_BUTTON, "Play Animation");
+    view->SetPlaying(false);
+  } else {
+    ribbon.SetButtonText(ID_PLAY_ANIMATION_BUTTON, "Stop Animation");
+    view->SetFrameRate(n);
+    view->SetPlaying(true);
+  }
+  view->Render();
+}

@@ -1,0 +1,371 @@
+// The view's keyboard editing: the arrow keys, X and Z move the selected
+// objects, resize them with Shift held or turn them with Ctrl held, and
+// record each change into the current animation; Delete removes them after
+// asking. Cut and Undo turn the selection about Y.
+
+#include <wx/event.h>
+
+#include <algorithm>
+#include <climits>
+#include <unordered_map>
+#include <vector>
+
+#include "CDefinedObjectsDlg.h"
+#include "CMainFrame.h"
+#include "CNewAnimationDefinitionDlg.h"
+#include "CPlorvaneDoc.h"
+#include "CPlorvaneView.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
+#include "CQor3DObject.h"
+#include "CScene.h"
+#include "CommandIds.h"
+#include "MessageBox.h"
+
+namespace {
+typedef CTypedPtrArray<CPtrArray, CQor3DObject*> ObjectArray;
+
+const int VK_SHIFT = 16;
+const int VK_CONTROL = 17;
+const int VK_LEFT = 37;
+const int VK_UP = 38;
+const int VK_RIGHT = 39;
+const int VK_DOWN = 40;
+const int VK_DELETE = 46;
+const int VK_X = 0x58;
+const int VK_Z = 0x5A;
+
+const double kTurnStep = 5.0;
+const double kSizeStep = 0.25;
+const double kMoveStep = 0.25;
+const double kCutTurn = 5.0;
+
+const char* const kSelectAnimationFirst =
+    "Please make sure an Animation and an Animation Sequence are selected before modifying objects.";
+
+// The axis a key works on (0 x, 1 y, 2 z) and its direction: the same for
+// the turn, the resize and the move.
+struct KeyAxis {
+  int key;
+  int axis;
+  int sign;
+};
+const KeyAxis kKeyAxes[] = {
+    {VK_UP, 2, -1}, {VK_DOWN, 2, +1}, {VK_LEFT, 0, -1}, {VK_RIGHT, 0, +1}, {VK_X, 1, +1}, {VK_Z, 1, -1},
+};
+
+CQor3DAnimationSimulStep* StepIn(CQor3DAnimation* animation, int sequence, CQor3DObject* object) {
+  if (sequence < 0 || sequence >= animation->GetSequenceCount()) return nullptr;
+  CQor3DAnimationSequence* found = animation->GetSequenceAt(sequence);
+  return found ? found->FindStep(object) : nullptr;
+}
+
+void TurnObject(CQor3DObject* object, int axis, double degrees) {
+  const float angle = static_cast<float>(degrees);
+  if (axis == 0) object->SetRotationX(angle);
+  else if (axis == 1) object->SetRotationY(angle);
+  else object->SetRotationZ(angle);
+}
+
+double AngleOf(CQor3DObject* object, int axis) {
+  return axis == 0 ? object->GetRotationAngleX() : axis == 1 ? object->GetRotationAngleY() : object->GetRotationAngleZ();
+}
+
+double StepAngle(const CQor3DAnimationSimulStep* step, int axis) {
+  return axis == 0 ? step->GetRotationX() : axis == 1 ? step->GetRotationY() : step->GetRotationZ();
+}
+
+void SetStepAngle(CQor3DAnimationSimulStep* step, int axis, double degrees) {
+  if (axis == 0) step->SetRotationX(degrees);
+  else if (axis == 1) step->SetRotationY(degrees);
+  else step->SetRotationZ(degrees);
+}
+
+double& SpotAngle(CQor3DAnimationInitialSpot* spot, int axis) {
+  return axis == 0 ? spot->m_rotX : axis == 1 ? spot->m_rotY : spot->m_rotZ;
+}
+
+double SizeOf(CQor3DObject* object, int axis) {
+  return axis == 0 ? object->GetSizeX() : axis == 1 ? object->GetSizeY() : object->GetSizeZ();
+}
+
+void SetObjectSize(CQor3DObject* object, int axis, float size) {
+  if (axis == 0) object->SetSizeX(size);
+  else if (axis == 1) object->SetSizeY(size);
+  else object->SetSizeZ(size);
+}
+
+double& SpotSize(CQor3DAnimationInitialSpot* spot, int axis) {
+  return axis == 0 ? spot->m_sizeX : axis == 1 ? spot->m_sizeY : spot->m_sizeZ;
+}
+
+double PositionOf(CQor3DObject* object, int axis) {
+  return axis == 0 ? object->GetPositionX() : axis == 1 ? object->GetPositionY() : object->GetPositionZ();
+}
+
+void SetObjectPosition(CQor3DObject* object, int axis, double value) {
+  if (axis == 0) object->SetPositionX(value);
+  else if (axis == 1) object->SetPositionY(value);
+  else object->SetPositionZ(value);
+}
+
+double StepTarget(const CQor3DAnimationSimulStep* step, int axis) {
+  return axis == 0 ? step->GetX() : axis == 1 ? step->GetY() : step->GetZ();
+}
+
+void SetStepTarget(CQor3DAnimationSimulStep* step, int axis, double value) {
+  if (axis == 0) step->SetX(value);
+  else if (axis == 1) step->SetY(value);
+  else step->SetZ(value);
+}
+
+// The steps of the sequences from one on, by object: each sequence is
+// walked once per key rather than once per selected object.
+class LaterSteps {
+ public:
+  LaterSteps(CQor3DAnimation* animation, int from) {
+    for (int s = std::max(0, from); s < animation->GetSequenceCount(); ++s) {
+      m_sequences.emplace_back();
+      CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s);
+      for (int t = 0; sequence && t < sequence->GetStepCount(); ++t) {
+        CQor3DAnimationSimulStep* step = sequence->GetStepAt(t);
+        // The first step of an object is the one it has.
+        if (step) m_sequences.back().emplace(step->GetObject(), step);
+      }
+    }
+  }
+  template <typename F>
+  void ForEach(const CQor3DObject* object, F f) const {
+    for (const auto& steps : m_sequences) {
+      auto it = steps.find(object);
+      if (it != steps.end()) f(it->second);
+    }
+  }
+
+ private:
+  std::vector<std::unordered_map<const CQor3DObject*, CQor3DAnimationSimulStep*>> m_sequences;
+};
+
+double& SpotPosition(CQor3DAnimationInitialSpot* spot, int axis) {
+  return axis == 0 ? spot->m_x : axis == 1 ? spot->m_y : spot->m_z;
+}
+}  // namespace
+
+void CPlorvaneView::BindKeys() {
+  Bind(wxEVT_KEY_DOWN, &CPlorvaneView::OnKeyDown, this);
+  Bind(wxEVT_KEY_UP, &CPlorvaneView::OnKeyUp, this);
+  Bind(wxEVT_KILL_FOCUS, &CPlorvaneView::OnKillFocus, this);
+  AddCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
+  AddCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); });
+}
+
+int CPlorvaneView::VirtualKeyOf(int keyCode) {
+  switch (keyCode) {
+    case WXK_SHIFT:
+      return VK_SHIFT;
+    case WXK_CONTROL:
+      return VK_CONTROL;
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT:
+      return VK_LEFT;
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+      return VK_UP;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT:
+      return VK_RIGHT;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+      return VK_DOWN;
+    case WXK_DELETE:
+    case WXK_NUMPAD_DELETE:
+      return VK_DELETE;
+    case 'X':
+    case 'x':
+      return VK_X;
+    case 'Z':
+    case 'z':
+      return VK_Z;
+    default:
+      return 0;
+  }
+}
+
+void CPlorvaneView::SetCtrlDown(bool down) {
+  m_pDoc->GetScene()->SetMultiSelect(down);
+  CMainFrame* frame = m_pDoc->GetFrame();
+  if (CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr)
+    controller->m_bCtrlDown = down;
+  m_bCtrlDown = down;
+}
+
+void CPlorvaneView::SetShiftDown(bool down) {
+  m_pDoc->GetScene()->SetShiftDown(down);
+  m_bShiftDown = down;
+}
+
+void CPlorvaneView::TakeModifiers(const wxKeyEvent& event) {
+  // A modifier released while another window had the focus is up again
+  // here, whatever the view saw of it.
+  if (event.ControlDown() != m_bCtrlDown) SetCtrlDown(event.ControlDown());
+  if (event.ShiftDown() != m_bShiftDown) SetShiftDown(event.ShiftDown());
+}
+
+void CPlorvaneView::OnKeyDown(wxKeyEvent& event) {
+  TakeModifiers(event);
+  const int key = VirtualKeyOf(event.GetKeyCode());
+  switch (key) {
+    case VK_CONTROL:
+      SetCtrlDown(true);
+      break;
+    case VK_SHIFT:
+      SetShiftDown(true);
+      break;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_X:
+    case VK_Z: {
+      NudgeSelection(key);
+      CMainFrame* frame = m_pDoc->GetFrame();
+      if (CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr)
+        controller->RebuildGrid();
+      break;
+    }
+    case VK_DELETE:
+      DeleteSelection();
+      break;
+    default:
+      break;
+  }
+  event.Skip();
+  Refresh(false);
+}
+
+void CPlorvaneView::OnKeyUp(wxKeyEvent& event) {
+  TakeModifiers(event);
+  const int key = VirtualKeyOf(event.GetKeyCode());
+  if (key == VK_CONTROL) SetCtrlDown(false);
+  else if (key == VK_SHIFT) SetShiftDown(false);
+  event.Skip();
+  Refresh(false);
+}
+
+void CPlorvaneView::OnKillFocus(wxFocusEvent& event) {
+  // The key-up of a modifier released from here on goes to another window:
+  // the view lets go of both now.
+  SetCtrlDown(false);
+  SetShiftDown(false);
+  Refresh(false);
+  event.Skip();
+}
+
+void CPlorvaneView::NudgeSelection(int key) {
+  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
+  if (!animation) {
+    AfxMessageBox(kSelectAnimationFirst);
+    return;
+  }
+  CScene* scene = m_pDoc->GetScene();
+  if (!scene->GetSelectedObject()) return;
+  const KeyAxis* row = std::find_if(std::begin(kKeyAxes), std::end(kKeyAxes),
+                                    [key](const KeyAxis& entry) { return entry.key == key; });
+  if (row == std::end(kKeyAxes)) return;
+  const int axis = row->axis;
+  const int sequence = m_pDoc->m_nSequenceIndex;
+  ObjectArray selected;
+  SelectedObjects(selected);
+  const LaterSteps later(animation, m_bPropagatePositions || m_bPropagateRotations ? sequence : INT_MAX);
+  for (int i = 0; i < selected.GetSize(); ++i) {
+    CQor3DObject* object = selected.GetAt(i);
+    CQor3DAnimationInitialSpot* spot = sequence < 0 ? animation->FindSpot(object) : nullptr;
+    CQor3DAnimationSimulStep* step = StepIn(animation, sequence, object);
+    if (m_bCtrlDown) {
+      const double degrees = row->sign * kTurnStep;
+      TurnObject(object, axis, degrees);
+      if (step) SetStepAngle(step, axis, StepAngle(step, axis) + degrees);
+      if (spot) SpotAngle(spot, axis) = AngleOf(object, axis);
+    }
+    if (m_bShiftDown) {
+      double size = SizeOf(object, axis) + row->sign * kSizeStep;
+      if (row->sign < 0 && size <= 0) size = 0;
+      SetObjectSize(object, axis, static_cast<float>(size));
+      // The size lives in the object's own initial spot, whatever is edited.
+      if (CQor3DAnimationInitialSpot* own = animation->FindSpot(object)) SpotSize(own, axis) = size;
+    }
+    if (!m_bCtrlDown && !m_bShiftDown) {
+      const double delta = row->sign * kMoveStep;
+      SetObjectPosition(object, axis, PositionOf(object, axis) + delta);
+      if (step) SetStepTarget(step, axis, StepTarget(step, axis) + delta);
+      if (spot) SpotPosition(spot, axis) = PositionOf(object, axis);
+    }
+    if (step) step->SetMatrix(object->GetMatrix());
+    if (spot) std::copy(object->GetMatrix(), object->GetMatrix() + 16, spot->m_matrix);
+    // From the selected sequence on (from the first for the initial
+    // positions); the keys write the object's angles as the steps' turns.
+    if (m_bPropagatePositions)
+      later.ForEach(object, [object](CQor3DAnimationSimulStep* step) {
+        step->SetX(object->GetPositionX()).SetY(object->GetPositionY()).SetZ(object->GetPositionZ());
+      });
+    if (m_bPropagateRotations)
+      later.ForEach(object, [object](CQor3DAnimationSimulStep* step) {
+        step->SetRotationX(object->GetRotationAngleX())
+            .SetRotationY(object->GetRotationAngleY())
+            .SetRotationZ(object->GetRotationAngleZ());
+        step->SetMatrix(object->GetMatrix());
+      });
+  }
+  RefreshAfterEdit();
+}
+
+void CPlorvaneView::DeleteSelection() {
+  ObjectArray selected;
+  SelectedObjects(selected);
+  if (AfxMessageBox("Deleting the object(s) cannot be undone. Would you like to proceed with the object delete?",
+                    MB_YESNO) != IDYES)
+    return;
+  MakeCurrent();
+  CScene* scene = m_pDoc->GetScene();
+  CMainFrame* frame = m_pDoc->GetFrame();
+  CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr;
+  for (int i = 0; i < selected.GetSize(); ++i) {
+    CQor3DObject* object = selected.GetAt(i);
+    for (int a = 0; a < m_pDoc->m_arrAnimations.GetSize(); ++a) m_pDoc->m_arrAnimations.GetAt(a)->RemoveObject(object);
+    scene->DeleteObject(object);
+    if (controller) controller->m_nSelectedRow -= 1;
+  }
+  if (CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr)
+    objects->RefreshObjectList(m_pDoc);
+  if (controller) controller->RefreshGrid();
+}
+
+void CPlorvaneView::TurnSelectionY(double degrees) {
+  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
+  if (!animation) {
+    AfxMessageBox(kSelectAnimationFirst);
+    return;
+  }
+  if (!m_pDoc->GetScene()->GetSelectedObject()) return;
+  const int sequence = m_pDoc->m_nSequenceIndex;
+  ObjectArray selected;
+  SelectedObjects(selected);
+  for (int i = 0; i < selected.GetSize(); ++i) {
+    CQor3DObject* object = selected.GetAt(i);
+    // Whether the object adds the angle or takes it is the object's
+    // rotation setter's choice.
+    object->SetRotationY(static_cast<float>(degrees));
+    if (CQor3DAnimationSimulStep* step = StepIn(animation, sequence, object))
+      step->SetRotationY(step->GetRotationY() + degrees);
+    else if (CQor3DAnimationInitialSpot* spot = sequence < 0 ? animation->FindSpot(object) : nullptr)
+      spot->m_rotY = object->GetRotationAngleY();
+  }
+  RefreshAfterEdit();
+  Refresh(false);
+}
+
+void CPlorvaneView::OnEditCut() { TurnSelectionY(kCutTurn); }
+
+void CPlorvaneView::OnEditUndo() { TurnSelectionY(-kCutTurn); }
