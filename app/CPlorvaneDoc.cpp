@@ -40,6 +40,7 @@ CPlorvaneDoc::CPlorvaneDoc() {
   BindAddCommands();
   BindSelectedObjectCommands();
   BindUpdateRules();
+  AddSequenceCommands();
 }
 
 CPlorvaneDoc::~CPlorvaneDoc() {
