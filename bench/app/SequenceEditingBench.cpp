@@ -140,4 +140,12 @@ void BM_RefreshGridAlone(benchmark::State& state) {
   for (auto _ : state) bench.Relayout();
 }
 BENCHMARK(BM_RefreshGridAlone)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A release of the button that changed no width, as every click in the
+// grid makes twice: the lighter rebuild of the table.
+void BM_ReleaseWithoutDrag(benchmark::State& state) {
+  SequenceBench bench(1.0 / kSequences);
+  for (auto _ : state) bench.m_pane->OnSequenceColumnResized();
+}
+BENCHMARK(BM_ReleaseWithoutDrag)->Unit(benchmark::kMillisecond)->Iterations(10);
 }  // namespace
