@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "CAnimationDragDlg.h"
 #include "CDefinedObjectsDlg.h"
 #include "CGXTavrikGridWnd.h"
 #include "CMainFrame.h"
@@ -160,12 +161,6 @@ bool CNewAnimationDefinitionDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     default:
       return false;
   }
-}
-
-void CNewAnimationDefinitionDlg::OnSequenceColumnResized() {
-  // Turning a dragged width into a sequence length comes with the sequence
-  // editing; until then a dragged column keeps its new width until the next
-  // refresh lays the columns out from the lengths again.
 }
 
 CQor3DObject* CNewAnimationDefinitionDlg::SelectRowObject(int row, bool toggle) {

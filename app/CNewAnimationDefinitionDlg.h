@@ -4,7 +4,10 @@
 // the play progress with its percentage, and the current sequence. A click
 // in a cell selects a sequence and toggles the row's object, a double click
 // edits the object's initial position or its step, and while playing the
-// progress follows the play position.
+// progress follows the play position. The sequences are edited here too:
+// inserted, deleted, moved, copied and pasted, their lengths set from a
+// percent or from a dragged column width, with the "Animation At 100%"
+// question when a change would take the animation past 100%.
 
 #include <wx/panel.h>
 
@@ -13,16 +16,18 @@
 #include <vector>
 
 #include "CPtrArray.h"
+#include "CQor3DAnimationInitialSpot.h"
 #include "CString.h"
 #include "CTypedPtrArray.h"
 #include "GridWinTypes.h"
 
+class CAnimationDragDlg;
 class CGXStyle;
 class CGXTavrikGridWnd;
 class CPaneKeyFilter;
 class CPlorvaneDoc;
 class CQor3DAnimation;
-class CQor3DAnimationInitialSpot;
+class CQor3DAnimationSequence;
 class CQor3DAnimationSimulStep;
 class CQor3DObject;
 class CWndMessageEvent;
@@ -57,6 +62,23 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   using StepEditor =
       std::function<bool(CQor3DAnimationSimulStep* step, ObjectArray& selected, int sequence,
                          CQor3DAnimation* animation, const double* pastePosition, const CString& caption)>;
+
+  // Makes the "Animation At 100%" dialog for a question; tests hand in
+  // one that answers from a script.
+  using DragDialogFactory = std::function<std::unique_ptr<CAnimationDragDlg>(CNewAnimationDefinitionDlg* owner)>;
+
+  // One copied cell of the first copied column: an initial spot, and for a
+  // column copied from a sequence also that sequence's length and the
+  // step's kind, which a paste onto a sequence column needs.
+  struct CopiedSpot : CQor3DAnimationInitialSpot {
+    bool m_hasSequenceValues = false;
+    double m_length = 0.0;
+    double m_kind = 0.0;
+  };
+  // The copied cells: rows top..bottom, columns left..right.
+  struct CopyRange {
+    int top = 0, left = 0, bottom = 0, right = 0;
+  };
 
   explicit CNewAnimationDefinitionDlg(wxWindow* parent);
   ~CNewAnimationDefinitionDlg() override;
@@ -93,6 +115,21 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   // Lengths from the dragged column widths. Called for every release of the
   // left button over the grid.
   void OnSequenceColumnResized();
+
+  // Sequence editing on the current animation and the selected column.
+  // A new sequence of m_dPercent percent, at the end or before the
+  // selected sequence.
+  void InsertSequence(bool atEnd);
+  void DeleteSequence();
+  void MoveSequenceLeft();
+  void MoveSequenceRight();
+  // The grid's selected cells into the copy buffer.
+  void CopySequence();
+  // The copy buffer into the selected column and the ones to its right.
+  void PasteSequence();
+  // The selected sequence's length from a percent.
+  void SetPercentage(double percent);
+  void SetDragDialogFactory(DragDialogFactory factory) { m_dragDialogFactory = std::move(factory); }
   // Consumes every key press and release aimed at the pane or a window in
   // it; true when the event was consumed.
   bool PreTranslateMessage(wxEvent& event);
@@ -119,6 +156,10 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   int m_nDragChoice = 0;
   // Width of each sequence column in pixels, indexed by sequence.
   std::vector<int> m_columnWidths;
+  // The copy buffer: empty until the first copy, replaced whole by each.
+  CopyRange m_copyRange;
+  std::vector<std::unique_ptr<CopiedSpot>> m_copiedSpots;
+  std::vector<std::unique_ptr<CQor3DAnimationSequence>> m_copiedSequences;
 
  private:
   void OnSize(wxSizeEvent& event);
@@ -142,6 +183,36 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   // object, or null.
   CQor3DObject* SelectRowObject(int row, bool toggle);
 
+  // ==== Lengths and the 100% rules =========================================
+  CQor3DAnimation* CurrentAnimation() const;
+  double Length(int sequence) const;
+  // Stores a computed length; one below 0 is stored as 0, one that is not
+  // a number is not stored.
+  void SetLength(int sequence, double length);
+  // The sum of every length but the one of the sequence given (-1: all).
+  double LengthsBut(int sequence) const;
+  // Runs "Animation At 100%"; false when it was cancelled.
+  bool AskDragChoice();
+  // Asks whether to take length from the neighbours; true on Yes.
+  bool ConfirmNeighbourDeletion();
+  // The neighbour rule for Insert and Set Percentage: the target has been
+  // given what the others leave; it is to become the wanted length.
+  void RescaleNeighbour(int target, double wanted);
+  // Gives the target the wanted length by the dialog's answer, the others
+  // (whose lengths add up to others) making room: "Rescale Neighbor" by
+  // the neighbour rule, "Rescale All Columns" in proportion to their widths
+  // (indexed by sequence, out of widthTotal), otherwise what is left.
+  void ApplyDragChoice(int target, double wanted, double others, const std::vector<double>& widths,
+                       double widthTotal);
+  // Takes over from the sequences from k on and, when those are used up,
+  // from turn leftwards, each down to 0 before the next.
+  void TakeFromSequences(int k, double over, int turn);
+  // A percent that Insert or Set Percentage may use; shows why not.
+  static bool CheckPercent(double percent);
+  // A new sequence appended for a paste, registered with every object.
+  CQor3DAnimationSequence* AppendSequence(double length);
+  void ClearCopyBuffer();
+
   CPlorvaneDoc* m_pDocument = nullptr;
   CGXTavrikGridWnd* m_pGrid = nullptr;
   wxGauge* m_ctrlTimeline = nullptr;
@@ -150,4 +221,5 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   std::unique_ptr<CPaneKeyFilter> m_keyFilter;
   InitialPositionEditor m_initialPositionEditor;
   StepEditor m_stepEditor;
+  DragDialogFactory m_dragDialogFactory;
 };

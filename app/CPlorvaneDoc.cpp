@@ -41,6 +41,7 @@ CPlorvaneDoc::CPlorvaneDoc() {
   BindSelectedObjectCommands();
   BindUpdateRules();
   BindAnimationCommands();
+  AddSequenceCommands();
 }
 
 CPlorvaneDoc::~CPlorvaneDoc() {

@@ -11,12 +11,14 @@
 #include "CString.h"
 #include "CTypedPtrArray.h"
 
+class CCmdUI;
 class CMainFrame;
-class wxWindow;
+class CNewAnimationDefinitionDlg;
 class CPlorvaneView;
 class CQor3DAnimation;
 class CQor3DObject;
 class CScene;
+class wxWindow;
 
 class CPlorvaneDoc : public CCommandTarget {
  public:
@@ -143,6 +145,25 @@ class CPlorvaneDoc : public CCommandTarget {
   // and the digits up to the first other character; 0 without digits.
   static int ReadFramesPerSecond(const wxString& text);
 
+  // Sequence commands of the Animation Controller.
+  void OnInsertSequence();
+  void OnInsertSequenceInPlace();
+  void OnInsertSequenceAtEnd();
+  void OnDeleteSequence();
+  void OnMoveSequenceLeft();
+  void OnMoveSequenceRight();
+  void OnCopySequence();
+  void OnPasteSequence();
+  void OnPercentageEdit();
+  void OnSetPercentage();
+  void OnRescaleTo100Percent();
+  void OnUpdateMoveSequenceLeft(CCmdUI& ui);
+  void OnUpdateMoveSequenceRight(CCmdUI& ui);
+  void OnUpdatePasteSequence(CCmdUI& ui);
+  // A percent as the ribbon's edit gives it: its leading decimal number,
+  // read with a dot whatever the locale; 0 when it starts with none.
+  static double ReadPercent(const CString& text);
+
   // Shared editing state; other parts of the program read and write it.
   CScene* m_pScene = nullptr;
   int m_nInteractionMode = 1;
@@ -208,6 +229,12 @@ class CPlorvaneDoc : public CCommandTarget {
   // After Group and Ungroup: the views and panes refresh, the first object
   // turns the camera to the front, and the counter rises.
   void AfterObjectsRegrouped();
+  void AddSequenceCommands();
+  CNewAnimationDefinitionDlg* AnimationController() const;
+  // The "Selected Animation:" combo has a selected entry.
+  bool HasSelectedAnimation() const;
+  // The text of the ribbon's "Percentage:" edit.
+  CString PercentText() const;
 
   CMainFrame* m_pFrame = nullptr;
 };

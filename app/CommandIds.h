@@ -111,20 +111,20 @@ constexpr int ID_CREATE_NEW_ANIMATION = 32827;
 constexpr int ID_RENAME_ANIMATION = 5321;
 constexpr int ID_DELETE_ANIMATION = 32835;
 constexpr int ID_COPY_CURRENT_ANIMATION = 32824;
-constexpr int ID_RESCALE_SEQUENCES = 32850;
+constexpr int ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON = 32850;
 constexpr int ID_PLAY_ANIMATION_BUTTON = 32836;
 
 // Animation Control: Sequence Definition.
-constexpr int ID_INSERT_SEQUENCE = 32837;
-constexpr int ID_INSERT_IN_PLACE = 32863;
-constexpr int ID_INSERT_AT_END = 32864;
-constexpr int ID_DELETE_SEQUENCE = 32848;
+constexpr int ID_INSERT_SEQUENCE_BUTTON = 32837;
+constexpr int ID_INSERT_IN_PLACE_BUTTON = 32863;
+constexpr int ID_INSERT_AT_END_BUTTON = 32864;
+constexpr int ID_DELETE_SEQUENCE_BUTTON = 32848;
 constexpr int ID_SET_PERCENTAGE_EDIT = 32839;
-constexpr int ID_MOVE_SEQUENCE_LEFT = 32840;
-constexpr int ID_MOVE_SEQUENCE_RIGHT = 32841;
-constexpr int ID_SET_PERCENTAGE = 32847;
-constexpr int ID_COPY_SEQUENCE = 32842;
-constexpr int ID_PASTE_SEQUENCE = 5320;
+constexpr int ID_MOVE_SEQUENCE_LEFT_BUTTON = 32840;
+constexpr int ID_MOVE_SEQUENCE_RIGHT_BUTTON = 32841;
+constexpr int ID_SET_PERCENTAGE_BUTTON = 32847;
+constexpr int ID_COPY_SEQUENCE_BUTTON = 32842;
+constexpr int ID_PASTE_SEQUENCE_BUTTON = 5320;
 
 // Dialogs and panes.
 constexpr int IDD_ABOUTBOX = 100;

@@ -70,29 +70,3 @@ void ArrowKeyOnSelection(benchmark::State& state) {
 BENCHMARK(ArrowKeyOnSelection)->Args({1000, 50})->Args({100, 50})->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  const std::filesystem::path config =
-      std::filesystem::temp_directory_path() / ("dromlet-app-bench-" + std::to_string(::getpid()));
-  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-  // A message would wait for a person: it goes to the output instead.
-  CMessageBox::SetHandler([](const CString& text, const CString&, UINT) {
-    std::fprintf(stderr, "message: %s\n", text.GetString());
-    return IDOK;
-  });
-  wxApp::SetInstance(new CPlorvaneApp);
-  int wxArgc = 1;
-  char* wxArgv[] = {argv[0], nullptr};
-  if (!wxEntryStart(wxArgc, wxArgv)) {
-    std::fprintf(stderr, "The view's benchmarks need a display (run them under xvfb-run).\n");
-    return 1;
-  }
-  delete wxLog::SetActiveTarget(new wxLogStderr);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  wxEntryCleanup();
-  std::error_code ignored;
-  std::filesystem::remove_all(config, ignored);
-  return 0;
-}

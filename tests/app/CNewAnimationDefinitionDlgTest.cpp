@@ -202,8 +202,9 @@ TEST_F(AnimationControllerTest, AClickReachesThePaneAsPressReleaseClickAndReleas
 
 TEST_F(AnimationControllerTest, OnlyTheSecondReleaseNotificationSeesADraggedWidth) {
   AddCube("A");
-  AddSequence(0.5);
-  AddSequence(0.5);
+  // Room to widen the first column without passing 100%.
+  AddSequence(0.25);
+  AddSequence(0.25);
   Relayout();
   ASSERT_EQ(m_grid->GetColWidth(3), 300);
   // Press on column 3's right border in the header row, release 60 pixels

@@ -1,0 +1,152 @@
+// The document's sequence commands: they reach the Animation Controller,
+// which edits the current animation's sequences.
+
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include "CCLocaleScope.h"
+#include "CMainFrame.h"
+#include "CNewAnimationDefinitionDlg.h"
+#include "CPlorvaneDoc.h"
+#include "CPlorvaneView.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationSequence.h"
+#include "CTextCodec.h"
+#include "CommandIds.h"
+
+void CPlorvaneDoc::AddSequenceCommands() {
+  AddCommand(ID_INSERT_SEQUENCE_BUTTON, [this] { OnInsertSequence(); });
+  AddCommand(ID_INSERT_IN_PLACE_BUTTON, [this] { OnInsertSequenceInPlace(); });
+  AddCommand(ID_INSERT_AT_END_BUTTON, [this] { OnInsertSequenceAtEnd(); });
+  AddCommand(ID_DELETE_SEQUENCE_BUTTON, [this] { OnDeleteSequence(); });
+  AddCommand(ID_MOVE_SEQUENCE_LEFT_BUTTON, [this] { OnMoveSequenceLeft(); });
+  AddCommand(ID_MOVE_SEQUENCE_RIGHT_BUTTON, [this] { OnMoveSequenceRight(); });
+  AddCommand(ID_COPY_SEQUENCE_BUTTON, [this] { OnCopySequence(); });
+  AddCommand(ID_PASTE_SEQUENCE_BUTTON, [this] { OnPasteSequence(); });
+  AddCommand(ID_SET_PERCENTAGE_EDIT, [this] { OnPercentageEdit(); });
+  AddCommand(ID_SET_PERCENTAGE_BUTTON, [this] { OnSetPercentage(); });
+  AddCommand(ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON, [this] { OnRescaleTo100Percent(); });
+  AddUpdate(ID_MOVE_SEQUENCE_LEFT_BUTTON, [this](CCmdUI& ui) { OnUpdateMoveSequenceLeft(ui); });
+  AddUpdate(ID_MOVE_SEQUENCE_RIGHT_BUTTON, [this](CCmdUI& ui) { OnUpdateMoveSequenceRight(ui); });
+  AddUpdate(ID_PASTE_SEQUENCE_BUTTON, [this](CCmdUI& ui) { OnUpdatePasteSequence(ui); });
+}
+
+CNewAnimationDefinitionDlg* CPlorvaneDoc::AnimationController() const {
+  return m_pFrame ? m_pFrame->GetAnimationControllerDlg() : nullptr;
+}
+
+bool CPlorvaneDoc::HasSelectedAnimation() const {
+  wxComboBox* combo = m_pFrame ? m_pFrame->GetAnimationCombo() : nullptr;
+  return combo && combo->GetSelection() >= 0;
+}
+
+CString CPlorvaneDoc::PercentText() const {
+  auto* edit = m_pFrame ? dynamic_cast<wxTextCtrl*>(m_pFrame->FindRibbonControl(ID_SET_PERCENTAGE_EDIT)) : nullptr;
+  return edit ? CTextCodec::FromWx(edit->GetValue()) : CString();
+}
+
+double CPlorvaneDoc::ReadPercent(const CString& text) {
+  // Only a decimal number counts: no hexadecimal, no "inf" or "nan".
+  const std::string all(static_cast<const char*>(text));
+  size_t at = 0;
+  while (at < all.size() && std::isspace(static_cast<unsigned char>(all[at]))) ++at;
+  const size_t start = at;
+  auto digits = [&] {
+    const size_t from = at;
+    while (at < all.size() && std::isdigit(static_cast<unsigned char>(all[at]))) ++at;
+    return at - from;
+  };
+  if (at < all.size() && (all[at] == '+' || all[at] == '-')) ++at;
+  size_t mantissa = digits();
+  if (at < all.size() && all[at] == '.') {
+    ++at;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return 0.0;
+  if (at < all.size() && (all[at] == 'e' || all[at] == 'E')) {
+    const size_t mark = at++;
+    if (at < all.size() && (all[at] == '+' || all[at] == '-')) ++at;
+    if (digits() == 0) at = mark;
+  }
+  CCLocaleScope c;
+  return std::strtod(all.substr(start, at - start).c_str(), nullptr);
+}
+
+void CPlorvaneDoc::OnInsertSequence() {
+  CNewAnimationDefinitionDlg* controller = AnimationController();
+  if (!controller) return;
+  controller->InsertSequence(m_bInsertAtEnd);
+  if (CPlorvaneView* view = GetView()) view->Render();
+}
+
+void CPlorvaneDoc::OnInsertSequenceInPlace() {
+  m_bInsertAtEnd = false;
+  if (CNewAnimationDefinitionDlg* controller = AnimationController()) controller->InsertSequence(false);
+}
+
+void CPlorvaneDoc::OnInsertSequenceAtEnd() {
+  m_bInsertAtEnd = true;
+  if (CNewAnimationDefinitionDlg* controller = AnimationController()) controller->InsertSequence(true);
+}
+
+void CPlorvaneDoc::OnDeleteSequence() {
+  CNewAnimationDefinitionDlg* controller = AnimationController();
+  if (controller && HasSelectedAnimation()) controller->DeleteSequence();
+}
+
+void CPlorvaneDoc::OnMoveSequenceLeft() {
+  CNewAnimationDefinitionDlg* controller = AnimationController();
+  if (controller && HasSelectedAnimation()) controller->MoveSequenceLeft();
+}
+
+void CPlorvaneDoc::OnMoveSequenceRight() {
+  CNewAnimationDefinitionDlg* controller = AnimationController();
+  if (controller && HasSelectedAnimation()) controller->MoveSequenceRight();
+}
+
+void CPlorvaneDoc::OnCopySequence() {
+  CNewAnimationDefinitionDlg* controller = AnimationController();
+  if (controller && HasSelectedAnimation()) controller->CopySequence();
+}
+
+void CPlorvaneDoc::OnPasteSequence() {
+  CNewAnimationDefinitionDlg* controller = AnimationController();
+  if (controller && HasSelectedAnimation()) controller->PasteSequence();
+}
+
+void CPlorvaneDoc::OnPercentageEdit() {
+  if (CNewAnimationDefinitionDlg* controller = AnimationController()) controller->m_dPercent = ReadPercent(PercentText());
+}
+
+void CPlorvaneDoc::OnSetPercentage() {
+  CNewAnimationDefinitionDlg* controller = AnimationController();
+  if (controller && HasSelectedAnimation()) controller->SetPercentage(ReadPercent(PercentText()));
+}
+
+void CPlorvaneDoc::OnRescaleTo100Percent() {
+  CQor3DAnimation* animation = m_pCurrentAnimation;
+  if (!animation) return;
+  double sum = 0.0;
+  for (int i = 0; i < animation->GetSequenceCount(); ++i)
+    if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i)) sum += sequence->GetLength();
+  if (sum != 1.0 && sum != 0.0)
+    for (int i = 0; i < animation->GetSequenceCount(); ++i)
+      if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i)) sequence->SetLength(sequence->GetLength() / sum);
+  if (CNewAnimationDefinitionDlg* controller = AnimationController()) controller->RebuildGrid();
+}
+
+void CPlorvaneDoc::OnUpdateMoveSequenceLeft(CCmdUI& ui) { ui.Enable(m_nSequenceIndex > 0); }
+
+void CPlorvaneDoc::OnUpdateMoveSequenceRight(CCmdUI& ui) {
+  const int count = m_pCurrentAnimation ? m_pCurrentAnimation->GetSequenceCount() : 0;
+  ui.Enable(m_nSequenceIndex != -1 && m_nSequenceIndex < count - 1);
+}
+
+void CPlorvaneDoc::OnUpdatePasteSequence(CCmdUI& ui) {
+  CNewAnimationDefinitionDlg* controller = AnimationController();
+  ui.Enable(controller && !controller->m_copiedSpots.empty());
+}

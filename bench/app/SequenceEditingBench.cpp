@@ -1,0 +1,151 @@
+// Sequence editing in the Animation Controller on 1,000 objects and 50
+// sequences, each operation with the grid refresh it makes: a column-drag
+// release, an Insert and a paste of five columns. A frame of the play loop
+// is 20 ms.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "CAnimationDragDlg.h"
+#include "CDocShell.h"
+#include "CGXTavrikGridWnd.h"
+#include "CMainFrame.h"
+#include "CNewAnimationDefinitionDlg.h"
+#include "CPlorvaneApp.h"
+#include "CPlorvaneDoc.h"
+#include "CPlorvaneView.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DObject.h"
+#include "CScene.h"
+
+namespace {
+constexpr int kObjects = 1000;
+constexpr int kSequences = 50;
+
+// Answers every "Animation At 100%" question with one button, without a
+// modal loop.
+class AnsweringDragDlg : public CAnimationDragDlg {
+ public:
+  AnsweringDragDlg(CNewAnimationDefinitionDlg* owner, int button) : CAnimationDragDlg(owner), m_button(button) {}
+  int DoModal() override {
+    OnInitDialog();
+    wxCommandEvent click(wxEVT_BUTTON, m_button);
+    FindWindow(m_button)->GetEventHandler()->ProcessEvent(click);
+    return Result();
+  }
+
+ private:
+  int m_button;
+};
+
+// The frame with a document of kObjects cubes and kSequences sequences of
+// the length given, laid out.
+class SequenceBench {
+ public:
+  explicit SequenceBench(double length) {
+    CMainFrame::Options options;
+    options.showSplash = false;
+    options.app = static_cast<CPlorvaneApp*>(wxTheApp);
+    m_frame = new CMainFrame(options);
+    m_frame->SetSize(1500, 800);
+    m_frame->Show();
+    m_doc = m_frame->GetDocument();
+    m_frame->GetActiveView()->InitOpenGL();
+    m_frame->GetDocShell()->NewDocument();
+    m_pane = m_frame->GetAnimationControllerDlg();
+    m_pane->SetDragDialogFactory([](CNewAnimationDefinitionDlg* owner) {
+      return std::make_unique<AnsweringDragDlg>(owner, CAnimationDragDlg::IDC_RESCALE_NEIGHBOR);
+    });
+    m_frame->GetActiveView()->MakeCurrent();
+    CScene* scene = m_doc->GetScene();
+    for (int i = 0; i < kObjects; ++i) {
+      CQor3DObject* cube = scene->CreateObject(4);
+      scene->AddObject(cube, 30 + i % 40, 0.5f, 30 + i / 40, 0);
+    }
+    m_doc->RegisterObjectsInAnimations();
+    for (int s = 0; s < kSequences; ++s) {
+      CQor3DAnimationSequence* sequence = scene->CreateSequence(length);
+      CQor3DObjectList* objects = scene->GetObjectList();
+      for (double i = 0; i < objects->GetSize(); i += 1)
+        if (CQor3DObject* object = objects->GetAt(i)) sequence->AddStepForObject(object);
+      m_doc->m_pCurrentAnimation->AddSequence(sequence);
+    }
+    Relayout();
+  }
+  ~SequenceBench() { delete m_frame; }
+
+  void Relayout() {
+    m_pane->m_bRelayoutColumns = true;
+    m_pane->RefreshGrid();
+  }
+  void SetLengths(double length) {
+    CQor3DAnimation* animation = m_doc->m_pCurrentAnimation;
+    for (int s = 0; s < animation->GetSequenceCount(); ++s) animation->GetSequenceAt(s)->SetLength(length);
+  }
+
+  CMainFrame* m_frame = nullptr;
+  CPlorvaneDoc* m_doc = nullptr;
+  CNewAnimationDefinitionDlg* m_pane = nullptr;
+};
+
+// Column 3 widened by 60 pixels past 100% and released: the question is
+// answered "Rescale Neighbor" and the grid is refreshed in full.
+void BM_ColumnDragRelease(benchmark::State& state) {
+  SequenceBench bench(1.0 / kSequences);
+  CGXTavrikGridWnd* grid = bench.m_pane->GetGrid();
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench.SetLengths(1.0 / kSequences);
+    bench.Relayout();
+    grid->SetColWidth(3, 3, grid->GetColWidth(3) + 60);
+    state.ResumeTiming();
+    bench.m_pane->OnSequenceColumnResized();
+  }
+  state.counters["sequences"] = bench.m_doc->m_pCurrentAnimation->GetSequenceCount();
+}
+BENCHMARK(BM_ColumnDragRelease)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A 1% sequence inserted before the first, where it fits without a question.
+void BM_InsertSequence(benchmark::State& state) {
+  SequenceBench bench(0.01);
+  bench.m_pane->m_dPercent = 1;
+  bench.m_pane->m_nSelectedColumn = 3;
+  for (auto _ : state) {
+    bench.m_pane->InsertSequence(false);
+    state.PauseTiming();
+    bench.m_pane->DeleteSequence();
+    bench.m_pane->m_nSelectedColumn = 3;
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_InsertSequence)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Five copied columns pasted over five others of the same lengths.
+void BM_PasteFiveColumns(benchmark::State& state) {
+  SequenceBench bench(1.0 / kSequences);
+  bench.m_pane->GetGrid()->SelectRange(CGXRange().SetCols(3, 7));
+  bench.m_pane->CopySequence();
+  bench.m_pane->m_nSelectedColumn = 20;
+  for (auto _ : state) bench.m_pane->PasteSequence();
+}
+BENCHMARK(BM_PasteFiveColumns)->Unit(benchmark::kMillisecond)->Iterations(10);
+}  // namespace
+
+namespace {
+// For comparison: the full grid refresh alone, with a relayout, which each
+// of the operations above ends with.
+void BM_RefreshGridAlone(benchmark::State& state) {
+  SequenceBench bench(1.0 / kSequences);
+  for (auto _ : state) bench.Relayout();
+}
+BENCHMARK(BM_RefreshGridAlone)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A release of the button that changed no width, as every click in the
+// grid makes twice: the lighter rebuild of the table.
+void BM_ReleaseWithoutDrag(benchmark::State& state) {
+  SequenceBench bench(1.0 / kSequences);
+  for (auto _ : state) bench.m_pane->OnSequenceColumnResized();
+}
+BENCHMARK(BM_ReleaseWithoutDrag)->Unit(benchmark::kMillisecond)->Iterations(10);
+}  // namespace

@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <wx/textctrl.h>
+
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationSimulStep.h"
+#include "CommandIds.h"
+#include "SequenceEditingFixture.h"
+
+namespace {
+CQor3DAnimationSimulStep* Step(CQor3DAnimationSequence* sequence, int index) { return sequence->GetStepAt(index); }
+}  // namespace
+
+TEST_F(SequenceEditingTest, InsertPlacesTheNewSequenceAndStartsItWhereObjectsWere) {
+  Build({0.5, 0.4});
+  CQor3DObject* a = m_objects[0];
+  Step(Sequence(0), 0)->SetX(40);
+  m_doc->m_nSequenceIndex = -1;
+
+  // "Initial Pos" selected: appended even in place.
+  Select(2);
+  EXPECT_TRUE(m_frame->RouteCommand(ID_INSERT_IN_PLACE_BUTTON));
+  EXPECT_FALSE(m_doc->m_bInsertAtEnd);
+  EXPECT_LENGTHS(Lengths(), {0.5, 0.4, 0.1});
+  EXPECT_DOUBLE_EQ(Sequence(2)->FindStep(a)->GetX(), 30.0);  // the end of the sequence before
+  EXPECT_EQ(m_doc->m_nSequenceIndex, -1);
+  EXPECT_EQ(m_grid->GetColCount(), 5u);
+
+  // In place on the first sequence: it starts from the initial spots.
+  Build({0.5, 0.25});
+  a = m_objects[0];
+  Step(Sequence(0), 0)->SetX(40);
+  Sequence(0)->FindStep(a)->SetRotationY(15);
+  Select(3);
+  m_pane->m_dPercent = 25;
+  m_pane->InsertSequence(false);
+  ASSERT_EQ(Lengths().size(), 3u);
+  EXPECT_DOUBLE_EQ(Sequence(0)->GetLength(), 0.25);
+  EXPECT_DOUBLE_EQ(Sequence(0)->FindStep(a)->GetX(), 30.0);
+  EXPECT_DOUBLE_EQ(Sequence(0)->FindStep(a)->GetRotationY(), 0.0);
+  EXPECT_TRUE(Sequence(0)->FindStep(a)->IsVisible());
+  EXPECT_DOUBLE_EQ(Sequence(1)->FindStep(a)->GetX(), 40.0);
+  EXPECT_EQ(m_doc->m_nSequenceIndex, 0);  // Select set it; Insert keeps it
+  EXPECT_EQ(m_pane->GetSelectedColumn(), 3);
+
+  // In place further on: from the step of the sequence before.
+  Build({0.5, 0.25});
+  Step(Sequence(0), 0)->SetX(40);
+  Select(4);
+  m_pane->m_dPercent = 25;
+  m_pane->InsertSequence(false);
+  EXPECT_DOUBLE_EQ(Step(Sequence(1), 0)->GetX(), 40.0);
+  EXPECT_DOUBLE_EQ(Sequence(1)->GetLength(), 0.25);
+
+  // The split button's own part follows the mode.
+  Build({0.5});
+  m_pane->m_dPercent = 10;
+  m_doc->m_bInsertAtEnd = true;
+  Select(3);
+  m_frame->RouteCommand(ID_INSERT_SEQUENCE_BUTTON);
+  EXPECT_LENGTHS(Lengths(), {0.5, 0.1});
+  m_frame->RouteCommand(ID_INSERT_AT_END_BUTTON);
+  EXPECT_TRUE(m_doc->m_bInsertAtEnd);
+  EXPECT_LENGTHS(Lengths(), {0.5, 0.1, 0.1});
+}
+
+TEST_F(SequenceEditingTest, DeleteTakesBackTheTurnAndSelectsTheColumnBefore) {
+  Build({0.25, 0.25, 0.5});
+  CQor3DObject* a = m_objects[0];
+  ASSERT_EQ(m_pane->m_columnWidths, (std::vector<int>{225, 225, 450}));
+  a->SetMatrixMode(false);
+  a->SetAbsoluteRotationY(50);
+  a->SetMatrixMode(true);
+  Sequence(0)->FindStep(a)->SetRotationY(20);
+  CQor3DAnimationSequence* second = Sequence(1);
+  Select(3);
+  EXPECT_TRUE(m_frame->RouteCommand(ID_DELETE_SEQUENCE_BUTTON));
+  EXPECT_NEAR(a->GetRotationY(), 30.0, 1e-5);
+  EXPECT_EQ(Sequence(0), second);
+  EXPECT_EQ(m_doc->m_nSequenceIndex, -1);
+  EXPECT_EQ(m_pane->GetSelectedColumn(), 2);
+  // The later columns keep their widths.
+  EXPECT_EQ(m_pane->m_columnWidths, (std::vector<int>{225, 450}));
+  EXPECT_EQ(m_grid->GetColWidth(4), 450);
+
+  // On "Initial Pos", or without a selected animation, nothing goes.
+  m_frame->RouteCommand(ID_DELETE_SEQUENCE_BUTTON);
+  Select(3);
+  m_frame->GetAnimationCombo()->SetSelection(wxNOT_FOUND);
+  m_frame->RouteCommand(ID_DELETE_SEQUENCE_BUTTON);
+  EXPECT_EQ(Lengths().size(), 2u);
+}
+
+TEST_F(SequenceEditingTest, MovesSwapNeighboursAndDoNothingAtTheEnds) {
+  Build({0.25, 0.75});
+  CQor3DAnimationSequence* first = Sequence(0);
+  const std::vector<int> widths = m_pane->m_columnWidths;
+  struct Case {
+    int column;
+    int command;
+    int column_after, index_after;
+    bool swapped;
+  };
+  const Case cases[] = {
+      {3, ID_MOVE_SEQUENCE_LEFT_BUTTON, 3, 0, false},
+      {4, ID_MOVE_SEQUENCE_RIGHT_BUTTON, 4, 1, false},
+      {2, ID_MOVE_SEQUENCE_RIGHT_BUTTON, 2, -1, false},
+      {3, ID_MOVE_SEQUENCE_RIGHT_BUTTON, 4, 1, true},
+      {4, ID_MOVE_SEQUENCE_LEFT_BUTTON, 3, 0, true},
+  };
+  for (const Case& c : cases) {
+    Select(c.column);
+    CQor3DAnimationSequence* before = Sequence(0);
+    m_frame->RouteCommand(c.command);
+    EXPECT_EQ(m_pane->GetSelectedColumn(), c.column_after) << c.column << " " << c.command;
+    EXPECT_EQ(m_doc->m_nSequenceIndex, c.index_after);
+    EXPECT_EQ(Sequence(0) != before, c.swapped);
+  }
+  EXPECT_EQ(Sequence(0), first);
+  EXPECT_EQ(m_pane->m_columnWidths, widths);
+  Select(3);
+  m_pane->MoveSequenceRight();
+  EXPECT_EQ(m_pane->m_columnWidths, (std::vector<int>{widths[1], widths[0]}));
+  EXPECT_EQ(m_grid->GetColWidth(3), widths[1]);
+}
+
+TEST_F(SequenceEditingTest, UpdateRulesFollowTheSelectedSequenceAndTheBuffer) {
+  Build({0.25, 0.25, 0.5});
+  struct Case {
+    int index;
+    bool left, right;
+  };
+  for (const Case& c : {Case{-1, false, false}, Case{0, false, true}, Case{1, true, true}, Case{2, true, false}}) {
+    m_doc->m_nSequenceIndex = c.index;
+    CCmdUI left(ID_MOVE_SEQUENCE_LEFT_BUTTON), right(ID_MOVE_SEQUENCE_RIGHT_BUTTON);
+    m_doc->OnUpdateMoveSequenceLeft(left);
+    m_doc->OnUpdateMoveSequenceRight(right);
+    EXPECT_EQ(*left.GetEnabled(), c.left) << c.index;
+    EXPECT_EQ(*right.GetEnabled(), c.right) << c.index;
+  }
+  m_frame->UpdateCommandUI();
+  EXPECT_FALSE(m_frame->GetRibbonIndex().IsEnabled(ID_PASTE_SEQUENCE_BUTTON));
+  EXPECT_TRUE(m_frame->GetRibbonIndex().IsEnabled(ID_COPY_SEQUENCE_BUTTON));
+  m_frame->RouteCommand(ID_COPY_SEQUENCE_BUTTON);
+  EXPECT_TRUE(m_frame->GetRibbonIndex().IsEnabled(ID_PASTE_SEQUENCE_BUTTON));
+}
+
+TEST_F(SequenceEditingTest, CopyTakesTheSelectedColumnsInThreeShapes) {
+  Build({0.25, 0.75});
+  CQor3DObject* a = m_objects[0];
+  CQor3DAnimationSimulStep* step = Sequence(1)->FindStep(a);
+  step->SetX(44).SetRotationZ(12);
+  step->SetKind(CQor3DAnimationSimulStep::kOrbit);
+  step->SetVisible(false);
+
+  // A single sequence cell: its sequence as records, with length and kinds.
+  m_grid->SetCurrentCell(1, 4);
+  m_frame->RouteCommand(ID_COPY_SEQUENCE_BUTTON);
+  ASSERT_EQ(m_pane->m_copiedSpots.size(), 2u);
+  EXPECT_TRUE(m_pane->m_copiedSequences.empty());
+  const auto& record = *m_pane->m_copiedSpots[0];
+  EXPECT_TRUE(record.m_hasSequenceValues);
+  EXPECT_DOUBLE_EQ(record.m_length, 0.75);
+  EXPECT_DOUBLE_EQ(record.m_kind, 2.0);
+  EXPECT_DOUBLE_EQ(record.m_x, 44.0);
+  EXPECT_DOUBLE_EQ(record.m_rotZ, 12.0);
+  EXPECT_DOUBLE_EQ(record.m_sizeX, a->GetSizeX());
+  EXPECT_TRUE(record.m_visible);
+  EXPECT_EQ(m_pane->m_copyRange.left, 4);
+  EXPECT_EQ(m_pane->m_copyRange.top, 1);
+
+  // From the name column into the sequences: spots, the spots as a 0.1
+  // sequence, then the sequences.
+  m_grid->SelectRange(CGXRange().SetCols(1, 4));
+  m_pane->CopySequence();
+  ASSERT_EQ(m_pane->m_copiedSpots.size(), 2u);
+  EXPECT_FALSE(m_pane->m_copiedSpots[0]->m_hasSequenceValues);
+  EXPECT_DOUBLE_EQ(m_pane->m_copiedSpots[0]->m_x, 30.0);
+  ASSERT_EQ(m_pane->m_copiedSequences.size(), 3u);
+  EXPECT_DOUBLE_EQ(m_pane->m_copiedSequences[0]->GetLength(), 0.1);
+  EXPECT_EQ(m_pane->m_copiedSequences[0]->GetStepAt(0)->GetKind(), 0);
+  EXPECT_DOUBLE_EQ(m_pane->m_copiedSequences[0]->GetStepAt(0)->GetX(), 30.0);
+  EXPECT_DOUBLE_EQ(m_pane->m_copiedSequences[2]->GetLength(), 0.75);
+  EXPECT_EQ(m_pane->m_copiedSequences[2]->GetStepAt(0)->GetKind(), 2);
+  EXPECT_FALSE(m_pane->m_copiedSequences[2]->GetStepAt(0)->IsVisible());
+
+  // From "Initial Pos": spots, then the sequences.
+  m_grid->SelectRange(CGXRange(), FALSE);
+  m_grid->SelectRange(CGXRange().SetCols(2, 3));
+  m_pane->CopySequence();
+  EXPECT_EQ(m_pane->m_copiedSpots.size(), 2u);
+  ASSERT_EQ(m_pane->m_copiedSequences.size(), 1u);
+  EXPECT_DOUBLE_EQ(m_pane->m_copiedSequences[0]->GetLength(), 0.25);
+
+  // The copy changed nothing.
+  EXPECT_LENGTHS(Lengths(), {0.25, 0.75});
+}
+
+TEST_F(SequenceEditingTest, CopyWithoutAGridSelectionTakesTheInitialSpots) {
+  Build({1.0});
+  m_grid->SelectRange(CGXRange(), FALSE);
+  m_grid->SetCurrentCell(0, 0);
+  m_pane->CopySequence();
+  EXPECT_EQ(m_pane->m_copyRange.left, 0);
+  EXPECT_EQ(m_pane->m_copyRange.right, 0);
+  ASSERT_EQ(m_pane->m_copiedSpots.size(), 2u);
+  EXPECT_FALSE(m_pane->m_copiedSpots[0]->m_hasSequenceValues);
+  EXPECT_TRUE(m_pane->m_copiedSequences.empty());
+}
+
+TEST_F(SequenceEditingTest, PasteWritesTheBufferIntoTheSelectedColumnsAndBeyond) {
+  Build({0.25, 0.25});
+  CQor3DObject* a = m_objects[0];
+  CQor3DAnimationSimulStep* source = Sequence(0)->FindStep(a);
+  source->SetX(44).SetRotationY(30);
+  source->SetKind(CQor3DAnimationSimulStep::kRotateAbout);
+  source->SetVisible(false);
+  Sequence(1)->FindStep(a)->SetZ(21);
+
+  // A sequence cell onto another sequence: length and steps, made visible.
+  m_grid->SetCurrentCell(1, 3);
+  m_pane->CopySequence();
+  Select(4);
+  m_frame->RouteCommand(ID_PASTE_SEQUENCE_BUTTON);
+  EXPECT_LENGTHS(Lengths(), {0.25, 0.25});
+  CQor3DAnimationSimulStep* pasted = Sequence(1)->FindStep(a);
+  EXPECT_DOUBLE_EQ(pasted->GetX(), 44.0);
+  EXPECT_DOUBLE_EQ(pasted->GetRotationY(), 30.0);
+  EXPECT_EQ(pasted->GetKind(), 1);
+  EXPECT_TRUE(pasted->IsVisible());
+  EXPECT_EQ(pasted->GetObject(), a);
+  EXPECT_EQ(m_pane->GetSelectedColumn(), 4);
+  EXPECT_EQ(m_doc->m_nSequenceIndex, 1);
+  EXPECT_EQ(m_pane->m_copiedSpots.size(), 2u);  // the buffer stays
+
+  // Onto "Initial Pos": the step's target, turns, sizes and matrix.
+  Select(2);
+  m_pane->PasteSequence();
+  const CQor3DAnimationInitialSpot* spot = m_doc->m_pCurrentAnimation->FindSpot(a);
+  EXPECT_DOUBLE_EQ(spot->m_x, 44.0);
+  EXPECT_DOUBLE_EQ(spot->m_rotY, 30.0);
+  EXPECT_DOUBLE_EQ(spot->m_sizeX, a->GetSizeX());
+
+  // Two columns pasted on the last sequence run past it: one is appended.
+  Build({0.25, 0.25});
+  a = m_objects[0];
+  Sequence(1)->FindStep(a)->SetZ(21);
+  m_grid->SelectRange(CGXRange().SetCols(3, 4));
+  m_pane->CopySequence();
+  Select(4);
+  m_pane->PasteSequence();
+  EXPECT_LENGTHS(Lengths(), {0.25, 0.25, 0.25});
+  EXPECT_DOUBLE_EQ(Sequence(2)->FindStep(a)->GetZ(), 21.0);
+  EXPECT_EQ(Sequence(2)->GetStepCount(), 2);
+  EXPECT_EQ(m_pane->m_columnWidths.size(), 3u);
+
+  // The initial spots onto a sequence: its length stays, the steps move.
+  Build({0.25, 0.25});
+  a = m_objects[0];
+  Sequence(0)->FindStep(a)->SetKind(CQor3DAnimationSimulStep::kOrbit);
+  Sequence(0)->FindStep(a)->SetX(50);
+  m_grid->SelectRange(CGXRange().SetCols(2, 2));
+  m_pane->CopySequence();
+  Select(3);
+  m_pane->PasteSequence();
+  EXPECT_LENGTHS(Lengths(), {0.25, 0.25});
+  EXPECT_EQ(Sequence(0)->FindStep(a)->GetKind(), 0);
+  EXPECT_DOUBLE_EQ(Sequence(0)->FindStep(a)->GetX(), 30.0);
+}
+
+TEST_F(SequenceEditingTest, PasteRecordsWithoutPartnersAreSkipped) {
+  Build({0.5, 0.5}, 3);
+  m_grid->SetCurrentCell(1, 3);
+  m_pane->CopySequence();
+  ASSERT_EQ(m_pane->m_copiedSpots.size(), 3u);
+  // The target lost a step: the record without a partner is left out.
+  delete Sequence(1)->GetStepAt(2);
+  Sequence(1)->m_steps.pop_back();
+  Select(4);
+  EXPECT_NO_THROW(m_pane->PasteSequence());
+  EXPECT_EQ(Sequence(1)->GetStepCount(), 2);
+}
+
+TEST_F(SequenceEditingTest, PastePastOneHundredPercentFollowsTheChoice) {
+  struct Case {
+    int button;
+    std::vector<double> after;
+    const char* message;
+  };
+  // 0.6 and 0.1 copied onto the first two of 0.1, 0.2, 0.6, 0.1.
+  const Case cases[] = {
+      {kStop, {0.3, 0.6, 0.1}, nullptr},  // the second pasted column gets 0 and goes
+      {kAll, {0.6, 0.1, 0.6 * 0.3 / 0.7, 0.1 * 0.3 / 0.7}, nullptr},
+      {kNeighbor, {0.6, 0.1, 0.2, 0.1}, nullptr},
+      {kCancel, {0.1, 0.2, 0.6, 0.1}, nullptr},
+  };
+  for (const Case& c : cases) {
+    Build({0.1, 0.2, 0.6, 0.1});
+    m_grid->SelectRange(CGXRange().SetCols(5, 6));
+    m_pane->CopySequence();
+    Select(3);
+    Answer({c.button});
+    MessageBoxRecorder boxes;
+    boxes.Answer(IDYES);
+    m_pane->PasteSequence();
+    EXPECT_EQ(m_asked, 1);
+    EXPECT_LENGTHS(Lengths(), c.after);
+  }
+
+  // "Stop At 100%" shortened the buffer itself: pasted again, the first
+  // column is 0.3 and the second empties its target.
+  Build({0.1, 0.2, 0.6, 0.1});
+  m_grid->SelectRange(CGXRange().SetCols(5, 6));
+  m_pane->CopySequence();
+  Select(3);
+  Answer({kStop});
+  m_pane->PasteSequence();
+  EXPECT_DOUBLE_EQ(m_pane->m_copiedSpots[0]->m_length, 0.3);
+  EXPECT_DOUBLE_EQ(m_pane->m_copiedSequences[0]->GetLength(), 0.0);
+  m_pane->PasteSequence();
+  EXPECT_EQ(m_asked, 1);
+  EXPECT_LENGTHS(Lengths(), {0.3, 0.1});
+
+  // No neighbour on either side.
+  Build({0.6, 0.6});
+  m_grid->SelectRange(CGXRange().SetCols(3, 4));
+  m_pane->CopySequence();
+  Select(3);
+  m_pane->m_copiedSpots[0]->m_length = 0.7;
+  Answer({kNeighbor});
+  MessageBoxRecorder boxes;
+  m_pane->PasteSequence();
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text, "This option cannot be completed.");
+  EXPECT_LENGTHS(Lengths(), {0.6, 0.6});
+}
+
+TEST_F(SequenceEditingTest, ThePercentEditIsReadAsItsLeadingNumber) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {{"12.5abc", 12.5}, {"abc", 0}, {" -3", -3}, {"0x10", 0}, {"nan", 0},
+                        {"inf", 0},        {"1e2", 100}, {"7.", 7}, {".5", 0.5}, {"5e", 5}, {"", 0}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(CPlorvaneDoc::ReadPercent(c.text), c.value) << c.text;
+
+  auto* edit = dynamic_cast<wxTextCtrl*>(m_frame->FindRibbonControl(ID_SET_PERCENTAGE_EDIT));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->GetValue(), "10");
+  EXPECT_DOUBLE_EQ(m_pane->m_dPercent, 10.0);
+  edit->ChangeValue("35 percent");
+  m_frame->RouteCommand(ID_SET_PERCENTAGE_EDIT);
+  EXPECT_DOUBLE_EQ(m_pane->m_dPercent, 35.0);
+
+  // Set Percentage reads the edit too, with a selected animation only.
+  Build({0.5, 0.5});
+  Select(3);
+  edit->ChangeValue("20");
+  m_frame->RouteCommand(ID_SET_PERCENTAGE_BUTTON);
+  EXPECT_LENGTHS(Lengths(), {0.2, 0.5});
+  m_frame->GetAnimationCombo()->SetSelection(wxNOT_FOUND);
+  edit->ChangeValue("30");
+  m_frame->RouteCommand(ID_SET_PERCENTAGE_BUTTON);
+  EXPECT_LENGTHS(Lengths(), {0.2, 0.5});
+}
