@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/fileconf.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
@@ -45,7 +46,14 @@ int main(int argc, char** argv) {
   });
   // Toolkit errors go to the test output, not to dialogs.
   delete wxLog::SetActiveTarget(new wxLogStderr);
+  // The profile lives in this program's own folder: the toolkit's default
+  // would be one file in the home folder, shared by every test program
+  // running at the same time.
+  std::filesystem::create_directories(config);
+  delete wxConfigBase::Set(new wxFileConfig("Dromlet", wxEmptyString, (config / "profile.ini").string(),
+                                            wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
   const int result = RUN_ALL_TESTS();
+  delete wxConfigBase::Set(nullptr);
   wxEntryCleanup();
   std::error_code ignored;
   std::filesystem::remove_all(config, ignored);
