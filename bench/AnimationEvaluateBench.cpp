@@ -1,4 +1,3 @@
-#include <GL/osmesa.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,16 +12,9 @@
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
+#include "OffscreenContext.h"
 
 namespace {
-
-// Objects ask OpenGL for display lists when they are made, so a context must
-// be current; a small offscreen one is enough.
-bool MakeOffscreenContextCurrent() {
-  static std::vector<unsigned char> buffer(64 * 64 * 4);
-  static OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
-  return context && OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, 64, 64);
-}
 
 // An animation as the player evaluates it every frame: every object has a
 // step in every sequence. Most steps move and turn the object (kind 0 with a
@@ -60,7 +52,7 @@ struct AnimatedScene {
 // Near the end of the animation every earlier sequence is applied in full:
 // the most work a frame can ask for.
 void BM_AnimationEvaluate(benchmark::State& state) {
-  if (!MakeOffscreenContextCurrent()) {
+  if (!MakeSmallOffscreenContextCurrent()) {
     state.SkipWithError("no offscreen OpenGL context");
     return;
   }
@@ -79,7 +71,7 @@ BENCHMARK(BM_AnimationEvaluate)->Args({100, 50})->Args({1000, 50})->Args({10000,
 
 // Early in the animation: mostly the start states and the current sequence.
 void BM_AnimationEvaluateFirstSequence(benchmark::State& state) {
-  if (!MakeOffscreenContextCurrent()) {
+  if (!MakeSmallOffscreenContextCurrent()) {
     state.SkipWithError("no offscreen OpenGL context");
     return;
   }
@@ -93,7 +85,7 @@ BENCHMARK(BM_AnimationEvaluateFirstSequence)->Args({1000, 50})->Unit(benchmark::
 // A whole pass at the player's pace (1/500 of the animation a frame), which
 // also enters every sequence once.
 void BM_AnimationEvaluatePass(benchmark::State& state) {
-  if (!MakeOffscreenContextCurrent()) {
+  if (!MakeSmallOffscreenContextCurrent()) {
     state.SkipWithError("no offscreen OpenGL context");
     return;
   }
@@ -109,7 +101,7 @@ BENCHMARK(BM_AnimationEvaluatePass)->Args({1000, 50})->Unit(benchmark::kMillisec
 #ifdef DROMLET_HAS_PLAYER
 // The same as BM_AnimationEvaluate through the player's checkpoints.
 void BM_AnimationPlay(benchmark::State& state) {
-  if (!MakeOffscreenContextCurrent()) {
+  if (!MakeSmallOffscreenContextCurrent()) {
     state.SkipWithError("no offscreen OpenGL context");
     return;
   }
@@ -128,7 +120,7 @@ BENCHMARK(BM_AnimationPlay)->Args({100, 50})->Args({1000, 50})->Args({10000, 50}
 // The same as BM_AnimationEvaluatePass through the player; the first pass
 // builds the checkpoints as it goes.
 void BM_AnimationPlayPass(benchmark::State& state) {
-  if (!MakeOffscreenContextCurrent()) {
+  if (!MakeSmallOffscreenContextCurrent()) {
     state.SkipWithError("no offscreen OpenGL context");
     return;
   }

@@ -1,4 +1,3 @@
-#include <GL/osmesa.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,19 +16,12 @@
 #include "CQor3DObject.h"
 #include "CScene.h"
 #include "CTempFolder.h"
+#include "OffscreenContext.h"
 
 namespace {
 
 constexpr int kCubes = 10000;
 constexpr int kSequences = 50;
-
-// Objects ask OpenGL for display lists when they are made, so a context must
-// be current; a small offscreen one is enough.
-bool MakeOffscreenContextCurrent() {
-  static std::vector<unsigned char> buffer(64 * 64 * 4);
-  static OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
-  return context && OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, 64, 64);
-}
 
 typedef CTypedPtrArray<CPtrArray, CQor3DAnimation*> AnimationArray;
 
@@ -85,7 +77,7 @@ std::string DocumentPath() {
 }
 
 void BM_DocumentWrite(benchmark::State& state) {
-  if (!MakeOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
+  if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
   CubeDocument& document = Document();
   size_t bytes = 0;
   for (auto _ : state) {
@@ -102,7 +94,7 @@ BENCHMARK(BM_DocumentWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The safe save: the same body into a file beside the target, synced, then
 // renamed over it.
 void BM_DocumentWriteToFile(benchmark::State& state) {
-  if (!MakeOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
+  if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
   CubeDocument& document = Document();
   const std::string path = CTempFolder::Path().str() + "bench-save.3DQorAnimation";
   for (auto _ : state) document.scene.WriteContentToFile(path.c_str(), &document.animations);
@@ -113,7 +105,7 @@ BENCHMARK(BM_DocumentWriteToFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Opening: a new scene reads the file; deleting the scene afterwards is not
 // timed.
 void BM_DocumentRead(benchmark::State& state) {
-  if (!MakeOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
+  if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
   const std::string path = DocumentPath();
   for (auto _ : state) {
     auto scene = std::make_unique<CScene>();
@@ -131,7 +123,7 @@ BENCHMARK(BM_DocumentRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Opening the same document cut one byte short: everything is read, then the
 // failure takes every object read back out of the scene.
 void BM_DocumentReadCutShort(benchmark::State& state) {
-  if (!MakeOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
+  if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
   const std::string path = CTempFolder::Path().str() + "bench-cut.3DQorAnimation";
   std::filesystem::copy_file(DocumentPath(), path, std::filesystem::copy_options::overwrite_existing);
   std::filesystem::resize_file(path, std::filesystem::file_size(path) - 1);
@@ -156,7 +148,7 @@ BENCHMARK(BM_DocumentReadCutShort)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 // What reading the same file's bytes costs by itself.
 void BM_DocumentPlainRead(benchmark::State& state) {
-  if (!MakeOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
+  if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
   const std::string path = DocumentPath();
   std::vector<BYTE> buffer(4096);
   for (auto _ : state) {

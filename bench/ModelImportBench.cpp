@@ -1,4 +1,3 @@
-#include <GL/osmesa.h>
 #include <assimp/cimport.h>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
@@ -8,12 +7,12 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "CAssimpImportPath.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
 #include "CTempFolder.h"
+#include "OffscreenContext.h"
 
 // Importing OBJ models of 10k, 100k and 1M triangles: Assimp's own read with
 // the import's post-processing, beside a first import into a fresh scene
@@ -21,12 +20,6 @@
 // finds the template.
 
 namespace {
-
-bool MakeOffscreenContextCurrent() {
-  static std::vector<unsigned char> buffer(64 * 64 * 4);
-  static OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
-  return context && OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, 64, 64);
-}
 
 // A grid of quads, two triangles each, with normals: triangles / 2 quads.
 std::string ModelPath(int triangles) {
@@ -70,7 +63,7 @@ void BM_AssimpImport(benchmark::State& state) {
 }
 
 void BM_ImportFileFirst(benchmark::State& state) {
-  if (!MakeOffscreenContextCurrent()) return state.SkipWithError("no OpenGL context");
+  if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no OpenGL context");
   const std::string path = ModelPath(static_cast<int>(state.range(0)));
   size_t commands = 0;
   for (auto _ : state) {
@@ -86,7 +79,7 @@ void BM_ImportFileFirst(benchmark::State& state) {
 }
 
 void BM_ImportFileRepeat(benchmark::State& state) {
-  if (!MakeOffscreenContextCurrent()) return state.SkipWithError("no OpenGL context");
+  if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no OpenGL context");
   const std::string path = ModelPath(static_cast<int>(state.range(0)));
   CScene scene;
   delete scene.ImportFile(path.c_str(), 0);

@@ -1,20 +1,12 @@
 #include <benchmark/benchmark.h>
 
-#include <GL/osmesa.h>
 #include <GL/gl.h>
 
-#include <vector>
 
+#include "OffscreenContext.h"
 #include "WinGdi.h"
 
 namespace {
-
-// An offscreen context that stays current for the font benchmarks.
-bool MakeContextCurrent() {
-  static std::vector<unsigned char> buffer(64 * 64 * 4);
-  static OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
-  return context && OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, 64, 64);
-}
 
 HFONT CreateLabelFont() {
   return CreateFontA(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
@@ -25,7 +17,7 @@ HFONT CreateLabelFont() {
 // The view builds the label font at start-up and after each New and Open: a
 // new font, its face looked up and opened, and 255 glyphs compiled.
 void BM_BuildLabelFont(benchmark::State& state) {
-  if (!MakeContextCurrent()) {
+  if (!MakeSmallOffscreenContextCurrent()) {
     state.SkipWithError("no offscreen OpenGL context");
     return;
   }

@@ -5,22 +5,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <GL/osmesa.h>
 #include <GL/gl.h>
 
 #include <memory>
-#include <vector>
 
 #include "CScene.h"
+#include "OffscreenContext.h"
 
 constexpr int kSceneBenchSize = 512;
 
-inline bool MakeSceneContextCurrent() {
-  static std::vector<unsigned char> buffer(size_t(kSceneBenchSize) * kSceneBenchSize * 4);
-  static OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
-  return context &&
-         OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, kSceneBenchSize, kSceneBenchSize);
-}
+inline bool MakeSceneContextCurrent() { return MakeOffscreenContextCurrent<kSceneBenchSize>(); }
 
 inline std::unique_ptr<CScene> NewWindowScene() {
   auto scene = std::make_unique<CScene>();

@@ -227,18 +227,8 @@ void CQor3DAnimation::AddObject(CQor3DObject* object) {
   if (!FindSpot(object)) {
     CQor3DAnimationInitialSpot* spot = CQor3DAnimationInitialSpot::Create(m_owner);
     spot->m_object = object;
-    spot->m_x = object->GetPositionX();
-    spot->m_y = object->GetPositionY();
-    spot->m_z = object->GetPositionZ();
     object->SetMatrixMode(false);
-    spot->m_rotX = object->GetRotationX();
-    spot->m_rotY = object->GetRotationY();
-    spot->m_rotZ = object->GetRotationZ();
-    spot->m_sizeX = object->GetSizeX();
-    spot->m_sizeY = object->GetSizeY();
-    spot->m_sizeZ = object->GetSizeZ();
-    const double* matrix = object->GetMatrix();
-    std::copy(matrix, matrix + 16, spot->m_matrix);
+    spot->TakePlacementOf(object);
     spot->m_hasMatrix = true;
     object->SetMatrixMode(true);
     m_spots.push_back(spot);

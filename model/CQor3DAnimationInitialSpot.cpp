@@ -50,6 +50,20 @@ void CQor3DAnimationInitialSpot::CopyFrom(const CQor3DAnimationInitialSpot& sour
   if (m_object) m_object->SetNestedInAnimation(m_isPlaceholder);
 }
 
+void CQor3DAnimationInitialSpot::TakePlacementOf(CQor3DObject* object) {
+  m_x = object->GetPositionX();
+  m_y = object->GetPositionY();
+  m_z = object->GetPositionZ();
+  m_rotX = object->GetRotationX();
+  m_rotY = object->GetRotationY();
+  m_rotZ = object->GetRotationZ();
+  m_sizeX = object->GetSizeX();
+  m_sizeY = object->GetSizeY();
+  m_sizeZ = object->GetSizeZ();
+  const double* matrix = object->GetMatrix();
+  std::copy(matrix, matrix + 16, m_matrix);
+}
+
 void CQor3DAnimationInitialSpot::SetNestedAnimation(const CString& name, double time) {
   m_nestedAnimationName = name;
   m_nestedAnimationTime = time;

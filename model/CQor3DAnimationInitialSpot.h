@@ -40,6 +40,10 @@ class CQor3DAnimationInitialSpot {
   // and the anchor face keep their values.
   void CopyFrom(const CQor3DAnimationInitialSpot& source);
 
+  // Takes the object's position, rotation, size and matrix as they are now;
+  // the object, the has-matrix flag and the rest keep their values.
+  void TakePlacementOf(CQor3DObject* object);
+
   void SetNestedAnimation(const CString& name, double time);
   void GetNestedAnimation(CString& name, double& time) const;
 

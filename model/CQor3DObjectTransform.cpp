@@ -8,6 +8,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "CAxisRotation.h"
 #include "CInvalidArgException.h"
 #include "CQor3DVertex.h"
 #include "CVector3D.h"
@@ -36,39 +37,7 @@ double BoundToFloor(double value) {
 // size is never zero, negative or undefined.
 double BoundedSize(float value) { return value > 0.0f ? static_cast<double>(value) : kMinimumSize; }
 
-// A 4 x 4 rotation about axis 0 (X), 1 (Y) or any other (Z), stored row after
-// row; read column-major, as OpenGL reads it, it turns by -radians.
-void RowMajorRotation(int axis, double radians, double* r) {
-  // Most angles a player hands over are zero: their cosine is exactly 1 and
-  // their sine the zero itself, sign included, so the library calls are
-  // skipped without changing a bit of the product.
-  const bool zero = radians == 0.0;
-  const double c = zero ? 1.0 : std::cos(radians);
-  const double s = zero ? radians : std::sin(radians);
-  for (int i = 0; i < 16; ++i) r[i] = 0.0;
-  r[15] = 1.0;
-  if (axis == 0) {
-    r[0] = 1.0;
-    r[5] = c;
-    r[6] = -s;
-    r[9] = s;
-    r[10] = c;
-  } else if (axis == 1) {
-    r[0] = c;
-    r[2] = s;
-    r[5] = 1.0;
-    r[8] = -s;
-    r[10] = c;
-  } else {
-    r[0] = c;
-    r[1] = -s;
-    r[4] = s;
-    r[5] = c;
-    r[10] = 1.0;
-  }
-}
-
-// a = a * R for the rotation R of RowMajorRotation. R differs from the
+// a = a * R for the rotation R of CAxisRotation::RowMajor. R differs from the
 // identity only in two rows and columns p and q, so only those columns of a
 // change; each new entry is the same two products and one sum that the full
 // product forms (its other terms are zeros), at an eighth of the work. The
@@ -76,7 +45,7 @@ void RowMajorRotation(int axis, double radians, double* r) {
 // loop of playback.
 void RotateColumns(double* a, int axis, double radians) {
   double r[16];
-  RowMajorRotation(axis, radians, r);
+  CAxisRotation::RowMajor(axis, radians, r);
   const int p = axis == 0 ? 1 : 0;
   const int q = axis == 0 || axis == 1 ? 2 : 1;
   for (int i = 0; i < 4; ++i) {

@@ -1,8 +1,7 @@
 // CScene's 4x4 matrix utilities: inversion by cofactors and the turn of an
 // object's matrix about one axis.
 
-#include <cmath>
-
+#include "CAxisRotation.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
 
@@ -37,29 +36,9 @@ void CScene::InvertMatrix4(const double* m, double* out) {
 void CScene::RotateMatrixAboutAxis(int axis, CQor3DObject* object, double angle, double* product) {
   if (!object) return;
   const double theta = -angle * 3.141592653589793 / 180.0;
-  const double c = std::cos(theta);
-  const double s = std::sin(theta);
-  double r[16] = {0.0};
-  r[15] = 1.0;
-  if (axis == 0) {
-    r[0] = 1.0;
-    r[5] = c;
-    r[6] = -s;
-    r[9] = s;
-    r[10] = c;
-  } else if (axis == 1) {
-    r[0] = c;
-    r[2] = s;
-    r[5] = 1.0;
-    r[8] = -s;
-    r[10] = c;
-  } else {
-    r[0] = c;
-    r[1] = -s;
-    r[4] = s;
-    r[5] = c;
-    r[10] = 1.0;
-  }
+  // angle comes in degrees and turns the opposite way to the table's radians.
+  double r[16];
+  CAxisRotation::RowMajor(axis, theta, r);
   MultiplyMatrix(r, object->GetMatrix());
   if (product)
     for (int i = 0; i < 16; ++i) product[i] = r[i];

@@ -254,16 +254,7 @@ CQor3DObject* CScene::GroupSelection(CString name) {
       object->SetImmediateMode(true);
       std::unique_ptr<CQor3DAnimationInitialSpot> spot(new CQor3DAnimationInitialSpot());
       spot->SetObject(object);
-      spot->m_x = object->GetPositionX();
-      spot->m_y = object->GetPositionY();
-      spot->m_z = object->GetPositionZ();
-      spot->m_rotX = object->GetRotationX();
-      spot->m_rotY = object->GetRotationY();
-      spot->m_rotZ = object->GetRotationZ();
-      spot->m_sizeX = object->GetSizeX();
-      spot->m_sizeY = object->GetSizeY();
-      spot->m_sizeZ = object->GetSizeZ();
-      std::copy(object->GetMatrix(), object->GetMatrix() + 16, spot->m_matrix);
+      spot->TakePlacementOf(object);
       animation->AddSpot(spot.release());
     }
     animation->ComputeBounds();

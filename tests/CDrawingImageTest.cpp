@@ -13,35 +13,11 @@
 
 #include "CScene.h"
 #include "CSceneDrawingRasterizer.h"
+#include "EnvOverride.h"
 #include "ModelFileFixtures.h"
 #include "ScratchFolder.h"
 
 namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class EnvOverride {
- public:
-  EnvOverride(const char* name, const char* value) : m_name(name) {
-    const char* old = std::getenv(name);
-    m_had = old != nullptr;
-    if (old) m_old = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~EnvOverride() {
-    if (m_had)
-      setenv(m_name.c_str(), m_old.c_str(), 1);
-    else
-      unsetenv(m_name.c_str());
-  }
-
- private:
-  std::string m_name;
-  std::string m_old;
-  bool m_had = false;
-};
 
 struct DxfLine {
   double x1, y1, z1, x2, y2, z2;

@@ -12,35 +12,11 @@
 #include "CQor3DAnimationObjectExt.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
+#include "EnvOverride.h"
 #include "GLTestContext.h"
 #include "ScratchFolder.h"
 
 namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class EnvOverride {
- public:
-  EnvOverride(const char* name, const char* value) : m_name(name) {
-    const char* old = std::getenv(name);
-    m_had = old != nullptr;
-    if (old) m_old = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~EnvOverride() {
-    if (m_had)
-      setenv(m_name.c_str(), m_old.c_str(), 1);
-    else
-      unsetenv(m_name.c_str());
-  }
-
- private:
-  std::string m_name;
-  bool m_had = false;
-  std::string m_old;
-};
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

@@ -8,8 +8,6 @@
 
 #include <vector>
 
-#include "AppFixture.h"
-#include "CDocShell.h"
 #include "CDockableDialogWrapper.h"
 #include "CGXTavrikGridWnd.h"
 #include "CNewAnimationDefinitionDlg.h"
@@ -20,17 +18,15 @@
 #include "CQor3DObject.h"
 #include "CScene.h"
 #include "CWndMessageEvent.h"
+#include "DocumentFixture.h"
 
-class AnimationControllerTest : public AppTest {
+class AnimationControllerTest : public DocumentTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
     // Wide enough to show the name, initial and two sequence columns.
     m_frame->SetSize(1500, 800);
-    m_doc = m_frame->GetDocument();
-    m_view = m_frame->GetActiveView();
-    ASSERT_TRUE(m_view->InitOpenGL());
-    ASSERT_TRUE(m_frame->GetDocShell()->NewDocument());
+    ASSERT_NO_FATAL_FAILURE(OpenNewDocument());
     m_pane = m_frame->GetAnimationControllerDlg();
     ASSERT_NE(m_pane, nullptr);
     m_grid = m_pane->GetGrid();
@@ -38,16 +34,6 @@ class AnimationControllerTest : public AppTest {
     wxAuiNotebook* notebook = m_frame->GetPaneNotebook();
     notebook->SetSelection(static_cast<size_t>(notebook->GetPageIndex(m_frame->GetAnimationControllerPane())));
     Pump();
-  }
-
-  CQor3DObject* AddCube(const char* name) {
-    m_view->MakeCurrent();
-    CScene* scene = m_doc->GetScene();
-    CQor3DObject* cube = scene->CreateObject(4);
-    cube->SetName(name);
-    scene->AddObject(cube, 30, 0.5f, 30, 0);
-    m_doc->RegisterObjectsInAnimations();
-    return cube;
   }
 
   // A sequence of the length in which every object stays where it is.
@@ -111,8 +97,6 @@ class AnimationControllerTest : public AppTest {
     return m_grid->ComposeStyleRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col)).GetInterior();
   }
 
-  CPlorvaneDoc* m_doc = nullptr;
-  CPlorvaneView* m_view = nullptr;
   CNewAnimationDefinitionDlg* m_pane = nullptr;
   CGXTavrikGridWnd* m_grid = nullptr;
 };

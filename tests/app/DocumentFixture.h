@@ -49,6 +49,11 @@ class DocumentTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenNewDocument());
+  }
+  // The frame's document and view, the view's OpenGL set up and a new
+  // document in it; fixtures that size the frame first call it themselves.
+  void OpenNewDocument() {
     m_doc = m_frame->GetDocument();
     m_view = m_frame->GetActiveView();
     ASSERT_TRUE(m_view->InitOpenGL());
@@ -62,15 +67,18 @@ class DocumentTest : public AppTest {
     m_files.push_back(TempPath(name));
     return m_files.back();
   }
-  CQor3DObject* AddCube(const char* name) {
+  // An object of the type (a cube unless given) added as the user adds one
+  // and registered in every animation.
+  CQor3DObject* Add(const char* name, int typeCode = 4) {
     m_view->MakeCurrent();
     CScene* scene = m_doc->GetScene();
-    CQor3DObject* cube = scene->CreateObject(4);
-    cube->SetName(name);
-    scene->AddObject(cube, 30, 0.5f, 30, 0);
+    CQor3DObject* object = scene->CreateObject(typeCode);
+    object->SetName(name);
+    scene->AddObject(object, 30, 0.5f, 30, 0);
     m_doc->RegisterObjectsInAnimations();
-    return cube;
+    return object;
   }
+  CQor3DObject* AddCube(const char* name) { return Add(name); }
 
   CPlorvaneDoc* m_doc = nullptr;
   CPlorvaneView* m_view = nullptr;

@@ -17,9 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
 #include "CDefinedObjectsDlg.h"
-#include "CDocShell.h"
 #include "CExchangeDialog.h"
 #include "CObjectDialogFactory.h"
 #include "CPlorvaneDoc.h"
@@ -30,6 +28,7 @@
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
+#include "DocumentFixture.h"
 
 using ObjectArray = CTypedPtrArray<CPtrArray, CQor3DObject*>;
 
@@ -101,29 +100,16 @@ inline void ClickCheck(wxWindow* dialog, int id) {
   check->GetEventHandler()->ProcessEvent(click);
 }
 
-class ObjectDialogTest : public AppTest {
+class ObjectDialogTest : public DocumentTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
-    m_doc = m_frame->GetDocument();
-    m_view = m_frame->GetActiveView();
-    ASSERT_TRUE(m_view->InitOpenGL());
-    ASSERT_TRUE(m_frame->GetDocShell()->NewDocument());
+    ASSERT_NO_FATAL_FAILURE(DocumentTest::SetUp());
     m_pane = m_frame->GetObjectDefinitionDlg();
     ASSERT_NE(m_pane, nullptr);
   }
 
   CScene* Scene() { return m_doc->GetScene(); }
   CQor3DAnimation* Animation() { return m_doc->m_pCurrentAnimation; }
-
-  CQor3DObject* Add(const char* name, int typeCode = 4) {
-    m_view->MakeCurrent();
-    CQor3DObject* object = Scene()->CreateObject(typeCode);
-    object->SetName(name);
-    Scene()->AddObject(object, 30, 0.5f, 30, 0);
-    m_doc->RegisterObjectsInAnimations();
-    return object;
-  }
 
   // Sequences of the given lengths in the current animation, with a step
   // for every object.
@@ -151,7 +137,5 @@ class ObjectDialogTest : public AppTest {
     return selected;
   }
 
-  CPlorvaneDoc* m_doc = nullptr;
-  CPlorvaneView* m_view = nullptr;
   CDefinedObjectsDlg* m_pane = nullptr;
 };
