@@ -8,9 +8,17 @@
 
 namespace {
 
-// Types whose picking draws more than their box.
-constexpr int kConnectionType = 5;
-constexpr int kDepartmentType = 17;
+// The types whose picking is the base box and nothing else: the primitives
+// and the skewed solids. Every other type (connections, robots and arms,
+// departments, nested animations, widgets) is always drawn.
+bool PicksByItsBoxOnly(int type) {
+  switch (type) {
+    case 1: case 2: case 3: case 4: case 7: case 8: case 11:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // The region is widened before anything is skipped: by twenty times its
 // half width across (a pixel with the usual tenth-of-a-pixel region) and by
@@ -73,8 +81,7 @@ bool CPickRegionCuller::SphereMayHit(const double centre[3], double radius) cons
 bool CPickRegionCuller::MayHit(CQor3DObject& object) const {
   if (!m_active) return true;
   if (object.IsSelected()) return true;
-  const int type = object.GetTypeCode();
-  if (type == kConnectionType || type == kDepartmentType) return true;
+  if (!PicksByItsBoxOnly(object.GetTypeCode())) return true;
   double centre[3], radius = 0.0;
   if (!object.GetPickingSphere(centre, &radius)) return true;
   return SphereMayHit(centre, radius * (1.0 + kRadiusSlack) + 1e-6);

@@ -17,9 +17,9 @@ class CPickRegionCuller {
   CPickRegionCuller(const double projection[16], const double modelview[16], bool inSelectMode);
 
   // False only when the object's picking box, as the base DrawForPicking
-  // draws it, lies wholly outside the region; objects that draw more than
-  // that box (selected ones with their handles, connections, departments)
-  // are always drawn.
+  // draws it, lies wholly outside the region; selected objects (drawn with
+  // their handles) and every type that picks by more than that box are
+  // always drawn.
   bool MayHit(CQor3DObject& object) const;
   // The sphere test alone, in the modelview's space.
   bool SphereMayHit(const double centre[3], double radius) const;

@@ -120,7 +120,7 @@ TEST_F(PickCullingTest, TheRecordsAreTheSameWithAndWithoutCulling) {
     LookFrom(c.cameraX, c.cameraY, c.cameraZ, c.pitch);
     std::mt19937 random(7);
     std::uniform_real_distribution<float> place(15.0f, 45.0f), size(0.3f, 4.0f), angle(-180.0f, 180.0f);
-    const int types[] = {2, 3, 4, 6, 7, 8};
+    const int types[] = {1, 2, 3, 4, 7, 8};
     std::vector<CQor3DObject*> objects;
     for (int i = 0; i < 60; ++i) {
       CQor3DObject* object = Add(types[i % 6], place(random), size(random), place(random), size(random),
