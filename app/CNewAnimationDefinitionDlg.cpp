@@ -285,6 +285,7 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
     view->Refresh(false);
     view->RefreshAfterEdit();
   }
+  m_pDocument->NoteRecordsChanged();
   SetDocument(m_pDocument);
   CMainFrame* frame = m_pDocument->GetFrame();
   if (CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr)

@@ -54,6 +54,7 @@ CPlorvaneView* CPlorvaneDoc::GetView() const { return m_pFrame ? m_pFrame->GetAc
 
 void CPlorvaneDoc::DeleteAnimations() {
   m_pCurrentAnimation = nullptr;
+  NoteRecordsChanged();
   for (int i = 0; i < m_arrAnimations.GetSize(); ++i) {
     CQor3DAnimation* animation = m_arrAnimations.GetAt(i);
     if (!animation) continue;
@@ -79,6 +80,7 @@ void CPlorvaneDoc::UpdatePanes(CPlorvaneDoc* doc) {
 }
 
 void CPlorvaneDoc::UpdateAllViews() {
+  NoteRecordsChanged();
   if (CPlorvaneView* view = GetView()) view->OnUpdate();
 }
 
@@ -225,6 +227,7 @@ void CPlorvaneDoc::RecordSelectionPositions() {
 
 void CPlorvaneDoc::RecordObjectPosition(CQor3DObject* object) {
   if (!m_pCurrentAnimation) return;
+  NoteRecordsChanged();
   if (m_nSequenceIndex == -1) {
     if (!object) {
       AfxMessageBox("No object selected. Please select an animation sequence first, then select the object needed");

@@ -75,7 +75,7 @@ class CPlorvaneDoc : public CCommandTarget {
   void GetPasteRotation(double& x, double& y, double& z, double* matrix) const;
 
   // The views redraw from the document (the grid refills and one frame is
-  // drawn).
+  // drawn). Counts as a change of the records.
   void UpdateAllViews();
 
   // Commands on the selected objects and the scene, and their update rules
@@ -164,6 +164,12 @@ class CPlorvaneDoc : public CCommandTarget {
   // read with a dot whatever the locale; 0 when it starts with none.
   static double ReadPercent(const CString& text);
 
+  // Whoever writes into a spot or a step, or replaces the animations, says
+  // so here: the view's player forgets the states it kept. Changes that go
+  // through UpdateAllViews are counted already.
+  void NoteRecordsChanged() { ++m_nRecordEdits; }
+  unsigned GetRecordEdits() const { return m_nRecordEdits; }
+
   // Shared editing state; other parts of the program read and write it.
   CScene* m_pScene = nullptr;
   int m_nInteractionMode = 1;
@@ -237,4 +243,5 @@ class CPlorvaneDoc : public CCommandTarget {
   CString PercentText() const;
 
   CMainFrame* m_pFrame = nullptr;
+  unsigned m_nRecordEdits = 0;
 };

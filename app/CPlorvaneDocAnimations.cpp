@@ -182,6 +182,8 @@ void CPlorvaneDoc::OnDeleteAnimation() {
   m_arrAnimations.RemoveAt(i);
   removed->Clear();
   delete removed;
+  // A player must not outlive the animation it plays.
+  NoteRecordsChanged();
   m_pCurrentAnimation = m_arrAnimations.GetAt(0);
   RefillAnimationCombo(std::max(i - 1, 0));
   OnSelectedAnimationChanged();

@@ -19,17 +19,49 @@
 #include "CommandIds.h"
 
 void CPlorvaneDoc::AddSequenceCommands() {
-  AddCommand(ID_INSERT_SEQUENCE_BUTTON, [this] { OnInsertSequence(); });
-  AddCommand(ID_INSERT_IN_PLACE_BUTTON, [this] { OnInsertSequenceInPlace(); });
-  AddCommand(ID_INSERT_AT_END_BUTTON, [this] { OnInsertSequenceAtEnd(); });
-  AddCommand(ID_DELETE_SEQUENCE_BUTTON, [this] { OnDeleteSequence(); });
-  AddCommand(ID_MOVE_SEQUENCE_LEFT_BUTTON, [this] { OnMoveSequenceLeft(); });
-  AddCommand(ID_MOVE_SEQUENCE_RIGHT_BUTTON, [this] { OnMoveSequenceRight(); });
-  AddCommand(ID_COPY_SEQUENCE_BUTTON, [this] { OnCopySequence(); });
-  AddCommand(ID_PASTE_SEQUENCE_BUTTON, [this] { OnPasteSequence(); });
+  // Each of them may remove, add, reorder or rescale sequences: the view's
+  // player starts afresh.
+  AddCommand(ID_INSERT_SEQUENCE_BUTTON, [this] {
+    OnInsertSequence();
+    NoteRecordsChanged();
+  });
+  AddCommand(ID_INSERT_IN_PLACE_BUTTON, [this] {
+    OnInsertSequenceInPlace();
+    NoteRecordsChanged();
+  });
+  AddCommand(ID_INSERT_AT_END_BUTTON, [this] {
+    OnInsertSequenceAtEnd();
+    NoteRecordsChanged();
+  });
+  AddCommand(ID_DELETE_SEQUENCE_BUTTON, [this] {
+    OnDeleteSequence();
+    NoteRecordsChanged();
+  });
+  AddCommand(ID_MOVE_SEQUENCE_LEFT_BUTTON, [this] {
+    OnMoveSequenceLeft();
+    NoteRecordsChanged();
+  });
+  AddCommand(ID_MOVE_SEQUENCE_RIGHT_BUTTON, [this] {
+    OnMoveSequenceRight();
+    NoteRecordsChanged();
+  });
+  AddCommand(ID_COPY_SEQUENCE_BUTTON, [this] {
+    OnCopySequence();
+    NoteRecordsChanged();
+  });
+  AddCommand(ID_PASTE_SEQUENCE_BUTTON, [this] {
+    OnPasteSequence();
+    NoteRecordsChanged();
+  });
   AddCommand(ID_SET_PERCENTAGE_EDIT, [this] { OnPercentageEdit(); });
-  AddCommand(ID_SET_PERCENTAGE_BUTTON, [this] { OnSetPercentage(); });
-  AddCommand(ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON, [this] { OnRescaleTo100Percent(); });
+  AddCommand(ID_SET_PERCENTAGE_BUTTON, [this] {
+    OnSetPercentage();
+    NoteRecordsChanged();
+  });
+  AddCommand(ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON, [this] {
+    OnRescaleTo100Percent();
+    NoteRecordsChanged();
+  });
   AddUpdate(ID_MOVE_SEQUENCE_LEFT_BUTTON, [this](CCmdUI& ui) { OnUpdateMoveSequenceLeft(ui); });
   AddUpdate(ID_MOVE_SEQUENCE_RIGHT_BUTTON, [this](CCmdUI& ui) { OnUpdateMoveSequenceRight(ui); });
   AddUpdate(ID_PASTE_SEQUENCE_BUTTON, [this](CCmdUI& ui) { OnUpdatePasteSequence(ui); });

@@ -10,6 +10,7 @@
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationObject.h"
+#include "CQor3DAnimationPlayer.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CScene.h"
@@ -59,6 +60,7 @@ CPlorvaneView::CPlorvaneView(wxWindow* parent, CPlorvaneDoc* doc)
 CPlorvaneView::~CPlorvaneView() {
   m_timer.Stop();
   CloseSpaceMouse();
+  m_player.reset();
   if (HasCapture()) ReleaseMouse();
 }
 
@@ -92,6 +94,10 @@ bool CPlorvaneView::InitOpenGL() {
 
 void CPlorvaneView::SetPlaying(bool playing) {
   m_bPlaying = playing;
+  // A new play starts from no kept state: whatever changed while stopped
+  // is seen.
+  m_player.reset();
+  m_pPlayerAnimation = nullptr;
   if (playing) m_timer.Start(50, wxTIMER_CONTINUOUS);
   else m_timer.Stop();
 }
@@ -167,7 +173,7 @@ void CPlorvaneView::Render() {
 void CPlorvaneView::PlayFrame() {
   CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
   if (!animation) return;
-  animation->Evaluate(m_dTime);
+  PlayerFor(*animation).Evaluate(m_dTime);
   DriveNestedObjects();
   double start = 0, end = 0, fraction = 0;
   int index = 0;
@@ -175,6 +181,18 @@ void CPlorvaneView::PlayFrame() {
   CMainFrame* frame = m_pDoc->GetFrame();
   if (frame && frame->GetAnimationControllerDlg())
     frame->GetAnimationControllerDlg()->UpdateTimeline(m_dTime * 1000, index);
+}
+
+CQor3DAnimationPlayer& CPlorvaneView::PlayerFor(const CQor3DAnimation& animation) {
+  // Made anew rather than invalidated: a replaced animation may come back at
+  // the same address, with spots and sequences at the old ones'.
+  const unsigned edits = m_pDoc->GetRecordEdits();
+  if (!m_player || m_pPlayerAnimation != &animation || m_nPlayerEdits != edits) {
+    m_player = std::make_unique<CQor3DAnimationPlayer>(animation);
+    m_pPlayerAnimation = &animation;
+    m_nPlayerEdits = edits;
+  }
+  return *m_player;
 }
 
 void CPlorvaneView::DriveNestedObjects() {

@@ -15,6 +15,8 @@
 #include "WinGdi.h"
 
 class CPlorvaneDoc;
+class CQor3DAnimation;
+class CQor3DAnimationPlayer;
 class CQor3DObject;
 class CScene;
 class CViewPrintout;
@@ -163,6 +165,9 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
   // Sets every object of the current animation to its state at the play
   // position and drives the nested animation objects.
   void PlayFrame();
+  // The player of the animation, new when the animation is another one or
+  // the document's records changed since the last frame.
+  CQor3DAnimationPlayer& PlayerFor(const CQor3DAnimation& animation);
   // The play position's step: 1 / frames per pass; 0 for a rate of 0 or
   // less, which holds the animation at its start.
   double TimeStep() const;
@@ -173,6 +178,11 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
   std::unique_ptr<wxGLContext> m_context;
   HDC__ m_dc;  // the identity the scene's label font is built under
   wxTimer m_timer;
+  // Plays the current animation while the view plays; made when play
+  // starts, dropped when it stops.
+  std::unique_ptr<CQor3DAnimationPlayer> m_player;
+  const CQor3DAnimation* m_pPlayerAnimation = nullptr;
+  unsigned m_nPlayerEdits = 0;
   bool m_bGLReady = false;
   bool m_bContextFailed = false;
   bool m_bPlaying = false;

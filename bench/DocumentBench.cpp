@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kCubes = 10000;
 constexpr int kSequences = 50;
+// The pieces documents are read and written in, and the yardstick's.
+constexpr int kArchiveBuffer = 128 * 1024;
 
 typedef CTypedPtrArray<CPtrArray, CQor3DAnimation*> AnimationArray;
 
@@ -76,17 +78,23 @@ std::string DocumentPath() {
   return saved.path;
 }
 
+// Writing the document into memory. The sink is sized by a first write and
+// then written over from its start, so what is timed is the writing, not the
+// growth of a memory file.
 void BM_DocumentWrite(benchmark::State& state) {
   if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
   CubeDocument& document = Document();
-  size_t bytes = 0;
-  for (auto _ : state) {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
+  CMemFile file;
+  auto write = [&] {
+    file.Seek(0, CFile::begin);
+    CArchive ar(&file, CArchive::store, kArchiveBuffer);
     document.scene.WriteContent(ar, &document.animations);
     ar.Close();
-    bytes = file.Bytes().size();
-  }
+  };
+  write();
+  const size_t bytes = file.Bytes().size();
+  for (auto _ : state) write();
+  if (file.Bytes().size() != bytes) state.SkipWithError("the document changed size");
   state.SetBytesProcessed(static_cast<int64_t>(bytes * state.iterations()));
 }
 BENCHMARK(BM_DocumentWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -146,11 +154,12 @@ void BM_DocumentReadCutShort(benchmark::State& state) {
 }
 BENCHMARK(BM_DocumentReadCutShort)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// What reading the same file's bytes costs by itself.
+// What reading the same file's bytes costs by itself, in the pieces the
+// documents are read in: the yardstick of opening.
 void BM_DocumentPlainRead(benchmark::State& state) {
   if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
   const std::string path = DocumentPath();
-  std::vector<BYTE> buffer(4096);
+  std::vector<BYTE> buffer(kArchiveBuffer);
   for (auto _ : state) {
     CFile file(path.c_str(), CFile::modeRead);
     uint64_t total = 0;

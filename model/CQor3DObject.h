@@ -475,6 +475,10 @@ class CQor3DObject {
   virtual double GetSecondRotationY();
   virtual double GetSecondRotationX();
   virtual void DrawForPicking();                                      // Drawing
+  // A sphere that holds the box the base DrawForPicking draws, in the space
+  // that draw starts from. False when the object's matrix is not affine and
+  // no such sphere is given.
+  bool GetPickingSphere(double centre[3], double* radius) const;
   virtual int GetModelKind();                                         // CQor3DObject.cpp
   virtual void SetModelKind(int kind);                                // CQor3DObject.cpp
   // Back to the empty state, keeping colour, material, alpha, size, scale,

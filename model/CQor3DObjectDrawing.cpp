@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 #include <algorithm>
+#include <cmath>
 
 #include "CQor3DGLCommandPlayer.h"
 #include "CQor3DObjectHost.h"
@@ -317,6 +318,26 @@ void CQor3DObject::DrawAxisHandles() {
 }
 
 // ---- Picking ----
+
+bool CQor3DObject::GetPickingSphere(double centre[3], double* radius) const {
+  double squares = 0.0;
+  for (int axis = 0; axis < 3; ++axis) {
+    centre[axis] = m_position[axis];
+    const double half = static_cast<float>(m_size[axis] / 2.0);
+    squares += half * half;
+  }
+  *radius = std::sqrt(squares);
+  // Angle rotations keep lengths; a matrix may also move and stretch.
+  if (m_fitModelToSize || !m_matrixMode) return true;
+  const double* m = m_matrix;
+  if (m[3] != 0.0 || m[7] != 0.0 || m[11] != 0.0 || m[15] != 1.0) return false;
+  double stretch = 0.0;  // the 3x3 part's Frobenius norm, never below its largest stretch
+  for (int column = 0; column < 3; ++column)
+    for (int r = 0; r < 3; ++r) stretch += m[column * 4 + r] * m[column * 4 + r];
+  for (int axis = 0; axis < 3; ++axis) centre[axis] += m[12 + axis];
+  *radius *= std::sqrt(stretch);
+  return std::isfinite(*radius) && std::isfinite(centre[0] + centre[1] + centre[2]);
+}
 
 void CQor3DObject::DrawForPicking() {
   glLoadName(PickName(m_pickId));

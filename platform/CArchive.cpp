@@ -132,13 +132,13 @@ void CArchive::ReadExact(void* buffer, UINT count) {
   if (Read(buffer, count) != count) ThrowArchive(CArchiveException::endOfFile);
 }
 
-void CArchive::WriteLE(ULONGLONG value, int size) {
+void CArchive::WriteLESlow(ULONGLONG value, int size) {
   BYTE bytes[8];
   for (int i = 0; i < size; ++i) bytes[i] = static_cast<BYTE>(value >> (8 * i));
   Write(bytes, static_cast<UINT>(size));
 }
 
-ULONGLONG CArchive::ReadLE(int size) {
+ULONGLONG CArchive::ReadLESlow(int size) {
   BYTE bytes[8];
   ReadExact(bytes, static_cast<UINT>(size));
   ULONGLONG value = 0;

@@ -101,8 +101,29 @@ class CArchive {
   void CheckStoring();
   void CheckLoading();
   [[noreturn]] void ThrowArchive(int cause) const;
-  void WriteLE(ULONGLONG value, int size);
-  ULONGLONG ReadLE(int size);
+  // Scalars go straight between the value and the buffer while they fit in
+  // it; the rest (and every check) takes the out-of-line path.
+  void WriteLE(ULONGLONG value, int size) {
+    if (m_file != nullptr && !m_loading && m_count + static_cast<UINT>(size) < m_bufSize) {
+      BYTE* out = m_buf + m_count;
+      for (int i = 0; i < size; ++i) out[i] = static_cast<BYTE>(value >> (8 * i));
+      m_count += static_cast<UINT>(size);
+      return;
+    }
+    WriteLESlow(value, size);
+  }
+  ULONGLONG ReadLE(int size) {
+    if (m_end - m_cur >= static_cast<UINT>(size)) {
+      const BYTE* in = m_buf + m_cur;
+      ULONGLONG value = 0;
+      for (int i = 0; i < size; ++i) value |= static_cast<ULONGLONG>(in[i]) << (8 * i);
+      m_cur += static_cast<UINT>(size);
+      return value;
+    }
+    return ReadLESlow(size);
+  }
+  void WriteLESlow(ULONGLONG value, int size);
+  ULONGLONG ReadLESlow(int size);
   void ReadExact(void* buffer, UINT count);
   ULONGLONG ReadStringLength(bool& wide);
 

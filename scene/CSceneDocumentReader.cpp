@@ -22,7 +22,7 @@ typedef CTypedPtrArray<CPtrArray, CQor3DAnimation*> AnimationArray;
 // A version-5 file stored the plain vertex-defined solid under code 9.
 constexpr int kOldSolidCode = 9;
 constexpr int kSolidCode = 16;
-constexpr int kBufferSize = 4096;
+constexpr int kBufferSize = 128 * 1024;
 
 [[noreturn]] void ThrowFormatError(int cause = CArchiveException::badIndex) { throw CArchiveException(cause); }
 

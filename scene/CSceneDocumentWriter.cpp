@@ -18,7 +18,7 @@ namespace {
 
 typedef CTypedPtrArray<CPtrArray, CQor3DAnimation*> AnimationArray;
 
-constexpr int kBufferSize = 4096;
+constexpr int kBufferSize = 128 * 1024;
 
 // Every object that an animation of the list refers to, once each: the spot
 // objects of the first animation in spot order, then those the other spots

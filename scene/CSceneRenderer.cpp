@@ -3,6 +3,7 @@
 #include <GL/glu.h>
 #include <algorithm>
 
+#include "CPickRegionCuller.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
 #include "CVector3D.h"
@@ -291,15 +292,20 @@ void CSceneRenderer::DrawNamePass(int filter) {
   glLoadName(kGridName);
 
   const StackDepths depths = CurrentStackDepths();
-  m_scene.GetObjectList()->ForEach([&depths](CQor3DObject* object) {
+  // In selection mode a box wholly outside the picking region adds no hit:
+  // it is not drawn at all.
+  const CPickRegionCuller culler = m_pickCulling ? CPickRegionCuller() : CPickRegionCuller(nullptr, nullptr, false);
+  m_scene.GetObjectList()->ForEach([&depths, &culler](CQor3DObject* object) {
+    if (!culler.MayHit(*object)) return;
     DrawGuarded(depths, false, [object] { object->DrawForPicking(); });
   });
 
   // An object that throws here threw in the first stage too; it is skipped
   // again rather than breaking off the pick.
   if (!m_scene.HasSelection() || m_pickAllObjects) {
-    m_scene.GetObjectList()->ForEach([filter, &depths](CQor3DObject* object) {
+    m_scene.GetObjectList()->ForEach([filter, &depths, &culler](CQor3DObject* object) {
       if (!object->GetReservedFlag() || !object->IsVisible() || !object->TestFlags(filter)) return;
+      if (!culler.MayHit(*object)) return;
       DrawGuarded(depths, true, [object] { object->DrawForPicking(); });
       // A department draws its members under its own id, so that a click on
       // any member picks the department.

@@ -47,6 +47,10 @@ class CSceneRenderer {
   void SetPicking(bool on) { m_picking = on; }
   // The name pass draws every object, selected or not.
   void SetPickAllObjects(bool on) { m_pickAllObjects = on; }
+  // In selection mode the name pass leaves out the objects whose picking box
+  // lies wholly outside the picking region; the hits are the same either way.
+  // Off only to compare with the pass that draws every box.
+  void SetPickCulling(bool on) { m_pickCulling = on; }
   void SetShowLabels(bool show) { m_showLabels = show; }
   bool GetShowLabels() const { return m_showLabels; }
   void SetLighting(int on) { m_lighting = on; }
@@ -64,6 +68,7 @@ class CSceneRenderer {
   CScene& m_scene;
   bool m_picking = false;
   bool m_pickAllObjects = false;
+  bool m_pickCulling = true;
   bool m_showLabels = false;
   int m_lighting = 1;
   int m_colorMaterial = 1;

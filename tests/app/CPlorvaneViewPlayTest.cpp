@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <vector>
+
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationObject.h"
 #include "CQor3DAnimationSequence.h"
@@ -82,4 +85,57 @@ TEST_F(NestedPlayTest, StopDrawsOneFrameWithTheNestedObjectsReset) {
   m_view->SetFrameRate(1);
   m_view->Render();
   EXPECT_EQ(m_nested->GetSpeed(), 1.0);
+}
+
+namespace {
+
+struct PlayedState {
+  double x, y, z;
+  std::vector<double> matrix;
+  bool operator==(const PlayedState& other) const {
+    return x == other.x && y == other.y && z == other.z && matrix == other.matrix;
+  }
+};
+
+void PrintTo(const PlayedState& s, std::ostream* os) {
+  *os << "(" << s.x << ", " << s.y << ", " << s.z << ") matrix";
+  for (double v : s.matrix) *os << " " << v;
+}
+
+PlayedState StateOf(CQor3DObject* object) {
+  const double* m = object->GetMatrix();
+  return {object->GetPositionX(), object->GetPositionY(), object->GetPositionZ(), std::vector<double>(m, m + 16)};
+}
+
+}  // namespace
+
+// Three sequences (a fifth, a fifth, the rest); at four frames per pass the
+// third frame plays the last sequence, so the player keeps its start.
+TEST_F(DocumentTest, APlayedFrameAfterAStepWasRecordedEqualsAFreshEvaluation) {
+  CScene* scene = m_doc->GetScene();
+  CQor3DAnimation* animation = m_doc->m_pCurrentAnimation;
+  for (double length : {0.2, 0.2, 0.6}) animation->AddSequence(scene->CreateSequence(length));
+  CQor3DObject* cube = AddCube("Mover");
+  for (int s = 0; s < 3; ++s) {
+    CQor3DAnimationSimulStep* step = animation->GetSequenceAt(s)->FindStep(cube);
+    ASSERT_NE(step, nullptr);
+    step->SetX(10.0 * (s + 1)).SetY(0.5).SetZ(5.0 * (s + 1)).SetRotationY(30.0 * (s + 1));
+  }
+  m_view->SetFrameRate(4);
+  m_view->SetPlaying(true);
+  for (int i = 0; i < 3; ++i) m_view->Render();
+
+  // The second sequence's step is recorded anew while playing goes on: the
+  // state at the start of the last sequence moves with it.
+  m_doc->m_nSequenceIndex = 1;
+  cube->SetPositionX(40);
+  cube->SetPositionZ(12);
+  m_doc->RecordObjectPosition(cube);
+  m_view->Render();  // 0.75, in the last sequence
+  const double t = 0.75;
+  m_view->SetPlaying(false);
+  const PlayedState played = StateOf(cube);
+  animation->Evaluate(t);
+  EXPECT_EQ(played, StateOf(cube));
+  EXPECT_EQ(animation->GetSequenceAt(1)->FindStep(cube)->GetX(), 40);
 }
