@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -70,6 +71,15 @@ class DocumentTest : public AppTest {
     scene->AddObject(cube, 30, 0.5f, 30, 0);
     m_doc->RegisterObjectsInAnimations();
     return cube;
+  }
+
+  // Exactly these objects selected, in the scene's multiple selection.
+  void Select(std::initializer_list<CQor3DObject*> objects) {
+    CScene* scene = m_doc->GetScene();
+    scene->DeselectAll();
+    scene->SetMultiSelect(TRUE);
+    for (CQor3DObject* object : objects) scene->SelectObject(object);
+    scene->SetMultiSelect(FALSE);
   }
 
   CPlorvaneDoc* m_doc = nullptr;
