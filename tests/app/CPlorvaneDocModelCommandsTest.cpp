@@ -156,6 +156,11 @@ TEST_F(ModelCommandsTest, LoadObjectModelPutsACubeOfItsOwnInEachSelectedNestedOb
   m_scene->DeselectAll();
   m_frame->RouteCommand(kLoadObjectModel);
   EXPECT_EQ(Listed().size(), listed);
+
+  // A nested object does not delete its replacements with itself: the
+  // scene takes them back so that the test leaves nothing behind.
+  EXPECT_TRUE(first->RemoveReplacementObject(a));
+  EXPECT_TRUE(second->RemoveReplacementObject(b));
 }
 
 TEST_F(ModelCommandsTest, TheReservedCommandIsHandledAndDoesNothing) {
