@@ -2,9 +2,11 @@
 
 #include <wx/combobox.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "CMainFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
@@ -164,6 +166,9 @@ TEST_F(ModelCommandsTest, LoadObjectModelPutsACubeOfItsOwnInEachSelectedNestedOb
 }
 
 TEST_F(ModelCommandsTest, TheReservedCommandIsHandledAndDoesNothing) {
+  EXPECT_EQ(RuleEnabled(kReplaceObject), std::optional<bool>(true));
+  EXPECT_EQ(RuleEnabled(kReservedCommand), std::optional<bool>(true));
+  EXPECT_EQ(RuleEnabled(kLoadObjectModel), std::optional<bool>(true)) << "no rule: enabled as handled";
   const size_t listed = Listed().size();
   EXPECT_TRUE(m_frame->RouteCommand(kReservedCommand));
   EXPECT_EQ(Listed().size(), listed);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "CMainFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CQor3DAnimation.h"
@@ -52,6 +54,19 @@ class SnapTest : public DocumentTest {
   CScene* m_scene = nullptr;
   CQor3DAnimation* m_animation = nullptr;
 };
+
+TEST_F(SnapTest, TheSnapsNeedASelectionButSnapToFloorDoesNot) {
+  CQor3DObject* cube = CubeAt(30, 1, 30);
+  const int needSelection[] = {ID_GRID_SNAP_BUTTON, ID_SNAP_X, ID_SNAP_Y, ID_SNAP_Z, ID_SNAP_XY, ID_SNAP_XYZ};
+  for (int id : needSelection) EXPECT_EQ(RuleEnabled(id), std::optional<bool>(false)) << id;
+  Select({cube});
+  for (int id : needSelection) EXPECT_EQ(RuleEnabled(id), std::optional<bool>(true)) << id;
+  m_scene->DeselectAll();
+  EXPECT_EQ(RuleEnabled(ID_SNAP_TO_FLOOR), std::optional<bool>(true)) << "no rule: enabled as handled";
+  Select({cube});
+  m_frame->UpdateCommandUI();
+  EXPECT_TRUE(m_frame->GetRibbonIndex().IsEnabled(ID_GRID_SNAP_BUTTON));
+}
 
 TEST_F(SnapTest, RoundsHalvesUpAndTheObjectClampsXAndZ) {
   struct Case {

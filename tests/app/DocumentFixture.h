@@ -9,10 +9,13 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "AppFixture.h"
+#include "CCmdUI.h"
+#include "CMainFrame.h"
 #include "CDocShell.h"
 #include "CFileChooser.h"
 #include "CPlorvaneDoc.h"
@@ -80,6 +83,13 @@ class DocumentTest : public AppTest {
     scene->SetMultiSelect(TRUE);
     for (CQor3DObject* object : objects) scene->SelectObject(object);
     scene->SetMultiSelect(FALSE);
+  }
+
+  // Whether the update pass enables the command.
+  std::optional<bool> RuleEnabled(int id) {
+    CCmdUI ui(id);
+    m_frame->GetRouter().Update(ui);
+    return ui.GetEnabled();
   }
 
   CPlorvaneDoc* m_doc = nullptr;
