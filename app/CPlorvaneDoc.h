@@ -126,6 +126,7 @@ class CPlorvaneDoc : public CCommandTarget {
   void OnLoadObjectModel();
   void OnReplaceObject();
   void OnReservedCommand();
+  void OnLoadRobotParts();
   void OnUpdateNeedsSelection(CCmdUI& ui);
   void OnUpdateTextureCommands(CCmdUI& ui);
   void OnUpdateFlipNormals(CCmdUI& ui);

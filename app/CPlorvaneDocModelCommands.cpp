@@ -1,6 +1,7 @@
 // Commands that no ribbon, menu or key carries and that run only when their
 // id is sent: a cube in place of the nested objects named "Object", a
-// placeholder cube with an anchor face, and a reserved id.
+// placeholder cube with an anchor face, a two-joint arm drawn with chosen
+// part models, and a reserved id.
 
 #include "CFileChooser.h"
 #include "CMainFrame.h"
@@ -9,8 +10,10 @@
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DObject.h"
+#include "CQor3DRobot2Joint.h"
 #include "CScene.h"
 #include "CTavrikReplaceObjectDlg.h"
+#include "CTextCodec.h"
 
 namespace {
 // Both entries show every file.
@@ -20,12 +23,15 @@ const int kCubeType = 4;
 const int kLoadObjectModel = 32851;
 const int kReplaceObject = 5330;
 const int kReservedCommand = 32854;
+const int kLoadRobotParts = 32853;
+const int kTwoJointArmType = 10;
 }  // namespace
 
 void CPlorvaneDoc::BindModelCommands() {
   AddCommand(kLoadObjectModel, [this] { OnLoadObjectModel(); });
   AddCommand(kReplaceObject, [this] { OnReplaceObject(); });
   AddCommand(kReservedCommand, [this] { OnReservedCommand(); });
+  AddCommand(kLoadRobotParts, [this] { OnLoadRobotParts(); });
 }
 
 void CPlorvaneDoc::OnLoadObjectModel() {
@@ -75,3 +81,22 @@ void CPlorvaneDoc::OnReplaceObject() {
 }
 
 void CPlorvaneDoc::OnReservedCommand() {}
+
+void CPlorvaneDoc::OnLoadRobotParts() {
+  MakeViewCurrent();
+  m_pScene->CompactObjectList();
+  CQor3DObject* arm = m_pScene->CreateObject(kTwoJointArmType);
+  if (!arm) return;
+  AddNewObject(arm);
+  arm->SetStyleLoadedModel();
+  // A cancelled part keeps an empty path; the arm draws nothing for it.
+  CString paths[4];
+  const char* const titles[4] = {"Load Head", "Load Upper Arm", "Load Lower Arm", "Load Base"};
+  for (int i = 0; i < 4; ++i)
+    paths[i] = CTextCodec::FromWx(CFileChooser::ChooseFile(m_pFrame, false, kModelFilter, nullptr, titles[i]));
+  MakeViewCurrent();
+  if (auto* twoJoint = dynamic_cast<CQor3DRobot2Joint*>(arm))
+    twoJoint->LoadRobotParts(paths[0], paths[1], paths[2], paths[3]);
+  arm->SetEndPoint(30, 2, 30);
+  arm->SetLinkLength(2);
+}

@@ -2,6 +2,7 @@
 
 #include <wx/combobox.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationObject.h"
 #include "CQor3DObject.h"
+#include "CQor3DRobot2Joint.h"
 #include "CScene.h"
 #include "CTavrikReplaceObjectDlg.h"
 #include "DocumentFixture.h"
@@ -23,6 +25,12 @@ namespace {
 const int kLoadObjectModel = 32851;
 const int kReplaceObject = 5330;
 const int kReservedCommand = 32854;
+const int kLoadRobotParts = 32853;
+
+// A cube from -1 to 1 as an OBJ file.
+const char* const kCubeObj =
+    "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
+    "f 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 4 8 7 3\nf 1 5 8 4\nf 2 3 7 6\n";
 
 class ModelCommandsTest : public DocumentTest {
  protected:
@@ -163,6 +171,36 @@ TEST_F(ModelCommandsTest, LoadObjectModelPutsACubeOfItsOwnInEachSelectedNestedOb
   // scene takes them back so that the test leaves nothing behind.
   EXPECT_TRUE(first->RemoveReplacementObject(a));
   EXPECT_TRUE(second->RemoveReplacementObject(b));
+}
+
+TEST_F(ModelCommandsTest, LoadRobotPartsAddsTheArmAskingForEachPartInTurn) {
+  const std::string head = File("head.obj");
+  WriteBytes(head, std::vector<char>(kCubeObj, kCubeObj + std::strlen(kCubeObj)));
+  for (bool withHead : {false, true}) {
+    SCOPED_TRACE(withHead);
+    std::vector<std::string> titles;
+    CFileChooser::SetHandler([&](bool save, const wxString&) {
+      EXPECT_FALSE(save);
+      titles.push_back(CFileChooser::LastTitle().ToStdString());
+      return withHead && titles.size() == 1 ? wxString(head) : wxString();
+    });
+    const size_t before = Listed().size();
+    MessageBoxRecorder boxes;
+    m_frame->RouteCommand(kLoadRobotParts);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Load Head", "Load Upper Arm", "Load Lower Arm", "Load Base"}));
+    EXPECT_TRUE(boxes.Shown().empty());
+    std::vector<CQor3DObject*> objects = Listed();
+    ASSERT_EQ(objects.size(), before + 1);
+    auto* arm = dynamic_cast<CQor3DRobot2Joint*>(objects.back());
+    ASSERT_NE(arm, nullptr);
+    EXPECT_EQ(arm->GetArmStyle(), 10);
+    EXPECT_DOUBLE_EQ(arm->GetEndPointX(), 30.0);
+    EXPECT_DOUBLE_EQ(arm->GetEndPointY(), 2.0);
+    EXPECT_DOUBLE_EQ(arm->GetEndPointZ(), 30.0);
+    EXPECT_DOUBLE_EQ(arm->GetLinkLength(), 2.0);
+    EXPECT_EQ(arm->GetHeadDisplayList() > 0, withHead);
+    EXPECT_NE(m_doc->m_pCurrentAnimation->FindSpot(arm), nullptr);
+  }
 }
 
 TEST_F(ModelCommandsTest, TheReservedCommandIsHandledAndDoesNothing) {
