@@ -22,11 +22,15 @@ class CFileChooser {
   // default name and nothing asked. In the save form a name typed without
   // an extension gets the default extension, when one is given. The handler
   // is asked with no default name.
+  // A title, when given, replaces "Open" or "Save As"; LastTitle keeps the
+  // last one asked for, also when a handler answers.
   static wxString ChooseFile(wxWindow* parent, bool saveForm, const char* filter,
-                             const char* defaultExtension = nullptr);
+                             const char* defaultExtension = nullptr, const wxString& title = wxString());
+  static const wxString& LastTitle() { return LastTitleRef(); }
   // The documents' filter.
   static const char* Filter() { return "Plorvane Files (*.3DQorAnimation)|*.3DQorAnimation|All Files (*.*)|*"; }
 
  private:
   static Handler& Current();
+  static wxString& LastTitleRef();
 };

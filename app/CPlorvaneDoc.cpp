@@ -39,6 +39,8 @@ CPlorvaneDoc::CPlorvaneDoc() {
   ResetPasteBuffer();
   BindAddCommands();
   BindSelectedObjectCommands();
+  BindSnapCommands();
+  BindModelCommands();
   BindUpdateRules();
   BindAnimationCommands();
   AddSequenceCommands();
@@ -203,6 +205,11 @@ CString CPlorvaneDoc::NextObjectName() {
     }
   }
   return candidate;
+}
+
+bool CPlorvaneDoc::IsRecordingRefused() const {
+  CPlorvaneView* view = GetView();
+  return !m_pCurrentAnimation || m_nSequenceIndex < -1 || (view && view->IsPlaying());
 }
 
 void CPlorvaneDoc::RecordSelectionPositions() {

@@ -65,6 +65,8 @@ class CPlorvaneDoc : public CCommandTarget {
   // The next free "New Object %1d" name; may raise the counter.
   CString NextObjectName();
   void RecordSelectionPositions();
+  // Whether RecordSelectionPositions would refuse (and say why).
+  bool IsRecordingRefused() const;
   void RecordObjectPosition(CQor3DObject* object);
 
   void SetPastePosition(double x, double y, double z);
@@ -112,6 +114,21 @@ class CPlorvaneDoc : public CCommandTarget {
   void OnDxfToImage();
   void OnExportSelection();
   void OnUpdateAlwaysEnabled(CCmdUI& ui);
+  // The snaps (CPlorvaneDocSnaps.cpp): the selected objects to whole units
+  // on the command's axes, or onto the floor, written into the current
+  // animation; each stores its code in m_nLastSnap, which Grid Snap repeats.
+  void OnSnapX();
+  void OnSnapY();
+  void OnSnapZ();
+  void OnSnapXY();
+  void OnSnapXYZ();
+  void OnSnapToFloor();
+  void OnGridSnap();
+  // Commands sent by id only (CPlorvaneDocModelCommands.cpp).
+  void OnLoadObjectModel();
+  void OnReplaceObject();
+  void OnReservedCommand();
+  void OnLoadRobotParts();
   void OnUpdateNeedsSelection(CCmdUI& ui);
   void OnUpdateTextureCommands(CCmdUI& ui);
   void OnUpdateFlipNormals(CCmdUI& ui);
@@ -222,6 +239,15 @@ class CPlorvaneDoc : public CCommandTarget {
   // shown.
   CQor3DObject* ImportObject(const wxString& path, bool asDocument);
   void BindSelectedObjectCommands();
+  void BindSnapCommands();
+  void BindModelCommands();
+  void SnapSelection(int code, bool x, bool y, bool z);
+  bool PropagatesPositions() const;
+  // With Propagate Positions: the object's steps from the selected sequence
+  // on (from the first while the initial positions are selected) become
+  // moves to the values on the chosen axes.
+  void PropagateSnap(CQor3DObject* object, const bool axes[3], const double values[3]);
+  void RefreshAnimationController();
   void BindUpdateRules();
   void OnUpdateInteractionMode(CCmdUI& ui, int mode);
   // Whether any target of the frame's routing (the document alone without

@@ -7,11 +7,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "AppFixture.h"
+#include "CCmdUI.h"
+#include "CMainFrame.h"
 #include "CDocShell.h"
 #include "CFileChooser.h"
 #include "CPlorvaneDoc.h"
@@ -79,6 +83,22 @@ class DocumentTest : public AppTest {
     return object;
   }
   CQor3DObject* AddCube(const char* name) { return Add(name); }
+
+  // Exactly these objects selected, in the scene's multiple selection.
+  void Select(std::initializer_list<CQor3DObject*> objects) {
+    CScene* scene = m_doc->GetScene();
+    scene->DeselectAll();
+    scene->SetMultiSelect(TRUE);
+    for (CQor3DObject* object : objects) scene->SelectObject(object);
+    scene->SetMultiSelect(FALSE);
+  }
+
+  // Whether the update pass enables the command.
+  std::optional<bool> RuleEnabled(int id) {
+    CCmdUI ui(id);
+    m_frame->GetRouter().Update(ui);
+    return ui.GetEnabled();
+  }
 
   CPlorvaneDoc* m_doc = nullptr;
   CPlorvaneView* m_view = nullptr;

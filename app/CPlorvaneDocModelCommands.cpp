@@ -1,0 +1,102 @@
+// Commands that no ribbon, menu or key carries and that run only when their
+// id is sent: a cube in place of the nested objects named "Object", a
+// placeholder cube with an anchor face, a two-joint arm drawn with chosen
+// part models, and a reserved id.
+
+#include "CFileChooser.h"
+#include "CMainFrame.h"
+#include "CObjectDialogFactory.h"
+#include "CPlorvaneDoc.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DObject.h"
+#include "CQor3DRobot2Joint.h"
+#include "CScene.h"
+#include "CTavrikReplaceObjectDlg.h"
+#include "CTextCodec.h"
+
+namespace {
+// Both entries show every file.
+const char* const kModelFilter = "3DQorAnimation (*.*)|*.*|All Files (*.*)|*.*||";
+const int kCubeType = 4;
+// Ids without a name of their own: nothing in the user interface sends them.
+const int kLoadObjectModel = 32851;
+const int kReplaceObject = 5330;
+const int kReservedCommand = 32854;
+const int kLoadRobotParts = 32853;
+const int kTwoJointArmType = 10;
+}  // namespace
+
+void CPlorvaneDoc::BindModelCommands() {
+  AddCommand(kLoadObjectModel, [this] { OnLoadObjectModel(); });
+  AddCommand(kReplaceObject, [this] { OnReplaceObject(); });
+  AddCommand(kReservedCommand, [this] { OnReservedCommand(); });
+  AddCommand(kLoadRobotParts, [this] { OnLoadRobotParts(); });
+}
+
+void CPlorvaneDoc::OnLoadObjectModel() {
+  m_pScene->SetProportionalImport(true);
+  // The chosen name only confirms the command; the model is a fixed cube.
+  if (CFileChooser::ChooseFile(m_pFrame, true, kModelFilter).empty()) return;
+  MakeViewCurrent();
+  CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
+  m_pScene->GetSelectedObjects(selected);
+  // Each nested animation object takes a cube of its own as its child, so
+  // that every cube has one owner; one nobody took goes at once.
+  for (int i = 0; i < selected.GetSize(); ++i) {
+    CQor3DObject* cube = m_pScene->CreateObject(kCubeType);
+    if (!cube) return;
+    cube->SetSizeX(1);
+    cube->SetSizeY(2);
+    cube->SetSizeZ(3);
+    if (!selected.GetAt(i)->ReplaceNestedObject(cube, "Object")) CScene::DeleteObjectTree(cube);
+  }
+}
+
+void CPlorvaneDoc::OnReplaceObject() {
+  CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
+  m_pScene->GetSelectedObjects(selected);
+  if (m_pCurrentAnimation) {
+    for (int i = 0; i < selected.GetSize(); ++i) {
+      CQor3DAnimationInitialSpot* spot = selected.GetAt(i) ? m_pCurrentAnimation->FindSpot(selected.GetAt(i)) : nullptr;
+      if (spot && spot->m_isPlaceholder) return;
+    }
+  }
+  MakeViewCurrent();
+  CQor3DObject* cube = m_pScene->CreateObject(kCubeType);
+  if (!cube) return;
+  AddNewObject(cube);
+
+  CTavrikReplaceObjectDlg dialog(nullptr);
+  if (dialog.IsBuilt()) CObjectDialogFactory::Get().Run(dialog);
+  // Cancel leaves the index at -1: the spots get no anchor face.
+  const int face = dialog.m_nAnchorFaceIndex + 1;
+  for (int i = 0; i < m_arrAnimations.GetSize(); ++i) {
+    CQor3DAnimation* animation = m_arrAnimations.GetAt(i);
+    CQor3DAnimationInitialSpot* spot = animation ? animation->FindSpot(cube) : nullptr;
+    if (!spot) continue;
+    spot->m_isPlaceholder = true;
+    spot->m_anchorFace = face;
+  }
+}
+
+void CPlorvaneDoc::OnReservedCommand() {}
+
+void CPlorvaneDoc::OnLoadRobotParts() {
+  MakeViewCurrent();
+  m_pScene->CompactObjectList();
+  CQor3DObject* arm = m_pScene->CreateObject(kTwoJointArmType);
+  if (!arm) return;
+  AddNewObject(arm);
+  arm->SetStyleLoadedModel();
+  // A cancelled part keeps an empty path; the arm draws nothing for it.
+  CString paths[4];
+  const char* const titles[4] = {"Load Head", "Load Upper Arm", "Load Lower Arm", "Load Base"};
+  for (int i = 0; i < 4; ++i)
+    paths[i] = CTextCodec::FromWx(CFileChooser::ChooseFile(m_pFrame, false, kModelFilter, nullptr, titles[i]));
+  MakeViewCurrent();
+  if (auto* twoJoint = dynamic_cast<CQor3DRobot2Joint*>(arm))
+    twoJoint->LoadRobotParts(paths[0], paths[1], paths[2], paths[3]);
+  arm->SetEndPoint(30, 2, 30);
+  arm->SetLinkLength(2);
+}
