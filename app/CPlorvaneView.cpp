@@ -86,8 +86,8 @@ bool CPlorvaneView::InitOpenGL() {
   scene->SetCameraPositionZ(30);
   scene->SetMouseMode1();
   scene->CreateLabelFont(&m_dc);
-  const wxSize size = GetClientSize() * GetContentScaleFactor();
-  scene->Resize(size.x, size.y);
+  m_viewportSize = wxSize();
+  MatchViewportToWindow();
   m_bGLReady = true;
   return true;
 }
@@ -113,15 +113,22 @@ void CPlorvaneView::OnPaint(wxPaintEvent& /*event*/) {
   wxPaintDC dc(this);
   if (!m_pDoc) return;
   if (!m_bGLReady) InitOpenGL();
+  // A size the window took while the context could not be made current
+  // reaches the scene here, before the picture is drawn.
+  if (m_bGLReady && MakeCurrent()) MatchViewportToWindow();
   Render();
 }
 
 void CPlorvaneView::OnSize(wxSizeEvent& event) {
-  if (m_bGLReady && MakeCurrent()) {
-    const wxSize size = event.GetSize() * GetContentScaleFactor();
-    m_pDoc->GetScene()->Resize(size.x, size.y);
-  }
+  if (m_bGLReady && MakeCurrent()) MatchViewportToWindow();
   event.Skip();
+}
+
+void CPlorvaneView::MatchViewportToWindow() {
+  const wxSize size = GetClientSize() * GetContentScaleFactor();
+  if (size == m_viewportSize) return;
+  m_viewportSize = size;
+  m_pDoc->GetScene()->Resize(size.x, size.y);
 }
 
 void CPlorvaneView::OnTimer(wxTimerEvent& /*event*/) {
@@ -148,8 +155,8 @@ void CPlorvaneView::ResetScene() {
   scene->SetCameraPositionZ(30);
   scene->SetMouseMode1();
   scene->CreateLabelFont(&m_dc);
-  const wxSize size = GetClientSize() * GetContentScaleFactor();
-  scene->Resize(size.x, size.y);
+  m_viewportSize = wxSize();
+  MatchViewportToWindow();
   Render();
 }
 

@@ -107,6 +107,9 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
  private:
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
+  // Gives the scene the window's drawing size when it differs from the last
+  // one given.
+  void MatchViewportToWindow();
   void OnTimer(wxTimerEvent& event);
   void BindMouse();
   // Mouse editing. Each handler first takes Ctrl and Shift from the event.
@@ -184,6 +187,7 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
   const CQor3DAnimation* m_pPlayerAnimation = nullptr;
   unsigned m_nPlayerEdits = 0;
   bool m_bGLReady = false;
+  wxSize m_viewportSize;  // the size last given to the scene's Resize
   bool m_bContextFailed = false;
   bool m_bPlaying = false;
   double m_dTime = 0.0;
