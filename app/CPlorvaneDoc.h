@@ -129,6 +129,9 @@ class CPlorvaneDoc : public CCommandTarget {
   void OnReplaceObject();
   void OnReservedCommand();
   void OnLoadRobotParts();
+  // Command 32849 (CPlorvaneDocInitialAnimation.cpp): a nested animation
+  // object built from the Animation Controller's copied cells.
+  void OnBuildInitialAnimation();
   void OnUpdateNeedsSelection(CCmdUI& ui);
   void OnUpdateTextureCommands(CCmdUI& ui);
   void OnUpdateFlipNormals(CCmdUI& ui);
@@ -218,6 +221,7 @@ class CPlorvaneDoc : public CCommandTarget {
   // Shows the main window minimised and then in its normal state.
   void BlinkMainWindow();
   void BindAddCommands();
+  void BindInitialAnimationCommand();
   void BindAnimationCommands();
   // The Animation Controller on its "Initial Pos" column, its columns laid
   // out once from the sequence lengths.
