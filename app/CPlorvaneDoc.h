@@ -222,6 +222,10 @@ class CPlorvaneDoc : public CCommandTarget {
   void BlinkMainWindow();
   void BindAddCommands();
   void BindInitialAnimationCommand();
+  // A nested animation object scaled and sized to the box of its animation
+  // ("Initialize", else the first); without animations, or along an axis
+  // without extent, the box is 0.5 wide around the origin.
+  void FitToAnimationBounds(CQor3DObject* object);
   void BindAnimationCommands();
   // The Animation Controller on its "Initial Pos" column, its columns laid
   // out once from the sequence lengths.

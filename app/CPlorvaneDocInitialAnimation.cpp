@@ -14,8 +14,6 @@ namespace {
 // No ribbon, menu or key sends it.
 const int kBuildInitialAnimation = 32849;
 const int kNestedAnimationType = 18;
-// The size of an axis the copied objects do not extend along.
-const double kDefaultExtent = 0.5;
 }  // namespace
 
 void CPlorvaneDoc::BindInitialAnimationCommand() {
@@ -40,18 +38,6 @@ void CPlorvaneDoc::OnBuildInitialAnimation() {
   for (int e = 0; e < animation->GetSpotCount(); ++e)
     if (CQor3DObject* object = animation->GetSpotAt(e)->m_object) nested->GetChildren()->Add(object);
 
-  double size[3] = {kDefaultExtent, kDefaultExtent, kDefaultExtent};
-  double centre[3] = {0.0, 0.0, 0.0};
-  CQor3DAnimationArray* animations = nested->GetAnimations();
-  if (animations && animations->GetSize() > 0)
-    nested->GetAnimationBounds(size[0], size[1], size[2], centre[0], centre[1], centre[2]);
-  // Copies of flat or point-like objects span nothing along an axis; that
-  // axis keeps the default rather than scaling by 1/0.
-  for (double& s : size)
-    if (s == 0.0) s = kDefaultExtent;
-  nested->SetNormalization(1.0 / size[0], 1.0 / size[1], 1.0 / size[2], centre[0], centre[1], centre[2]);
-  nested->SetSizeX(static_cast<float>(size[0]));
-  nested->SetSizeY(static_cast<float>(size[1]));
-  nested->SetSizeZ(static_cast<float>(size[2]));
+  FitToAnimationBounds(nested);
   AddNewObject(nested);
 }
