@@ -127,6 +127,13 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   void CopySequence();
   // The copy buffer into the selected column and the ones to its right.
   void PasteSequence();
+  // A new animation "Initial Animation" made of copies of the copied objects
+  // and the copied rows' steps, centred on the mean target of those rows in
+  // the first copied sequence; its spot objects take the pick id. Records
+  // whose objects are gone from the scene are left out. Null when the buffer
+  // holds no sequence or no record whose object still exists. The caller
+  // owns the animation and the spot objects.
+  CQor3DAnimation* BuildInitialAnimation(int pickId);
   // The selected sequence's length from a percent.
   void SetPercentage(double percent);
   void SetDragDialogFactory(DragDialogFactory factory) { m_dragDialogFactory = std::move(factory); }

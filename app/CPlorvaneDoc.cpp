@@ -41,6 +41,7 @@ CPlorvaneDoc::CPlorvaneDoc() {
   BindSelectedObjectCommands();
   BindSnapCommands();
   BindModelCommands();
+  BindInitialAnimationCommand();
   BindUpdateRules();
   BindAnimationCommands();
   AddSequenceCommands();

@@ -129,6 +129,9 @@ class CPlorvaneDoc : public CCommandTarget {
   void OnReplaceObject();
   void OnReservedCommand();
   void OnLoadRobotParts();
+  // Command 32849 (CPlorvaneDocInitialAnimation.cpp): a nested animation
+  // object built from the Animation Controller's copied cells.
+  void OnBuildInitialAnimation();
   void OnUpdateNeedsSelection(CCmdUI& ui);
   void OnUpdateTextureCommands(CCmdUI& ui);
   void OnUpdateFlipNormals(CCmdUI& ui);
@@ -218,6 +221,11 @@ class CPlorvaneDoc : public CCommandTarget {
   // Shows the main window minimised and then in its normal state.
   void BlinkMainWindow();
   void BindAddCommands();
+  void BindInitialAnimationCommand();
+  // A nested animation object scaled and sized to the box of its animation
+  // ("Initialize", else the first); without animations, or along an axis
+  // without extent, the box is 0.5 wide around the origin.
+  void FitToAnimationBounds(CQor3DObject* object);
   void BindAnimationCommands();
   // The Animation Controller on its "Initial Pos" column, its columns laid
   // out once from the sequence lengths.

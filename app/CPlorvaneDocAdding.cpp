@@ -175,19 +175,7 @@ void CPlorvaneDoc::OnAddImportProportional() {
     StandOnFloor(object);
     return;
   }
-  double extent[3] = {kDefaultExtent, kDefaultExtent, kDefaultExtent};
-  double centre[3] = {0, 0, 0};
-  CQor3DAnimationArray* animations = object->GetAnimations();
-  if (animations && animations->GetSize() > 0)
-    object->GetAnimationBounds(extent[0], extent[1], extent[2], centre[0], centre[1], centre[2]);
-  // A nested animation without extent along an axis (no objects, or a flat
-  // box) keeps the default box there rather than an endless scale.
-  for (double& e : extent)
-    if (!(e > 0)) e = kDefaultExtent;
-  object->SetNormalization(1 / extent[0], 1 / extent[1], 1 / extent[2], centre[0], centre[1], centre[2]);
-  object->SetSizeX(static_cast<float>(extent[0]));
-  object->SetSizeY(static_cast<float>(extent[1]));
-  object->SetSizeZ(static_cast<float>(extent[2]));
+  FitToAnimationBounds(object);
   AddNewObject(object);
 }
 
@@ -210,4 +198,20 @@ void CPlorvaneDoc::OnReplaceWithImport() {
   for (int i = 0; i < m_arrAnimations.GetSize(); ++i) m_arrAnimations.GetAt(i)->ReplaceObject(old, object);
   m_pScene->DeleteObject(old);
   UpdateAllViews();
+}
+
+void CPlorvaneDoc::FitToAnimationBounds(CQor3DObject* object) {
+  double extent[3] = {kDefaultExtent, kDefaultExtent, kDefaultExtent};
+  double centre[3] = {0, 0, 0};
+  CQor3DAnimationArray* animations = object->GetAnimations();
+  if (animations && animations->GetSize() > 0)
+    object->GetAnimationBounds(extent[0], extent[1], extent[2], centre[0], centre[1], centre[2]);
+  // A nested animation without extent along an axis (no objects, or a flat
+  // box) keeps the default box there rather than an endless scale.
+  for (double& e : extent)
+    if (!(e > 0)) e = kDefaultExtent;
+  object->SetNormalization(1 / extent[0], 1 / extent[1], 1 / extent[2], centre[0], centre[1], centre[2]);
+  object->SetSizeX(static_cast<float>(extent[0]));
+  object->SetSizeY(static_cast<float>(extent[1]));
+  object->SetSizeZ(static_cast<float>(extent[2]));
 }

@@ -1,0 +1,155 @@
+// Command 32849: the Animation Controller's copied cells become a nested
+// animation object.
+
+#include <cmath>
+
+#include "CDefinedObjectsDlg.h"
+#include "CMainFrame.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
+#include "CQor3DObject.h"
+#include "CQor3DObjectList.h"
+#include "SequenceEditingFixture.h"
+
+namespace {
+const int kBuildInitialAnimation = 32849;
+}
+
+class InitialAnimationTest : public SequenceEditingTest {
+ protected:
+  // Three cubes A, B, C whose steps in the one sequence aim at (10, 1, 0),
+  // (20, 2, 0) and (60, 3, 9): the mean is (30, 2, 3).
+  void BuildThree() {
+    Build({1.0}, 3);
+    const double targets[3][3] = {{10, 1, 0}, {20, 2, 0}, {60, 3, 9}};
+    for (int i = 0; i < 3; ++i)
+      Sequence(0)->FindStep(m_objects[i])->SetX(targets[i][0]).SetY(targets[i][1]).SetZ(targets[i][2]);
+  }
+  // Copies "Initial Pos" and the sequence over the rows.
+  void CopyRows(int top, int bottom) {
+    m_grid->SelectRange(CGXRange(), FALSE);
+    m_grid->SelectRange(CGXRange(static_cast<ROWCOL>(top), 2, static_cast<ROWCOL>(bottom), 3));
+    m_pane->CopySequence();
+  }
+  double ObjectCount() const { return m_doc->GetScene()->GetObjectList()->GetSize(); }
+  CQor3DObject* LastObject() const {
+    const CQor3DObjectList& list = *m_doc->GetScene()->GetObjectList();
+    return list.GetAt(list.GetSize() - 1);
+  }
+};
+
+TEST_F(InitialAnimationTest, ABufferWithoutASequenceBuildsNothingAndLeavesNoObject) {
+  BuildThree();
+  m_grid->SelectRange(CGXRange(), FALSE);
+  m_grid->SetCurrentCell(1, 3);
+  m_pane->CopySequence();
+  ASSERT_FALSE(m_pane->m_copiedSpots.empty());
+  ASSERT_TRUE(m_pane->m_copiedSequences.empty());
+  const double before = ObjectCount();
+  EXPECT_EQ(m_pane->BuildInitialAnimation(0), nullptr);
+  EXPECT_TRUE(m_frame->RouteCommand(kBuildInitialAnimation));
+  EXPECT_EQ(ObjectCount(), before);
+}
+
+TEST_F(InitialAnimationTest, CopiedRowsCentreOnTheirMeanTargetAndEveryRecordGetsASpot) {
+  struct Case {
+    int top, bottom;
+    double centre[3];
+    int steps;
+  };
+  const Case cases[] = {
+      {1, 3, {30, 2, 3}, 3},
+      {2, 3, {40, 2.5, 4.5}, 2},
+      {1, 1, {10, 1, 0}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.top);
+    BuildThree();
+    CopyRows(c.top, c.bottom);
+    ASSERT_EQ(m_pane->m_copiedSequences.size(), 1u);
+    const double before = ObjectCount();
+    ASSERT_TRUE(m_frame->RouteCommand(kBuildInitialAnimation));
+    ASSERT_EQ(ObjectCount(), before + 1);
+    CQor3DObject* nested = LastObject();
+    ASSERT_EQ(nested->GetTypeCode(), 18);
+    ASSERT_EQ(nested->GetAnimations()->GetSize(), 1);
+    CQor3DAnimation* animation = nested->GetAnimations()->GetAt(0);
+    EXPECT_EQ(animation->GetName(), CString("Initial Animation"));
+
+    // Every record, whatever the rows, as a copy of its object.
+    ASSERT_EQ(animation->GetSpotCount(), 3);
+    for (int e = 0; e < 3; ++e) {
+      const CQor3DAnimationInitialSpot* spot = animation->GetSpotAt(e);
+      ASSERT_NE(spot->m_object, nullptr);
+      EXPECT_NE(spot->m_object, m_objects[static_cast<size_t>(e)]);
+      EXPECT_EQ(spot->m_object->GetName(), m_objects[static_cast<size_t>(e)]->GetName());
+      EXPECT_DOUBLE_EQ(spot->m_x, 30 - c.centre[0]);
+      EXPECT_DOUBLE_EQ(spot->m_z, 30 - c.centre[2]);
+    }
+
+    // Only the copied rows' steps, each aimed at its copy, relative to the centre.
+    ASSERT_EQ(animation->GetSequenceCount(), 1);
+    const CQor3DAnimationSequence* sequence = animation->GetSequenceAt(0);
+    ASSERT_EQ(sequence->GetStepCount(), c.steps);
+    for (int k = 0; k < c.steps; ++k) {
+      const CQor3DAnimationSimulStep* step = sequence->GetStepAt(k);
+      const size_t row = static_cast<size_t>(c.top - 1 + k);
+      ASSERT_NE(step->GetObject(), nullptr);
+      EXPECT_EQ(step->GetObject(), animation->GetSpotAt(static_cast<int>(row))->m_object);
+      const CQor3DAnimationSimulStep* source = Sequence(0)->FindStep(m_objects[row]);
+      EXPECT_DOUBLE_EQ(step->GetX(), source->GetX() - c.centre[0]);
+      EXPECT_DOUBLE_EQ(step->GetY(), source->GetY() - c.centre[1]);
+      EXPECT_DOUBLE_EQ(step->GetZ(), source->GetZ() - c.centre[2]);
+    }
+
+    // A finite normalisation and size on every axis.
+    EXPECT_TRUE(std::isfinite(nested->GetSizeX()) && nested->GetSizeX() > 0);
+    EXPECT_TRUE(std::isfinite(nested->GetSizeY()) && nested->GetSizeY() > 0);
+    EXPECT_TRUE(std::isfinite(nested->GetSizeZ()) && nested->GetSizeZ() > 0);
+  }
+}
+
+TEST_F(InitialAnimationTest, FlatObjectsKeepTheDefaultSizeOnTheirFlatAxis) {
+  BuildThree();
+  for (CQor3DObject* object : m_objects) object->SetSizeY(0);
+  for (int i = 0; i < 3; ++i) m_doc->m_pCurrentAnimation->GetSpotAt(i)->m_sizeY = 0;
+  CopyRows(1, 3);
+  ASSERT_TRUE(m_frame->RouteCommand(kBuildInitialAnimation));
+  CQor3DObject* nested = LastObject();
+  ASSERT_EQ(nested->GetTypeCode(), 18);
+  double sx, sy, sz, cx, cy, cz;
+  nested->GetAnimationBounds(sx, sy, sz, cx, cy, cz);
+  ASSERT_EQ(sy, 0.0);
+  EXPECT_FLOAT_EQ(nested->GetSizeY(), 0.5f);
+  EXPECT_TRUE(std::isfinite(nested->GetSizeX()));
+}
+
+TEST_F(InitialAnimationTest, ABufferWhoseObjectsAreGoneBuildsOnlyFromTheLiveOnes) {
+  BuildThree();
+  CopyRows(1, 3);
+  // B deleted with the Delete button: its record and step are left out,
+  // the others stay.
+  DocumentTest::Select({m_objects[1]});
+  MessageBoxRecorder boxes;
+  boxes.Answer(IDYES);
+  m_frame->GetObjectDefinitionDlg()->OnDelete();
+  ASSERT_TRUE(m_frame->RouteCommand(kBuildInitialAnimation));
+  CQor3DObject* nested = LastObject();
+  ASSERT_EQ(nested->GetTypeCode(), 18);
+  CQor3DAnimation* animation = nested->GetAnimations()->GetAt(0);
+  ASSERT_EQ(animation->GetSpotCount(), 2);
+  EXPECT_EQ(animation->GetSpotAt(0)->m_object->GetName(), CString("A"));
+  EXPECT_EQ(animation->GetSpotAt(1)->m_object->GetName(), CString("C"));
+  EXPECT_EQ(animation->GetSequenceAt(0)->GetStepCount(), 2);
+
+  // After New every copied object is gone: nothing is built or added.
+  BuildThree();
+  CopyRows(1, 3);
+  ASSERT_TRUE(m_frame->GetDocShell()->NewDocument());
+  const double before = ObjectCount();
+  EXPECT_EQ(m_pane->BuildInitialAnimation(0), nullptr);
+  ASSERT_TRUE(m_frame->RouteCommand(kBuildInitialAnimation));
+  EXPECT_EQ(ObjectCount(), before);
+}
