@@ -25,3 +25,13 @@ void CExchangeDialog::EndDialog(int result) {
 void CExchangeDialog::SetControlText(int id, const wxString& text) {
   if (wxWindow* control = FindWindow(id)) control->SetLabel(text);
 }
+
+void CExchangeDialog::PasteTriple(double& x, double& y, double& z, double pastedX, double pastedY, double pastedZ) {
+  UpdateData(true);
+  if (pastedX >= 0 && pastedY >= 0 && pastedZ >= 0) {
+    x = pastedX;
+    y = pastedY;
+    z = pastedZ;
+  }
+  UpdateData(false);
+}

@@ -26,6 +26,10 @@ class CExchangeDialog : public wxDialog {
   virtual void DoDataExchange(CDataExchange& exchange) = 0;
   // Sets a text control's or static box's label by id.
   void SetControlText(int id, const wxString& text);
+  // A paste button: the controls are read, the three pasted values replace
+  // the three fields when none is negative (a paste buffer holds -1 until
+  // something was copied into it), and the controls show the result.
+  void PasteTriple(double& x, double& y, double& z, double pastedX, double pastedY, double pastedZ);
   // Binds a button's click to a handler.
   template <typename Handler>
   void OnButton(int id, Handler handler) {

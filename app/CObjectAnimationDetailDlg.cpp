@@ -227,13 +227,7 @@ void CObjectAnimationDetailDlg::OnRotateAboutPosition() {
 }
 
 void CObjectAnimationDetailDlg::OnPastePositionDetail() {
-  UpdateData(true);
-  if (m_dPastePositionX >= 0 && m_dPastePositionY >= 0 && m_dPastePositionZ >= 0) {
-    m_dPositionX = m_dPastePositionX;
-    m_dPositionY = m_dPastePositionY;
-    m_dPositionZ = m_dPastePositionZ;
-  }
-  UpdateData(false);
+  PasteTriple(m_dPositionX, m_dPositionY, m_dPositionZ, m_dPastePositionX, m_dPastePositionY, m_dPastePositionZ);
 }
 
 void CObjectAnimationDetailDlg::OnHScroll(int position) {

@@ -154,23 +154,11 @@ void CObjectAnimationInitialPositionDlg::OnCancel() { EndDialog(wxID_CANCEL); }
 void CObjectAnimationInitialPositionDlg::OnApply() { ApplyToSpots(); }
 
 void CObjectAnimationInitialPositionDlg::OnPastePositionDetails() {
-  UpdateData(true);
-  if (m_dPastePositionX >= 0 && m_dPastePositionY >= 0 && m_dPastePositionZ >= 0) {
-    m_dPositionX = m_dPastePositionX;
-    m_dPositionY = m_dPastePositionY;
-    m_dPositionZ = m_dPastePositionZ;
-  }
-  UpdateData(false);
+  PasteTriple(m_dPositionX, m_dPositionY, m_dPositionZ, m_dPastePositionX, m_dPastePositionY, m_dPastePositionZ);
 }
 
 void CObjectAnimationInitialPositionDlg::OnPasteSizeDetails() {
-  UpdateData(true);
-  if (m_dPasteSizeX >= 0 && m_dPasteSizeY >= 0 && m_dPasteSizeZ >= 0) {
-    m_dSizeX = m_dPasteSizeX;
-    m_dSizeY = m_dPasteSizeY;
-    m_dSizeZ = m_dPasteSizeZ;
-  }
-  UpdateData(false);
+  PasteTriple(m_dSizeX, m_dSizeY, m_dSizeZ, m_dPasteSizeX, m_dPasteSizeY, m_dPasteSizeZ);
 }
 
 void CObjectAnimationInitialPositionDlg::OnPasteRotationDetails() {}
