@@ -85,9 +85,9 @@ PrimitiveDocuments& Documents() {
   return documents;
 }
 
-size_t HeapInUse() {
+double HeapInUse() {
   malloc_trim(0);
-  return mallinfo2().uordblks;
+  return static_cast<double>(mallinfo2().uordblks);
 }
 
 // The scene a view opens into, the document read into it, and (with
@@ -113,11 +113,10 @@ void RunOpen(benchmark::State& state, bool firstFrame) {
 
   {
     // The heap the opened and drawn document holds, measured once untimed.
-    const size_t before = HeapInUse();
+    const double before = HeapInUse();
     AnimationArray animations;
     auto scene = Open(path, animations, true);
-    const size_t after = HeapInUse();
-    state.counters["bytes_per_object"] = static_cast<double>(after - before) / count;
+    state.counters["bytes_per_object"] = (HeapInUse() - before) / count;
     DeleteAnimations(animations);
   }
 
@@ -129,9 +128,8 @@ void RunOpen(benchmark::State& state, bool firstFrame) {
     scene.reset();
     state.ResumeTiming();
   }
-  state.counters["us_per_object"] =
-      benchmark::Counter(static_cast<double>(count) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                              benchmark::Counter::kInvert);
+  state.counters["time_per_object"] = benchmark::Counter(
+      count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_SceneOpen(benchmark::State& state) { RunOpen(state, false); }
