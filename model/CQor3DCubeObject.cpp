@@ -65,6 +65,7 @@ void RecordFace(CQor3DObject& object, const CubeFace& face, bool textured, doubl
 
 CQor3DCubeObject::CQor3DCubeObject() {
   m_typeCode = 4;
+  m_sharedGeometryType = &typeid(CQor3DCubeObject);
   m_size[0] = m_size[1] = m_size[2] = 1.0;
   m_geometryDirty = true;
   m_textureId = -1;

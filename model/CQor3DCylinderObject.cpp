@@ -7,6 +7,7 @@
 
 CQor3DCylinderObject::CQor3DCylinderObject() {
   m_typeCode = 3;
+  m_sharedGeometryType = &typeid(CQor3DCylinderObject);
   m_geometryDirty = true;
 }
 
@@ -49,7 +50,7 @@ void CQor3DCylinderObject::BuildGeometry() {
   const bool textured = RecordBodyStart(false);
   // Open at both ends; runs from local z = 0 to h, which the recorded
   // translation centres on the origin.
-  if (m_quadric) gluCylinder(m_quadric, m_baseRadius, m_topRadius, m_cylinderHeight, 20, 1);
+  DrawQuadricCylinder(m_baseRadius, m_topRadius, m_cylinderHeight, 20, 1);
   RecordBodyEnd(textured);
 }
 

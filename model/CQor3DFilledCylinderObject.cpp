@@ -1,20 +1,21 @@
 #include "CQor3DFilledCylinderObject.h"
 
-CQor3DFilledCylinderObject::CQor3DFilledCylinderObject() { m_typeCode = 11; }
+CQor3DFilledCylinderObject::CQor3DFilledCylinderObject() {
+  m_typeCode = 11;
+  m_sharedGeometryType = &typeid(CQor3DFilledCylinderObject);
+}
 
 void CQor3DFilledCylinderObject::BuildGeometry() {
   ClearCommands();
   const bool textured = RecordBodyStart(true);
-  if (m_quadric) {
-    gluCylinder(m_quadric, m_baseRadius, m_topRadius, m_cylinderHeight, 80, 1);
-    // The bottom cap: a flat GLU cylinder widening from the axis to the base
-    // radius, facing -Z.
-    gluCylinder(m_quadric, 0.0, m_baseRadius, 0.0, 80, 1);
-  }
+  DrawQuadricCylinder(m_baseRadius, m_topRadius, m_cylinderHeight, 80, 1);
+  // The bottom cap: a flat GLU cylinder widening from the axis to the base
+  // radius, facing -Z.
+  DrawQuadricCylinder(0.0, m_baseRadius, 0.0, 80, 1);
   RecordPushMatrix();
   RecordTranslate(0.0, 0.0, m_cylinderHeight);
   // The top cap, facing +Z; a point for the cone.
-  if (m_quadric) gluCylinder(m_quadric, m_topRadius, 0.0, 0.0, 80, 1);
+  DrawQuadricCylinder(m_topRadius, 0.0, 0.0, 80, 1);
   RecordPopMatrix();
   RecordBodyEnd(textured);
 }

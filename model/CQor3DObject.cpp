@@ -30,6 +30,7 @@ void CQor3DObject::ClearCommands() {
   const int count = m_commands.GetSize();
   for (int i = 0; i < count; ++i) delete m_commands.GetAt(i);
   m_commands.RemoveAll();
+  m_commandsPending = false;
 }
 
 void CQor3DObject::ReleaseHook() {}

@@ -3,8 +3,13 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
 #include "CQor3DGLCommand.h"
 #include "CQor3DObjectList.h"
+#include "CQor3DSharedLists.h"
 #include "CString.h"
 #include "CTypedPtrArray.h"
 #include "WinTypes.h"
@@ -185,11 +190,36 @@ class CQor3DObject {
   void RecordInert55();                                             // 55
   void RecordInert55(double a, double b);                           // 55
 
-  // The recorded commands, owned by the object.
-  CQor3DGLCommandArray& GetCommands() { return m_commands; }
-  const CQor3DGLCommandArray& GetCommands() const { return m_commands; }
+  // The recorded commands, owned by the object. An object whose geometry
+  // list is shared keeps none of its own until they are asked for here.
+  CQor3DGLCommandArray& GetCommands() {
+    if (m_commandsPending) TakePendingCommands();
+    return m_commands;
+  }
+  const CQor3DGLCommandArray& GetCommands() const {
+    if (m_commandsPending) const_cast<CQor3DObject*>(this)->TakePendingCommands();
+    return m_commands;
+  }
   // Deletes every recorded command and empties the list.
   void ClearCommands();
+
+  // ---- Shared geometry -----------------------------------------------------
+  // A primitive whose geometry is nothing but its settings compiles it into a
+  // list that every object of its class with the same command stream shares
+  // (through the host's table; its own geometry list calls the shared one),
+  // and keeps no commands of its own until they are asked for.
+
+  // True for the primitives that do so: exactly a cube, pyramid, sphere,
+  // cylinder, filled cylinder or cone, not a class made from one.
+  bool SharesOwnGeometry() const {
+    return m_sharedGeometryType && typeid(*this) == *m_sharedGeometryType;
+  }
+  // Builds nothing now: the first draw records and compiles the geometry,
+  // and the commands are recorded when asked for before. For an object that
+  // does not share its geometry, the same as MarkGeometryDirty.
+  void LeaveGeometryToFirstDraw();
+  // The shared list the geometry list calls, or 0.
+  unsigned int GetSharedGeometryList() const { return m_sharedGeometry ? m_sharedGeometry->GetList() : 0; }
 
   // ---- The virtual interface, in slot order --------------------------------
   // Each group names the source that implements it. "Hook" means the base
@@ -609,6 +639,10 @@ class CQor3DObject {
     m_size[axis] = value;
     m_transformDirty = true;
   }
+  // The GLU shapes of the primitives, drawn with the object's quadric (none
+  // without one); while the shared list's key is taken they are noted in it.
+  void DrawQuadricSphere(double radius, int slices, int stacks);
+  void DrawQuadricCylinder(double baseRadius, double topRadius, double height, int slices, int stacks);
   // The placement of one draw: relative to the parent for a child.
   void ApplyPlacement();
   // The rebuild of an object whose geometry list keeps what a copy, an
@@ -709,10 +743,28 @@ class CQor3DObject {
   // Kept for the interface's sake; nothing reads them back.
   double m_auxVector2[3] = {0.0, 0.0, 0.0};
   void* m_deviceContext = nullptr;
+  // The class whose objects share their geometry lists; set by that class.
+  const std::type_info* m_sharedGeometryType = nullptr;
 
  private:
   // True for this object and every object above it through the parent links.
   bool IsSelfOrAncestor(CQor3DObject* object);
   void RecordAndExecute(int opcode, double a = 0.0, double b = 0.0, double c = 0.0, double d = 0.0);
   void RecordOnly(int opcode, double a = 0.0, double b = 0.0, double c = 0.0, double d = 0.0);
+  // Compiles the geometry through the host's shared lists, the own list
+  // calling the shared one; false (nothing done) where it cannot share.
+  bool CompileSharedGeometry();
+  // Runs BuildGeometry with every recorded call and shape noted in key
+  // and nothing executed.
+  void RecordKey(std::vector<CQor3DGLCommand>& key);
+  // Fills the commands from the shared list's stream, or from the settings
+  // when none is compiled yet.
+  void TakePendingCommands();
+
+  // The shared list drawn, held while drawn.
+  std::shared_ptr<const CQor3DSharedLists::Entry> m_sharedGeometry;
+  // While set, recording only appends here.
+  std::vector<CQor3DGLCommand>* m_recordTarget = nullptr;
+  // The commands are not in m_commands yet; see TakePendingCommands.
+  bool m_commandsPending = false;
 };

@@ -398,11 +398,86 @@ void CQor3DObject::DeleteDisplayList(unsigned int list) {
 
 void CQor3DObject::RebuildDisplayLists() {
   if (!m_immediateMode) CompileList(*this, m_transformList, [this] { ApplyPlacement(); });
-  if (m_alternateGeometry)
+  if (m_alternateGeometry) {
     CompileList(*this, m_geometryList, [this] { BuildAlternateGeometry(); });
-  else if (m_ownGeometry)
+  } else if (m_ownGeometry && !CompileSharedGeometry()) {
     CompileList(*this, m_geometryList, [this] { BuildGeometry(); });
+    m_sharedGeometry.reset();
+  }
   m_geometryDirty = false;
+}
+
+bool CQor3DObject::CompileSharedGeometry() {
+  if (!SharesOwnGeometry() || !m_scene || m_geometryList == 0) return false;
+  CQor3DSharedLists* lists = m_scene->GetSharedLists();
+  if (!lists) return false;
+  // The shared list cannot be compiled inside one a caller has open.
+  GLint compiling = 0;
+  glGetIntegerv(GL_LIST_INDEX, &compiling);
+  if (compiling != 0) return false;
+
+  // One key buffer for every rebuild: objects are rebuilt one at a time, on
+  // the thread of the OpenGL context.
+  static CQor3DSharedLists::Key key;
+  key.type = &typeid(*this);
+  key.commands.clear();
+  RecordKey(key.commands);
+  std::shared_ptr<const CQor3DSharedLists::Entry> entry = lists->Find(key);
+  if (!entry) entry = lists->Compile(key, m_quadric);
+  if (!entry) return false;
+
+  DeleteDisplayList(m_geometryList);
+  glNewList(m_geometryList, GL_COMPILE);
+  glCallList(entry->GetList());
+  glEndList();
+  m_sharedGeometry = std::move(entry);
+  m_commandsPending = true;
+  return true;
+}
+
+void CQor3DObject::RecordKey(std::vector<CQor3DGLCommand>& key) {
+  m_recordTarget = &key;
+  BuildGeometry();
+  m_recordTarget = nullptr;
+}
+
+void CQor3DObject::TakePendingCommands() {
+  m_commandsPending = false;
+  std::vector<CQor3DGLCommand> recorded;
+  if (!m_sharedGeometry) RecordKey(recorded);
+  const std::vector<CQor3DGLCommand>& stream = m_sharedGeometry ? m_sharedGeometry->GetCommands() : recorded;
+  // The shapes were drawn, never recorded.
+  for (const CQor3DGLCommand& command : stream)
+    if (command.GetOpcode() >= 0) m_commands.Add(new CQor3DGLCommand(command));
+}
+
+void CQor3DObject::LeaveGeometryToFirstDraw() {
+  m_geometryDirty = true;
+  if (!SharesOwnGeometry() || !m_ownGeometry || m_alternateGeometry) return;
+  // The commands as the settings give them now, when asked for.
+  ClearCommands();
+  m_sharedGeometry.reset();
+  m_commandsPending = true;
+}
+
+void CQor3DObject::DrawQuadricSphere(double radius, int slices, int stacks) {
+  if (!m_quadric) return;
+  const CQor3DGLCommand shape(CQor3DSharedLists::kSphereShape, radius, slices, stacks);
+  if (m_recordTarget)
+    m_recordTarget->push_back(shape);
+  else
+    CQor3DSharedLists::DrawShapeDirectly(shape, m_quadric);
+}
+
+void CQor3DObject::DrawQuadricCylinder(double baseRadius, double topRadius, double height, int slices,
+                                       int stacks) {
+  if (!m_quadric) return;
+  const CQor3DGLCommand shape(CQor3DSharedLists::kCylinderShape, baseRadius, topRadius, height,
+                              slices * 65536.0 + stacks);
+  if (m_recordTarget)
+    m_recordTarget->push_back(shape);
+  else
+    CQor3DSharedLists::DrawShapeDirectly(shape, m_quadric);
 }
 
 void CQor3DObject::RebuildTransformList() {
@@ -443,11 +518,21 @@ int CQor3DObject::ReplayCommands() {
 
 void CQor3DObject::RecordAndExecute(int opcode, double a, double b, double c, double d) {
   const CQor3DGLCommand command(opcode, a, b, c, d);
+  if (m_recordTarget) {
+    m_recordTarget->push_back(command);
+    return;
+  }
+  if (m_commandsPending) TakePendingCommands();
   command.Execute();
   m_commands.Add(new CQor3DGLCommand(command));
 }
 
 void CQor3DObject::RecordOnly(int opcode, double a, double b, double c, double d) {
+  if (m_recordTarget) {
+    m_recordTarget->push_back(CQor3DGLCommand(opcode, a, b, c, d));
+    return;
+  }
+  if (m_commandsPending) TakePendingCommands();
   m_commands.Add(new CQor3DGLCommand(opcode, a, b, c, d));
 }
 

@@ -11,6 +11,7 @@ class CArchive;
 class CStringArray;
 class CQor3DObject;
 class CQor3DObjectList;
+class CQor3DSharedLists;
 class CQor3DAnimationInitialSpot;
 class CQor3DAnimationSequence;
 class CQor3DAnimationSimulStep;
@@ -37,6 +38,8 @@ class CQor3DObjectHost {
   virtual void AddObject(CQor3DObject* object, float x, float y, float z, int reserved) = 0;
   // Shift held; the selection highlight turns its arrows with the object then.
   virtual BOOL IsShiftDown() const = 0;
+  // The display lists the host's objects share; null where none are shared.
+  virtual CQor3DSharedLists* GetSharedLists() { return nullptr; }
 
   // ---- Animation records; each result is new and owned by the caller ----
 

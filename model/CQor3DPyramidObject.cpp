@@ -51,6 +51,7 @@ void RecordTextureOn(CQor3DObject& object, GLuint name) {
 
 CQor3DPyramidObject::CQor3DPyramidObject() {
   m_typeCode = 1;
+  m_sharedGeometryType = &typeid(CQor3DPyramidObject);
   m_size[0] = m_size[1] = m_size[2] = 1.0;
   m_baseTextureId = -1;
   m_geometryDirty = true;

@@ -6,6 +6,7 @@ CQor3DSphereObject::CQor3DSphereObject() {
   m_sphereRadius = 0.5;
   m_size[0] = m_size[1] = m_size[2] = 1.0;
   m_typeCode = 2;
+  m_sharedGeometryType = &typeid(CQor3DSphereObject);
 }
 
 void CQor3DSphereObject::SetSizeX(float x) { StoreSizeForPlacement(0, x); }
@@ -32,7 +33,7 @@ void CQor3DSphereObject::BuildGeometry() {
   }
   // No shininess: the sphere keeps the one that is current. The scene's
   // quadric generates the texture coordinates.
-  if (m_quadric) gluSphere(m_quadric, m_sphereRadius, 40, 50);
+  DrawQuadricSphere(m_sphereRadius, 40, 50);
   RecordEnableColorMaterial();
   if (textured) RecordDisableTexture();
   RecordPopMatrix();

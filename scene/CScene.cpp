@@ -104,11 +104,7 @@ namespace {
 // The primitives whose display list is their own geometry, built from
 // nothing but their settings: compiling it is all their first draw does.
 bool CompilesOwnGeometryOnDraw(CQor3DObject& object) {
-  const std::type_info& type = typeid(object);
-  return object.HasOwnGeometry() &&
-         (type == typeid(CQor3DCubeObject) || type == typeid(CQor3DPyramidObject) ||
-          type == typeid(CQor3DSphereObject) || type == typeid(CQor3DCylinderObject) ||
-          type == typeid(CQor3DFilledCylinderObject) || type == typeid(CQor3DConeObject));
+  return object.HasOwnGeometry() && object.SharesOwnGeometry();
 }
 
 }  // namespace
@@ -129,9 +125,10 @@ void CScene::AddObject(CQor3DObject* object, float x, float y, float z, int rese
   object->SetFitModelToSize(m_fitModelToSize);
   object->OnAddedToScene(reserved);
   if (CompilesOwnGeometryOnDraw(*object)) {
-    // Recorded straight into the display list: nothing reaches the frame
-    // buffer, and the first draw finds the list built.
-    object->RefreshDisplayLists();
+    // Nothing reaches the frame buffer or a list now: the first draw records
+    // and compiles the geometry once (or finds it shared), and whoever asks
+    // for the commands before gets them recorded then.
+    object->LeaveGeometryToFirstDraw();
   } else {
     object->MarkGeometryDirty();
     object->BuildGeometry();

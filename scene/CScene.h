@@ -8,6 +8,7 @@
 
 #include "CQor3DObjectHost.h"
 #include "CQor3DObjectList.h"
+#include "CQor3DSharedLists.h"
 #include "CSceneCamera.h"
 #include "CSceneDocumentReader.h"
 #include "CSceneDocumentWriter.h"
@@ -110,6 +111,7 @@ class CScene : public CQor3DObjectHost {
   // The quadric every object draws its GLU spheres and cylinders with; it
   // generates texture coordinates. Objects take it in CQor3DObject::SetScene.
   GLUquadric* GetQuadric() const override { return m_quadric; }
+  CQor3DSharedLists* GetSharedLists() override { return m_sharedLists.get(); }
   const char* GetTempFolder() const { return m_tempFolder.GetString(); }
   int GetFileVersion() const { return m_fileVersion; }
   // Why the last model import or model read failed; empty after a success.
@@ -686,6 +688,8 @@ class CScene : public CQor3DObjectHost {
   CString m_tempFolder;
   int m_fileVersion = 13;
   GLUquadric* m_quadric = nullptr;
+  // The display lists that primitives drawing the same thing share.
+  std::unique_ptr<CQor3DSharedLists> m_sharedLists = std::make_unique<CQor3DSharedLists>();
   CString m_lastImportError;
   // Model import.
   bool m_proportionalImport = false;

@@ -1,0 +1,155 @@
+#include "CQor3DSharedLists.h"
+
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+namespace {
+
+std::uint64_t Bits(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// Same opcode and the same bits in every value: the same OpenGL calls.
+bool SameCommand(const CQor3DGLCommand& a, const CQor3DGLCommand& b) {
+  return a.GetOpcode() == b.GetOpcode() && Bits(a.GetA()) == Bits(b.GetA()) &&
+         Bits(a.GetB()) == Bits(b.GetB()) && Bits(a.GetC()) == Bits(b.GetC()) &&
+         Bits(a.GetD()) == Bits(b.GetD());
+}
+
+bool SameKey(const CQor3DSharedLists::Key& a, const CQor3DSharedLists::Key& b) {
+  return *a.type == *b.type && a.commands.size() == b.commands.size() &&
+         std::equal(a.commands.begin(), a.commands.end(), b.commands.begin(), SameCommand);
+}
+
+using ShapeKey = std::array<std::uint64_t, 5>;
+
+ShapeKey KeyOfShape(const CQor3DGLCommand& shape) {
+  return {static_cast<std::uint64_t>(static_cast<std::int64_t>(shape.GetOpcode())), Bits(shape.GetA()),
+          Bits(shape.GetB()), Bits(shape.GetC()), Bits(shape.GetD())};
+}
+
+}  // namespace
+
+struct CQor3DSharedLists::Entry::Table {
+  struct Held {
+    Entry* entry;
+    std::weak_ptr<const Entry> handle;
+  };
+  std::unordered_multimap<std::size_t, Held> entries;
+  std::map<ShapeKey, GLuint> shapes;
+};
+
+CQor3DSharedLists::Entry::~Entry() {
+  if (std::shared_ptr<Table> table = m_table.lock()) {
+    auto range = table->entries.equal_range(m_hash);
+    for (auto it = range.first; it != range.second; ++it) {
+      if (it->second.entry == this) {
+        table->entries.erase(it);
+        break;
+      }
+    }
+  }
+  if (m_list != 0) glDeleteLists(m_list, 1);
+}
+
+CQor3DSharedLists::CQor3DSharedLists() : m_table(std::make_shared<Entry::Table>()) {}
+
+CQor3DSharedLists::~CQor3DSharedLists() {
+  for (const auto& shape : m_table->shapes) glDeleteLists(shape.second, 1);
+}
+
+std::size_t CQor3DSharedLists::Hash(const Key& key) {
+  // FNV-1a over the opcodes and the values' bits.
+  std::uint64_t hash = 14695981039346656037ull ^ std::hash<const void*>()(key.type);
+  auto mix = [&hash](std::uint64_t value) {
+    hash ^= value;
+    hash *= 1099511628211ull;
+  };
+  for (const CQor3DGLCommand& command : key.commands) {
+    mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(command.GetOpcode())));
+    mix(Bits(command.GetA()));
+    mix(Bits(command.GetB()));
+    mix(Bits(command.GetC()));
+    mix(Bits(command.GetD()));
+  }
+  return static_cast<std::size_t>(hash);
+}
+
+std::shared_ptr<const CQor3DSharedLists::Entry> CQor3DSharedLists::Find(const Key& key) const {
+  auto range = m_table->entries.equal_range(Hash(key));
+  for (auto it = range.first; it != range.second; ++it) {
+    if (!SameKey(it->second.entry->m_key, key)) continue;
+    // An entry whose last holder is letting go right now is passed over.
+    if (std::shared_ptr<const Entry> entry = it->second.handle.lock()) return entry;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<const CQor3DSharedLists::Entry> CQor3DSharedLists::Compile(Key key,
+                                                                           GLUquadric* quadric) {
+  // The shapes first: no list can be compiled while another is open.
+  for (const CQor3DGLCommand& command : key.commands)
+    if (command.GetOpcode() < 0 && quadric) ShapeList(command, quadric);
+  const GLuint list = glGenLists(1);
+  if (list == 0) return nullptr;
+  glNewList(list, GL_COMPILE);
+  for (const CQor3DGLCommand& command : key.commands) {
+    if (command.GetOpcode() < 0)
+      DrawShape(command, quadric);
+    else
+      command.Execute();
+  }
+  glEndList();
+  const std::size_t hash = Hash(key);
+  std::shared_ptr<Entry> entry(new Entry(std::move(key), hash, list, m_table));
+  m_table->entries.emplace(hash, Entry::Table::Held{entry.get(), entry});
+  return entry;
+}
+
+std::size_t CQor3DSharedLists::GetEntryCount() const { return m_table->entries.size(); }
+std::size_t CQor3DSharedLists::GetShapeCount() const { return m_table->shapes.size(); }
+
+GLuint CQor3DSharedLists::ShapeList(const CQor3DGLCommand& shape, GLUquadric* quadric) {
+  const ShapeKey key = KeyOfShape(shape);
+  auto found = m_table->shapes.find(key);
+  if (found != m_table->shapes.end()) return found->second;
+  const GLuint list = glGenLists(1);
+  if (list == 0) return 0;
+  glNewList(list, GL_COMPILE);
+  DrawShapeDirectly(shape, quadric);
+  glEndList();
+  m_table->shapes.emplace(key, list);
+  return list;
+}
+
+void CQor3DSharedLists::DrawShape(const CQor3DGLCommand& shape, GLUquadric* quadric) const {
+  auto found = m_table->shapes.find(KeyOfShape(shape));
+  if (found != m_table->shapes.end())
+    glCallList(found->second);
+  else
+    DrawShapeDirectly(shape, quadric);
+}
+
+void CQor3DSharedLists::DrawShapeDirectly(const CQor3DGLCommand& shape, GLUquadric* quadric) {
+  if (!quadric) return;
+  switch (shape.GetOpcode()) {
+    case kSphereShape:
+      gluSphere(quadric, shape.GetA(), static_cast<GLint>(shape.GetB()), static_cast<GLint>(shape.GetC()));
+      break;
+    case kCylinderShape: {
+      const int packed = static_cast<int>(shape.GetD());
+      gluCylinder(quadric, shape.GetA(), shape.GetB(), shape.GetC(), packed / 65536, packed % 65536);
+      break;
+    }
+    default:
+      break;
+  }
+}

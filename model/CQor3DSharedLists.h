@@ -1,0 +1,88 @@
+#pragma once
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+#include "CQor3DGLCommand.h"
+
+// Display lists that objects drawing the same thing share. A scene keeps one
+// table; objects live in that scene's OpenGL context.
+//
+// An entry is one compiled list, found by what was compiled into it: the
+// class of the object and its command stream, where the stream also carries
+// the GLU shapes the object drew between its commands (opcodes below zero,
+// never stored in an object's own commands). The objects that draw an entry
+// hold it; the last to let go deletes the list, also after the table is gone.
+//
+// Shapes are the GLU tessellations alone (a sphere, a cylinder), compiled
+// once and kept until the table goes, so that lists of every colour call
+// the same one.
+class CQor3DSharedLists {
+ public:
+  // Pseudo-opcodes of the GLU shapes in a key stream.
+  enum ShapeOpcode {
+    kSphereShape = -1,    // radius, slices, stacks
+    kCylinderShape = -2,  // base radius, top radius, height, slices * 65536 + stacks
+  };
+
+  struct Key {
+    const std::type_info* type = nullptr;
+    std::vector<CQor3DGLCommand> commands;
+  };
+
+  class Entry {
+   public:
+    ~Entry();
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    GLuint GetList() const { return m_list; }
+    // The stream the list was compiled from, shapes included.
+    const std::vector<CQor3DGLCommand>& GetCommands() const { return m_key.commands; }
+
+   private:
+    friend class CQor3DSharedLists;
+    struct Table;
+    Entry(Key key, std::size_t hash, GLuint list, std::weak_ptr<Table> table)
+        : m_key(std::move(key)), m_hash(hash), m_list(list), m_table(std::move(table)) {}
+    Key m_key;
+    std::size_t m_hash;
+    GLuint m_list;
+    std::weak_ptr<Table> m_table;
+  };
+
+  CQor3DSharedLists();
+  // Deletes the shape lists; entries still held keep their lists.
+  ~CQor3DSharedLists();
+  CQor3DSharedLists(const CQor3DSharedLists&) = delete;
+  CQor3DSharedLists& operator=(const CQor3DSharedLists&) = delete;
+
+  // The entry compiled from this key, or null.
+  std::shared_ptr<const Entry> Find(const Key& key) const;
+  // Compiles the key's stream into a new list and enters it: its commands
+  // are executed as recorded, its shapes called from their shared lists. No
+  // list may be open. Null when OpenGL gives no list.
+  std::shared_ptr<const Entry> Compile(Key key, GLUquadric* quadric);
+
+  // Entries and shapes held now.
+  std::size_t GetEntryCount() const;
+  std::size_t GetShapeCount() const;
+
+  // Draws a shape of a key stream with the quadric: through its shared list
+  // when the table has one, else straight. Also inside an open list.
+  void DrawShape(const CQor3DGLCommand& shape, GLUquadric* quadric) const;
+  // Draws a shape with the quadric, as recorded, without any table.
+  static void DrawShapeDirectly(const CQor3DGLCommand& shape, GLUquadric* quadric);
+
+ private:
+  static std::size_t Hash(const Key& key);
+  // The shape's list, compiled on first use; 0 when OpenGL gives none.
+  GLuint ShapeList(const CQor3DGLCommand& shape, GLUquadric* quadric);
+
+  std::shared_ptr<Entry::Table> m_table;
+};

@@ -1,0 +1,250 @@
+// Primitives leave their geometry to the first draw and share one display
+// list per distinct command stream: the pictures, the recorded commands and
+// the edits of one object are as when every object compiles its own list.
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <string>
+#include <vector>
+
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DObject.h"
+#include "CQor3DSharedLists.h"
+#include "CScene.h"
+#include "GLTestContext.h"
+#include "ScratchFolder.h"
+
+namespace {
+
+constexpr int kCube = 4, kPyramid = 1, kSphere = 2, kCylinder = 3, kFilledCylinder = 11, kCone = 25;
+
+// A scene whose objects compile their own lists, as before lists were shared.
+class UnsharedScene : public CScene {
+ public:
+  CQor3DSharedLists* GetSharedLists() override { return nullptr; }
+};
+
+class CSceneSharedGeometryTest : public GLTest {
+ protected:
+  static void Prepare(CScene& scene) {
+    scene.InitGL();
+    scene.Resize(GLTestContext::kWidth, GLTestContext::kHeight);
+  }
+
+  // Objects of the type in a row, every other one in a second colour, some
+  // turned and stretched.
+  static std::vector<CQor3DObject*> AddRow(CScene& scene, int type, int count) {
+    std::vector<CQor3DObject*> row;
+    for (int i = 0; i < count; ++i) {
+      CQor3DObject* object = scene.CreateObject(type);
+      if (i % 2) object->SetColor(0.9, 0.6, 0.1);
+      scene.AddObject(object, static_cast<float>(2 * i - count), 0.5f, static_cast<float>(-i), 0);
+      object->SetRotationY(static_cast<float>(20 * i));
+      object->SetSizeX(2.0f);
+      object->SetSizeY(static_cast<float>(1.0 + 0.5 * i));
+      object->SetSizeZ(2.0f);
+      row.push_back(object);
+    }
+    return row;
+  }
+
+  static std::vector<Rgba> Frame(CScene& scene) {
+    scene.Draw(-1);
+    glFinish();
+    return ReadPixels();
+  }
+
+  static int Differing(const std::vector<Rgba>& a, const std::vector<Rgba>& b) {
+    int count = 0;
+    for (size_t i = 0; i < a.size(); ++i) count += a[i] != b[i];
+    return count;
+  }
+
+  static void ExpectSameCommands(CQor3DObject& shared, CQor3DObject& own) {
+    const CQor3DGLCommandArray& a = shared.GetCommands();
+    const CQor3DGLCommandArray& b = own.GetCommands();
+    ASSERT_EQ(a.GetSize(), b.GetSize());
+    for (int i = 0; i < a.GetSize(); ++i) {
+      EXPECT_EQ(a[i]->GetOpcode(), b[i]->GetOpcode()) << i;
+      EXPECT_EQ(a[i]->GetA(), b[i]->GetA()) << i;
+      EXPECT_EQ(a[i]->GetB(), b[i]->GetB()) << i;
+      EXPECT_EQ(a[i]->GetC(), b[i]->GetC()) << i;
+      EXPECT_EQ(a[i]->GetD(), b[i]->GetD()) << i;
+    }
+  }
+};
+
+TEST_F(CSceneSharedGeometryTest, SharedListsDrawThePicturesAndKeepTheCommandsOfOwnLists) {
+  struct Case {
+    int type;
+    size_t shapes;  // GLU tessellations compiled once
+  };
+  const Case cases[] = {{kCube, 0}, {kPyramid, 0}, {kSphere, 1}, {kCylinder, 1}, {kFilledCylinder, 3}, {kCone, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    CScene shared;
+    UnsharedScene own;
+    Prepare(shared);
+    const std::vector<CQor3DObject*> sharedRow = AddRow(shared, c.type, 5);
+    const std::vector<Rgba> sharedPicture = Frame(shared);
+    Prepare(own);
+    const std::vector<CQor3DObject*> ownRow = AddRow(own, c.type, 5);
+    const std::vector<Rgba> ownPicture = Frame(own);
+
+    EXPECT_GT(CountPixelsNot(sharedPicture.front()), 300);
+    EXPECT_EQ(Differing(sharedPicture, ownPicture), 0);
+    // Two colours, two lists; the sizes and turns go through the placement.
+    EXPECT_EQ(shared.GetSharedLists()->GetEntryCount(), 2u);
+    EXPECT_EQ(shared.GetSharedLists()->GetShapeCount(), c.shapes);
+    EXPECT_EQ(sharedRow[0]->GetSharedGeometryList(), sharedRow[2]->GetSharedGeometryList());
+    EXPECT_NE(sharedRow[0]->GetSharedGeometryList(), sharedRow[1]->GetSharedGeometryList());
+    for (size_t i = 0; i < sharedRow.size(); ++i) ExpectSameCommands(*sharedRow[i], *ownRow[i]);
+  }
+}
+
+TEST_F(CSceneSharedGeometryTest, EditingOneObjectOfASharedListChangesOnlyItsPicture) {
+  struct Edit {
+    const char* name;
+    void (*apply)(CQor3DObject&);
+  };
+  const Edit edits[] = {
+      {"colour", [](CQor3DObject& o) { o.SetColor(0.1, 0.8, 0.2); }},
+      {"size", [](CQor3DObject& o) { o.SetSizeX(2.5f); }},
+      {"alpha", [](CQor3DObject& o) { o.SetAlpha(0.5); }},
+      {"texture repeat", [](CQor3DObject& o) { o.SetTextureRepeat(true, 3); }},
+      {"texture id without a texture", [](CQor3DObject& o) { o.SetTextureId(0); }},
+  };
+  for (int type : {kCube, kSphere}) {
+    for (const Edit& edit : edits) {
+      SCOPED_TRACE(std::string(edit.name) + " of type " + std::to_string(type));
+      CScene shared;
+      UnsharedScene own;
+      Prepare(shared);
+      std::vector<CQor3DObject*> sharedRow = AddRow(shared, type, 4);
+      Frame(shared);
+      edit.apply(*sharedRow[2]);
+      const std::vector<Rgba> sharedPicture = Frame(shared);
+      Prepare(own);
+      std::vector<CQor3DObject*> ownRow = AddRow(own, type, 4);
+      Frame(own);
+      edit.apply(*ownRow[2]);
+      const std::vector<Rgba> ownPicture = Frame(own);
+
+      EXPECT_EQ(Differing(sharedPicture, ownPicture), 0);
+      for (size_t i = 0; i < sharedRow.size(); ++i) ExpectSameCommands(*sharedRow[i], *ownRow[i]);
+    }
+  }
+}
+
+TEST_F(CSceneSharedGeometryTest, ColourEditMovesTheObjectToAnotherListAndBack) {
+  CScene scene;
+  Prepare(scene);
+  std::vector<CQor3DObject*> row = AddRow(scene, kCube, 3);  // colours: default, orange, default
+  const std::vector<Rgba> first = Frame(scene);
+  const unsigned int list = row[0]->GetSharedGeometryList();
+  ASSERT_NE(list, 0u);
+  EXPECT_EQ(row[2]->GetSharedGeometryList(), list);
+
+  row[2]->SetColor(0.9, 0.6, 0.1);
+  Frame(scene);
+  EXPECT_EQ(row[2]->GetSharedGeometryList(), row[1]->GetSharedGeometryList());
+  EXPECT_EQ(row[0]->GetSharedGeometryList(), list);
+
+  row[2]->SetColor(0.0, 0.0, 0.7);
+  EXPECT_EQ(Differing(first, Frame(scene)), 0);
+  EXPECT_EQ(row[2]->GetSharedGeometryList(), list);
+  EXPECT_EQ(scene.GetSharedLists()->GetEntryCount(), 2u);
+}
+
+TEST_F(CSceneSharedGeometryTest, DeletingObjectsThatShareAListKeepsItForTheOthersUntilTheLast) {
+  CScene scene;
+  UnsharedScene own;
+  Prepare(scene);
+  std::vector<CQor3DObject*> row = AddRow(scene, kSphere, 4);
+  Frame(scene);
+  const unsigned int list = row[0]->GetSharedGeometryList();
+  scene.DeleteObject(row[0]);
+  scene.DeleteObject(row[1]);
+  EXPECT_TRUE(glIsList(list));
+  const std::vector<Rgba> picture = Frame(scene);
+
+  Prepare(own);
+  std::vector<CQor3DObject*> ownRow = AddRow(own, kSphere, 4);
+  own.DeleteObject(ownRow[0]);
+  own.DeleteObject(ownRow[1]);
+  EXPECT_EQ(Differing(picture, Frame(own)), 0);
+
+  scene.DeleteObject(row[2]);
+  scene.DeleteObject(row[3]);
+  EXPECT_FALSE(glIsList(list));
+  EXPECT_EQ(scene.GetSharedLists()->GetEntryCount(), 0u);
+  // The sphere's tessellation stays with the scene for the next sphere.
+  EXPECT_EQ(scene.GetSharedLists()->GetShapeCount(), 1u);
+  AddRow(scene, kSphere, 1);
+  Frame(scene);
+  EXPECT_EQ(scene.GetSharedLists()->GetEntryCount(), 1u);
+}
+
+TEST_F(CSceneSharedGeometryTest, OpeningDrawsNothingAndCompilesNothingBeforeTheFirstDraw) {
+  ScratchFolder folder;
+  const std::string path = folder.Path() + "/row.3DQorAnimation";
+  int commandCounts[2] = {0, 0};
+  {
+    CScene writer;
+    Prepare(writer);
+    CTypedPtrArray<CPtrArray, CQor3DAnimation*> animations;
+    const std::vector<CQor3DObject*> cubes = AddRow(writer, kCube, 3);
+    const std::vector<CQor3DObject*> spheres = AddRow(writer, kSphere, 3);
+    CQor3DAnimation* animation = writer.CreateAnimation();
+    animation->SetName("Initial Animation");
+    animations.Add(animation);
+    for (CQor3DObject* object : {cubes[0], cubes[1], cubes[2], spheres[0], spheres[1], spheres[2]}) {
+      CQor3DAnimationInitialSpot* spot = writer.CreateInitialSpot();
+      spot->m_object = object;
+      spot->m_x = object->GetPositionX();
+      spot->m_z = object->GetPositionZ();
+      spot->m_sizeX = spot->m_sizeY = spot->m_sizeZ = 2.0;
+      animation->AddSpot(spot);
+    }
+    commandCounts[0] = cubes[0]->GetCommands().GetSize();
+    commandCounts[1] = spheres[0]->GetCommands().GetSize();
+    writer.WriteContentToFile(path.c_str(), &animations);
+    for (int i = 0; i < animations.GetSize(); ++i) delete animations[i];
+  }
+  ASSERT_GT(commandCounts[0], 100);
+  ASSERT_GT(commandCounts[1], 5);
+
+  CScene scene;
+  Prepare(scene);
+  glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const Rgba cleared = ReadPixel(0, 0);
+  CTypedPtrArray<CPtrArray, CQor3DAnimation*> animations;
+  scene.ReadContent(path.c_str(), &animations);
+  glFinish();
+  EXPECT_EQ(CountPixelsNot(cleared), 0);
+  EXPECT_EQ(scene.GetSharedLists()->GetEntryCount(), 0u);
+  EXPECT_EQ(scene.GetSharedLists()->GetShapeCount(), 0u);
+
+  // The commands are there for whoever reads them before a draw.
+  CQor3DObjectList* objects = scene.GetObjectList();
+  ASSERT_EQ(objects->GetSize(), 6);
+  EXPECT_EQ(objects->GetAt(0)->GetCommands().GetSize(), commandCounts[0]);
+  EXPECT_EQ(objects->GetAt(3)->GetCommands().GetSize(), commandCounts[1]);
+
+  UnsharedScene own;
+  Prepare(own);
+  CTypedPtrArray<CPtrArray, CQor3DAnimation*> ownAnimations;
+  own.ReadContent(path.c_str(), &ownAnimations);
+  const std::vector<Rgba> picture = Frame(scene);
+  EXPECT_GT(CountPixelsNot(picture.front()), 100);
+  EXPECT_EQ(Differing(picture, Frame(own)), 0);
+  EXPECT_EQ(scene.GetSharedLists()->GetEntryCount(), 4u);
+  for (auto* list : {&animations, &ownAnimations})
+    for (int i = 0; i < list->GetSize(); ++i) delete (*list)[i];
+}
+
+}  // namespace
