@@ -63,6 +63,9 @@ CMainFrame::~CMainFrame() {
   // go while the view is still there.
   m_router.SetTargets({});
   m_pShell.reset();
+  // The view may still get events while the windows are destroyed (the
+  // focus leaving it): it must not reach the document after this.
+  if (m_pView) m_pView->ForgetDocument();
   m_pDoc.reset();
   if (m_pHistory) {
     if (wxMenuItem* recent = GetMenuBar() ? GetMenuBar()->FindItem(XRCID("menu_recent")) : nullptr)

@@ -11,8 +11,10 @@
 
 #include <wx/panel.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "CPtrArray.h"
@@ -167,6 +169,15 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   CopyRange m_copyRange;
   std::vector<std::unique_ptr<CopiedSpot>> m_copiedSpots;
   std::vector<std::unique_ptr<CQor3DAnimationSequence>> m_copiedSequences;
+  // The identity each object the buffer refers to had when it was copied,
+  // by its address. The buffer outlives its objects (Delete, New, Open) and
+  // a later object may take a freed address: only an object of the scene's
+  // list with the remembered identity is the copied one.
+  std::unordered_map<const CQor3DObject*, std::uint64_t> m_copiedIdentities;
+  // The object of the scene's "Object List" that the buffer's pointer
+  // stood for when it was copied, or null when that object is gone. The
+  // pointer is only compared, never followed.
+  CQor3DObject* CopiedObjectInScene(const CQor3DObject* copied) const;
 
  private:
   void OnSize(wxSizeEvent& event);

@@ -14,25 +14,13 @@
 #include "CQor3DObjectList.h"
 #include "CScene.h"
 
-namespace {
-// The buffer keeps plain pointers to the objects it copied, and those may
-// have been deleted since (Delete, New, Open): only an object still in the
-// scene's list may be read. The pointer is compared, never followed.
-bool InScene(const CQor3DObject* object, const CQor3DObjectList& objects) {
-  if (!object) return false;
-  const double count = objects.GetSize();
-  for (double i = 0; i < count; ++i)
-    if (objects.GetAt(i) == object) return true;
-  return false;
-}
-}  // namespace
-
 CQor3DAnimation* CNewAnimationDefinitionDlg::BuildInitialAnimation(int pickId) {
   if (m_copiedSequences.empty() || !m_pDocument) return nullptr;
   CScene* scene = m_pDocument->GetScene();
-  const CQor3DObjectList& objects = *scene->GetObjectList();
+  // Records and steps whose objects are gone (Delete, New, Open) are left
+  // out; a gone object is never read.
   const bool anyLive = std::any_of(m_copiedSpots.begin(), m_copiedSpots.end(),
-                                   [&](const auto& record) { return InScene(record->m_object, objects); });
+                                   [&](const auto& record) { return CopiedObjectInScene(record->m_object); });
   if (!anyLive) return nullptr;
 
   // Grid row r holds step r - 1.
@@ -56,8 +44,8 @@ CQor3DAnimation* CNewAnimationDefinitionDlg::BuildInitialAnimation(int pickId) {
 
   auto* animation = new CQor3DAnimation(scene);
   for (const auto& record : m_copiedSpots) {
-    CQor3DObject* source = record->m_object;
-    if (!InScene(source, objects)) continue;
+    CQor3DObject* source = CopiedObjectInScene(record->m_object);
+    if (!source) continue;
     CQor3DObject* copy = scene->CreateObject(source->GetTypeCode());
     if (!copy) continue;
     copy->CopyFrom(source);
@@ -94,9 +82,10 @@ CQor3DAnimation* CNewAnimationDefinitionDlg::BuildInitialAnimation(int pickId) {
     animation->AddSequence(sequence);
     for (int f = std::max(first, 0); f <= last && f < copied->GetStepCount(); ++f) {
       const CQor3DAnimationSimulStep* step = copied->GetStepAt(f);
-      if (!step || !InScene(step->GetObject(), objects)) continue;
+      const CQor3DObject* original = step ? CopiedObjectInScene(step->GetObject()) : nullptr;
+      if (!original) continue;
       // A step for none of the copies has nothing to move: it is left out.
-      CQor3DObject* object = copyNamed(step->GetObject()->GetName());
+      CQor3DObject* object = copyNamed(original->GetName());
       if (!object) continue;
       CQor3DAnimationSimulStep* made = CQor3DAnimationSimulStep::Create(scene);
       made->ResetDefaults();

@@ -152,6 +152,20 @@ void CNewAnimationDefinitionDlg::MoveSequenceRight() {
 void CNewAnimationDefinitionDlg::ClearCopyBuffer() {
   m_copiedSpots.clear();
   m_copiedSequences.clear();
+  m_copiedIdentities.clear();
+}
+
+CQor3DObject* CNewAnimationDefinitionDlg::CopiedObjectInScene(const CQor3DObject* copied) const {
+  if (!copied || !m_pDocument) return nullptr;
+  const auto remembered = m_copiedIdentities.find(copied);
+  if (remembered == m_copiedIdentities.end()) return nullptr;
+  const CQor3DObjectList& objects = *m_pDocument->GetScene()->GetObjectList();
+  const double count = objects.GetSize();
+  for (double i = 0; i < count; ++i) {
+    CQor3DObject* object = objects.GetAt(i);
+    if (object == copied && object->GetIdentity() == remembered->second) return object;
+  }
+  return nullptr;
 }
 
 void CNewAnimationDefinitionDlg::CopySequence() {
@@ -249,6 +263,16 @@ void CNewAnimationDefinitionDlg::CopySequence() {
       m_copiedSequences.push_back(std::move(copy));
     }
   }
+
+  // The copied objects are the animation's, alive now: their identities
+  // tell them apart later from objects that take their addresses.
+  auto remember = [this](const CQor3DObject* object) {
+    if (object) m_copiedIdentities.emplace(object, object->GetIdentity());
+  };
+  for (const auto& record : m_copiedSpots) remember(record->m_object);
+  for (const auto& copy : m_copiedSequences)
+    for (int d = 0; d < copy->GetStepCount(); ++d)
+      if (const CQor3DAnimationSimulStep* step = copy->GetStepAt(d)) remember(step->GetObject());
 }
 
 CQor3DAnimationSequence* CNewAnimationDefinitionDlg::AppendSequence(double length) {

@@ -125,6 +125,7 @@ void CPlorvaneView::OnSize(wxSizeEvent& event) {
 }
 
 void CPlorvaneView::MatchViewportToWindow() {
+  if (!m_pDoc) return;
   const wxSize size = GetClientSize() * GetContentScaleFactor();
   if (size == m_viewportSize) return;
   m_viewportSize = size;

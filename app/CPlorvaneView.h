@@ -33,6 +33,9 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
   ~CPlorvaneView() override;
 
   CPlorvaneDoc* GetDocument() const { return m_pDoc; }
+  // The frame lets go of the document before its windows go; the focus,
+  // size and paint events of the closing view then touch nothing.
+  void ForgetDocument() { m_pDoc = nullptr; }
 
   // Sets the context up once the window can take it: the scene's OpenGL
   // state, the label font and the start camera. True once it has succeeded;

@@ -257,8 +257,10 @@ void CPlorvaneView::OnKeyUp(wxKeyEvent& event) {
 void CPlorvaneView::OnKillFocus(wxFocusEvent& event) {
   // The key-up of a modifier released from here on goes to another window:
   // the view lets go of both now.
-  SetCtrlDown(false);
-  SetShiftDown(false);
+  if (m_pDoc) {
+    SetCtrlDown(false);
+    SetShiftDown(false);
+  }
   Refresh(false);
   event.Skip();
 }

@@ -7,12 +7,21 @@
 
 #include <GL/gl.h>
 
+#include <atomic>
+
 #include "CQor3DGLCommandPlayer.h"
 #include "CQor3DObjectHost.h"
 
 // ---- Life cycle ----
 
-CQor3DObject::CQor3DObject() {
+namespace {
+std::uint64_t NextIdentity() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+}  // namespace
+
+CQor3DObject::CQor3DObject() : m_identity(NextIdentity()) {
   ResetMatrices();
   ApplyDefaultMaterialPreset();
   m_geometryList = glGenLists(1);

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cstdint>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -64,6 +65,10 @@ class CQor3DObject {
   void SetScene(CQor3DObjectHost* scene);
   CQor3DObjectHost* GetScene() const { return m_scene; }
   double GetPickId() const { return m_pickId; }
+  // A number that no other object of this run has had or will have, so that
+  // a holder of an old pointer can tell its object from a later one the
+  // allocator put at the same address. Never copied, never stored.
+  std::uint64_t GetIdentity() const { return m_identity; }
   void SetName(const CString& name);
   CString GetName() const;
   void SetMultiSelect(bool held) { m_multiSelect = held; }
@@ -696,6 +701,7 @@ class CQor3DObject {
   CQor3DObjectList m_children;                   // not owning
   bool m_fixedOrientation = false;
   double m_pickId = 0.0;
+  const std::uint64_t m_identity;
   int m_typeCode = 0;
   bool m_alternateGeometry = false;
   bool m_selected = false;

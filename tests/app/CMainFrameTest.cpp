@@ -201,3 +201,26 @@ TEST(AboutBoxTest, ClosesItselfAfterTwoSeconds) {
   EXPECT_LT(seconds, 6.0);
   EXPECT_FALSE(about.IsShown());
 }
+
+// The document goes before the windows do; the view, losing the focus as
+// the frame is destroyed, must not reach it (the sanitizer build sees it).
+TEST_F(MainFrameTest, ClosingTheFrameWhileTheViewHasTheFocusReachesNoDocument) {
+  CPlorvaneView* view = m_frame->GetActiveView();
+  m_frame->Raise();
+  view->SetFocus();
+  Pump(100);
+  if (wxWindow::FindFocus() != view) GTEST_SKIP() << "the display gave the view no focus";
+  CloseFrame(m_frame);
+
+  // A view that has let go of its document loses the focus and is resized
+  // without reaching for it.
+  m_frame = MakeFrame();
+  view = m_frame->GetActiveView();
+  view->ForgetDocument();
+  wxFocusEvent lost(wxEVT_KILL_FOCUS, view->GetId());
+  lost.SetEventObject(view);
+  view->GetEventHandler()->ProcessEvent(lost);
+  m_frame->SetSize(900, 600);
+  Pump(50);
+  EXPECT_EQ(view->GetDocument(), nullptr);
+}

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-#include <GL/glu.h>
 #include <wx/button.h>
 #include <wx/listbox.h>
 
@@ -13,6 +11,7 @@
 #include "CommandIds.h"
 #include "DocumentFixture.h"
 #include "MessageBoxRecorder.h"
+#include "ViewProjection.h"
 
 namespace {
 
@@ -31,19 +30,7 @@ class ViewMouseTest : public DocumentTest {
   }
   // Where the frame as drawn now shows the world point, in window pixels
   // from the top left.
-  wxPoint Projected(double x, double y, double z) {
-    m_view->MakeCurrent();
-    m_view->Render();
-    GLdouble modelview[16], projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    GLdouble wx, wy, wz;
-    gluProject(x, y, z, modelview, projection, viewport, &wx, &wy, &wz);
-    const double scale = m_view->GetContentScaleFactor();
-    return wxPoint(static_cast<int>(wx / scale), static_cast<int>((viewport[3] - wy) / scale));
-  }
+  wxPoint Projected(double x, double y, double z) { return ProjectedInView(m_view, x, y, z); }
   wxPoint CentreOf(CQor3DObject* object) {
     return Projected(object->GetPositionX(), object->GetPositionY(), object->GetPositionZ());
   }

@@ -33,6 +33,24 @@ class InitialAnimationTest : public SequenceEditingTest {
     m_grid->SelectRange(CGXRange(static_cast<ROWCOL>(top), 2, static_cast<ROWCOL>(bottom), 3));
     m_pane->CopySequence();
   }
+  // The object deleted with the Object Definition pane's Delete button.
+  void DeleteWithButton(CQor3DObject* object) {
+    DocumentTest::Select({object});
+    MessageBoxRecorder boxes;
+    boxes.Answer(IDYES);
+    m_frame->GetObjectDefinitionDlg()->OnDelete();
+  }
+  // Command 32849 after B is gone: a nested animation of A and C alone.
+  void ExpectBuiltFromAAndC() {
+    ASSERT_TRUE(m_frame->RouteCommand(kBuildInitialAnimation));
+    CQor3DObject* nested = LastObject();
+    ASSERT_EQ(nested->GetTypeCode(), 18);
+    CQor3DAnimation* animation = nested->GetAnimations()->GetAt(0);
+    ASSERT_EQ(animation->GetSpotCount(), 2);
+    EXPECT_EQ(animation->GetSpotAt(0)->m_object->GetName(), CString("A"));
+    EXPECT_EQ(animation->GetSpotAt(1)->m_object->GetName(), CString("C"));
+    EXPECT_EQ(animation->GetSequenceAt(0)->GetStepCount(), 2);
+  }
   double ObjectCount() const { return m_doc->GetScene()->GetObjectList()->GetSize(); }
   CQor3DObject* LastObject() const {
     const CQor3DObjectList& list = *m_doc->GetScene()->GetObjectList();
@@ -131,18 +149,8 @@ TEST_F(InitialAnimationTest, ABufferWhoseObjectsAreGoneBuildsOnlyFromTheLiveOnes
   CopyRows(1, 3);
   // B deleted with the Delete button: its record and step are left out,
   // the others stay.
-  DocumentTest::Select({m_objects[1]});
-  MessageBoxRecorder boxes;
-  boxes.Answer(IDYES);
-  m_frame->GetObjectDefinitionDlg()->OnDelete();
-  ASSERT_TRUE(m_frame->RouteCommand(kBuildInitialAnimation));
-  CQor3DObject* nested = LastObject();
-  ASSERT_EQ(nested->GetTypeCode(), 18);
-  CQor3DAnimation* animation = nested->GetAnimations()->GetAt(0);
-  ASSERT_EQ(animation->GetSpotCount(), 2);
-  EXPECT_EQ(animation->GetSpotAt(0)->m_object->GetName(), CString("A"));
-  EXPECT_EQ(animation->GetSpotAt(1)->m_object->GetName(), CString("C"));
-  EXPECT_EQ(animation->GetSequenceAt(0)->GetStepCount(), 2);
+  DeleteWithButton(m_objects[1]);
+  ASSERT_NO_FATAL_FAILURE(ExpectBuiltFromAAndC());
 
   // After New every copied object is gone: nothing is built or added.
   BuildThree();
@@ -152,4 +160,32 @@ TEST_F(InitialAnimationTest, ABufferWhoseObjectsAreGoneBuildsOnlyFromTheLiveOnes
   EXPECT_EQ(m_pane->BuildInitialAnimation(0), nullptr);
   ASSERT_TRUE(m_frame->RouteCommand(kBuildInitialAnimation));
   EXPECT_EQ(ObjectCount(), before);
+}
+
+TEST_F(InitialAnimationTest, ANewObjectAtADeletedObjectsAddressIsNotTakenForIt) {
+  BuildThree();
+  CopyRows(1, 3);
+  CQor3DObject* gone = m_objects[1];
+  DeleteWithButton(gone);
+  // The allocator may hand B's address to the next object; the buffer then
+  // holds that address as it is. Stand-in for that: a new object D, and
+  // the buffer's pointers to B rewritten to D's address.
+  CQor3DObject* reused = AddCube("D");
+  for (auto& record : m_pane->m_copiedSpots)
+    if (record->m_object == gone) record->m_object = reused;
+  for (auto& copy : m_pane->m_copiedSequences)
+    for (int d = 0; d < copy->GetStepCount(); ++d)
+      if (copy->GetStepAt(d)->GetObject() == gone) copy->GetStepAt(d)->SetObject(reused);
+  const auto identity = m_pane->m_copiedIdentities.find(gone);
+  ASSERT_NE(identity, m_pane->m_copiedIdentities.end());
+  m_pane->m_copiedIdentities.emplace(reused, identity->second);
+  m_pane->m_copiedIdentities.erase(identity);
+  EXPECT_EQ(m_pane->CopiedObjectInScene(reused), nullptr);
+  EXPECT_EQ(m_pane->CopiedObjectInScene(m_objects[0]), m_objects[0]);
+
+  ASSERT_NO_FATAL_FAILURE(ExpectBuiltFromAAndC());
+
+  // Every object gets an identity of its own, a later one a greater one.
+  EXPECT_GT(reused->GetIdentity(), m_objects[2]->GetIdentity());
+  EXPECT_NE(m_objects[0]->GetIdentity(), m_objects[2]->GetIdentity());
 }
