@@ -38,8 +38,11 @@ CPlorvaneView::CPlorvaneView(wxWindow* parent, CPlorvaneDoc* doc)
     AfxMessageBox("ChoosePixelFormat failed");
     m_bContextFailed = true;
   } else {
+    // The platform defaults ask for a direct context; without them the
+    // toolkit reads its direct-rendering flag uninitialised and may ask the
+    // X server for an indirect one, which servers refuse by default.
     wxGLContextAttrs attrs;
-    attrs.CompatibilityProfile().EndList();
+    attrs.PlatformDefaults().CompatibilityProfile().EndList();
     m_context = std::make_unique<wxGLContext>(this, nullptr, &attrs);
     if (!m_context->IsOK()) {
       AfxMessageBox("SetPixelFormat failed");
