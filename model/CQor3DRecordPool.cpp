@@ -69,11 +69,6 @@ CQor3DRecordPool::Slab* CQor3DRecordPool::NewSlab() {
   }
   void* memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
   if (!memory) throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  // One fault and one page clearing for the whole slab instead of 512; a
-  // refusal only costs the small pages.
-  madvise(memory, kSlabBytes, MADV_HUGEPAGE);
-#endif
   Slab* slab = new (memory) Slab();
   DROMLET_POISON(slab->Blocks(), m_blocksPerSlab * m_blockSize);
   ++m_slabs;

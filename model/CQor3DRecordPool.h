@@ -36,7 +36,8 @@ class CQor3DRecordPool {
   std::size_t GetSlabCount() const;
 
   // Slabs are this large and aligned to their size, so a block finds its
-  // slab by its address; on Linux the slab may be backed by one huge page.
+  // slab by its address. (Huge pages for them made a first opening slower:
+  // the system clears and gathers them at the first touch.)
   static constexpr std::size_t kSlabBytes = 2u << 20;
 
  private:
