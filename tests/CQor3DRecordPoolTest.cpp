@@ -77,4 +77,17 @@ TEST(CQor3DRecordPoolTest, SmallBlocksHoldALinkAndSizesRoundToTheAlignment) {
   EXPECT_EQ(pool.GetLiveCount(), 0u);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// A block given back, and the blocks of a slab not handed out yet, are
+// poisoned: a record used after its delete is reported as from the heap.
+TEST(CQor3DRecordPoolDeathTest, BlocksNotHandedOutArePoisoned) {
+  CQor3DRecordPool pool(64);
+  auto* block = static_cast<char*>(pool.Allocate());
+  block[63] = 1;
+  EXPECT_DEATH(block[64] = 1, "use-after-poison");
+  pool.Free(block);
+  EXPECT_DEATH(block[8] = 1, "use-after-poison");
+}
+#endif
+
 }  // namespace
