@@ -31,9 +31,11 @@ class CQor3DRecordPool {
   void Free(void* block) noexcept;
 
   std::size_t GetBlockSize() const { return m_blockSize; }
-  // Blocks handed out and not given back, and the slabs in use or kept.
+  // Blocks handed out and not given back; the slabs in use or kept, and the
+  // kept ones alone (their memory is the heap's in use, but holds nothing).
   std::size_t GetLiveCount() const;
   std::size_t GetSlabCount() const;
+  std::size_t GetKeptSlabCount() const { return m_spares.size(); }
 
   // Slabs are this large and aligned to their size, so a block finds its
   // slab by its address. (Huge pages for them made a first opening slower:

@@ -55,6 +55,7 @@ TEST(CQor3DRecordPoolTest, BlocksComeAndGoInAnyOrderAcrossSlabs) {
     for (int index : order) pool.Free(blocks[static_cast<std::size_t>(index)]);
     EXPECT_EQ(pool.GetLiveCount(), 0u);
     EXPECT_EQ(pool.GetSlabCount(), static_cast<std::size_t>(std::min(kept, 4)));
+    EXPECT_EQ(pool.GetKeptSlabCount(), pool.GetSlabCount());
     // A kept slab serves the next block.
     void* again = pool.Allocate();
     EXPECT_EQ(pool.GetSlabCount(), static_cast<std::size_t>(std::max(std::min(kept, 4), 1)));
