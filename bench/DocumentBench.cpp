@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 
 namespace {
 
+// The document the write benchmarks use; the read benchmarks also open
+// smaller ones, to show how opening grows with the number of objects.
 constexpr int kCubes = 10000;
 constexpr int kSequences = 50;
 // The pieces documents are read and written in, and the yardstick's.
@@ -35,12 +38,12 @@ void DeleteAnimations(AnimationArray& animations) {
 // A document as the editor leaves it: every cube has a spot and a step in
 // every sequence; the steps move the cubes about.
 struct CubeDocument {
-  CubeDocument() {
+  explicit CubeDocument(int cubes) {
     CQor3DAnimation* animation = scene.CreateAnimation();
     animation->SetName("Initial Animation");
     animations.Add(animation);
     for (int s = 0; s < kSequences; ++s) animation->AddSequence(scene.CreateSequence(1.0 / kSequences));
-    for (int i = 0; i < kCubes; ++i) {
+    for (int i = 0; i < cubes; ++i) {
       CQor3DObject* cube = scene.CreateObject(4);
       cube->SetName(("New Object " + std::to_string(i)).c_str());
       scene.AddObject(cube, static_cast<float>(i % 100), 0.5f, static_cast<float>(i / 100), 0);
@@ -59,23 +62,29 @@ struct CubeDocument {
   AnimationArray animations;
 };
 
-CubeDocument& Document() {
-  static CubeDocument document;
-  return document;
+// Each size of document is built once.
+CubeDocument& Document(int cubes = kCubes) {
+  static std::map<int, std::unique_ptr<CubeDocument>> documents;
+  std::unique_ptr<CubeDocument>& document = documents[cubes];
+  if (!document) document = std::make_unique<CubeDocument>(cubes);
+  return *document;
 }
 
-// The document saved once, and removed when the benchmarks end: it is large.
+// A document saved once, and removed when the benchmarks end: it is large.
 struct SavedDocument {
-  SavedDocument() : path(CTempFolder::Path().str() + "bench-cubes.3DQorAnimation") {
-    Document().scene.WriteContentToFile(path.c_str(), &Document().animations);
+  explicit SavedDocument(int cubes)
+      : path(CTempFolder::Path().str() + "bench-cubes-" + std::to_string(cubes) + ".3DQorAnimation") {
+    Document(cubes).scene.WriteContentToFile(path.c_str(), &Document(cubes).animations);
   }
   ~SavedDocument() { std::remove(path.c_str()); }
   std::string path;
 };
 
-std::string DocumentPath() {
-  static const SavedDocument saved;
-  return saved.path;
+std::string DocumentPath(int cubes = kCubes) {
+  static std::map<int, std::unique_ptr<SavedDocument>> saved;
+  std::unique_ptr<SavedDocument>& document = saved[cubes];
+  if (!document) document = std::make_unique<SavedDocument>(cubes);
+  return document->path;
 }
 
 // Writing the document into memory. The sink is sized by a first write and
@@ -110,11 +119,11 @@ void BM_DocumentWriteToFile(benchmark::State& state) {
 }
 BENCHMARK(BM_DocumentWriteToFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Opening: a new scene reads the file; deleting the scene afterwards is not
-// timed.
+// Opening a document of state.range(0) cubes: a new scene reads the file;
+// deleting the scene afterwards is not timed.
 void BM_DocumentRead(benchmark::State& state) {
   if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
-  const std::string path = DocumentPath();
+  const std::string path = DocumentPath(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     auto scene = std::make_unique<CScene>();
     AnimationArray animations;
@@ -126,7 +135,34 @@ void BM_DocumentRead(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(path)) * state.iterations());
 }
-BENCHMARK(BM_DocumentRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DocumentRead)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Arg(kCubes);
+
+// The reading side of opening alone: the animation record of the document
+// (its spots and steps) read from memory, with the objects already in place.
+// What opening adds to this is the objects' records and their geometry.
+void BM_AnimationRead(benchmark::State& state) {
+  if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
+  CubeDocument& document = Document(static_cast<int>(state.range(0)));
+  const CQor3DObjectList& objects = *document.scene.GetObjectList();
+  const int version = document.scene.GetFileVersion();
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store, kArchiveBuffer);
+    document.animations[0]->Save(version, ar, objects);
+    ar.Close();
+  }
+  for (auto _ : state) {
+    file.Seek(0, CFile::begin);
+    CArchive ar(&file, CArchive::load, kArchiveBuffer);
+    auto animation = std::unique_ptr<CQor3DAnimation>(document.scene.CreateAnimation());
+    animation->Load(version, ar, objects);
+    state.PauseTiming();
+    animation.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(file.Bytes().size()) * state.iterations());
+}
+BENCHMARK(BM_AnimationRead)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Arg(kCubes);
 
 // Opening the same document cut one byte short: everything is read, then the
 // failure takes every object read back out of the scene.
@@ -158,7 +194,7 @@ BENCHMARK(BM_DocumentReadCutShort)->Unit(benchmark::kMillisecond)->Iterations(3)
 // documents are read in: the yardstick of opening.
 void BM_DocumentPlainRead(benchmark::State& state) {
   if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
-  const std::string path = DocumentPath();
+  const std::string path = DocumentPath(static_cast<int>(state.range(0)));
   std::vector<BYTE> buffer(kArchiveBuffer);
   for (auto _ : state) {
     CFile file(path.c_str(), CFile::modeRead);
@@ -168,6 +204,6 @@ void BM_DocumentPlainRead(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(path)) * state.iterations());
 }
-BENCHMARK(BM_DocumentPlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentPlainRead)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Arg(kCubes);
 
 }  // namespace

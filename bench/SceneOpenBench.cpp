@@ -16,7 +16,9 @@
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
+#include "CQor3DRecordPool.h"
 #include "CScene.h"
 #include "CTempFolder.h"
 #include "SceneBenchContext.h"
@@ -87,7 +89,13 @@ PrimitiveDocuments& Documents() {
 
 double HeapInUse() {
   malloc_trim(0);
-  return static_cast<double>(mallinfo2().uordblks);
+  // Large blocks (the slabs animation steps are kept in among them) are
+  // mapped apart from the heap's arena; the slabs the steps' pool keeps
+  // empty for later hold nothing.
+  const struct mallinfo2 info = mallinfo2();
+  const std::size_t kept =
+      CQor3DAnimationSimulStep::GetPool().GetKeptSlabCount() * CQor3DRecordPool::kSlabBytes;
+  return static_cast<double>(info.uordblks + info.hblkhd) - static_cast<double>(kept);
 }
 
 // The scene a view opens into, the document read into it, and (with

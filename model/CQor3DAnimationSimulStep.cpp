@@ -6,6 +6,31 @@
 #include "CQor3DAnimation.h"
 #include "CQor3DObjectHost.h"
 #include "CQor3DObjectList.h"
+#include "CQor3DRecordPool.h"
+
+namespace {
+
+// Never destroyed: a step may be deleted by another static's destructor at
+// exit.
+CQor3DRecordPool& Pool() {
+  static CQor3DRecordPool* pool = new CQor3DRecordPool(sizeof(CQor3DAnimationSimulStep));
+  return *pool;
+}
+
+}  // namespace
+
+void* CQor3DAnimationSimulStep::operator new(std::size_t size) {
+  // A class derived from the step, should one appear, is of another size.
+  if (size != sizeof(CQor3DAnimationSimulStep)) return ::operator new(size);
+  return Pool().Allocate();
+}
+
+void CQor3DAnimationSimulStep::operator delete(void* step, std::size_t size) noexcept {
+  if (size != sizeof(CQor3DAnimationSimulStep)) return ::operator delete(step);
+  Pool().Free(step);
+}
+
+const CQor3DRecordPool& CQor3DAnimationSimulStep::GetPool() { return Pool(); }
 
 CQor3DAnimationSimulStep::CQor3DAnimationSimulStep(CQor3DObjectHost* owner) : m_owner(owner) { Reset(); }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
+
 #include "CString.h"
+
+class CQor3DRecordPool;
 
 class CArchive;
 class CQor3DAnimation;
@@ -22,6 +26,13 @@ class CQor3DAnimationSimulStep {
   explicit CQor3DAnimationSimulStep(CQor3DObjectHost* owner);
   CQor3DAnimationSimulStep(const CQor3DAnimationSimulStep&) = delete;
   CQor3DAnimationSimulStep& operator=(const CQor3DAnimationSimulStep&) = delete;
+
+  // Steps come from one pool of blocks their size: a large document holds
+  // hundreds of thousands. new and delete work as for any object.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* step, std::size_t size) noexcept;
+  // The pool, for a check that every step made has been deleted.
+  static const CQor3DRecordPool& GetPool();
 
   // A new step made by the scene's factory when there is a scene, else
   // constructed and reset here, as the factory would.

@@ -146,73 +146,18 @@ ULONGLONG CArchive::ReadLESlow(int size) {
   return value;
 }
 
-CArchive& CArchive::operator<<(int value) {
-  WriteLE(static_cast<uint32_t>(value), 4);
-  return *this;
-}
-CArchive& CArchive::operator<<(unsigned int value) {
-  WriteLE(value, 4);
-  return *this;
-}
-CArchive& CArchive::operator<<(short value) {
-  WriteLE(static_cast<uint16_t>(value), 2);
-  return *this;
-}
-CArchive& CArchive::operator<<(unsigned short value) {
-  WriteLE(value, 2);
-  return *this;
-}
-CArchive& CArchive::operator<<(char value) {
-  WriteLE(static_cast<BYTE>(value), 1);
-  return *this;
-}
-CArchive& CArchive::operator<<(signed char value) {
-  WriteLE(static_cast<BYTE>(value), 1);
-  return *this;
-}
-CArchive& CArchive::operator<<(unsigned char value) {
-  WriteLE(value, 1);
-  return *this;
-}
-CArchive& CArchive::operator<<(bool value) {
-  WriteLE(value ? 1 : 0, 1);
-  return *this;
-}
-CArchive& CArchive::operator<<(LONGLONG value) {
-  WriteLE(static_cast<ULONGLONG>(value), 8);
-  return *this;
-}
-CArchive& CArchive::operator<<(ULONGLONG value) {
-  WriteLE(value, 8);
-  return *this;
-}
-
-CArchive& CArchive::operator<<(float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  WriteLE(bits, 4);
-  return *this;
-}
-
-CArchive& CArchive::operator<<(double value) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  WriteLE(bits, 8);
-  return *this;
-}
-
 CArchive& CArchive::operator<<(const CString& value) {
   CheckStoring();
   const auto length = static_cast<UINT>(value.GetLength());
   if (length < 0xFF) {
-    WriteLE(length, 1);
+    Put<uint8_t>(static_cast<uint8_t>(length));
   } else if (length < 0xFFFE) {
-    WriteLE(0xFF, 1);
-    WriteLE(length, 2);
+    Put<uint8_t>(0xFF);
+    Put<uint16_t>(static_cast<uint16_t>(length));
   } else {
-    WriteLE(0xFF, 1);
-    WriteLE(0xFFFF, 2);
-    WriteLE(length, 4);
+    Put<uint8_t>(0xFF);
+    Put<uint16_t>(0xFFFF);
+    Put<uint32_t>(length);
   }
   Write(value.GetString(), length);
   return *this;
@@ -220,79 +165,32 @@ CArchive& CArchive::operator<<(const CString& value) {
 
 CArchive& CArchive::operator<<(const char* value) { return *this << CString(value); }
 
-CArchive& CArchive::operator>>(int& value) {
-  value = static_cast<int>(static_cast<uint32_t>(ReadLE(4)));
-  return *this;
-}
-CArchive& CArchive::operator>>(unsigned int& value) {
-  value = static_cast<unsigned int>(ReadLE(4));
-  return *this;
-}
-CArchive& CArchive::operator>>(short& value) {
-  value = static_cast<short>(static_cast<uint16_t>(ReadLE(2)));
-  return *this;
-}
-CArchive& CArchive::operator>>(unsigned short& value) {
-  value = static_cast<unsigned short>(ReadLE(2));
-  return *this;
-}
-CArchive& CArchive::operator>>(char& value) {
-  value = static_cast<char>(ReadLE(1));
-  return *this;
-}
-CArchive& CArchive::operator>>(signed char& value) {
-  value = static_cast<signed char>(ReadLE(1));
-  return *this;
-}
-CArchive& CArchive::operator>>(unsigned char& value) {
-  value = static_cast<unsigned char>(ReadLE(1));
-  return *this;
-}
-CArchive& CArchive::operator>>(bool& value) {
-  value = ReadLE(1) != 0;
-  return *this;
-}
-CArchive& CArchive::operator>>(LONGLONG& value) {
-  value = static_cast<LONGLONG>(ReadLE(8));
-  return *this;
-}
-CArchive& CArchive::operator>>(ULONGLONG& value) {
-  value = ReadLE(8);
-  return *this;
-}
-
-CArchive& CArchive::operator>>(float& value) {
-  const auto bits = static_cast<uint32_t>(ReadLE(4));
-  std::memcpy(&value, &bits, sizeof value);
-  return *this;
-}
-
-CArchive& CArchive::operator>>(double& value) {
-  const uint64_t bits = ReadLE(8);
-  std::memcpy(&value, &bits, sizeof value);
-  return *this;
-}
-
 ULONGLONG CArchive::ReadStringLength(bool& wide) {
   wide = false;
-  ULONGLONG length = ReadLE(1);
+  ULONGLONG length = Get<uint8_t>();
   if (length < 0xFF) return length;
-  length = ReadLE(2);
+  length = Get<uint16_t>();
   if (length == 0xFFFE) {
     // Unicode marker: the length starts again, counted in UTF-16 units.
     wide = true;
-    length = ReadLE(1);
+    length = Get<uint8_t>();
     if (length < 0xFF) return length;
-    length = ReadLE(2);
+    length = Get<uint16_t>();
   }
   if (length < 0xFFFE) return length;
-  return ReadLE(4);
+  return Get<uint32_t>();
 }
 
-CArchive& CArchive::operator>>(CString& value) {
+CArchive& CArchive::ReadString(CString& value) {
   CheckLoading();
   bool wide = false;
   ULONGLONG left = ReadStringLength(wide);
+  if (!wide && left <= m_end - m_cur) {
+    // Held whole in the buffer: one copy.
+    value = CString(reinterpret_cast<const char*>(m_buf + m_cur), static_cast<int>(left));
+    m_cur += static_cast<UINT>(left);
+    return *this;
+  }
   std::string text;
   if (!wide) {
     while (left > 0) {

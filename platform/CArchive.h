@@ -19,6 +19,9 @@
 // A typed read that finds too few bytes throws
 // CArchiveException(CArchiveException::endOfFile); nothing reads past the data.
 
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "CString.h"
@@ -61,39 +64,47 @@ class CArchive {
   UINT Read(void* buffer, UINT count);
   void Write(const void* buffer, UINT count);
 
-  CArchive& operator<<(int value);
-  CArchive& operator<<(unsigned int value);
-  CArchive& operator<<(short value);
-  CArchive& operator<<(unsigned short value);
-  CArchive& operator<<(char value);
-  CArchive& operator<<(signed char value);
-  CArchive& operator<<(unsigned char value);
-  CArchive& operator<<(bool value);
-  CArchive& operator<<(float value);
-  CArchive& operator<<(double value);
-  CArchive& operator<<(LONGLONG value);
-  CArchive& operator<<(ULONGLONG value);
+  CArchive& operator<<(int value) { return Put<uint32_t>(static_cast<uint32_t>(value)); }
+  CArchive& operator<<(unsigned int value) { return Put<uint32_t>(value); }
+  CArchive& operator<<(short value) { return Put<uint16_t>(static_cast<uint16_t>(value)); }
+  CArchive& operator<<(unsigned short value) { return Put<uint16_t>(value); }
+  CArchive& operator<<(char value) { return Put<uint8_t>(static_cast<uint8_t>(value)); }
+  CArchive& operator<<(signed char value) { return Put<uint8_t>(static_cast<uint8_t>(value)); }
+  CArchive& operator<<(unsigned char value) { return Put<uint8_t>(value); }
+  CArchive& operator<<(bool value) { return Put<uint8_t>(value ? 1 : 0); }
+  CArchive& operator<<(float value) { return Put<uint32_t>(BitCast<uint32_t>(value)); }
+  CArchive& operator<<(double value) { return Put<uint64_t>(BitCast<uint64_t>(value)); }
+  CArchive& operator<<(LONGLONG value) { return Put<uint64_t>(static_cast<uint64_t>(value)); }
+  CArchive& operator<<(ULONGLONG value) { return Put<uint64_t>(value); }
   CArchive& operator<<(const CString& value);
   CArchive& operator<<(const char* value);  // as a CString; null as empty
   CArchive& operator<<(long) = delete;
   CArchive& operator<<(unsigned long) = delete;
 
-  CArchive& operator>>(int& value);
-  CArchive& operator>>(unsigned int& value);
-  CArchive& operator>>(short& value);
-  CArchive& operator>>(unsigned short& value);
-  CArchive& operator>>(char& value);
-  CArchive& operator>>(signed char& value);
-  CArchive& operator>>(unsigned char& value);
-  CArchive& operator>>(bool& value);
-  CArchive& operator>>(float& value);
-  CArchive& operator>>(double& value);
-  CArchive& operator>>(LONGLONG& value);
-  CArchive& operator>>(ULONGLONG& value);
+  CArchive& operator>>(int& value) { return Take<uint32_t>(value); }
+  CArchive& operator>>(unsigned int& value) { return Take<uint32_t>(value); }
+  CArchive& operator>>(short& value) { return Take<uint16_t>(value); }
+  CArchive& operator>>(unsigned short& value) { return Take<uint16_t>(value); }
+  CArchive& operator>>(char& value) { return Take<uint8_t>(value); }
+  CArchive& operator>>(signed char& value) { return Take<uint8_t>(value); }
+  CArchive& operator>>(unsigned char& value) { return Take<uint8_t>(value); }
+  CArchive& operator>>(bool& value) { return Take<uint8_t>(value); }
+  CArchive& operator>>(float& value) { return Take<uint32_t>(value); }
+  CArchive& operator>>(double& value) { return Take<uint64_t>(value); }
+  CArchive& operator>>(LONGLONG& value) { return Take<uint64_t>(value); }
+  CArchive& operator>>(ULONGLONG& value) { return Take<uint64_t>(value); }
   // Also reads strings written by Unicode programs (the marker FF FE FF, then
   // the length in UTF-16 units and UTF-16LE text), converted to
   // Windows-1252; characters it cannot hold become '?'.
-  CArchive& operator>>(CString& value);
+  CArchive& operator>>(CString& value) {
+    // Most strings of the records are empty: one byte 0.
+    if (m_cur < m_end && m_buf[m_cur] == 0) {
+      ++m_cur;
+      value.Empty();
+      return *this;
+    }
+    return ReadString(value);
+  }
   CArchive& operator>>(long&) = delete;
   CArchive& operator>>(unsigned long&) = delete;
 
@@ -101,31 +112,65 @@ class CArchive {
   void CheckStoring();
   void CheckLoading();
   [[noreturn]] void ThrowArchive(int cause) const;
-  // Scalars go straight between the value and the buffer while they fit in
-  // it; the rest (and every check) takes the out-of-line path.
-  void WriteLE(ULONGLONG value, int size) {
-    if (m_file != nullptr && !m_loading && m_count + static_cast<UINT>(size) < m_bufSize) {
-      BYTE* out = m_buf + m_count;
-      for (int i = 0; i < size; ++i) out[i] = static_cast<BYTE>(value >> (8 * i));
-      m_count += static_cast<UINT>(size);
-      return;
-    }
-    WriteLESlow(value, size);
+  // The same bits as another type of the same width.
+  template <typename To, typename From>
+  static To BitCast(From from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
   }
-  ULONGLONG ReadLE(int size) {
-    if (m_end - m_cur >= static_cast<UINT>(size)) {
-      const BYTE* in = m_buf + m_cur;
-      ULONGLONG value = 0;
-      for (int i = 0; i < size; ++i) value |= static_cast<ULONGLONG>(in[i]) << (8 * i);
-      m_cur += static_cast<UINT>(size);
-      return value;
+  // Scalars go straight between the value and the buffer while they fit in
+  // it: one load or store on a little-endian host, byte by byte elsewhere.
+  // The rest (and every check) takes the out-of-line path, which also
+  // refuses a read from a storing archive and a write to a loading one.
+  template <typename Bits>
+  CArchive& Put(Bits value) {
+    constexpr UINT size = sizeof(Bits);
+    if (m_file != nullptr && !m_loading && m_count + size < m_bufSize) {
+      BYTE* out = m_buf + m_count;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+      std::memcpy(out, &value, size);
+#else
+      for (UINT i = 0; i < size; ++i) out[i] = static_cast<BYTE>(static_cast<ULONGLONG>(value) >> (8 * i));
+#endif
+      m_count += size;
+    } else {
+      WriteLESlow(value, static_cast<int>(size));
     }
-    return ReadLESlow(size);
+    return *this;
+  }
+  // A value of the width Bits: floating point by its bits, bool true for
+  // any non-zero byte, integers as two's complement.
+  template <typename Bits, typename T>
+  CArchive& Take(T& value) {
+    const Bits bits = Get<Bits>();
+    if constexpr (std::is_floating_point_v<T>) value = BitCast<T>(bits);
+    else if constexpr (std::is_same_v<T, bool>) value = bits != 0;
+    else value = static_cast<T>(bits);
+    return *this;
+  }
+  template <typename Bits>
+  Bits Get() {
+    constexpr UINT size = sizeof(Bits);
+    if (m_end - m_cur < size) return static_cast<Bits>(ReadLESlow(static_cast<int>(size)));
+    const BYTE* in = m_buf + m_cur;
+    m_cur += size;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    Bits value;
+    std::memcpy(&value, in, size);
+    return value;
+#else
+    ULONGLONG value = 0;
+    for (UINT i = 0; i < size; ++i) value |= static_cast<ULONGLONG>(in[i]) << (8 * i);
+    return static_cast<Bits>(value);
+#endif
   }
   void WriteLESlow(ULONGLONG value, int size);
   ULONGLONG ReadLESlow(int size);
   void ReadExact(void* buffer, UINT count);
   ULONGLONG ReadStringLength(bool& wide);
+  CArchive& ReadString(CString& value);
 
   CFile* m_file;
   bool m_loading;

@@ -236,6 +236,58 @@ TEST(CArchiveTest, AnAbsurdStringLengthIsAnEndOfFileNotAHugeAllocation) {
   EXPECT_EQ(s, "kept");
 }
 
+// Values are taken straight from the buffer while they fit in it, and
+// through the file where they cross its end: through every buffer size, a
+// record of every kind (empty, short and long strings among the scalars)
+// is written as the same bytes and read back as the same values.
+TEST(CArchiveTest, EveryBufferSizeWritesAndReadsTheSameRecord) {
+  const CString longText = Pattern(300);
+  auto write = [&](CArchive& ar) {
+    ar << 7 << 0x89ABCDEFu << static_cast<short>(-3) << static_cast<WORD>(0xBEEF) << 'c'
+       << static_cast<signed char>(-5) << static_cast<BYTE>(0xFE) << true << 1.25f << -2.5 << LONGLONG(-9)
+       << ULONGLONG(0x0102030405060708ull) << CString() << CString("short") << longText << CString() << 3.0;
+  };
+  const Bytes whole = Store(write);
+  for (int bufSize = 1; bufSize <= static_cast<int>(whole.size()) + 1; ++bufSize) {
+    SCOPED_TRACE(bufSize);
+    EXPECT_EQ(Store(write, bufSize), whole);
+    int i = 0;
+    UINT u = 0;
+    short sh = 0;
+    WORD w = 0;
+    char c = 0;
+    signed char sc = 0;
+    BYTE b = 0;
+    bool flag = false;
+    float f = 0;
+    double d = 0, last = 0;
+    LONGLONG ll = 0;
+    ULONGLONG ull = 0;
+    CString empty("x"), shortText, longBack, emptyAgain("y");
+    Load(whole, [&](CArchive& ar) {
+      ar >> i >> u >> sh >> w >> c >> sc >> b >> flag >> f >> d >> ll >> ull >> empty >> shortText >> longBack >>
+          emptyAgain >> last;
+    }, bufSize);
+    EXPECT_EQ(i, 7);
+    EXPECT_EQ(u, 0x89ABCDEFu);
+    EXPECT_EQ(sh, -3);
+    EXPECT_EQ(w, 0xBEEF);
+    EXPECT_EQ(c, 'c');
+    EXPECT_EQ(sc, -5);
+    EXPECT_EQ(b, 0xFE);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(f, 1.25f);
+    EXPECT_EQ(d, -2.5);
+    EXPECT_EQ(ll, -9);
+    EXPECT_EQ(ull, 0x0102030405060708ull);
+    EXPECT_EQ(empty, "");
+    EXPECT_EQ(shortText, "short");
+    EXPECT_EQ(longBack, longText);
+    EXPECT_EQ(emptyAgain, "");
+    EXPECT_EQ(last, 3.0);
+  }
+}
+
 TEST(CArchiveTest, ReadReturnsWhatIsLeftWithoutThrowing) {
   for (int bufSize : {2, 4096}) {
     Load(

@@ -13,6 +13,7 @@
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
+#include "CQor3DRecordPool.h"
 #include "CScene.h"
 #include "CTempFolder.h"
 #include "DocumentTestSupport.h"
@@ -239,6 +240,57 @@ TEST_F(CSceneDocumentTest, AWholeDocumentReadsBackToTheSameBytes) {
   EXPECT_EQ(read.GetObjectList()->GetSize(), static_cast<double>(objects.size()));
   EXPECT_EQ(read.GetTextureIds()->GetSize(), 3);
   EXPECT_EQ(BodyOf(read, &readAnimations.list), body);
+}
+
+// The steps of an opened document are ordinary records: deleted one by one,
+// others inserted among them, the document then saved gives what the same
+// edits give on the document that was written, and deleting the animations
+// gives every step back (ASan watches the blocks).
+TEST_F(CSceneDocumentTest, StepsOfAnOpenedDocumentAreEditedAndDeletedOneByOne) {
+  const CString longName(std::string(300, 'n').c_str());
+  auto objectAt = [](CScene& scene, int i) { return scene.GetObjectList()->GetAt(i); };
+  CScene scene;
+  AnimationList animations;
+  CQor3DAnimation* animation = animations.Add(scene, "Initial Animation");
+  for (double length : {0.25, 0.5, 0.25}) animation->AddSequence(scene.CreateSequence(length));
+  for (int i = 0; i < 12; ++i) {
+    CQor3DObject* cube = scene.CreateObject(4);
+    cube->SetName(("cube " + std::to_string(i)).c_str());
+    scene.AddObject(cube, static_cast<float>(i), 0.5f, 0.0f, 0);
+    animation->AddObject(cube);
+  }
+  for (int s = 0; s < 3; ++s)
+    for (int i = s; i < 12; i += 3) animation->GetSequenceAt(s)->GetStepAt(i)->SetNestedAnimation(longName, 5, 95);
+  const Bytes body = BodyOf(scene, &animations.list);
+
+  const std::size_t liveBefore = CQor3DAnimationSimulStep::GetPool().GetLiveCount();
+  CScene read;
+  AnimationList readAnimations;
+  ReadBytes(body, read, readAnimations);
+  ASSERT_EQ(CQor3DAnimationSimulStep::GetPool().GetLiveCount(), liveBefore + 36);
+  EXPECT_EQ(BodyOf(read, &readAnimations.list), body);
+
+  auto edit = [&](CScene& target, CQor3DAnimation* edited) {
+    edited->RemoveObject(objectAt(target, 5));
+    CQor3DAnimationSequence* sequence = edited->GetSequenceAt(1);
+    delete sequence->GetStepAt(2);
+    sequence->m_steps.erase(sequence->m_steps.begin() + 2);
+    CQor3DAnimationSimulStep* step = target.CreateSimulStep();
+    step->Set(objectAt(target, 9), true, CQor3DAnimationSimulStep::kOrbit, 1, 2, 3, 4, 5, 6);
+    step->SetNestedAnimation(longName, 10, 90);
+    sequence->InsertStepAt(0, step);
+    edited->GetSequenceAt(2)->RemoveObject(objectAt(target, 0));
+  };
+  edit(scene, animation);
+  edit(read, readAnimations[0]);
+  const Bytes edited = BodyOf(read, &readAnimations.list);
+  EXPECT_NE(edited, body);
+  EXPECT_EQ(edited, BodyOf(scene, &animations.list));
+  // Each edit takes four steps away: three with the object, one deleted, one
+  // inserted, one removed.
+  EXPECT_EQ(CQor3DAnimationSimulStep::GetPool().GetLiveCount(), liveBefore + 36 - 4 - 4);
+  readAnimations.Clear();
+  EXPECT_EQ(CQor3DAnimationSimulStep::GetPool().GetLiveCount(), liveBefore - 4);
 }
 
 // An imported solid binds its texture inside its geometry and embeds the file

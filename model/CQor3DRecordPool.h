@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// Blocks of one size for records a large document holds by the hundred
+// thousand (a step per object per sequence), taken from large slabs instead
+// of one heap allocation each. Every block is given back on its own, in any
+// order, as the heap's would be: a record made by `new` stays deleted by
+// `delete` wherever the editing code drops it. A slab whose blocks are all
+// given back is kept for the next records, up to a number of slabs, and
+// released beyond it; the pages of a kept slab are the system's to take back
+// whenever it needs them.
+//
+// Not locked: like the documents whose records it holds, a pool is used by
+// one thread at a time (a lock cost as much as the rest of making a record).
+// In address-sanitizer builds a block is poisoned while it is free, so use
+// after delete is still reported.
+class CQor3DRecordPool {
+ public:
+  // blockSize is rounded up to a multiple of the largest alignment.
+  explicit CQor3DRecordPool(std::size_t blockSize, int maxSpareSlabs = 64);
+  // Releases every slab: only when no block is in use any more.
+  ~CQor3DRecordPool();
+  CQor3DRecordPool(const CQor3DRecordPool&) = delete;
+  CQor3DRecordPool& operator=(const CQor3DRecordPool&) = delete;
+
+  // A block of the pool's size, uninitialised; throws std::bad_alloc.
+  void* Allocate();
+  // Gives back a block this pool handed out; null is ignored.
+  void Free(void* block) noexcept;
+
+  std::size_t GetBlockSize() const { return m_blockSize; }
+  // Blocks handed out and not given back; the slabs in use or kept, and the
+  // kept ones alone (their memory is the heap's in use, but holds nothing).
+  std::size_t GetLiveCount() const;
+  std::size_t GetSlabCount() const;
+  std::size_t GetKeptSlabCount() const { return m_spares.size(); }
+
+  // Slabs are this large and aligned to their size, so a block finds its
+  // slab by its address. (Huge pages for them made a first opening slower:
+  // the system clears and gathers them at the first touch.)
+  static constexpr std::size_t kSlabBytes = 2u << 20;
+
+ private:
+  struct Slab;
+  Slab* NewSlab();
+  void ReleaseSlab(Slab* slab) noexcept;
+  void Link(Slab* slab) noexcept;
+  void Unlink(Slab* slab) noexcept;
+  static Slab* SlabOf(void* block) noexcept;
+
+  std::size_t m_blockSize;
+  std::size_t m_blocksPerSlab;
+  // The slabs with a free block; full slabs are on no list.
+  Slab* m_partial = nullptr;
+  // Empty slabs kept for the next records, room for the most kept reserved
+  // at the start so that giving back a block never allocates.
+  std::vector<void*> m_spares;
+  std::size_t m_maxSpares;
+  std::size_t m_live = 0;
+  std::size_t m_slabs = 0;
+};
