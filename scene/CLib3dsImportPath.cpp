@@ -225,8 +225,9 @@ bool CLib3dsImportPath::LoadLib3dsModel(CQor3DObject* object, const CString& pat
       for (Lib3dsMesh* mesh = file->meshes; mesh; mesh = mesh->next) {
         Lib3dsNode* node = lib3ds_node_new_object();
         if (!node) continue;
-        std::strncpy(node->name, mesh->name, sizeof(node->name) - 1);
-        node->name[sizeof(node->name) - 1] = '\0';
+        const size_t length = std::min(strnlen(mesh->name, sizeof(mesh->name)), sizeof(node->name) - 1);
+        std::memcpy(node->name, mesh->name, length);
+        node->name[length] = '\0';
         node->parent_id = LIB3DS_NO_PARENT;
         lib3ds_file_insert_node(file.get(), node);
       }
