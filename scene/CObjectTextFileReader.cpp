@@ -26,10 +26,11 @@ struct TreeDeleter {
 };
 typedef std::unique_ptr<CQor3DObject, TreeDeleter> ObjectPtr;
 
-// The words of a file, read as C-locale numbers where numbers belong.
+// The words of a file's text, read as C-locale numbers where numbers
+// belong; the caller keeps the text.
 class Words {
  public:
-  Words(std::string text, const CString& path) : m_text(std::move(text)), m_path(path) {}
+  Words(std::string_view text, const CString& path) : m_text(text), m_path(path) {}
 
   std::string_view Word() {
     while (m_at < m_text.size() && IsSpace(m_text[m_at])) ++m_at;
@@ -40,7 +41,7 @@ class Words {
     }
     const size_t start = m_at;
     while (m_at < m_text.size() && !IsSpace(m_text[m_at])) ++m_at;
-    return std::string_view(m_text).substr(start, m_at - start);
+    return m_text.substr(start, m_at - start);
   }
 
   // A finite number that fills the whole word; a leading '+' is allowed.
@@ -86,7 +87,7 @@ class Words {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
   }
 
-  std::string m_text;
+  std::string_view m_text;
   size_t m_at = 0;
   CString m_path;
 };
@@ -353,7 +354,11 @@ CQor3DObject* CObjectTextFileReader::Read(Kind kind, const CString& path, int fl
     m_scene.SetLastImportError(error);
     return nullptr;
   }
-  Words in(std::move(text), path);
+  return Run(kind, text, path, flag);
+}
+
+CQor3DObject* CObjectTextFileReader::Run(Kind kind, const std::string& text, const CString& path, int flag) {
+  Words in(text, path);
   try {
     ObjectPtr root = Engine(m_scene, kReaders[kind], in, flag).Run();
     m_scene.ClearLastImportError();
@@ -371,17 +376,18 @@ CQor3DObject* CObjectTextFileReader::ReadAnyVersion(const CString& path) {
     m_scene.SetLastImportError(error);
     return nullptr;
   }
-  Words in(std::move(text), path);
   double version = 0.0;
   try {
-    version = in.Number();
+    // Words of its own: the reader of the version starts again from it.
+    version = Words(text, path).Number();
   } catch (const ReadFailure& failure) {
     m_scene.SetLastImportError(failure.text);
     return nullptr;
   }
-  if (version == 1.0 || version == 2.0) return Read(kVersion1, path, 0);
-  if (version == 3.0) return Read(kVersion3, path, 0);
-  if (version == 4.0 || version == 5.0) return Read(kVersion4, path, 0);
+  // The file is read once: the reader of its version gets the text.
+  if (version == 1.0 || version == 2.0) return Run(kVersion1, text, path, 0);
+  if (version == 3.0) return Run(kVersion3, text, path, 0);
+  if (version == 4.0 || version == 5.0) return Run(kVersion4, text, path, 0);
   error.Format("The object file \"%s\" has format version %g, which this program does not read.",
                path.GetString(), version);
   m_scene.SetLastImportError(error);
