@@ -1,16 +1,15 @@
 #include "CObjectTextFileReader.h"
 
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "CModelFileBytes.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
 
@@ -334,30 +333,28 @@ class Engine {
   int m_flag;
 };
 
-// The whole file; false with the reason when it cannot be read.
-bool ReadWholeFile(const CString& path, std::string* text, CString* error) {
-  std::ifstream file(path.GetString(), std::ios::binary);
-  if (file) text->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (!file.is_open() || file.bad()) {
-    error->Format("Cannot open the object file \"%s\": %s", path.GetString(), std::strerror(errno));
-    return false;
-  }
-  return true;
+// Object text files are a few hundred lines; larger files are refused
+// rather than read into memory.
+constexpr uint64_t kMaxObjectFileBytes = uint64_t{64} << 20;
+
+// The file's text as the words see it.
+std::string_view TextOf(const std::vector<BYTE>& bytes) {
+  return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 }  // namespace
 
 CQor3DObject* CObjectTextFileReader::Read(Kind kind, const CString& path, int flag) {
-  std::string text;
+  std::vector<BYTE> bytes;
   CString error;
-  if (!ReadWholeFile(path, &text, &error)) {
+  if (!CModelFileBytes::ReadAll(path, kMaxObjectFileBytes, &bytes, &error)) {
     m_scene.SetLastImportError(error);
     return nullptr;
   }
-  return Run(kind, text, path, flag);
+  return Run(kind, TextOf(bytes), path, flag);
 }
 
-CQor3DObject* CObjectTextFileReader::Run(Kind kind, const std::string& text, const CString& path, int flag) {
+CQor3DObject* CObjectTextFileReader::Run(Kind kind, std::string_view text, const CString& path, int flag) {
   Words in(text, path);
   try {
     ObjectPtr root = Engine(m_scene, kReaders[kind], in, flag).Run();
@@ -370,12 +367,13 @@ CQor3DObject* CObjectTextFileReader::Run(Kind kind, const std::string& text, con
 }
 
 CQor3DObject* CObjectTextFileReader::ReadAnyVersion(const CString& path) {
-  std::string text;
+  std::vector<BYTE> bytes;
   CString error;
-  if (!ReadWholeFile(path, &text, &error)) {
+  if (!CModelFileBytes::ReadAll(path, kMaxObjectFileBytes, &bytes, &error)) {
     m_scene.SetLastImportError(error);
     return nullptr;
   }
+  const std::string_view text = TextOf(bytes);
   double version = 0.0;
   try {
     // Words of its own: the reader of the version starts again from it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "CString.h"
 
@@ -46,7 +46,7 @@ class CObjectTextFileReader {
 
  private:
   // The reader of the kind over the file's text.
-  CQor3DObject* Run(Kind kind, const std::string& text, const CString& path, int flag);
+  CQor3DObject* Run(Kind kind, std::string_view text, const CString& path, int flag);
 
   CScene& m_scene;
 };
