@@ -337,6 +337,15 @@ class Engine {
 // rather than read into memory.
 constexpr uint64_t kMaxObjectFileBytes = uint64_t{64} << 20;
 
+// The file's bytes; false, with the scene's last import error saying why,
+// when it cannot be read.
+bool ReadFile(CScene& scene, const CString& path, std::vector<BYTE>* bytes) {
+  CString error;
+  if (CModelFileBytes::ReadAll(path, kMaxObjectFileBytes, bytes, &error)) return true;
+  scene.SetLastImportError(error);
+  return false;
+}
+
 // The file's text as the words see it.
 std::string_view TextOf(const std::vector<BYTE>& bytes) {
   return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -346,11 +355,7 @@ std::string_view TextOf(const std::vector<BYTE>& bytes) {
 
 CQor3DObject* CObjectTextFileReader::Read(Kind kind, const CString& path, int flag) {
   std::vector<BYTE> bytes;
-  CString error;
-  if (!CModelFileBytes::ReadAll(path, kMaxObjectFileBytes, &bytes, &error)) {
-    m_scene.SetLastImportError(error);
-    return nullptr;
-  }
+  if (!ReadFile(m_scene, path, &bytes)) return nullptr;
   return Run(kind, TextOf(bytes), path, flag);
 }
 
@@ -368,12 +373,9 @@ CQor3DObject* CObjectTextFileReader::Run(Kind kind, std::string_view text, const
 
 CQor3DObject* CObjectTextFileReader::ReadAnyVersion(const CString& path) {
   std::vector<BYTE> bytes;
-  CString error;
-  if (!CModelFileBytes::ReadAll(path, kMaxObjectFileBytes, &bytes, &error)) {
-    m_scene.SetLastImportError(error);
-    return nullptr;
-  }
+  if (!ReadFile(m_scene, path, &bytes)) return nullptr;
   const std::string_view text = TextOf(bytes);
+  CString error;
   double version = 0.0;
   try {
     // Words of its own: the reader of the version starts again from it.
