@@ -3,19 +3,20 @@
 #include <lib3ds/file.h>
 
 #include <algorithm>
+#include <lib3ds/io.h>
 #include <lib3ds/material.h>
 #include <lib3ds/matrix.h>
 #include <lib3ds/mesh.h>
 #include <lib3ds/node.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
+#include "CModelFileBytes.h"
 #include "CModelImporter.h"
-#include "CQor3DEmbeddedFile.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
 #include "CVector4f.h"
@@ -178,6 +179,57 @@ struct FileFree {
   void operator()(Lib3dsFile* file) const { lib3ds_file_free(file); }
 };
 
+// Larger files are refused rather than read into memory.
+constexpr uint64_t kMax3dsBytes = uint64_t{256} << 20;
+
+// The checked bytes as the stream lib3ds reads: lib3ds sees exactly what the
+// chunk check passed, however the file changes on disk meanwhile, and the
+// file is read once.
+struct ByteStream {
+  const std::vector<unsigned char>* bytes;
+  long at;
+};
+
+Lib3dsBool StreamError(void*) { return LIB3DS_FALSE; }
+
+long StreamSeek(void* self, long offset, Lib3dsIoSeek origin) {
+  ByteStream* stream = static_cast<ByteStream*>(self);
+  const long size = static_cast<long>(stream->bytes->size());
+  const long base = origin == LIB3DS_SEEK_SET ? 0 : origin == LIB3DS_SEEK_CUR ? stream->at : size;
+  // As fseek: a place before the start fails, one past the end reads nothing.
+  if (offset < 0 ? base < -offset : base > LONG_MAX - offset) return -1;
+  stream->at = base + offset;
+  return 0;
+}
+
+long StreamTell(void* self) { return static_cast<ByteStream*>(self)->at; }
+
+size_t StreamRead(void* self, void* buffer, size_t size) {
+  ByteStream* stream = static_cast<ByteStream*>(self);
+  const size_t at = static_cast<size_t>(stream->at);
+  if (at >= stream->bytes->size()) return 0;
+  const size_t count = std::min(size, stream->bytes->size() - at);
+  std::memcpy(buffer, stream->bytes->data() + at, count);
+  stream->at += static_cast<long>(count);
+  return count;
+}
+
+size_t StreamWrite(void*, const void*, size_t) { return 0; }
+
+// lib3ds's reading of the bytes; null when it fails.
+Lib3dsFile* ReadBytes(const std::vector<unsigned char>& bytes) {
+  ByteStream stream{&bytes, 0};
+  Lib3dsIo* io = lib3ds_io_new(&stream, StreamError, StreamSeek, StreamTell, StreamRead, StreamWrite);
+  if (!io) return nullptr;
+  Lib3dsFile* file = lib3ds_file_new();
+  if (file && !lib3ds_file_read(file, io)) {
+    lib3ds_file_free(file);
+    file = nullptr;
+  }
+  lib3ds_io_free(io);
+  return file;
+}
+
 }  // namespace
 
 CString CLib3dsImportPath::CheckChunks(const std::vector<unsigned char>& bytes) { return ChunkChecker(bytes).Check(); }
@@ -199,21 +251,15 @@ bool CLib3dsImportPath::FacesInRange() const {
 }
 
 bool CLib3dsImportPath::LoadLib3dsModel(CQor3DObject* object, const CString& path) {
-  const CString resolved = CQor3DEmbeddedFile::ResolvePath(path);
   CString error;
-  {
-    std::ifstream in(resolved.str(), std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-      error = "the file cannot be opened";
-    } else if (bytes.empty()) {
-      error = in ? "the file is empty" : "the file cannot be opened";
-    } else {
-      error = CheckChunks(bytes);
-    }
+  std::vector<unsigned char> bytes;
+  if (!CModelFileBytes::ReadAll(path, kMax3dsBytes, &bytes, &error)) {
+    m_scene.SetLastImportError(error);
+    return false;
   }
+  error = bytes.empty() ? CString("the file is empty") : CheckChunks(bytes);
   if (error.IsEmpty()) {
-    m_lib3dsFile = lib3ds_file_load(resolved.str().c_str());
+    m_lib3dsFile = ReadBytes(bytes);
     if (!m_lib3dsFile)
       error = "lib3ds cannot read it";
     else if (!FacesInRange())

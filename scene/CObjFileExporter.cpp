@@ -1,56 +1,48 @@
 #include "CObjFileExporter.h"
 
-#include <cerrno>
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
+#include "CAtomicFileReplace.h"
 #include "CCLocaleScope.h"
+#include "CFileException.h"
 
 namespace {
 
-// A text file written line by line; remembers the first error.
+// A text file gathered line by line and written whole on Close: the file
+// that was there is replaced only once the new text is whole on disk, so a
+// write that fails part way leaves it as it was.
 class TextOut {
  public:
-  explicit TextOut(const CString& path) : m_path(path), m_file(std::fopen(path, "w")) {
-    if (!m_file) m_error = errno ? errno : EIO;
-    m_opened = m_file != nullptr;
-  }
-  ~TextOut() {
-    if (m_file) std::fclose(m_file);
-  }
+  explicit TextOut(const CString& path) : m_path(path) {}
   TextOut(const TextOut&) = delete;
   TextOut& operator=(const TextOut&) = delete;
 
-  bool IsOpen() const { return m_file != nullptr; }
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-    if (!m_file) return;
     va_list args;
     va_start(args, format);
-    if (std::vfprintf(m_file, format, args) < 0 && !m_error) m_error = errno ? errno : EIO;
+    m_text.AppendFormatV(format, args);
     va_end(args);
   }
   // Text copied as it stands, never read as a format.
-  void Put(const char* text) {
-    if (m_file && std::fputs(text, m_file) < 0 && !m_error) m_error = errno ? errno : EIO;
-  }
-  // Closes the file; false with the reason when anything failed.
+  void Put(const char* text) { m_text += text; }
+  // Writes the file; false with the reason when that fails.
   bool Close(CString* reason) {
-    if (m_file) {
-      if (std::fclose(m_file) != 0 && !m_error) m_error = errno ? errno : EIO;
-      m_file = nullptr;
+    try {
+      CAtomicFileReplace replacement(m_path);
+      replacement.GetFile().Write(m_text.GetString(), static_cast<UINT>(m_text.GetLength()));
+      replacement.Commit();
+      return true;
+    } catch (const CFileException& e) {
+      reason->Format("Cannot write the file \"%s\": %s", m_path.GetString(),
+                     e.m_lOsError > 0 ? std::strerror(static_cast<int>(e.m_lOsError)) : "an input/output error");
+      return false;
     }
-    if (!m_error) return true;
-    reason->Format(m_opened ? "Cannot write the file \"%s\": %s" : "Cannot create the file \"%s\": %s",
-                   m_path.GetString(), std::strerror(m_error));
-    return false;
   }
 
  private:
   CString m_path;
-  FILE* m_file;
-  bool m_opened;
-  int m_error = 0;
+  CString m_text;
 };
 
 // The path without its file name's extension: the last dot of the part after
@@ -75,7 +67,6 @@ bool CObjFileExporter::Export(CObjExportData data) {
 
 bool CObjFileExporter::WriteMaterials(const CObjExportData& data) {
   TextOut out(m_basePath + ".mtl");
-  if (!out.IsOpen()) return out.Close(&m_lastError);
   for (size_t i = 0; i < data.m_materials.size(); ++i) {
     const CExportMaterial& m = data.m_materials[i];
     out.Print("newmtl Material%d\n", static_cast<int>(i));
@@ -101,7 +92,6 @@ bool CObjFileExporter::WriteMaterials(const CObjExportData& data) {
 
 bool CObjFileExporter::WriteMesh(const CObjExportData& data) {
   TextOut out(m_basePath + ".obj");
-  if (!out.IsOpen()) return out.Close(&m_lastError);
   out.Put("mtllib ");
   out.Put(m_basePath);
   out.Put(".mtl\n");

@@ -14,8 +14,9 @@ class CObjFileExporter {
   const CString& GetBasePath() const { return m_basePath; }
 
   // Cuts the file name's extension off the path, then writes base + ".mtl"
-  // and base + ".obj". False, with the reason in GetLastError, when either
-  // file cannot be created or written; what was written then stays.
+  // and base + ".obj", each replacing the file before it only once it is
+  // whole. False, with the reason in GetLastError, when either file cannot
+  // be written; a file that was not written keeps what it held.
   bool Export(CObjExportData data);
   const CString& GetLastError() const { return m_lastError; }
 

@@ -1,16 +1,15 @@
 #include "CObjectTextFileReader.h"
 
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "CModelFileBytes.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
 
@@ -26,10 +25,11 @@ struct TreeDeleter {
 };
 typedef std::unique_ptr<CQor3DObject, TreeDeleter> ObjectPtr;
 
-// The words of a file, read as C-locale numbers where numbers belong.
+// The words of a file's text, read as C-locale numbers where numbers
+// belong; the caller keeps the text.
 class Words {
  public:
-  Words(std::string text, const CString& path) : m_text(std::move(text)), m_path(path) {}
+  Words(std::string_view text, const CString& path) : m_text(text), m_path(path) {}
 
   std::string_view Word() {
     while (m_at < m_text.size() && IsSpace(m_text[m_at])) ++m_at;
@@ -40,7 +40,7 @@ class Words {
     }
     const size_t start = m_at;
     while (m_at < m_text.size() && !IsSpace(m_text[m_at])) ++m_at;
-    return std::string_view(m_text).substr(start, m_at - start);
+    return m_text.substr(start, m_at - start);
   }
 
   // A finite number that fills the whole word; a leading '+' is allowed.
@@ -86,7 +86,7 @@ class Words {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
   }
 
-  std::string m_text;
+  std::string_view m_text;
   size_t m_at = 0;
   CString m_path;
 };
@@ -333,27 +333,34 @@ class Engine {
   int m_flag;
 };
 
-// The whole file; false with the reason when it cannot be read.
-bool ReadWholeFile(const CString& path, std::string* text, CString* error) {
-  std::ifstream file(path.GetString(), std::ios::binary);
-  if (file) text->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (!file.is_open() || file.bad()) {
-    error->Format("Cannot open the object file \"%s\": %s", path.GetString(), std::strerror(errno));
-    return false;
-  }
-  return true;
+// Object text files are a few hundred lines; larger files are refused
+// rather than read into memory.
+constexpr uint64_t kMaxObjectFileBytes = uint64_t{64} << 20;
+
+// The file's bytes; false, with the scene's last import error saying why,
+// when it cannot be read.
+bool ReadFile(CScene& scene, const CString& path, std::vector<BYTE>* bytes) {
+  CString error;
+  if (CModelFileBytes::ReadAll(path, kMaxObjectFileBytes, bytes, &error)) return true;
+  scene.SetLastImportError(error);
+  return false;
+}
+
+// The file's text as the words see it.
+std::string_view TextOf(const std::vector<BYTE>& bytes) {
+  return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 }  // namespace
 
 CQor3DObject* CObjectTextFileReader::Read(Kind kind, const CString& path, int flag) {
-  std::string text;
-  CString error;
-  if (!ReadWholeFile(path, &text, &error)) {
-    m_scene.SetLastImportError(error);
-    return nullptr;
-  }
-  Words in(std::move(text), path);
+  std::vector<BYTE> bytes;
+  if (!ReadFile(m_scene, path, &bytes)) return nullptr;
+  return Run(kind, TextOf(bytes), path, flag);
+}
+
+CQor3DObject* CObjectTextFileReader::Run(Kind kind, std::string_view text, const CString& path, int flag) {
+  Words in(text, path);
   try {
     ObjectPtr root = Engine(m_scene, kReaders[kind], in, flag).Run();
     m_scene.ClearLastImportError();
@@ -365,23 +372,22 @@ CQor3DObject* CObjectTextFileReader::Read(Kind kind, const CString& path, int fl
 }
 
 CQor3DObject* CObjectTextFileReader::ReadAnyVersion(const CString& path) {
-  std::string text;
+  std::vector<BYTE> bytes;
+  if (!ReadFile(m_scene, path, &bytes)) return nullptr;
+  const std::string_view text = TextOf(bytes);
   CString error;
-  if (!ReadWholeFile(path, &text, &error)) {
-    m_scene.SetLastImportError(error);
-    return nullptr;
-  }
-  Words in(std::move(text), path);
   double version = 0.0;
   try {
-    version = in.Number();
+    // Words of its own: the reader of the version starts again from it.
+    version = Words(text, path).Number();
   } catch (const ReadFailure& failure) {
     m_scene.SetLastImportError(failure.text);
     return nullptr;
   }
-  if (version == 1.0 || version == 2.0) return Read(kVersion1, path, 0);
-  if (version == 3.0) return Read(kVersion3, path, 0);
-  if (version == 4.0 || version == 5.0) return Read(kVersion4, path, 0);
+  // The file is read once: the reader of its version gets the text.
+  if (version == 1.0 || version == 2.0) return Run(kVersion1, text, path, 0);
+  if (version == 3.0) return Run(kVersion3, text, path, 0);
+  if (version == 4.0 || version == 5.0) return Run(kVersion4, text, path, 0);
   error.Format("The object file \"%s\" has format version %g, which this program does not read.",
                path.GetString(), version);
   m_scene.SetLastImportError(error);

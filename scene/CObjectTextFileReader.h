@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "CString.h"
 
 class CQor3DObject;
@@ -43,5 +45,8 @@ class CObjectTextFileReader {
   CQor3DObject* ReadAnyVersion(const CString& path);
 
  private:
+  // The reader of the kind over the file's text.
+  CQor3DObject* Run(Kind kind, std::string_view text, const CString& path, int flag);
+
   CScene& m_scene;
 };

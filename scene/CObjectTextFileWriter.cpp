@@ -1,10 +1,10 @@
 #include "CObjectTextFileWriter.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
+#include "CAtomicFileReplace.h"
 #include "CDataFolder.h"
+#include "CFileException.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
 
@@ -118,21 +118,19 @@ bool CObjectTextFileWriter::WriteGroup(CQor3DObject* object, const CString& path
 }
 
 bool CObjectTextFileWriter::WriteFile(const CString& path, const CString& text) {
-  FILE* file = std::fopen(path, "w");
-  int error = file ? 0 : errno;
-  const bool opened = file != nullptr;
-  if (file) {
-    if (std::fwrite(text.GetString(), 1, text.GetLength(), file) != static_cast<size_t>(text.GetLength()))
-      error = errno ? errno : EIO;
-    if (std::fclose(file) != 0 && !error) error = errno ? errno : EIO;
+  // The text replaces the file only once it is whole on disk: a write that
+  // fails part way leaves the file that was there.
+  try {
+    CAtomicFileReplace replacement(path);
+    replacement.GetFile().Write(text.GetString(), static_cast<UINT>(text.GetLength()));
+    replacement.Commit();
+  } catch (const CFileException& e) {
+    CString reason;
+    reason.Format("Cannot write the object file \"%s\": %s", path.GetString(),
+                  e.m_lOsError > 0 ? std::strerror(static_cast<int>(e.m_lOsError)) : "an input/output error");
+    m_scene.SetLastImportError(reason);
+    return false;
   }
-  if (!error) {
-    m_scene.ClearLastImportError();
-    return true;
-  }
-  CString reason;
-  reason.Format(opened ? "Cannot write the object file \"%s\": %s" : "Cannot create the object file \"%s\": %s",
-                path.GetString(), std::strerror(error));
-  m_scene.SetLastImportError(reason);
-  return false;
+  m_scene.ClearLastImportError();
+  return true;
 }

@@ -96,8 +96,8 @@ bool CSketchUpImportPath::ReadModel(const CString& path, std::vector<CSketchUpFa
     m_scene.SetLastImportError(error);
     return false;
   }
-  faces = reader.GetFaces();
-  if (layers) *layers = reader.GetLayers();
+  faces = reader.TakeFaces();
+  if (layers) *layers = reader.TakeLayers();
 
   // A model without a vertex leaves the reader's box at its start values,
   // which would make every size infinite or not a number.

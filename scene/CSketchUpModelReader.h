@@ -12,6 +12,7 @@
 // A reader serves one load: construct it, call ReadModel, take the results.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CInheritanceManager.h"
@@ -34,8 +35,12 @@ class CSketchUpModelReader {
   // fails to give on the way is left out, and the rest is still read.
   bool ReadModel(const CString& path);
 
-  std::vector<CSketchUpFaceRecord> GetFaces() const { return m_faces; }
-  std::vector<CSketchUpLayerRecord> GetLayers() const { return m_layers; }
+  const std::vector<CSketchUpFaceRecord>& GetFaces() const { return m_faces; }
+  const std::vector<CSketchUpLayerRecord>& GetLayers() const { return m_layers; }
+  // The faces and layers handed over whole, without a copy; the reader holds
+  // none of them afterwards.
+  std::vector<CSketchUpFaceRecord> TakeFaces() { return std::move(m_faces); }
+  std::vector<CSketchUpLayerRecord> TakeLayers() { return std::move(m_layers); }
   // Each axis of the minimum starts at the largest double and each axis of
   // the maximum at its negative, and stays so when no face is read.
   CSketchUpPoint GetBoundsMin() const { return m_boundsMin; }

@@ -2,6 +2,9 @@
 
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <clocale>
 #include <cmath>
@@ -295,6 +298,33 @@ TEST_F(ObjExportTest, ExporterDefaultMaterialAndGroupsWithoutMaterial) {
                        "\nusemtl Material0\n\nf 1 2 3\n"
                        "\nf 1 2 3\n"
                        "\nf 1 2 3\n");
+}
+
+// An export that fails part way (here: no file may grow past 64 bytes)
+// leaves the files that were there as they were, with no unfinished text
+// beside them.
+TEST_F(ObjExportTest, FailedExportKeepsTheOldFiles) {
+  ScratchFolder::Write(m_folder / "model.mtl", "old mtl\n");
+  ScratchFolder::Write(m_folder / "model.obj", "old obj\n");
+  CObjExportData data;
+  for (int i = 0; i < 20; ++i) data.m_vertices.push_back(CVector4f(i, 0, 0, 1));
+  CObjFileExporter exporter;
+  exporter.SetPath(CString(m_folder / "model.obj"));
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = exporter.Export(data);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written);
+  EXPECT_NE(exporter.GetLastError().Find("model."), -1) << exporter.GetLastError().GetString();
+  EXPECT_EQ(Mtl(), "old mtl\n");
+  EXPECT_EQ(Obj(), "old obj\n");
+  for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+    EXPECT_EQ(entry.path().filename().string()[0], 'm') << entry.path();
 }
 
 // A first group of faces before any material gets Material0 too.

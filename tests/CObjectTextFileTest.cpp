@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -396,6 +399,30 @@ TEST_F(DissolveTest, UnwritableGroupFileKeepsTheGroup) {
   EXPECT_EQ(Children(m_group), m_children);
   EXPECT_TRUE(m_scene->HasSelection());
   EXPECT_FALSE(m_scene->WriteGroupObjectFile(nullptr, CString(m_folder / "null.qor3D")));
+}
+
+// A write that fails part way (here: the file may not grow past 64 bytes)
+// leaves the file that was there as it was.
+TEST_F(DissolveTest, FailedGroupWriteKeepsTheOldFile) {
+  const std::string path = m_folder / "group.qor3D";
+  const std::string good = "5\n0\n";
+  ScratchFolder::Write(path, good);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = m_scene->WriteGroupObjectFile(m_group, CString(path));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written);
+  EXPECT_NE(m_scene->GetLastImportError().Find("group.qor3D"), -1);
+  EXPECT_EQ(ScratchFolder::Read(path), good);
+  EXPECT_EQ(Children(m_group), m_children);
+  // Nor is the unfinished text left beside it.
+  for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+    EXPECT_EQ(entry.path().filename().string().find(".group.qor3D"), std::string::npos) << entry.path();
 }
 
 // The selected-object file goes under the user's data folder.
