@@ -139,6 +139,8 @@ class CQor3DConnection : public CQor3DObject {
   bool HasStyle(int index) const { return m_style == m_styleIds[index]; }
   // The box of the roller bodies: two side frames and the start plate.
   void DrawRollerFrames();
+  // The rollers and low rollers bodies (CQor3DConnectionBodies.cpp).
+  void DrawRollerBody(double radius, double y, double pitch);
   // Legs from four corners at height yc of the box frame down to the support
   // base level (CQor3DConnectionSupports.cpp).
   void DrawLegs(double yc, const double color[3], double radius, bool ball);

@@ -91,50 +91,40 @@ void CQor3DConnection::DrawRollerFrames() {
   GLColor(m_supportColor);
 }
 
-void CQor3DConnection::BuildGeometry() {
+// The frames, then rollers of the radius at height y across the inner width:
+// the first one radius from the start, each next one pitch further, and a
+// closing one radius short of the shorter side.
+void CQor3DConnection::DrawRollerBody(double radius, double y, double pitch) {
   const double v = m_height * m_bodyHeightFactor;
   const double w = m_width, o = w * m_thicknessRatio / 2.0, r = w * (1.0 - m_thicknessRatio);
   const double a = m_startLengthFactor * m_length, b = m_endLengthFactor * m_length;
   const double m = a <= b ? a : b;
-  const double q = v / 4.0;
 
   glPushMatrix();
   glTranslated(0.0, m_height / 2.0 - v / 2.0, 0.0);
   DrawRollerFrames();
   auto roller = [&](double z) {
     glPushMatrix();
-    glTranslated(-r / 2.0, q, z);
+    glTranslated(-r / 2.0, y, z);
     glRotated(90.0, 0.0, 1.0, 0.0);
-    if (m_quadric) gluCylinder(m_quadric, q, q, w - 2.0 * o, 40, 4);
+    if (m_quadric) gluCylinder(m_quadric, radius, radius, w - 2.0 * o, 40, 4);
     glPopMatrix();
   };
-  for (int i = 0; i < m_rollerCount; ++i) roller(q + 1.5 * v * i);
-  roller(m - q);
+  for (int i = 0; i < m_rollerCount; ++i) roller(radius + pitch * i);
+  roller(m - radius);
   glPopMatrix();
+}
+
+void CQor3DConnection::BuildGeometry() {
+  const double v = m_height * m_bodyHeightFactor;
+  DrawRollerBody(v / 4.0, v / 4.0, 1.5 * v);
 }
 
 // ---- Low rollers (style 4) ----
 
 void CQor3DConnection::DrawRollersAltBody() {
   const double v = m_height * m_bodyHeightFactor;
-  const double w = m_width, o = w * m_thicknessRatio / 2.0, r = w * (1.0 - m_thicknessRatio);
-  const double a = m_startLengthFactor * m_length, b = m_endLengthFactor * m_length;
-  const double m = a <= b ? a : b;
-  const double q = v / 6.0;
-
-  glPushMatrix();
-  glTranslated(0.0, m_height / 2.0 - v / 2.0, 0.0);
-  DrawRollerFrames();
-  auto roller = [&](double z) {
-    glPushMatrix();
-    glTranslated(-r / 2.0, -v / 2.0 + v / 6.0, z);
-    glRotated(90.0, 0.0, 1.0, 0.0);
-    if (m_quadric) gluCylinder(m_quadric, q, q, w - 2.0 * o, 40, 4);
-    glPopMatrix();
-  };
-  for (int i = 0; i < m_rollerCount; ++i) roller(v / 6.0 + v * i);
-  roller(m - v / 6.0);
-  glPopMatrix();
+  DrawRollerBody(v / 6.0, -v / 2.0 + v / 6.0, v);
 }
 
 // ---- Slab (style 0) ----
