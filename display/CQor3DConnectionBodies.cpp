@@ -9,6 +9,7 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <algorithm>
 #include <initializer_list>
 
 #include "CQor3DConnection.h"
@@ -110,10 +111,13 @@ void CQor3DConnection::DrawRollerBody(double radius, double y, double pitch) {
     if (m_quadric) gluCylinder(m_quadric, radius, radius, w - 2.0 * o, 40, 4);
     glPopMatrix();
   };
-  for (int i = 0; i < m_rollerCount; ++i) roller(radius + pitch * i);
+  const int count = DrawnRollerCount();
+  for (int i = 0; i < count; ++i) roller(radius + pitch * i);
   roller(m - radius);
   glPopMatrix();
 }
+
+int CQor3DConnection::DrawnRollerCount() const { return std::min(m_rollerCount, kMostDrawnRollers); }
 
 void CQor3DConnection::BuildGeometry() {
   const double v = m_height * m_bodyHeightFactor;
@@ -271,7 +275,8 @@ void CQor3DConnection::DrawRailsBody() {
     if (m_quadric) gluCylinder(m_quadric, q, q, w, 40, 4);
     glPopMatrix();
   };
-  for (int i = 0; i < m_rollerCount; ++i) rung(v * i + q);
+  const int count = DrawnRollerCount();
+  for (int i = 0; i < count; ++i) rung(v * i + q);
   rung(m - q);
   glPopMatrix();
 }
