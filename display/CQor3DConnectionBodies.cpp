@@ -74,19 +74,11 @@ void CQor3DConnection::DrawRollerFrames() {
   };
   const bool textured = BindTexture(m_textureId, true);
   glBegin(GL_QUADS);
-  for (int i = 0; i < 9; ++i) {
-    glNormal3d(quads[i].normal[0], quads[i].normal[1], quads[i].normal[2]);
-    if (i == 0) {
-      if (textured)
-        GLColor(1.0, 1.0, 1.0);
-      else
-        GLColor(m_color);
-    }
-    for (int k = 0; k < 4; ++k) {
-      if (textured) glTexCoord2d(kTexCoords[k][0], kTexCoords[k][1]);
-      glVertex3d(quads[i].corner[k][0], quads[i].corner[k][1], quads[i].corner[k][2]);
-    }
-  }
+  if (textured)
+    GLColor(1.0, 1.0, 1.0);
+  else
+    GLColor(m_color);
+  for (const Quad& quad : quads) EmitQuad(quad, textured);
   glEnd();
   if (textured) glDisable(GL_TEXTURE_2D);
   GLColor(m_supportColor);
