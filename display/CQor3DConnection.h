@@ -112,6 +112,9 @@ class CQor3DConnection : public CQor3DObject {
   virtual void DrawModelBody();
   virtual void DrawRailsSupports();
 
+  // The most regular rollers or rungs a body draws (DrawnRollerCount).
+  static constexpr int kMostDrawnRollers = 10000;
+
   // ---- Read-only views of the connection's state ----
 
   int GetStyle() const { return m_style; }
@@ -139,6 +142,14 @@ class CQor3DConnection : public CQor3DObject {
   bool HasStyle(int index) const { return m_style == m_styleIds[index]; }
   // The box of the roller bodies: two side frames and the start plate.
   void DrawRollerFrames();
+  // The rollers and low rollers bodies (CQor3DConnectionBodies.cpp).
+  void DrawRollerBody(double radius, double y, double pitch);
+  // The regular rollers or rungs a body draws: the roller count, but no more
+  // than kMostDrawnRollers. The count follows the ratio of length to
+  // thickness, which a document's sizes can make as large as an int holds;
+  // every roller costs its cylinder in the geometry list, so an unbounded
+  // count would never finish a frame.
+  int DrawnRollerCount() const;
   // Legs from four corners at height yc of the box frame down to the support
   // base level (CQor3DConnectionSupports.cpp).
   void DrawLegs(double yc, const double color[3], double radius, bool ball);

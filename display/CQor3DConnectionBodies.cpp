@@ -9,6 +9,7 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <algorithm>
 #include <initializer_list>
 
 #include "CQor3DConnection.h"
@@ -73,68 +74,53 @@ void CQor3DConnection::DrawRollerFrames() {
   };
   const bool textured = BindTexture(m_textureId, true);
   glBegin(GL_QUADS);
-  for (int i = 0; i < 9; ++i) {
-    glNormal3d(quads[i].normal[0], quads[i].normal[1], quads[i].normal[2]);
-    if (i == 0) {
-      if (textured)
-        GLColor(1.0, 1.0, 1.0);
-      else
-        GLColor(m_color);
-    }
-    for (int k = 0; k < 4; ++k) {
-      if (textured) glTexCoord2d(kTexCoords[k][0], kTexCoords[k][1]);
-      glVertex3d(quads[i].corner[k][0], quads[i].corner[k][1], quads[i].corner[k][2]);
-    }
-  }
+  if (textured)
+    GLColor(1.0, 1.0, 1.0);
+  else
+    GLColor(m_color);
+  for (const Quad& quad : quads) EmitQuad(quad, textured);
   glEnd();
   if (textured) glDisable(GL_TEXTURE_2D);
   GLColor(m_supportColor);
 }
 
-void CQor3DConnection::BuildGeometry() {
+// The frames, then rollers of the radius at height y across the inner width:
+// the first one radius from the start, each next one pitch further, and a
+// closing one radius short of the shorter side.
+void CQor3DConnection::DrawRollerBody(double radius, double y, double pitch) {
   const double v = m_height * m_bodyHeightFactor;
   const double w = m_width, o = w * m_thicknessRatio / 2.0, r = w * (1.0 - m_thicknessRatio);
   const double a = m_startLengthFactor * m_length, b = m_endLengthFactor * m_length;
   const double m = a <= b ? a : b;
-  const double q = v / 4.0;
 
   glPushMatrix();
   glTranslated(0.0, m_height / 2.0 - v / 2.0, 0.0);
   DrawRollerFrames();
   auto roller = [&](double z) {
     glPushMatrix();
-    glTranslated(-r / 2.0, q, z);
+    glTranslated(-r / 2.0, y, z);
     glRotated(90.0, 0.0, 1.0, 0.0);
-    if (m_quadric) gluCylinder(m_quadric, q, q, w - 2.0 * o, 40, 4);
+    if (m_quadric) gluCylinder(m_quadric, radius, radius, w - 2.0 * o, 40, 4);
     glPopMatrix();
   };
-  for (int i = 0; i < m_rollerCount; ++i) roller(q + 1.5 * v * i);
-  roller(m - q);
+  const int count = DrawnRollerCount();
+  for (int i = 0; i < count; ++i) roller(radius + pitch * i);
+  roller(m - radius);
   glPopMatrix();
+}
+
+int CQor3DConnection::DrawnRollerCount() const { return std::min(m_rollerCount, kMostDrawnRollers); }
+
+void CQor3DConnection::BuildGeometry() {
+  const double v = m_height * m_bodyHeightFactor;
+  DrawRollerBody(v / 4.0, v / 4.0, 1.5 * v);
 }
 
 // ---- Low rollers (style 4) ----
 
 void CQor3DConnection::DrawRollersAltBody() {
   const double v = m_height * m_bodyHeightFactor;
-  const double w = m_width, o = w * m_thicknessRatio / 2.0, r = w * (1.0 - m_thicknessRatio);
-  const double a = m_startLengthFactor * m_length, b = m_endLengthFactor * m_length;
-  const double m = a <= b ? a : b;
-  const double q = v / 6.0;
-
-  glPushMatrix();
-  glTranslated(0.0, m_height / 2.0 - v / 2.0, 0.0);
-  DrawRollerFrames();
-  auto roller = [&](double z) {
-    glPushMatrix();
-    glTranslated(-r / 2.0, -v / 2.0 + v / 6.0, z);
-    glRotated(90.0, 0.0, 1.0, 0.0);
-    if (m_quadric) gluCylinder(m_quadric, q, q, w - 2.0 * o, 40, 4);
-    glPopMatrix();
-  };
-  for (int i = 0; i < m_rollerCount; ++i) roller(v / 6.0 + v * i);
-  roller(m - v / 6.0);
-  glPopMatrix();
+  DrawRollerBody(v / 6.0, -v / 2.0 + v / 6.0, v);
 }
 
 // ---- Slab (style 0) ----
@@ -281,7 +267,8 @@ void CQor3DConnection::DrawRailsBody() {
     if (m_quadric) gluCylinder(m_quadric, q, q, w, 40, 4);
     glPopMatrix();
   };
-  for (int i = 0; i < m_rollerCount; ++i) rung(v * i + q);
+  const int count = DrawnRollerCount();
+  for (int i = 0; i < count; ++i) rung(v * i + q);
   rung(m - q);
   glPopMatrix();
 }

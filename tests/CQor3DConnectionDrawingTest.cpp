@@ -1,4 +1,5 @@
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -324,6 +325,75 @@ TEST_F(CQor3DConnectionDrawingTest, AnActiveHandleDrawsGrey) {
       EXPECT_EQ(ReadPixel(px, py), on ? grey : c.normal) << (on ? "active" : "inactive");
     }
     scene->DeleteObject(connection);
+  }
+}
+
+// Rollers drawn by each roller style: the scene's quadric draws points, and
+// every cylinder gives the same number of them. The closing roller is one of
+// them.
+int RollersDrawn(CQor3DConnection& connection, CScene& scene) {
+  GLUquadric* quadric = scene.GetQuadric();
+  gluQuadricDrawStyle(quadric, GLU_POINT);
+  // A box that holds the whole body, so that no point is clipped.
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-100, 100, -100, 100, -100, 100);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  auto points = [](const std::function<void()>& draw) {
+    std::vector<GLfloat> buffer(1 << 23);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const GLint size = glRenderMode(GL_RENDER);
+    EXPECT_GE(size, 0) << "feedback buffer overflow";
+    int count = 0;
+    for (GLint i = 0; i < size;) {
+      const GLint token = static_cast<GLint>(buffer[i++]);
+      if (token == GL_POINT_TOKEN) {
+        ++count;
+        i += 2;
+      } else if (token == GL_POLYGON_TOKEN) {
+        i += 2 * static_cast<GLint>(buffer[i]) + 1;
+      } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+        i += 4;
+      } else if (token == GL_PASS_THROUGH_TOKEN) {
+        i += 1;
+      } else {
+        i += 2;
+      }
+    }
+    return count;
+  };
+  const int perCylinder = points([quadric] { gluCylinder(quadric, 1, 1, 1, 40, 4); });
+  const int total = points([&connection] { connection.BuildGeometry(); });
+  gluQuadricDrawStyle(quadric, GLU_FILL);
+  EXPECT_GT(perCylinder, 0);
+  EXPECT_EQ(total % perCylinder, 0);
+  return perCylinder > 0 ? total / perCylinder : -1;
+}
+
+// A document's spot can give a connection any thickness and length; the
+// roller count then grows as large as an int holds. The body draws no more
+// than the cap of regular rollers, and the closing one still, so a frame of
+// it ends.
+TEST_F(CQor3DConnectionDrawingTest, TheRollersDrawnStopAtTheCap) {
+  const int cap = CQor3DConnection::kMostDrawnRollers;
+  const struct {
+    const char* what;
+    float height, length;
+    int drawn;
+  } cases[] = {
+      {"a few", 1.0f, 3.0f, 3},
+      {"a thin long body", 0.001f, 60.0f, cap + 1},
+      {"a count as large as an int", 1e-30f, 30.0f, cap + 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CQor3DConnection* connection = AddConnection(*scene);
+    connection->SetSizeY(c.height);
+    connection->SetSizeZ(c.length);
+    EXPECT_EQ(RollersDrawn(*connection, *scene), c.drawn);
   }
 }
 

@@ -157,4 +157,42 @@ TEST_F(SceneDisplayObjectTest, AVersion13BodyWithEveryDisplayObjectReadsBackToTh
   objects->ForEach([](CQor3DObject* object) { object->Draw(); });
 }
 
+// A document of every display object, its department holding a member and
+// its container a widget, cut at any byte: the read fails with an archive
+// error and takes back every object it had made, the arms, department and
+// container included.
+TEST_F(SceneDisplayObjectTest, ADocumentOfDisplayObjectsCutAtAnyByteFailsAndLeavesNothing) {
+  AnimationList animations;
+  CQor3DAnimation* animation = animations.Add(*scene, "Initial Animation");
+  animation->AddSequence(scene->CreateSequence(1.0));
+  for (int code : {5, 6, 10, 17, 20, 21, 22, 23}) {
+    CQor3DObject* object = Add(code);
+    object->SetName(("display " + std::to_string(code)).c_str());
+    animation->AddObject(object);
+  }
+  CQor3DObjectList* objects = scene->GetObjectList();
+  static_cast<CQor3DDepartmentObject*>(objects->GetAt(3))->AddMember(objects->GetAt(0));
+  objects->GetAt(7)->AddOutput(objects->GetAt(5));
+  const Bytes body = BodyOf(*scene, &animations.list);
+
+  // Every cut inside the objects; past them every cut takes back the same
+  // objects, so every 16th byte and the last one are enough.
+  AnimationList none;
+  const size_t objectsEnd = BodyOf(*scene, &none.list).size() - sizeof(int);
+
+  // One scene reads every cut: each failed read must leave it as empty as
+  // it found it.
+  const std::string path = TestFolder("display-object-cut") + "cut.3DQorAnimation";
+  CScene read;
+  for (size_t size = 0; size < body.size(); ++size) {
+    if (size > objectsEnd && (size - objectsEnd) % 16 != 0 && size + 1 != body.size()) continue;
+    SCOPED_TRACE(size);
+    WriteFileBytes(path, Bytes(body.begin(), body.begin() + static_cast<long>(size)));
+    AnimationList readAnimations;
+    EXPECT_THROW(read.ReadContent(path.c_str(), &readAnimations.list), CArchiveException);
+    EXPECT_EQ(read.GetObjectList()->GetSize(), 0.0);
+    EXPECT_EQ(readAnimations.list.GetSize(), 0);
+  }
+}
+
 }  // namespace
