@@ -27,7 +27,10 @@ void CExchangeDialog::SetControlText(int id, const wxString& text) {
 }
 
 void CExchangeDialog::PasteTriple(double& x, double& y, double& z, double pastedX, double pastedY, double pastedZ) {
-  UpdateData(true);
+  // A field the user left without a number stops the paste: pushing the
+  // members back would overwrite it, and every field read after it, with
+  // the values from before the user's typing.
+  if (!UpdateData(true)) return;
   if (pastedX >= 0 && pastedY >= 0 && pastedZ >= 0) {
     x = pastedX;
     y = pastedY;

@@ -28,7 +28,8 @@ class CExchangeDialog : public wxDialog {
   void SetControlText(int id, const wxString& text);
   // A paste button: the controls are read, the three pasted values replace
   // the three fields when none is negative (a paste buffer holds -1 until
-  // something was copied into it), and the controls show the result.
+  // something was copied into it), and the controls show the result. When
+  // a control holds no number the user is told and nothing changes.
   void PasteTriple(double& x, double& y, double& z, double pastedX, double pastedY, double pastedZ);
   // Binds a button's click to a handler.
   template <typename Handler>

@@ -2,6 +2,7 @@
 // its colours, and the removal of empty sequences.
 
 #include <cmath>
+#include <unordered_map>
 
 #include "CGXTavrikGridWnd.h"
 #include "CNewAnimationDefinitionDlg.h"
@@ -55,6 +56,39 @@ std::vector<CQor3DObject*> SceneObjects(CPlorvaneDoc* doc) {
   return out;
 }
 
+// The objects' records of one sequence or of the initial spots, found as
+// FindStep and FindSpot find them (the first record that names the object)
+// but for the whole column at once: a refresh looks up every object in every
+// sequence.
+typedef std::unordered_map<const CQor3DObject*, CQor3DAnimationSimulStep*> StepIndex;
+typedef std::unordered_map<const CQor3DObject*, CQor3DAnimationInitialSpot*> SpotIndex;
+
+StepIndex IndexSteps(const CQor3DAnimationSequence* sequence) {
+  StepIndex index;
+  if (!sequence) return index;
+  index.reserve(sequence->m_steps.size());
+  for (CQor3DAnimationSimulStep* step : sequence->m_steps) {
+    if (!step) continue;
+    if (step->GetObject()) index.emplace(step->GetObject(), step);
+    if (step->GetReplacement()) index.emplace(step->GetReplacement(), step);
+  }
+  return index;
+}
+
+SpotIndex IndexSpots(const CQor3DAnimation& animation) {
+  SpotIndex index;
+  index.reserve(animation.m_spots.size());
+  for (CQor3DAnimationInitialSpot* spot : animation.m_spots)
+    if (spot && spot->m_object) index.emplace(spot->m_object, spot);
+  return index;
+}
+
+template <typename Index>
+typename Index::mapped_type Find(const Index& index, const CQor3DObject* object) {
+  const auto it = index.find(object);
+  return it != index.end() ? it->second : nullptr;
+}
+
 // Widths are whole pixels; what is not a number of pixels is no width.
 int Pixels(double width) { return std::isfinite(width) && width > 0 ? static_cast<int>(std::ceil(width)) : 0; }
 }  // namespace
@@ -79,27 +113,28 @@ void CNewAnimationDefinitionDlg::WriteCells(bool wholeStyle) {
     m_pGrid->SetStyleRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col)), style);
   };
   const std::vector<CQor3DObject*> objects = SceneObjects(m_pDocument);
-  CQor3DAnimationSequence* first = count > 0 ? animation->GetSequenceAt(0) : nullptr;
+  const SpotIndex spots = IndexSpots(*animation);
+  StepIndex previous = IndexSteps(count > 0 ? animation->GetSequenceAt(0) : nullptr);
   int row = 1;
   for (CQor3DObject* object : objects) {
-    if (CQor3DAnimationInitialSpot* spot = animation->FindSpot(object)) {
+    if (CQor3DAnimationInitialSpot* spot = Find(spots, object)) {
       cell(row, kInitialColumn, SpotText(*spot));
-      if (CQor3DAnimationSimulStep* step = first ? first->FindStep(object) : nullptr)
+      if (CQor3DAnimationSimulStep* step = Find(previous, object))
         cell(row, kFirstSequenceColumn, DeltaText(*step, spot->m_x, spot->m_y, spot->m_z));
     }
     ++row;
   }
   for (int i = 1; i < count; ++i) {
-    CQor3DAnimationSequence* previous = animation->GetSequenceAt(i - 1);
-    CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i);
+    StepIndex steps = IndexSteps(animation->GetSequenceAt(i));
     row = 1;
     for (CQor3DObject* object : objects) {
-      CQor3DAnimationSimulStep* before = previous ? previous->FindStep(object) : nullptr;
-      CQor3DAnimationSimulStep* step = sequence ? sequence->FindStep(object) : nullptr;
+      CQor3DAnimationSimulStep* before = Find(previous, object);
+      CQor3DAnimationSimulStep* step = Find(steps, object);
       if (before && step)
         cell(row, kFirstSequenceColumn + i, DeltaText(*step, before->GetX(), before->GetY(), before->GetZ()));
       ++row;
     }
+    previous = std::move(steps);
   }
 }
 
@@ -215,6 +250,7 @@ void CNewAnimationDefinitionDlg::ClampSelection() {
 void CNewAnimationDefinitionDlg::RemoveEmptySequences() {
   CQor3DAnimation* animation = m_pDocument ? m_pDocument->m_pCurrentAnimation : nullptr;
   if (!animation || !m_pGrid) return;
+  bool removed = false;
   for (int i = 0; i < animation->GetSequenceCount();) {
     CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i);
     if (!sequence || sequence->GetLength() != 0.0) {
@@ -224,11 +260,14 @@ void CNewAnimationDefinitionDlg::RemoveEmptySequences() {
     animation->RemoveSequenceAt(i);
     if (static_cast<size_t>(i) < m_columnWidths.size()) m_columnWidths.erase(m_columnWidths.begin() + i);
     delete sequence;
-    // The selection may have named the sequence that went, or one past the
-    // new end: it stays on a column and a sequence that exist.
-    ClampSelection();
-    SetUpFixedColumns();
-    m_bRelayoutColumns = true;
-    RefreshGrid();
+    removed = true;
   }
+  if (!removed) return;
+  // The selection may have named a sequence that went, or one past the new
+  // end: it stays on a column and a sequence that exist. The table is laid
+  // out anew once, whatever number went.
+  ClampSelection();
+  SetUpFixedColumns();
+  m_bRelayoutColumns = true;
+  RefreshGrid();
 }

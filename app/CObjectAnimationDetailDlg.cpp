@@ -211,8 +211,9 @@ void CObjectAnimationDetailDlg::OnCancel() { EndDialog(wxID_CANCEL); }
 
 void CObjectAnimationDetailDlg::OnRotateAboutPosition() {
   // The check box is a control of its own: the click has turned it, and the
-  // kind turns with it.
-  UpdateData(true);
+  // kind turns with it. The fields are pushed back only when they were
+  // all read: otherwise the push would overwrite what the user typed.
+  const bool read = UpdateData(true);
   m_bRotateAboutPosition = m_bRotateAboutPosition ? 0 : 1;
   if (m_bRotateAboutPosition) {
     m_bMove = 0;
@@ -223,7 +224,7 @@ void CObjectAnimationDetailDlg::OnRotateAboutPosition() {
     m_bOrbit = 0;
     SetControlText(IDC_POSITION_GROUP, kPositionCaption);
   }
-  UpdateData(false);
+  if (read) UpdateData(false);
 }
 
 void CObjectAnimationDetailDlg::OnPastePositionDetail() {

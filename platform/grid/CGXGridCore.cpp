@@ -84,6 +84,7 @@ void CGXGridCore::Initialize() {
   m_colStyles.clear();
   m_cellStyles.clear();
   m_selection.clear();
+  m_pending.clear();
   m_nCurrentRow = m_nCurrentCol = 0;
   PushCell(0, 0);
 }
@@ -189,6 +190,11 @@ void CGXGridCore::PushCell(ROWCOL row, ROWCOL col) {
 
 void CGXGridCore::PushRange(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right) {
   if (top > bottom || left > right) return;
+  if (m_nLock > 0) {
+    for (ROWCOL r = top; r <= bottom; ++r)
+      for (ROWCOL c = left; c <= right; ++c) m_pending.insert(Key(r, c));
+    return;
+  }
   m_pGrid->BeginBatch();
   for (ROWCOL r = top; r <= bottom; ++r)
     for (ROWCOL c = left; c <= right; ++c) PushCell(r, c);
@@ -325,9 +331,20 @@ BOOL CGXGridCore::LockUpdate(BOOL lock) {
     m_nLock = 1;
   } else if (!lock && was) {
     m_nLock = 0;
+    PushPending();
     m_pGrid->EndBatch();
   }
   return was;
+}
+
+void CGXGridCore::PushPending() {
+  // Cells of rows or columns deleted since they changed are gone.
+  for (CellKey key : m_pending) {
+    const ROWCOL row = static_cast<ROWCOL>(key >> 32);
+    const ROWCOL col = static_cast<ROWCOL>(key & 0xFFFFFFFFull);
+    if (row <= m_nRows && col <= m_nCols) PushCell(row, col);
+  }
+  m_pending.clear();
 }
 
 void CGXGridCore::Redraw() {

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "CArray.h"
@@ -99,7 +100,8 @@ class CGXGridCore {
   BOOL GetSelectedRows(CRowColArray& top, CRowColArray& bottom, BOOL rangeRowsOnly = FALSE,
                        BOOL canUseCurrentCell = TRUE) const;
 
-  // While locked the table is not redrawn; unlocking redraws it once.
+  // While locked the table is not redrawn, and the cells whose styles change
+  // are handed to it once, when it is unlocked, however often they changed.
   // Returns the previous state.
   BOOL LockUpdate(BOOL lock = TRUE);
   void Redraw();
@@ -157,6 +159,7 @@ class CGXGridCore {
   static CellKey Key(ROWCOL row, ROWCOL col) { return (static_cast<CellKey>(row) << 32) | col; }
 
   void PushCell(ROWCOL row, ROWCOL col);
+  // Pushes the range now, or marks it for the unlock while locked.
   void PushRange(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right);
   void PushSelection();
   void ApplyFreeze();
@@ -177,6 +180,10 @@ class CGXGridCore {
   ROWCOL m_nCurrentCol = 0;
   std::vector<CGXRange> m_selection;
   int m_nLock = 0;
+  // Cells changed while locked, pushed on unlock; kept in a set so that a
+  // cell written many times is pushed once.
+  std::unordered_set<CellKey> m_pending;
+  void PushPending();
   bool m_bModified = false;
 
   wxWindow* m_pMouseWindow = nullptr;

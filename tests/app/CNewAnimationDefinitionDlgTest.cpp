@@ -413,3 +413,27 @@ TEST_F(AnimationControllerTest, DISABLED_Screenshot) {
   Pump(300);
   EXPECT_EQ(wxExecute(wxString::Format("import -window root %s", path), wxEXEC_SYNC), 0);
 }
+
+// The table the grid draws holds what the grid kit composed, also after a
+// refresh that wrote cells many times and dropped rows while locked.
+TEST_F(AnimationControllerTest, TheDrawnTableMatchesTheCellsAfterARefreshThatDropsRows) {
+  AddCube("A");
+  CQor3DObject* b = AddCube("B");
+  AddCube("C");
+  AddSequence(0.5);
+  AddSequence(0.5);
+  Relayout();
+  m_doc->GetScene()->DeleteObject(b);
+  Relayout();
+  wxGrid* table = m_grid->GetTable();
+  ASSERT_EQ(m_grid->GetRowCount(), 2u);
+  ASSERT_EQ(table->GetNumberRows(), 3);
+  for (int row = 0; row <= 2; ++row)
+    for (int col = 1; col <= 4; ++col) {
+      const CGXStyle style = m_grid->ComposeStyleRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col));
+      EXPECT_EQ(table->GetCellValue(row, col), wxString(style.GetValue().GetString())) << row << " " << col;
+      const wxColour colour = table->GetCellBackgroundColour(row, col);
+      EXPECT_EQ(RGB(colour.Red(), colour.Green(), colour.Blue()), style.GetInterior()) << row << " " << col;
+    }
+  EXPECT_EQ(table->GetCellValue(2, 1), "C");
+}

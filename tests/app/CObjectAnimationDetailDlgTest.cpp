@@ -310,3 +310,34 @@ TEST_F(MovementDialogTest, PasteTakesOnlyAPositionWithoutNegativeValuesAndEscape
   }));
   EXPECT_EQ(step->GetZ(), 6.0);
 }
+
+// A paste or a kind toggle while a field holds no number tells the user and
+// keeps what was typed in every field; once mended, the paste goes ahead.
+TEST_F(MovementDialogTest, PasteAndToggleKeepTypedTextWhenAFieldIsNoNumber) {
+  CQor3DAnimationSimulStep* step = StepOf(m_box, 0);
+  step->Set(m_box, true, 0, 1, 2, 3, 0, 0, 0);
+  SelectInScene({m_box});
+  m_doc->SetPastePosition(4, 5, 6);
+  MessageBoxRecorder boxes;
+  EXPECT_TRUE(EditStep(0, [](CExchangeDialog& dialog) {
+    Type(&dialog, Dlg::IDC_POSITION_Y, "x");
+    Type(&dialog, Dlg::IDC_ROTATION_X, "9");
+    Click(&dialog, Dlg::IDC_PASTE_POSITION);
+    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_POSITION_X), "1");
+    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_POSITION_Y), "x");
+    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_ROTATION_X), "9");
+    ClickCheck(&dialog, Dlg::IDC_ROTATE_ABOUT_POSITION);
+    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_POSITION_GROUP), "Anchor Point For Rotation");
+    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_POSITION_Y), "x");
+    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_ROTATION_X), "9");
+    Type(&dialog, Dlg::IDC_POSITION_Y, "2");
+    Click(&dialog, Dlg::IDC_PASTE_POSITION);
+    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_POSITION_Y), "5");
+    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_ROTATION_X), "9");
+    Click(&dialog, Dlg::IDC_OK);
+  }));
+  EXPECT_EQ(boxes.Shown().size(), 2u);
+  EXPECT_EQ(step->GetX(), 4.0);
+  EXPECT_EQ(step->GetRotationX(), 9.0);
+  EXPECT_EQ(step->GetKind(), CQor3DAnimationSimulStep::kRotateAbout);
+}
