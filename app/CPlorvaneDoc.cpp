@@ -3,6 +3,8 @@
 #include <wx/combobox.h>
 #include <wx/utils.h>
 
+#include <memory>
+
 #include "CException.h"
 #include "CMainFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
@@ -135,24 +137,37 @@ bool CPlorvaneDoc::OnNewDocument() {
 
 bool CPlorvaneDoc::OnOpenDocument(const CString& path) {
   wxBusyCursor wait;
+  // The file is read into a scene of its own first, so that a file that
+  // cannot be read leaves the document as it was: nothing is lost but the
+  // attempt.
+  CPlorvaneView* view = GetView();
+  if (view) view->MakeCurrent();
+  auto scene = std::make_unique<CScene>(kTempFolder);
+  CTypedPtrArray<CPtrArray, CQor3DAnimation*> animations;
+  CString failure;
+  try {
+    scene->ReadContent(path, &animations);
+  } catch (const CException& e) {
+    failure = e.GetErrorMessage();
+  } catch (const std::exception& e) {
+    failure = FailureText("Could not read ", path, e.what());
+  }
+  if (!failure.IsEmpty()) {
+    scene.reset();  // while the view's context is still current
+    AfxMessageBox(failure, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+
   DeleteAnimations();
   UpdatePanes(nullptr);
-  ReplaceScene();
-  if (CPlorvaneView* view = GetView()) view->ResetScene();
-  bool readWhole = true;
-  try {
-    m_pScene->ReadContent(path, &m_arrAnimations);
-    // Pictures that no temporary folder could take: the document opens
-    // without them, and the user is told.
-    if (!m_pScene->GetMissingPicturesNote().IsEmpty())
-      AfxMessageBox(m_pScene->GetMissingPicturesNote(), MB_OK | MB_ICONINFORMATION);
-  } catch (const CException& e) {
-    readWhole = false;
-    AfxMessageBox(e.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
-  } catch (const std::exception& e) {
-    readWhole = false;
-    AfxMessageBox(FailureText("Could not read ", path, e.what()), MB_OK | MB_ICONEXCLAMATION);
-  }
+  delete m_pScene;
+  m_pScene = scene.release();
+  m_arrAnimations.Append(animations);
+  if (view) view->ResetScene();
+  // Pictures that no temporary folder could take: the document opens
+  // without them, and the user is told.
+  if (!m_pScene->GetMissingPicturesNote().IsEmpty())
+    AfxMessageBox(m_pScene->GetMissingPicturesNote(), MB_OK | MB_ICONINFORMATION);
   UpdatePanes(this);
   m_nObjectCounter = static_cast<int>(m_pScene->GetObjectList()->GetSize()) + 1;
   UpdateAllViews();
@@ -169,7 +184,7 @@ bool CPlorvaneDoc::OnOpenDocument(const CString& path) {
   ResetPasteBuffer();
   m_pScene->ViewFront(0);
   UpdateAllViews();
-  return readWhole;
+  return true;
 }
 
 bool CPlorvaneDoc::OnSaveDocument(const CString& path) {

@@ -37,9 +37,9 @@ class CPlorvaneDoc : public CCommandTarget {
 
   // New. False only when the document could not be prepared.
   bool OnNewDocument();
-  // Open: the document is reset and the file read into a new scene. False,
-  // after showing why, when the file could not be read whole: the document
-  // then holds what could be read and must not be bound to the path.
+  // Open: the file is read into a new scene, which then takes the place of
+  // the document's scene and animations. False, after showing why, when the
+  // file could not be read whole: the document then stays as it was.
   bool OnOpenDocument(const CString& path);
   // Writes the whole document to the path through the scene's safe writer:
   // the old file stays whole until the new one is complete. False, after
