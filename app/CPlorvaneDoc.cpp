@@ -1,6 +1,5 @@
 #include "CPlorvaneDoc.h"
 
-#include <wx/combobox.h>
 #include <wx/utils.h>
 
 #include <memory>
@@ -15,7 +14,6 @@
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
-#include "CTextCodec.h"
 #include "MessageBox.h"
 
 namespace {
@@ -126,11 +124,7 @@ bool CPlorvaneDoc::OnNewDocument() {
   BlinkMainWindow();
   // The combo always names the animation that is current now, also after a
   // document without animations emptied it.
-  if (wxComboBox* combo = m_pFrame ? m_pFrame->GetAnimationCombo() : nullptr) {
-    combo->Clear();
-    combo->Append(CTextCodec::ToWx(kInitialAnimation));
-    combo->SetSelection(0);
-  }
+  RefillAnimationCombo(0);
   SelectInitialColumn();
   return true;
 }
@@ -172,12 +166,7 @@ bool CPlorvaneDoc::OnOpenDocument(const CString& path) {
   m_nObjectCounter = static_cast<int>(m_pScene->GetObjectList()->GetSize()) + 1;
   UpdateAllViews();
   m_pCurrentAnimation = m_arrAnimations.GetSize() > 0 ? m_arrAnimations.GetAt(0) : nullptr;
-  if (wxComboBox* combo = m_pFrame ? m_pFrame->GetAnimationCombo() : nullptr) {
-    combo->Clear();
-    for (int i = 0; i < m_arrAnimations.GetSize(); ++i)
-      combo->Append(CTextCodec::ToWx(m_arrAnimations.GetAt(i)->GetName()));
-    if (m_arrAnimations.GetSize() > 0) combo->SetSelection(0);
-  }
+  RefillAnimationCombo(0);
   SelectInitialColumn();
   BlinkMainWindow();
   m_nSequenceIndex = -1;
