@@ -6,6 +6,7 @@
 #include "CFileChooser.h"
 #include "CMainFrame.h"
 #include "CPlorvaneDoc.h"
+#include "CTextCodec.h"
 #include "CommandIds.h"
 
 CDocShell::CDocShell(CMainFrame* frame, CPlorvaneDoc* doc, wxFileHistory* history)
@@ -37,7 +38,7 @@ bool CDocShell::NewDocument() {
 
 bool CDocShell::OpenDocumentFile(const wxString& path) {
   const wxString full = wxFileName(path).GetAbsolutePath();
-  const bool ok = m_pDoc->OnOpenDocument(CString(full.utf8_str().data()));
+  const bool ok = m_pDoc->OnOpenDocument(CTextCodec::ToFilePath(full));
   m_pathName = ok ? full : wxString();
   if (ok && m_pHistory) m_pHistory->AddFileToHistory(full);
   UpdateFrameTitle();
@@ -45,7 +46,7 @@ bool CDocShell::OpenDocumentFile(const wxString& path) {
 }
 
 bool CDocShell::SaveTo(const wxString& path) {
-  if (!m_pDoc->OnSaveDocument(CString(path.utf8_str().data()))) return false;
+  if (!m_pDoc->OnSaveDocument(CTextCodec::ToFilePath(path))) return false;
   m_pathName = wxFileName(path).GetAbsolutePath();
   if (m_pHistory) m_pHistory->AddFileToHistory(m_pathName);
   UpdateFrameTitle();

@@ -106,11 +106,9 @@ bool CPlorvaneApp::InitInstance(const wxArrayString& arguments, bool showSplash)
       break;
     }
   CDocShell* shell = m_pMainFrame->GetDocShell();
-  if (!document.empty()) {
-    if (!shell->OpenDocumentFile(document)) return true;  // the error is shown; an untitled document stays
-  } else {
-    shell->NewDocument();
-  }
+  // A file that cannot be read has shown why; a new document takes its place,
+  // as the document is not ready for commands before its first New or Open.
+  if (document.empty() || !shell->OpenDocumentFile(document)) shell->NewDocument();
   return true;
 }
 

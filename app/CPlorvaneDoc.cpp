@@ -1,7 +1,8 @@
 #include "CPlorvaneDoc.h"
 
-#include <wx/combobox.h>
 #include <wx/utils.h>
+
+#include <memory>
 
 #include "CException.h"
 #include "CMainFrame.h"
@@ -13,7 +14,6 @@
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
-#include "CTextCodec.h"
 #include "MessageBox.h"
 
 namespace {
@@ -124,52 +124,56 @@ bool CPlorvaneDoc::OnNewDocument() {
   BlinkMainWindow();
   // The combo always names the animation that is current now, also after a
   // document without animations emptied it.
-  if (wxComboBox* combo = m_pFrame ? m_pFrame->GetAnimationCombo() : nullptr) {
-    combo->Clear();
-    combo->Append(CTextCodec::ToWx(kInitialAnimation));
-    combo->SetSelection(0);
-  }
+  RefillAnimationCombo(0);
   SelectInitialColumn();
   return true;
 }
 
 bool CPlorvaneDoc::OnOpenDocument(const CString& path) {
   wxBusyCursor wait;
+  // The file is read into a scene of its own first, so that a file that
+  // cannot be read leaves the document as it was: nothing is lost but the
+  // attempt.
+  CPlorvaneView* view = GetView();
+  if (view) view->MakeCurrent();
+  auto scene = std::make_unique<CScene>(kTempFolder);
+  CTypedPtrArray<CPtrArray, CQor3DAnimation*> animations;
+  CString failure;
+  try {
+    scene->ReadContent(path, &animations);
+  } catch (const CException& e) {
+    failure = e.GetErrorMessage();
+  } catch (const std::exception& e) {
+    failure = FailureText("Could not read ", path, e.what());
+  }
+  if (!failure.IsEmpty()) {
+    scene.reset();  // while the view's context is still current
+    AfxMessageBox(failure, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+
   DeleteAnimations();
   UpdatePanes(nullptr);
-  ReplaceScene();
-  if (CPlorvaneView* view = GetView()) view->ResetScene();
-  bool readWhole = true;
-  try {
-    m_pScene->ReadContent(path, &m_arrAnimations);
-    // Pictures that no temporary folder could take: the document opens
-    // without them, and the user is told.
-    if (!m_pScene->GetMissingPicturesNote().IsEmpty())
-      AfxMessageBox(m_pScene->GetMissingPicturesNote(), MB_OK | MB_ICONINFORMATION);
-  } catch (const CException& e) {
-    readWhole = false;
-    AfxMessageBox(e.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
-  } catch (const std::exception& e) {
-    readWhole = false;
-    AfxMessageBox(FailureText("Could not read ", path, e.what()), MB_OK | MB_ICONEXCLAMATION);
-  }
+  delete m_pScene;
+  m_pScene = scene.release();
+  m_arrAnimations.Append(animations);
+  if (view) view->ResetScene();
+  // Pictures that no temporary folder could take: the document opens
+  // without them, and the user is told.
+  if (!m_pScene->GetMissingPicturesNote().IsEmpty())
+    AfxMessageBox(m_pScene->GetMissingPicturesNote(), MB_OK | MB_ICONINFORMATION);
   UpdatePanes(this);
   m_nObjectCounter = static_cast<int>(m_pScene->GetObjectList()->GetSize()) + 1;
   UpdateAllViews();
   m_pCurrentAnimation = m_arrAnimations.GetSize() > 0 ? m_arrAnimations.GetAt(0) : nullptr;
-  if (wxComboBox* combo = m_pFrame ? m_pFrame->GetAnimationCombo() : nullptr) {
-    combo->Clear();
-    for (int i = 0; i < m_arrAnimations.GetSize(); ++i)
-      combo->Append(CTextCodec::ToWx(m_arrAnimations.GetAt(i)->GetName()));
-    if (m_arrAnimations.GetSize() > 0) combo->SetSelection(0);
-  }
+  RefillAnimationCombo(0);
   SelectInitialColumn();
   BlinkMainWindow();
   m_nSequenceIndex = -1;
   ResetPasteBuffer();
   m_pScene->ViewFront(0);
   UpdateAllViews();
-  return readWhole;
+  return true;
 }
 
 bool CPlorvaneDoc::OnSaveDocument(const CString& path) {

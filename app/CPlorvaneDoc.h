@@ -37,9 +37,9 @@ class CPlorvaneDoc : public CCommandTarget {
 
   // New. False only when the document could not be prepared.
   bool OnNewDocument();
-  // Open: the document is reset and the file read into a new scene. False,
-  // after showing why, when the file could not be read whole: the document
-  // then holds what could be read and must not be bound to the path.
+  // Open: the file is read into a new scene, which then takes the place of
+  // the document's scene and animations. False, after showing why, when the
+  // file could not be read whole: the document then stays as it was.
   bool OnOpenDocument(const CString& path);
   // Writes the whole document to the path through the scene's safe writer:
   // the old file stays whole until the new one is complete. False, after
@@ -255,6 +255,10 @@ class CPlorvaneDoc : public CCommandTarget {
   // on (from the first while the initial positions are selected) become
   // moves to the values on the chosen axes.
   void PropagateSnap(CQor3DObject* object, const bool axes[3], const double values[3]);
+  // Writes a snap's values on the axes into the object's initial spot or its
+  // step in the selected sequence (a step that turns or orbits only when
+  // anyKind), and propagates them when asked.
+  void WriteSnap(CQor3DObject* object, const bool axes[3], const double values[3], bool anyKind, bool propagate);
   void RefreshAnimationController();
   void BindUpdateRules();
   void OnUpdateInteractionMode(CCmdUI& ui, int mode);

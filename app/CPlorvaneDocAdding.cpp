@@ -13,6 +13,7 @@
 #include "CQor3DAnimationObject.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
+#include "CTextCodec.h"
 #include "CommandIds.h"
 #include "MessageBox.h"
 
@@ -46,8 +47,6 @@ const char* const kImportFilter =
     "Sketchup (*.skp)|*.skp;*.SKP|"
     "Models (*.obj;*.stl;*.dxf;*.dae;*.3ds)|*.obj;*.OBJ;*.stl;*.STL;*.dxf;*.DXF;*.dae;*.DAE;*.3ds;*.3DS|"
     "All Files (*.*)|*";
-
-CString ToPath(const wxString& path) { return CString(path.utf8_str().data()); }
 
 void StandOnFloor(CQor3DObject* object) { object->SetPositionY(object->GetSizeY() / 2); }
 
@@ -129,7 +128,7 @@ CQor3DObject* CPlorvaneDoc::ImportObject(const wxString& path, bool asDocument) 
   if (CPlorvaneView* view = GetView()) view->MakeCurrent();
   m_pScene->CompactObjectList();
   m_pScene->ClearLastImportError();
-  const CString file = ToPath(path);
+  const CString file = CTextCodec::ToFilePath(path);
   CQor3DObject* object =
       asDocument ? m_pScene->ImportAnimationDocument(file, kNestedAnimation) : m_pScene->ImportFile(file, 0);
   // A model that cannot be read still comes as a cube, and a document that
@@ -170,7 +169,7 @@ void CPlorvaneDoc::OnAddImportProportional() {
   if (path.empty()) return;
   CQor3DObject* object = ImportObject(path, false);
   if (!object) return;
-  if (ToPath(path).Find(kDocumentExtension) < 0) {
+  if (CTextCodec::ToFilePath(path).Find(kDocumentExtension) < 0) {
     AddNewObject(object);
     StandOnFloor(object);
     return;
@@ -187,7 +186,7 @@ void CPlorvaneDoc::OnReplaceWithImport() {
     UpdateAllViews();
     return;
   }
-  CQor3DObject* object = ImportObject(path, ToPath(path).Find(kDocumentExtension) >= 0);
+  CQor3DObject* object = ImportObject(path, CTextCodec::ToFilePath(path).Find(kDocumentExtension) >= 0);
   if (!object) return;
   object->SetImmediateMode(false);
   m_pScene->AddObject(object, 0, 0, 0, 0);

@@ -93,7 +93,7 @@ void CPlorvaneDoc::OnLoadRobotParts() {
   CString paths[4];
   const char* const titles[4] = {"Load Head", "Load Upper Arm", "Load Lower Arm", "Load Base"};
   for (int i = 0; i < 4; ++i)
-    paths[i] = CTextCodec::FromWx(CFileChooser::ChooseFile(m_pFrame, false, kModelFilter, nullptr, titles[i]));
+    paths[i] = CTextCodec::ToFilePath(CFileChooser::ChooseFile(m_pFrame, false, kModelFilter, nullptr, titles[i]));
   MakeViewCurrent();
   if (auto* twoJoint = dynamic_cast<CQor3DRobot2Joint*>(arm))
     twoJoint->LoadRobotParts(paths[0], paths[1], paths[2], paths[3]);

@@ -93,7 +93,7 @@ void CPlorvaneDoc::OnSetTexture() {
   const wxString path = CFileChooser::ChooseFile(nullptr, true, kTextureFilter, "jpg");
   if (path.empty()) return;
   MakeViewCurrent();
-  const CString file = CTextCodec::FromWx(path);
+  const CString file = CTextCodec::ToFilePath(path);
   const int texture = m_pScene->LoadTextureFile(file, file);
   // A failure code kept as a texture index would strip the objects of their
   // textures without a word.
@@ -355,7 +355,7 @@ void CPlorvaneDoc::OnDxfToImage() {
   const wxString path = CFileChooser::ChooseFile(nullptr, false, kDrawingFilter);
   if (path.empty()) return;
   m_pScene->ClearLastImportError();
-  m_pScene->WriteDxfTestImages(CTextCodec::FromWx(path));
+  m_pScene->WriteDxfTestImages(CTextCodec::ToFilePath(path));
   if (!m_pScene->GetLastImportError().IsEmpty())
     AfxMessageBox(m_pScene->GetLastImportError(), MB_OK | MB_ICONEXCLAMATION);
 }
@@ -363,7 +363,7 @@ void CPlorvaneDoc::OnDxfToImage() {
 void CPlorvaneDoc::OnExportSelection() {
   const wxString path = CFileChooser::ChooseFile(nullptr, true, kExportFilter, "obj");
   if (path.empty()) return;
-  if (!m_pScene->ExportSelectionToObj(CTextCodec::FromWx(path))) {
+  if (!m_pScene->ExportSelectionToObj(CTextCodec::ToFilePath(path))) {
     const CString reason = m_pScene->GetLastImportError();
     AfxMessageBox(reason.IsEmpty() ? CString("The selection could not be exported.") : reason,
                   MB_OK | MB_ICONEXCLAMATION);

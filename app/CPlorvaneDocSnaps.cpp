@@ -89,6 +89,20 @@ void CPlorvaneDoc::PropagateSnap(CQor3DObject* object, const bool axes[3], const
   }
 }
 
+void CPlorvaneDoc::WriteSnap(CQor3DObject* object, const bool axes[3], const double values[3], bool anyKind,
+                             bool propagate) {
+  if (m_nSequenceIndex < 0) {
+    if (CQor3DAnimationInitialSpot* spot = m_pCurrentAnimation->FindSpot(object)) {
+      if (axes[0]) spot->m_x = values[0];
+      if (axes[1]) spot->m_y = values[1];
+      if (axes[2]) spot->m_z = values[2];
+    }
+  } else if (CQor3DAnimationSimulStep* step = StepIn(m_pCurrentAnimation, m_nSequenceIndex, object)) {
+    if (anyKind || step->GetKind() == CQor3DAnimationSimulStep::kMove) SetStepTarget(step, axes, values);
+  }
+  if (propagate) PropagateSnap(object, axes, values);
+}
+
 void CPlorvaneDoc::SnapSelection(int code, bool x, bool y, bool z) {
   if (m_pCurrentAnimation && m_pScene->GetSelectedObject()) {
     const bool axes[3] = {x, y, z};
@@ -104,17 +118,8 @@ void CPlorvaneDoc::SnapSelection(int code, bool x, bool y, bool z) {
       if (x) object->SetPositionX(values[0]);
       if (y) object->SetPositionY(values[1]);
       if (z) object->SetPositionZ(values[2]);
-      if (m_nSequenceIndex < 0) {
-        if (CQor3DAnimationInitialSpot* spot = m_pCurrentAnimation->FindSpot(object)) {
-          if (x) spot->m_x = values[0];
-          if (y) spot->m_y = values[1];
-          if (z) spot->m_z = values[2];
-        }
-      } else if (CQor3DAnimationSimulStep* step = StepIn(m_pCurrentAnimation, m_nSequenceIndex, object)) {
-        // A turning or orbiting step keeps its pivot.
-        if (step->GetKind() == CQor3DAnimationSimulStep::kMove) SetStepTarget(step, axes, values);
-      }
-      if (propagate) PropagateSnap(object, axes, values);
+      // A turning or orbiting step keeps its pivot.
+      WriteSnap(object, axes, values, false, propagate);
       // Each object's recording is refused with its own message; when none
       // is refused, one recording after the last object writes the same.
       if (refused) RecordSelectionPositions();
@@ -136,13 +141,8 @@ void CPlorvaneDoc::OnSnapToFloor() {
       CQor3DObject* object = selected.GetAt(i);
       const double y = m_pScene->GetFloorOffset(object);
       const double values[3] = {0.0, y, 0.0};
-      if (m_nSequenceIndex < 0) {
-        if (CQor3DAnimationInitialSpot* spot = m_pCurrentAnimation->FindSpot(object)) spot->m_y = y;
-      } else if (CQor3DAnimationSimulStep* step = StepIn(m_pCurrentAnimation, m_nSequenceIndex, object)) {
-        step->SetY(y);
-      }
+      WriteSnap(object, axes, values, true, propagate);
       object->SetPositionY(y);
-      if (propagate) PropagateSnap(object, axes, values);
     }
   }
   RecordSelectionPositions();

@@ -185,10 +185,10 @@ void CPlorvaneView::PlayFrame() {
   CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
   if (!animation) return;
   PlayerFor(*animation).Evaluate(m_dTime);
-  DriveNestedObjects();
   double start = 0, end = 0, fraction = 0;
   int index = 0;
   animation->FindSequence(m_dTime, start, end, index, fraction);
+  DriveNestedObjects(index, fraction);
   CMainFrame* frame = m_pDoc->GetFrame();
   if (frame && frame->GetAnimationControllerDlg())
     frame->GetAnimationControllerDlg()->UpdateTimeline(m_dTime * 1000, index);
@@ -206,10 +206,12 @@ CQor3DAnimationPlayer& CPlorvaneView::PlayerFor(const CQor3DAnimation& animation
   return *m_player;
 }
 
-void CPlorvaneView::DriveNestedObjects() {
+void CPlorvaneView::DriveNestedObjects(int sequenceIndex, double fraction) {
   CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
   const double p = m_dTime;
   const double step = TimeStep();
+  CQor3DAnimationSequence* sequence =
+      p > 0 && animation->GetSequenceCount() > 0 ? animation->GetSequenceAt(sequenceIndex) : nullptr;
   for (int s = 0; s < animation->GetSpotCount(); ++s) {
     CQor3DAnimationInitialSpot* spot = animation->GetSpotAt(s);
     CQor3DObject* object = spot ? spot->GetObject() : nullptr;
@@ -219,19 +221,9 @@ void CPlorvaneView::DriveNestedObjects() {
     CString name;
     double startTime = 0;
     spot->GetNestedAnimation(name, startTime);
-    CQor3DAnimationSimulStep* simulStep = nullptr;
+    CQor3DAnimationSimulStep* simulStep = sequence ? sequence->FindStep(object) : nullptr;
     double from = 0, to = 0;
-    double fraction = 0;
-    if (p > 0) {
-      double start = 0, end = 0;
-      int index = 0;
-      animation->FindSequence(p, start, end, index, fraction);
-      if (animation->GetSequenceCount() > 0) {
-        CQor3DAnimationSequence* sequence = animation->GetSequenceAt(index);
-        simulStep = sequence ? sequence->FindStep(object) : nullptr;
-        if (simulStep) simulStep->GetNestedAnimation(name, from, to);
-      }
-    }
+    if (simulStep) simulStep->GetNestedAnimation(name, from, to);
     double t = 0;
     if (p == 0) {
       t = startTime;

@@ -177,7 +177,9 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
   // The play position's step: 1 / frames per pass; 0 for a rate of 0 or
   // less, which holds the animation at its start.
   double TimeStep() const;
-  void DriveNestedObjects();
+  // The nested animation objects follow the play position, which lies in
+  // the sequence of the index, this fraction of the way through it.
+  void DriveNestedObjects(int sequenceIndex, double fraction);
   void ResetNestedObjects();
 
   CPlorvaneDoc* m_pDoc;

@@ -216,7 +216,6 @@ void CPlorvaneView::OnLButtonUp(wxMouseEvent& event) {
         }
         if (m_bPropagatePositions) PropagatePosition(object, sequence);
       }
-      RefreshAfterEdit();
       ClearHandles(object);
       // A resize is the object's size in every sequence.
       if (CQor3DAnimationInitialSpot* spot = animation->FindSpot(object)) {
@@ -225,6 +224,11 @@ void CPlorvaneView::OnLButtonUp(wxMouseEvent& event) {
         spot->m_sizeZ = object->GetSizeZ();
       }
     }
+    // Once for the whole selection: with an animation and not playing it
+    // shows nothing and only hands each turning step its object's matrix,
+    // which nothing above changes, so once per object would walk the whole
+    // selection once per object for the same result.
+    RefreshAfterEdit();
   }
   for (int i = 0; i < selected.GetSize(); ++i) ClearHandles(selected.GetAt(i));
   scene->ClearHandleFlags();

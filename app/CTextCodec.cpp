@@ -17,3 +17,5 @@ CString CTextCodec::FromWx(const wxString& text) {
   const wxCharBuffer bytes = text.mb_str(Codec());
   return CString(bytes.data() ? bytes.data() : "");
 }
+
+CString CTextCodec::ToFilePath(const wxString& path) { return CString(path.utf8_str().data()); }

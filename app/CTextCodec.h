@@ -10,4 +10,7 @@ class CTextCodec {
  public:
   static wxString ToWx(const CString& text);
   static CString FromWx(const wxString& text);
+  // File names go to the system in its own encoding, UTF-8, not in the
+  // documents' one: a name the code page cannot spell must still open.
+  static CString ToFilePath(const wxString& path);
 };

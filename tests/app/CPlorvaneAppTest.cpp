@@ -100,6 +100,26 @@ TEST(PlorvaneAppTest, StartingWithADocumentPathOpensIt) {
   std::filesystem::remove(path);
 }
 
+TEST(PlorvaneAppTest, StartingWithAnUnreadablePathShowsWhyAndStartsANewDocument) {
+  const std::string path = TempPath("not-there.3DQorAnimation");
+  CPlorvaneApp& app = TheApp();
+  wxArrayString arguments;
+  arguments.Add(path);
+  DialogAnswer answer(wxID_OK);
+  ASSERT_TRUE(app.InitInstance(arguments, false));
+  CMainFrame* frame = app.GetMainFrame();
+  ASSERT_NE(frame, nullptr);
+  Pump();
+  EXPECT_EQ(answer.m_messages.size(), 1u);
+  EXPECT_TRUE(frame->GetDocShell()->GetPathName().empty());
+  CPlorvaneDoc* doc = frame->GetDocument();
+  ASSERT_EQ(doc->m_arrAnimations.GetSize(), 1);
+  EXPECT_EQ(doc->m_pCurrentAnimation, doc->m_arrAnimations.GetAt(0));
+  EXPECT_EQ(doc->m_pCurrentAnimation->GetName(), "Initial Animation");
+  CMessageBox::SetHandler(nullptr);
+  delete frame;
+}
+
 TEST(PlorvaneAppTest, SaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
   CPlorvaneApp::IgnoreFileSizeSignal();
   const std::string path = TempPath("limit.3DQorAnimation");

@@ -385,6 +385,17 @@ TEST_F(SelectedObjectsTest, ExportSelectionWritesTheFilesOrSaysWhy) {
   ChooseFile(m_folder / "no-such-folder/part.obj");
   m_frame->RouteCommand(ID_BUTTON_EXPORT_SELECTION);
   EXPECT_EQ(boxes.Shown().size(), 1u);
+
+  // Names the documents' code page cannot spell, or spells otherwise than
+  // the file system, still name the file chosen.
+  boxes.Clear();
+  for (const char* name : {"Modèle.obj", "Модель.obj"}) {
+    const std::string chosen = m_folder / name;  // UTF-8, as the file system spells it
+    CFileChooser::SetHandler([chosen](bool, const wxString&) { return wxString::FromUTF8(chosen); });
+    m_frame->RouteCommand(ID_BUTTON_EXPORT_SELECTION);
+    EXPECT_TRUE(std::filesystem::exists(chosen)) << name;
+  }
+  EXPECT_TRUE(boxes.Shown().empty());
 }
 
 }  // namespace

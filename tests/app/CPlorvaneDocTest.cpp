@@ -95,6 +95,40 @@ TEST_F(DocumentTest, OpenOfADamagedFileShowsWhyAndLeavesTheDocumentUntitled) {
   EXPECT_EQ(boxes.Shown().size(), 1u);
 }
 
+TEST_F(DocumentTest, OpenThatFailsKeepsTheDocumentThatWasThere) {
+  const std::string good = File("kept.3DQorAnimation");
+  ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(good));
+  std::vector<char> truncated = ReadBytes(good);
+  truncated.resize(truncated.size() / 2);
+  const std::string damaged = File("half.3DQorAnimation");
+  WriteBytes(damaged, truncated);
+
+  CQor3DObject* box = AddCube("Unsaved Box");
+  CScene* scene = m_doc->GetScene();
+  CQor3DAnimation* current = m_doc->m_pCurrentAnimation;
+  m_doc->m_nSequenceIndex = 0;
+  for (const std::string& path : {damaged, File("missing.3DQorAnimation")}) {
+    SCOPED_TRACE(path);
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(m_frame->GetDocShell()->OpenDocumentFile(path));
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_doc->GetScene(), scene);
+    ASSERT_EQ(scene->GetObjectList()->GetSize(), 1.0);
+    EXPECT_EQ(scene->GetObjectList()->GetAt(0.0), box);
+    ASSERT_EQ(m_doc->m_arrAnimations.GetSize(), 1);
+    EXPECT_EQ(m_doc->m_pCurrentAnimation, current);
+    EXPECT_NE(current->FindSpot(box), nullptr);
+    EXPECT_EQ(m_doc->m_nSequenceIndex, 0);
+    ASSERT_EQ(m_frame->GetAnimationCombo()->GetCount(), 1u);
+  }
+  // The kept document still saves whole.
+  const std::string again = File("kept-again.3DQorAnimation");
+  ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(again));
+  ASSERT_TRUE(m_frame->GetDocShell()->OpenDocumentFile(again));
+  ASSERT_EQ(m_doc->GetScene()->GetObjectList()->GetSize(), 1.0);
+  EXPECT_EQ(m_doc->GetScene()->GetObjectList()->GetAt(0.0)->GetName(), "Unsaved Box");
+}
+
 TEST_F(DocumentTest, AFileWithoutAnimationsLeavesNoneCurrentAndNewFillsTheCombo) {
   const std::string path = File("empty.3DQorAnimation");
   {
