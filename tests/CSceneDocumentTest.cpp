@@ -454,6 +454,42 @@ TEST_F(CSceneDocumentTest, ABodyCutAtAnyByteFails) {
   }
 }
 
+// A body with any one byte overwritten either reads or fails as a format
+// error, and a failure leaves no object, texture or temporary file behind.
+TEST_F(CSceneDocumentTest, ABodyWithAnyByteOverwrittenReadsOrFailsCleanly) {
+  CScene scene;
+  CQor3DObject* cube = scene.CreateObject(4);
+  cube->SetTopTextureId(LoadBitmap(scene, "spoilt.bmp", 1, 2, 3));
+  scene.AddObject(cube, 0, 0, 0, 0);
+  WriteSmallDocument(Path("spoilt-inner.3DQorAnimation"));
+  scene.AddObject(scene.ImportAnimationDocument(Path("spoilt-inner.3DQorAnimation").c_str(), 18), 0, 0, 0, 0);
+  AnimationList animations;
+  CQor3DAnimation* animation = animations.Add(scene, "a");
+  animation->AddSequence(scene.CreateSequence(1.0));
+  for (double i = 0; i < scene.GetObjectList()->GetSize(); ++i) animation->AddObject(scene.GetObjectList()->GetAt(i));
+  const Bytes body = BodyOf(scene, &animations.list);
+
+  for (size_t at = 0; at < body.size(); ++at) {
+    for (unsigned char value : {0x00, 0xFF, 0x80}) {
+      if (body[at] == value) continue;
+      Bytes spoilt = body;
+      spoilt[at] = value;
+      CScene read;
+      AnimationList readAnimations;
+      try {
+        ReadBytes(spoilt, read, readAnimations);
+      } catch (CArchiveException&) {
+        EXPECT_EQ(read.GetObjectList()->GetSize(), 0) << at;
+        EXPECT_EQ(readAnimations.Size(), 0) << at;
+        EXPECT_EQ(read.GetTextureIds()->GetSize(), 0) << at;
+        EXPECT_EQ(read.Textures().GetTempFileCount(), 0u) << at;
+      } catch (...) {
+        ADD_FAILURE() << "byte " << at << " set to " << int(value) << ": not a format error";
+      }
+    }
+  }
+}
+
 // A code no class has (reserved, past the table, negative) leaves the rest
 // of the body unreadable; so does a negative count.
 TEST_F(CSceneDocumentTest, UnknownTypeCodesAndNegativeCountsAreFormatErrors) {
