@@ -455,7 +455,8 @@ TEST_F(CSceneDocumentTest, ABodyCutAtAnyByteFails) {
 }
 
 // A body with any one byte overwritten either reads or fails as a format
-// error, and a failure leaves no object, texture or temporary file behind.
+// error, as a document or as a nested import, and a failure leaves no object,
+// texture or temporary file behind.
 TEST_F(CSceneDocumentTest, ABodyWithAnyByteOverwrittenReadsOrFailsCleanly) {
   CScene scene;
   CQor3DObject* cube = scene.CreateObject(4);
@@ -485,6 +486,16 @@ TEST_F(CSceneDocumentTest, ABodyWithAnyByteOverwrittenReadsOrFailsCleanly) {
         EXPECT_EQ(read.Textures().GetTempFileCount(), 0u) << at;
       } catch (...) {
         ADD_FAILURE() << "byte " << at << " set to " << int(value) << ": not a format error";
+      }
+      // Imported as a nested document it gives an object or nothing.
+      CScene importing;
+      CQor3DObject* imported = nullptr;
+      EXPECT_NO_THROW(imported = importing.ImportAnimationDocument(Path("in.3DQorAnimation").c_str(), 18)) << at;
+      if (imported) {
+        CScene::DeleteObjectTree(imported);
+      } else {
+        EXPECT_EQ(importing.GetTextureIds()->GetSize(), 0) << at;
+        EXPECT_EQ(importing.Textures().GetTempFileCount(), 0u) << at;
       }
     }
   }
