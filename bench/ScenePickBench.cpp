@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <cmath>
 #include <memory>
@@ -41,5 +42,35 @@ BENCHMARK(BM_ClickPick)
     ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
     ->ArgNames({"objects", "culling"})
     ->Unit(benchmark::kMillisecond);
+
+// A click through a crowded line of sight: every cube stands in one place
+// under the cursor, so each one adds hit records that the pick must match to
+// its object.
+void BM_ClickPickThroughAStack(benchmark::State& state) {
+  if (!MakeSceneContextCurrent()) {
+    state.SkipWithError("no offscreen OpenGL context");
+    return;
+  }
+  const int count = static_cast<int>(state.range(0));
+  auto scene = NewWindowScene();
+  for (int i = 0; i < count; ++i) scene->AddObject(scene->CreateObject(4), 10.0f, 0.5f, 10.0f, 0);
+  scene->ViewFront();
+  scene->Draw(-1);
+  glFinish();
+  GLdouble modelview[16], projection[16], wx = 0.0, wy = 0.0, wz = 0.0;
+  GLint viewport[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  gluProject(10.0, 0.5, 10.0, modelview, projection, viewport, &wx, &wy, &wz);
+  for (auto _ : state) {
+    CQor3DObject* picked = scene->PickObject(static_cast<int>(wx), viewport[3] - static_cast<int>(wy));
+    if (!picked) state.SkipWithError("the stack is not under the cursor");
+    benchmark::DoNotOptimize(picked);
+    glFinish();
+  }
+  scene.reset();
+}
+BENCHMARK(BM_ClickPickThroughAStack)->Arg(1000)->Arg(10000)->ArgName("objects")->Unit(benchmark::kMillisecond);
 
 }  // namespace

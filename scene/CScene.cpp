@@ -114,10 +114,6 @@ void CScene::AddObject(CQor3DObject* object, float x, float y, float z, int rese
 
   HandLabelFontAndTextures(object);
   object->SetScene(this);
-  object->GetChildren()->ForEach([this](CQor3DObject* child) {
-    child->SetScene(this);
-    HandLabelFontAndTextures(child);
-  });
 
   object->SetPositionX(x);
   object->SetPositionY(y);
@@ -149,6 +145,10 @@ void CScene::HandLabelFontAndTextures(CQor3DObject* object) {
   object->SetFontListBase(m_labelFont.GetListBase());
   object->SetGlyphMetrics(m_labelFont.GetGlyphMetrics());
   object->SetTextureTable(m_textures.GetIds());
+  // Down the whole tree, as SetScene goes: the objects of a document nested
+  // inside a nested document are grandchildren, made before any scene held
+  // them, and would otherwise draw without their textures.
+  object->GetChildren()->ForEach([this](CQor3DObject* child) { HandLabelFontAndTextures(child); });
 }
 
 void CScene::DeleteObject(CQor3DObject* object) {

@@ -668,7 +668,8 @@ class CScene : public CQor3DObjectHost {
   // holds, so that deleting the department's children deletes only what
   // nothing else holds, each once.
   static void DetachSharedMembers(const CQor3DObjectList& list, CQor3DObject* department);
-  // The label font and the texture table every added object and child gets.
+  // The label font and the texture table every added object and every object
+  // below it gets.
   void HandLabelFontAndTextures(CQor3DObject* object);
 
   // Objects and ids.

@@ -144,6 +144,17 @@ float CSceneMouseEditor::DragStep(float x, float y, double moveX, double moveY) 
 }
 
 bool CSceneMouseEditor::ReadWorldPointUnderCursor(int x, int y, double* world, float* depth) {
+  // A cursor outside the window has no pixel to read: known before the
+  // redraw below, which would cost a whole frame on every move of a drag
+  // that leaves the window.
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const int windowY = viewport[3] - y;
+  if (x < viewport[0] || x >= viewport[0] + viewport[2] || windowY < viewport[1] ||
+      windowY >= viewport[1] + viewport[3]) {
+    return false;
+  }
+
   // The depth buffer of a frame already shown is undefined once the buffers
   // have been swapped, so draw the depth of the frame again (colour writes
   // off) and read that.
@@ -157,13 +168,8 @@ bool CSceneMouseEditor::ReadWorldPointUnderCursor(int x, int y, double* world, f
   renderer.SetPicking(picking);
   glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
 
+  // The matrices as the redraw left them: the camera's.
   const WindowTransform window;
-  const GLint* viewport = window.viewport;
-  const int windowY = viewport[3] - y;
-  if (x < viewport[0] || x >= viewport[0] + viewport[2] || windowY < viewport[1] ||
-      windowY >= viewport[1] + viewport[3]) {
-    return false;
-  }
   glReadPixels(x, windowY, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, depth);
   // The depth read is the one at the pixel's centre, not at its corner.
   window.Unproject(x + 0.5, windowY + 0.5, *depth, world);

@@ -2,6 +2,7 @@
 
 #include <GL/glu.h>
 #include <algorithm>
+#include <unordered_map>
 
 #include "CQor3DObject.h"
 #include "CScene.h"
@@ -64,10 +65,11 @@ bool CScenePicker::RunPickPass(int x, int y, int drawArgument, std::vector<PickH
       for (GLint record = 0; record < count && at + 3 <= size; ++record) {
         const GLuint names = m_selectBuffer[at];
         if (names > 0 && at + 3 + names <= size) {
-          hits->push_back({m_selectBuffer[at + 2 + names], m_selectBuffer[at + 1]});
+          hits->push_back({m_selectBuffer[at + 2 + names], m_selectBuffer[at + 1], nullptr});
         }
         at += 3 + names;
       }
+      FindHitObjects(hits);
       return true;
     }
     // A dense scene under the cursor gives more records than fit: make room
@@ -77,9 +79,29 @@ bool CScenePicker::RunPickPass(int x, int y, int drawArgument, std::vector<PickH
   }
 }
 
-CQor3DObject* CScenePicker::ObjectForName(GLuint name) {
-  if (name <= kLastReservedName) return nullptr;
-  return m_scene.FindObjectById(static_cast<float>(name));
+void CScenePicker::FindHitObjects(std::vector<PickHit>* hits) {
+  // The id a name stands for, as CScene::FindObjectById compares it.
+  auto idOf = [](GLuint name) { return static_cast<double>(static_cast<float>(name)); };
+  // One walk over the list for every name at once: a click through a crowded
+  // line of sight records a hit per object there, and looking each name up on
+  // its own walked the whole list once per hit.
+  std::unordered_map<double, CQor3DObject*> objects;
+  for (const PickHit& hit : *hits)
+    if (hit.name > kLastReservedName) objects.emplace(idOf(hit.name), nullptr);
+  size_t missing = objects.size();
+  CQor3DObjectList* list = m_scene.GetObjectList();
+  for (double i = 0; missing > 0 && i < list->GetSize(); ++i) {
+    CQor3DObject* object = list->GetAt(i);
+    if (!object) continue;
+    const auto found = objects.find(object->GetPickId());
+    // The first object carrying the id, as the scene's own search finds it.
+    if (found != objects.end() && !found->second) {
+      found->second = object;
+      --missing;
+    }
+  }
+  for (PickHit& hit : *hits)
+    if (hit.name > kLastReservedName) hit.object = objects[idOf(hit.name)];
 }
 
 void CScenePicker::ClearSelectionUnlessMultiSelect() {
@@ -99,12 +121,13 @@ void CScenePicker::Pick(int drawArgument) {
     // it; any other object takes it only when it is nearer.
     const float selectedId = static_cast<float>(m_scene.GetSelectedId());
     long result = -1;
+    CQor3DObject* resultObject = nullptr;
     GLuint best = 0;
     bool locked = false;
     for (const PickHit& hit : hits) {
       const GLuint n = hit.name;
       if (n > kLastReservedName) {
-        CQor3DObject* object = ObjectForName(n);
+        CQor3DObject* object = hit.object;
         // A name no object carries (a child still drawn under an id its group
         // gave up) must not become the selection.
         if (!object) continue;
@@ -115,10 +138,12 @@ void CScenePicker::Pick(int drawArgument) {
       if (n == CSceneRenderer::kFloorName) continue;
       if (static_cast<float>(n) == selectedId || n <= CScene::kCornerHandle) {
         result = n;
+        resultObject = hit.object;
         best = hit.minDepth;
         locked = true;
       } else if (hit.minDepth < best || (best == 0 && !locked)) {
         result = n;
+        resultObject = hit.object;
         best = hit.minDepth;
       }
     }
@@ -132,7 +157,7 @@ void CScenePicker::Pick(int drawArgument) {
       ClearSelectionUnlessMultiSelect();
     } else if (static_cast<float>(result) != selectedId) {
       if (selectedId >= 0 && !m_scene.IsMultiSelect()) m_scene.DeselectAll();
-      CQor3DObject* object = ObjectForName(static_cast<GLuint>(result));
+      CQor3DObject* object = resultObject;
       ObjectArray selected;
       m_scene.GetSelectedObjects(selected);
       bool dragEnabled = false;
@@ -236,7 +261,7 @@ CQor3DObject* CScenePicker::PickObject(int x, int y) {
   const PickHit* nearest = nullptr;
   for (const PickHit& hit : hits) {
     if (hit.name == CSceneRenderer::kGridName) continue;
-    if (hit.name > kLastReservedName && !ObjectForName(hit.name)) continue;
+    if (hit.name > kLastReservedName && !hit.object) continue;
     if (!nearest || hit.minDepth < nearest->minDepth) nearest = &hit;
   }
   if (!nearest) return nullptr;
@@ -250,7 +275,7 @@ CQor3DObject* CScenePicker::PickObject(int x, int y) {
   const float selectedId = static_cast<float>(m_scene.GetSelectedId());
   if (n > kLastReservedName && static_cast<float>(n) != selectedId) {
     if (selectedId >= 0 && !m_scene.IsMultiSelect()) m_scene.DeselectAll();
-    return ObjectForName(n);
+    return nearest->object;
   }
   return nullptr;
 }

@@ -51,15 +51,16 @@ class CScenePicker {
   struct PickHit {
     GLuint name;
     GLuint minDepth;
+    CQor3DObject* object;  // carrying the name above the reserved ones; else null
   };
   // Runs the name pass in selection mode on a small region around the window
-  // point (y from the top) and returns its hit records in buffer order. The
-  // buffer grows until every record fits; false only when even the largest
-  // buffer overflows.
+  // point (y from the top) and returns its hit records in buffer order, each
+  // with the object that carries its name. The buffer grows until every
+  // record fits; false only when even the largest buffer overflows.
   bool RunPickPass(int x, int y, int drawArgument, std::vector<PickHit>* hits);
-  // The object carrying a selection name above the reserved ones; null when
-  // no object of the scene carries it.
-  CQor3DObject* ObjectForName(GLuint name);
+  // Gives each hit whose name is above the reserved ones the first object of
+  // the scene that carries it; null when none does.
+  void FindHitObjects(std::vector<PickHit>* hits);
   // Sets the scene's handle flags so that only the given one is on.
   void SetSceneHandle(int handle);
   // Sets the nine handle highlights of an object so that only the given one

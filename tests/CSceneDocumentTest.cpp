@@ -454,6 +454,53 @@ TEST_F(CSceneDocumentTest, ABodyCutAtAnyByteFails) {
   }
 }
 
+// A body with any one byte overwritten either reads or fails as a format
+// error, as a document or as a nested import, and a failure leaves no object,
+// texture or temporary file behind.
+TEST_F(CSceneDocumentTest, ABodyWithAnyByteOverwrittenReadsOrFailsCleanly) {
+  CScene scene;
+  CQor3DObject* cube = scene.CreateObject(4);
+  cube->SetTopTextureId(LoadBitmap(scene, "spoilt.bmp", 1, 2, 3));
+  scene.AddObject(cube, 0, 0, 0, 0);
+  WriteSmallDocument(Path("spoilt-inner.3DQorAnimation"));
+  scene.AddObject(scene.ImportAnimationDocument(Path("spoilt-inner.3DQorAnimation").c_str(), 18), 0, 0, 0, 0);
+  AnimationList animations;
+  CQor3DAnimation* animation = animations.Add(scene, "a");
+  animation->AddSequence(scene.CreateSequence(1.0));
+  for (double i = 0; i < scene.GetObjectList()->GetSize(); ++i) animation->AddObject(scene.GetObjectList()->GetAt(i));
+  const Bytes body = BodyOf(scene, &animations.list);
+
+  for (size_t at = 0; at < body.size(); ++at) {
+    for (unsigned char value : {0x00, 0xFF, 0x80}) {
+      if (body[at] == value) continue;
+      Bytes spoilt = body;
+      spoilt[at] = value;
+      CScene read;
+      AnimationList readAnimations;
+      try {
+        ReadBytes(spoilt, read, readAnimations);
+      } catch (CArchiveException&) {
+        EXPECT_EQ(read.GetObjectList()->GetSize(), 0) << at;
+        EXPECT_EQ(readAnimations.Size(), 0) << at;
+        EXPECT_EQ(read.GetTextureIds()->GetSize(), 0) << at;
+        EXPECT_EQ(read.Textures().GetTempFileCount(), 0u) << at;
+      } catch (...) {
+        ADD_FAILURE() << "byte " << at << " set to " << int(value) << ": not a format error";
+      }
+      // Imported as a nested document it gives an object or nothing.
+      CScene importing;
+      CQor3DObject* imported = nullptr;
+      EXPECT_NO_THROW(imported = importing.ImportAnimationDocument(Path("in.3DQorAnimation").c_str(), 18)) << at;
+      if (imported) {
+        CScene::DeleteObjectTree(imported);
+      } else {
+        EXPECT_EQ(importing.GetTextureIds()->GetSize(), 0) << at;
+        EXPECT_EQ(importing.Textures().GetTempFileCount(), 0u) << at;
+      }
+    }
+  }
+}
+
 // A code no class has (reserved, past the table, negative) leaves the rest
 // of the body unreadable; so does a negative count.
 TEST_F(CSceneDocumentTest, UnknownTypeCodesAndNegativeCountsAreFormatErrors) {

@@ -206,6 +206,28 @@ TEST_F(SceneDraggingTest, OnlyDragsThatFollowTheCursorRedrawTheFrame) {
   }
 }
 
+// A drag that leaves the window has no point to follow: the object stays
+// and no frame is drawn to find that out.
+TEST_F(SceneDraggingTest, AFreeDragOutsideTheWindowNeitherMovesNorRedraws) {
+  CountingCube* cube = new CountingCube;
+  cube->ResetToDefaults();
+  scene->AddObject(cube, 30, 1, 30, 0);
+  Click(CursorAt(30, 1, 30));
+  HoldOn(cube, nullptr);
+  ASSERT_TRUE(scene->IsDragEnabled());
+  const float w = static_cast<float>(GLTestContext::kWidth);
+  const float h = static_cast<float>(GLTestContext::kHeight);
+  for (Cursor outside : {Cursor{-3, 20}, Cursor{w + 3, 20}, Cursor{20, -3}, Cursor{20, h + 3}}) {
+    SCOPED_TRACE(testing::Message() << outside.x << ", " << outside.y);
+    const Vec before = PositionOf(cube);
+    const int draws = cube->draws;
+    MoveTo(outside);
+    EXPECT_EQ(cube->draws, draws);
+    ExpectMoved(before, PositionOf(cube), {0, 0, 0});
+  }
+  Release({0, 0});
+}
+
 TEST_F(SceneDraggingTest, ConnectionsMoveByTheStepDespiteTheirRaisedHeight) {
   const struct {
     const char* what;

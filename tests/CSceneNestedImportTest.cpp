@@ -12,6 +12,7 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationObject.h"
 #include "CQor3DAnimationObjectExt.h"
+#include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
 #include "DocumentTestSupport.h"
@@ -353,6 +354,40 @@ TEST_F(CSceneNestedImportTest, AnObjectRecordRepeatingATextureNamesItsSlot) {
   const Bytes image = BitmapBytes(2, 1, 2, 3);
   EXPECT_EQ(slotOf(ArchiveBytes().String("bmp").Uint(static_cast<uint32_t>(image.size())).Raw(image)), 1);
   EXPECT_EQ(TextureLevelSize(m_scene, 1), std::make_pair(2, 2));
+}
+
+// Whether the object's recorded commands bind a texture.
+bool BindsATexture(CQor3DObject& object) {
+  object.BuildGeometry();
+  CQor3DGLCommandArray& commands = object.GetCommands();
+  for (int i = 0; i < commands.GetSize(); ++i)
+    if (commands[i] && commands[i]->GetOpcode() == CQor3DGLCommand::kBindTexture) return true;
+  return false;
+}
+
+// A document imported inside an imported document draws its textures too:
+// its objects are grandchildren of the object added to the scene.
+TEST_F(CSceneNestedImportTest, TheObjectsOfADocumentNestedTwiceDrawTheirTextures) {
+  const std::string inner = SmallDocument("inner.3DQorAnimation", 8, 255);
+  {
+    CScene middle;
+    CQor3DObject* nested = middle.ImportAnimationDocument(inner.c_str(), 18);
+    ASSERT_TRUE(nested);
+    middle.AddObject(nested, 0, 0, 0, 0);
+    AnimationList animations;
+    animations.Add(middle, "Initialize")->AddObject(nested);
+    middle.WriteContentToFile(Path("middle.3DQorAnimation").c_str(), &animations.list);
+  }
+  CQor3DObject* once = m_scene.ImportAnimationDocument(inner.c_str(), 18);
+  CQor3DObject* twice = m_scene.ImportAnimationDocument(Path("middle.3DQorAnimation").c_str(), 18);
+  ASSERT_TRUE(once && twice);
+  m_scene.AddObject(once, 0, 0, 0, 0);
+  m_scene.AddObject(twice, 0, 0, 0, 0);
+  CQor3DObject* child = once->GetChildren()->GetAt(0);
+  CQor3DObject* grandchild = twice->GetChildren()->GetAt(0)->GetChildren()->GetAt(0);
+  ASSERT_GE(grandchild->GetTextureId(), 0);
+  EXPECT_TRUE(BindsATexture(*child));
+  EXPECT_TRUE(BindsATexture(*grandchild));
 }
 
 }  // namespace
