@@ -1,7 +1,6 @@
 #include "CQor3DAnimationPlayer.h"
 
 #include <algorithm>
-#include <utility>
 #include <typeinfo>
 #include <unordered_set>
 
@@ -36,6 +35,10 @@ bool SetsPosition(int kind) {
          kind == CQor3DAnimationSimulStep::kOrbit;
 }
 
+const CQor3DObject* ObjectOf(const CQor3DAnimationInitialSpot* spot) { return spot ? spot->m_object : nullptr; }
+
+size_t StepCountOf(const CQor3DAnimationSequence* sequence) { return sequence ? sequence->m_steps.size() : 0; }
+
 }  // namespace
 
 CQor3DAnimationPlayer::CQor3DAnimationPlayer(const CQor3DAnimation& animation) : m_animation(animation) {}
@@ -52,14 +55,25 @@ void CQor3DAnimationPlayer::DropCheckpoints() {
   m_modes.clear();
 }
 
-CQor3DAnimationPlayer::Shape CQor3DAnimationPlayer::TakeShape() const {
-  Shape shape;
-  shape.spots.assign(m_animation.m_spots.begin(), m_animation.m_spots.end());
-  shape.sequences.assign(m_animation.m_sequences.begin(), m_animation.m_sequences.end());
-  shape.stepCounts.reserve(shape.sequences.size());
-  for (const CQor3DAnimationSequence* sequence : shape.sequences)
-    shape.stepCounts.push_back(sequence ? sequence->m_steps.size() : 0);
-  return shape;
+void CQor3DAnimationPlayer::TakeShape() {
+  m_shape.spots.clear();
+  for (const CQor3DAnimationInitialSpot* spot : m_animation.m_spots) m_shape.spots.push_back({spot, ObjectOf(spot)});
+  m_shape.sequences.assign(m_animation.m_sequences.begin(), m_animation.m_sequences.end());
+  m_shape.stepCounts.clear();
+  for (const CQor3DAnimationSequence* sequence : m_shape.sequences) m_shape.stepCounts.push_back(StepCountOf(sequence));
+}
+
+bool CQor3DAnimationPlayer::ShapeMatches() const {
+  const auto& spots = m_animation.m_spots;
+  const auto& sequences = m_animation.m_sequences;
+  if (spots.size() != m_shape.spots.size() || sequences.size() != m_shape.sequences.size()) return false;
+  for (size_t i = 0; i < spots.size(); ++i) {
+    if (spots[i] != m_shape.spots[i].spot || ObjectOf(spots[i]) != m_shape.spots[i].object) return false;
+  }
+  for (size_t i = 0; i < sequences.size(); ++i) {
+    if (sequences[i] != m_shape.sequences[i] || StepCountOf(sequences[i]) != m_shape.stepCounts[i]) return false;
+  }
+  return true;
 }
 
 // Every object must start from a spot of its own, so that its state at a
@@ -86,9 +100,8 @@ bool CQor3DAnimationPlayer::RecordsAllowCheckpoints() const {
 }
 
 bool CQor3DAnimationPlayer::CanUseCheckpoints() {
-  Shape shape = TakeShape();
-  if (!m_shapeKnown || !(shape == m_shape)) {
-    m_shape = std::move(shape);
+  if (!m_shapeKnown || !ShapeMatches()) {
+    TakeShape();
     m_shapeKnown = true;
     DropCheckpoints();
     m_objects.clear();

@@ -15,10 +15,11 @@ class CQor3DAnimationInitialSpot;
 // of every few sequences (and of the sequence last played) and replays at
 // most the sequences between the nearest such checkpoint and the current one.
 //
-// The checkpoints follow the animation's lists by themselves: spots, sequences
-// and steps added, removed or reordered rebuild them. Values written into a
-// spot or a step are not seen: whoever edits them while a player lives calls
-// Invalidate. Animations whose evaluation reaches across objects (placeholders
+// The checkpoints follow the animation's lists by themselves: spots and
+// sequences added, removed or reordered, steps added or removed, and another
+// object put into a spot (as replacing an object does) rebuild them. Other
+// values written into a spot or a step are not seen: whoever edits them while
+// a player lives calls Invalidate. Animations whose evaluation reaches across objects (placeholders
 // and replacements of nested animations, objects with children, objects whose
 // own classes add to the evaluation's setters) are evaluated in full, frame by
 // frame.
@@ -49,17 +50,23 @@ class CQor3DAnimationPlayer {
     std::vector<Entry> entries;
   };
 
-  // The lists as the checkpoints were made from them.
+  // The lists as the checkpoints were made from them: each spot with its
+  // object (the checkpoints hold the objects, and an object replaced in the
+  // records must not be written to), each sequence with its step count.
+  struct SpotShape {
+    const CQor3DAnimationInitialSpot* spot;
+    const CQor3DObject* object;
+  };
   struct Shape {
-    std::vector<const CQor3DAnimationInitialSpot*> spots;
+    std::vector<SpotShape> spots;
     std::vector<const CQor3DAnimationSequence*> sequences;
     std::vector<size_t> stepCounts;
-    bool operator==(const Shape& other) const {
-      return spots == other.spots && sequences == other.sequences && stepCounts == other.stepCounts;
-    }
   };
 
-  Shape TakeShape() const;
+  void TakeShape();
+  // Compares the animation's lists with m_shape in place: run every frame,
+  // it copies nothing.
+  bool ShapeMatches() const;
   // Checks the records once per shape, the objects every frame.
   bool CanUseCheckpoints();
   bool RecordsAllowCheckpoints() const;

@@ -123,7 +123,6 @@ class CQor3DObject {
     double oppositeMatrix[16];
     double size[3];
     bool visible;
-    bool matrixMode;
   };
   void SaveEvaluatedState(EvaluatedState& state) const;
   // Puts the state back as the evaluation's setters would have left it: the

@@ -210,7 +210,6 @@ void CQor3DObject::SaveEvaluatedState(EvaluatedState& state) const {
   std::copy(m_oppositeMatrix, m_oppositeMatrix + 16, state.oppositeMatrix);
   std::copy(m_size, m_size + 3, state.size);
   state.visible = m_visible;
-  state.matrixMode = m_matrixMode;
 }
 
 void CQor3DObject::RestoreEvaluatedState(const EvaluatedState& state, bool previousFromCurrent) {

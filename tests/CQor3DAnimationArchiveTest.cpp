@@ -6,6 +6,7 @@
 
 #include "ArchiveBytes.h"
 #include "CArchiveException.h"
+#include "CException.h"
 #include "CInvalidArgException.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
@@ -237,6 +238,29 @@ TEST_F(CQor3DAnimationArchiveTest, BadRecordsFailWithTheirError) {
   // Before version 5 a file has no animation data.
   CQor3DAnimation old(nullptr);
   EXPECT_EQ(ArchiveBytes::Read(whole, [&](CArchive& ar) { old.Load(4, ar, m_objects); }), whole.size());
+}
+
+// Any one byte of the record damaged (a count or a string length turned
+// huge or negative, a flag or an index changed): the record reads, or fails
+// with the archive's own errors; nothing else escapes, and with the sanitizers
+// nothing reads or leaks memory it should not.
+TEST_F(CQor3DAnimationArchiveTest, ADamagedByteReadsOrFailsCleanly) {
+  for (int version : {6, 13}) {
+    const Bytes whole = AnimationRecord(version);
+    for (size_t at = 0; at < whole.size(); ++at) {
+      for (unsigned char value : {0x00, 0x7F, 0x80, 0xFF}) {
+        Bytes damaged = whole;
+        damaged[at] = value;
+        CQor3DAnimation animation(nullptr);
+        try {
+          ArchiveBytes::Read(damaged, [&](CArchive& ar) { animation.Load(version, ar, m_objects); });
+        } catch (const CException&) {
+        } catch (...) {
+          ADD_FAILURE() << "version " << version << ", byte " << at << " set to " << int(value);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -141,6 +141,12 @@ TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
          w.animation.AddObject(w.objects.back().get());
        }},
       {"an object left out of matrix mode", false, [](World& w) { w.objects[4]->SetMatrixMode(false); }},
+      {"an object replaced in the records", false,
+       [](World& w) {
+         w.objects.push_back(std::make_unique<CQor3DSphereObject>());
+         w.objects.back()->SetPositionY(-7);
+         w.animation.ReplaceObject(w.objects[3].get(), w.objects.back().get());
+       }},
   };
   for (const Edit& edit : edits) {
     SCOPED_TRACE(edit.name);

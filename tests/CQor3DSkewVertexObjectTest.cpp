@@ -11,6 +11,7 @@
 
 #include "ArchiveBytes.h"
 #include "CArchiveException.h"
+#include "CException.h"
 #include "CQor3DQuadPolygon.h"
 #include "CQor3DSkewVertexObject.h"
 #include "CQor3DSkewVertexObjectExt.h"
@@ -319,6 +320,44 @@ TEST_F(CQor3DSkewVertexObjectTest, AFailedReadLeavesAnEmptySolidAndReachesTheCal
       EXPECT_TRUE(solid.GetCommands().IsEmpty());
       EXPECT_EQ(PixelsOfList(solid.GetGeometryDisplayList()), 0);
     }
+  }
+}
+
+// Any one byte of a record damaged (a count, an opcode, a back-reference or
+// a value): the solid reads, or the read fails with the archive's own errors;
+// either way no list is left open, and with the sanitizers nothing reads or
+// leaks memory it should not.
+TEST_F(CQor3DSkewVertexObjectTest, ADamagedByteReadsOrFailsCleanly) {
+  ArchiveBytes withReferences = BaseRecord(6);
+  withReferences.Int(5);
+  OldCommand(withReferences, 8, 0);
+  OldCommand(withReferences, 34, -0.5, -0.5, 0);
+  OldCommand(withReferences, 50, 1);
+  OldCommand(withReferences, 100, 0);
+  OldCommand(withReferences, 9, 0);
+  struct Case {
+    int version;
+    Bytes bytes;
+  };
+  for (const Case& c : {Case{13, SquareRecord().Get()}, Case{6, withReferences.Get()}}) {
+    for (size_t at = 0; at < c.bytes.size(); ++at) {
+      for (unsigned char value : {0x00, 0x7F, 0x80, 0xFF}) {
+        Bytes damaged = c.bytes;
+        damaged[at] = value;
+        CQor3DSkewVertexObjectExt solid;
+        try {
+          ArchiveBytes::Read(damaged, [&](CArchive& ar) { solid.Load(c.version, ar, &m_scene); });
+        } catch (const CException&) {
+        } catch (...) {
+          ADD_FAILURE() << "version " << c.version << ", byte " << at << " set to " << int(value);
+        }
+        GLint compiling = -1;
+        glGetIntegerv(GL_LIST_INDEX, &compiling);
+        ASSERT_EQ(compiling, 0) << "version " << c.version << ", byte " << at << " set to " << int(value);
+      }
+    }
+  }
+  while (glGetError() != GL_NO_ERROR) {
   }
 }
 
