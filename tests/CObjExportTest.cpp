@@ -2,9 +2,6 @@
 
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include <clocale>
 #include <cmath>
@@ -18,6 +15,7 @@
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
+#include "FileSizeLimit.h"
 #include "GLTestContext.h"
 #include "ScratchFolder.h"
 
@@ -310,15 +308,10 @@ TEST_F(ObjExportTest, FailedExportKeepsTheOldFiles) {
   for (int i = 0; i < 20; ++i) data.m_vertices.push_back(CVector4f(i, 0, 0, 1));
   CObjFileExporter exporter;
   exporter.SetPath(CString(m_folder / "model.obj"));
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 64;
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  FileSizeLimit limit(64);
+  ASSERT_TRUE(limit.Applied());
   const bool written = exporter.Export(data);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  limit.Lift();
   EXPECT_FALSE(written);
   EXPECT_NE(exporter.GetLastError().Find("model."), -1) << exporter.GetLastError().GetString();
   EXPECT_EQ(Mtl(), "old mtl\n");

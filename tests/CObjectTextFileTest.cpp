@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +13,7 @@
 #include "CQor3DObject.h"
 #include "CScene.h"
 #include "EnvOverride.h"
+#include "FileSizeLimit.h"
 #include "GLTestContext.h"
 #include "ScratchFolder.h"
 
@@ -407,15 +405,10 @@ TEST_F(DissolveTest, FailedGroupWriteKeepsTheOldFile) {
   const std::string path = m_folder / "group.qor3D";
   const std::string good = "5\n0\n";
   ScratchFolder::Write(path, good);
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 64;
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  FileSizeLimit limit(64);
+  ASSERT_TRUE(limit.Applied());
   const bool written = m_scene->WriteGroupObjectFile(m_group, CString(path));
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  limit.Lift();
   EXPECT_FALSE(written);
   EXPECT_NE(m_scene->GetLastImportError().Find("group.qor3D"), -1);
   EXPECT_EQ(ScratchFolder::Read(path), good);

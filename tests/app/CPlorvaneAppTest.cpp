@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <wx/combobox.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -18,6 +17,7 @@
 #include "CQor3DAnimation.h"
 #include "CScene.h"
 #include "CTempFolder.h"
+#include "FileSizeLimit.h"
 #include "MessageBox.h"
 
 namespace {
@@ -127,18 +127,15 @@ TEST(PlorvaneAppTest, SaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
   const std::vector<char> before = ReadBytes(path);
   ASSERT_FALSE(before.empty());
 
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 64;  // below any whole document
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  FileSizeLimit limit(64);  // below any whole document
+  ASSERT_TRUE(limit.Applied());
   bool failed = false;
   try {
     WriteDocument(path, "A longer animation name that the old file does not hold");
   } catch (...) {
     failed = true;
   }
-  setrlimit(RLIMIT_FSIZE, &saved);
+  limit.Lift();
   EXPECT_TRUE(failed);
   EXPECT_EQ(ReadBytes(path), before);
   std::filesystem::remove(path);
