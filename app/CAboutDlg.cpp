@@ -24,8 +24,10 @@ void CAboutDlg::OnInitDialog() {
 void CAboutDlg::OnTimer(wxTimerEvent& event) {
   if (event.GetId() == ID_TIMER_ABOUT) {
     m_timer.Stop();
-    if (IsModal()) EndModal(wxID_CANCEL);
-    else Close();
+    if (IsModal())
+      EndModal(wxID_CANCEL);
+    else
+      Close();
   }
   event.Skip();
 }

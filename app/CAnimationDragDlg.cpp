@@ -10,10 +10,14 @@
 CAnimationDragDlg::CAnimationDragDlg(CNewAnimationDefinitionDlg* owner, wxWindow* parent) : m_pOwner(owner) {
   CResources::Load();
   wxXmlResource::Get()->LoadDialog(this, parent, wxString::Format("%d", IDD));
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStopAt100(); }, IDC_STOP_AT_100);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRescaleNeighbor(); }, IDC_RESCALE_NEIGHBOR);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRescaleAllColumns(); }, IDC_RESCALE_ALL);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, IDC_CANCEL);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnStopAt100(); }, IDC_STOP_AT_100);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnRescaleNeighbor(); }, IDC_RESCALE_NEIGHBOR);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnRescaleAllColumns(); }, IDC_RESCALE_ALL);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, IDC_CANCEL);
   // Escape presses the Cancel button; closing the window is a cancel too.
   SetEscapeId(IDC_CANCEL);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
@@ -44,8 +48,10 @@ void CAnimationDragDlg::OnCancel() { EndDialog(wxID_CANCEL); }
 
 void CAnimationDragDlg::EndDialog(int result) {
   SetReturnCode(result);
-  if (IsModal()) EndModal(result);
-  else Hide();
+  if (IsModal())
+    EndModal(result);
+  else
+    Hide();
 }
 
 int CAnimationDragDlg::Result() const { return GetReturnCode() == wxID_OK ? IDOK : IDCANCEL; }

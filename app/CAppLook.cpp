@@ -11,15 +11,24 @@ struct Scheme {
 
 Scheme SchemeOf(int look) {
   switch (look) {
-    case 205: return {false, wxColour(212, 208, 200), wxColour(236, 233, 216), wxColour(128, 128, 128)};
-    case 206: return {true, wxColour(190, 200, 220), wxColour(255, 220, 150), wxColour(64, 64, 96)};
-    case 207: return {false, wxColour(170, 200, 240), wxColour(240, 190, 90), wxColour(40, 80, 160)};
-    case 208: return {false, wxColour(160, 190, 235), wxColour(250, 210, 120), wxColour(60, 100, 170)};
-    case 209: return {true, wxColour(200, 205, 215), wxColour(240, 200, 110), wxColour(70, 80, 100)};
-    case 216: return {false, wxColour(83, 83, 83), wxColour(255, 190, 90), wxColour(20, 20, 20)};
-    case 217: return {false, wxColour(208, 212, 221), wxColour(255, 210, 110), wxColour(100, 110, 130)};
-    case 218: return {false, wxColour(180, 220, 225), wxColour(255, 205, 100), wxColour(40, 120, 140)};
-    case 219: return {true, wxColour(218, 229, 243), wxColour(255, 225, 140), wxColour(60, 90, 140)};
+    case 205:
+      return {false, wxColour(212, 208, 200), wxColour(236, 233, 216), wxColour(128, 128, 128)};
+    case 206:
+      return {true, wxColour(190, 200, 220), wxColour(255, 220, 150), wxColour(64, 64, 96)};
+    case 207:
+      return {false, wxColour(170, 200, 240), wxColour(240, 190, 90), wxColour(40, 80, 160)};
+    case 208:
+      return {false, wxColour(160, 190, 235), wxColour(250, 210, 120), wxColour(60, 100, 170)};
+    case 209:
+      return {true, wxColour(200, 205, 215), wxColour(240, 200, 110), wxColour(70, 80, 100)};
+    case 216:
+      return {false, wxColour(83, 83, 83), wxColour(255, 190, 90), wxColour(20, 20, 20)};
+    case 217:
+      return {false, wxColour(208, 212, 221), wxColour(255, 210, 110), wxColour(100, 110, 130)};
+    case 218:
+      return {false, wxColour(180, 220, 225), wxColour(255, 205, 100), wxColour(40, 120, 140)};
+    case 219:
+      return {true, wxColour(218, 229, 243), wxColour(255, 225, 140), wxColour(60, 90, 140)};
     case 215:
       return {false, wxColour(194, 216, 241), wxColour(255, 223, 114), wxColour(21, 66, 139)};
     default:  // 210, the first look of a new profile

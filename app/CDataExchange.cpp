@@ -21,7 +21,9 @@ wxString CDataExchange::FormatDouble(double value) {
 
 bool CDataExchange::ParseDouble(const wxString& text, double& value) {
   std::string bytes = text.ToStdString();
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  const auto blank = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+  };
   size_t first = 0, last = bytes.size();
   while (first < last && blank(bytes[first])) ++first;
   while (last > first && blank(bytes[last - 1])) --last;
@@ -56,19 +58,25 @@ void CDataExchange::Text(int id, double& value) {
     return;
   }
   double parsed = 0.0;
-  if (ParseDouble(text->GetValue(), parsed)) value = parsed;
-  else Refuse(text);
+  if (ParseDouble(text->GetValue(), parsed))
+    value = parsed;
+  else
+    Refuse(text);
 }
 
 void CDataExchange::Text(int id, CString& value) {
   if (m_bFailed) return;
   wxWindow* control = Control(id);
   if (auto* text = dynamic_cast<wxTextCtrl*>(control)) {
-    if (m_bSaveAndValidate) value = CTextCodec::FromWx(text->GetValue());
-    else text->ChangeValue(CTextCodec::ToWx(value));
+    if (m_bSaveAndValidate)
+      value = CTextCodec::FromWx(text->GetValue());
+    else
+      text->ChangeValue(CTextCodec::ToWx(value));
   } else if (auto* combo = dynamic_cast<wxComboBox*>(control)) {
-    if (m_bSaveAndValidate) value = CTextCodec::FromWx(combo->GetValue());
-    else combo->ChangeValue(CTextCodec::ToWx(value));
+    if (m_bSaveAndValidate)
+      value = CTextCodec::FromWx(combo->GetValue());
+    else
+      combo->ChangeValue(CTextCodec::ToWx(value));
   }
 }
 
@@ -76,6 +84,8 @@ void CDataExchange::Check(int id, int& value) {
   if (m_bFailed) return;
   auto* check = dynamic_cast<wxCheckBox*>(Control(id));
   if (!check) return;
-  if (m_bSaveAndValidate) value = check->GetValue() ? 1 : 0;
-  else check->SetValue(value != 0);
+  if (m_bSaveAndValidate)
+    value = check->GetValue() ? 1 : 0;
+  else
+    check->SetValue(value != 0);
 }

@@ -17,7 +17,8 @@ class CDataExchange {
   // The message a refused number shows.
   static constexpr const char* kNotANumber = "Please enter a number.";
 
-  CDataExchange(wxWindow* dialog, bool saveAndValidate) : m_pDialog(dialog), m_bSaveAndValidate(saveAndValidate) {}
+  CDataExchange(wxWindow* dialog, bool saveAndValidate)
+      : m_pDialog(dialog), m_bSaveAndValidate(saveAndValidate) {}
 
   // A text control holding a double.
   void Text(int id, double& value);

@@ -29,10 +29,14 @@ CDefinedObjectsDlg::CDefinedObjectsDlg(wxWindow* parent) {
   m_listObjects = dynamic_cast<wxListBox*>(FindWindow(IDC_OBJECT_LIST));
   m_btnDelete = dynamic_cast<wxButton*>(FindWindow(IDC_DELETE));
   EnableDelete(false);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnEdit(); }, IDC_EDIT);
-  Bind(wxEVT_BUTTON, [](wxCommandEvent&) {}, IDC_UNUSED);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCopyProperties(); }, IDC_COPY_PROPERTIES);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, IDC_DELETE);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnEdit(); }, IDC_EDIT);
+  Bind(
+      wxEVT_BUTTON, [](wxCommandEvent&) {}, IDC_UNUSED);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCopyProperties(); }, IDC_COPY_PROPERTIES);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, IDC_DELETE);
   Bind(wxEVT_LISTBOX, &CDefinedObjectsDlg::OnListEvent, this, IDC_OBJECT_LIST);
   Bind(wxEVT_LISTBOX_DCLICK, &CDefinedObjectsDlg::OnListEvent, this, IDC_OBJECT_LIST);
 }
@@ -43,8 +47,10 @@ void CDefinedObjectsDlg::EnableDelete(bool on) {
 
 void CDefinedObjectsDlg::OnListEvent(wxCommandEvent& event) {
   if (event.GetSelection() != wxNOT_FOUND) m_nCurrentRow = event.GetSelection();
-  if (event.GetEventType() == wxEVT_LISTBOX_DCLICK) OnListDoubleClick();
-  else OnListSelChange();
+  if (event.GetEventType() == wxEVT_LISTBOX_DCLICK)
+    OnListDoubleClick();
+  else
+    OnListSelChange();
 }
 
 void CDefinedObjectsDlg::UpdateAllViews() {
@@ -153,8 +159,8 @@ void CDefinedObjectsDlg::OnCopyProperties() {
   if (!CObjectDialogFactory::Get().ShowPositionInfo(object)) return;
   // The object's values at this moment, not those the dialog showed.
   m_pDoc->SetPastePosition(object->GetPositionX(), object->GetPositionY(), object->GetPositionZ());
-  m_pDoc->SetPasteRotation(object->GetRotationAngleX(), object->GetRotationAngleY(), object->GetRotationAngleZ(),
-                           object->GetMatrix());
+  m_pDoc->SetPasteRotation(object->GetRotationAngleX(), object->GetRotationAngleY(),
+                           object->GetRotationAngleZ(), object->GetMatrix());
   m_pDoc->SetPasteSize(object->GetSizeX(), object->GetSizeY(), object->GetSizeZ());
 }
 

@@ -18,15 +18,18 @@ bool CExchangeDialog::UpdateData(bool saveAndValidate) {
 
 void CExchangeDialog::EndDialog(int result) {
   SetReturnCode(result);
-  if (IsModal()) EndModal(result);
-  else Hide();
+  if (IsModal())
+    EndModal(result);
+  else
+    Hide();
 }
 
 void CExchangeDialog::SetControlText(int id, const wxString& text) {
   if (wxWindow* control = FindWindow(id)) control->SetLabel(text);
 }
 
-void CExchangeDialog::PasteTriple(double& x, double& y, double& z, double pastedX, double pastedY, double pastedZ) {
+void CExchangeDialog::PasteTriple(double& x, double& y, double& z, double pastedX, double pastedY,
+                                  double pastedZ) {
   // A field the user left without a number stops the paste: pushing the
   // members back would overwrite it, and every field read after it, with
   // the values from before the user's typing.

@@ -34,7 +34,8 @@ class CExchangeDialog : public wxDialog {
   // Binds a button's click to a handler.
   template <typename Handler>
   void OnButton(int id, Handler handler) {
-    Bind(wxEVT_BUTTON, [handler](wxCommandEvent&) { handler(); }, id);
+    Bind(
+        wxEVT_BUTTON, [handler](wxCommandEvent&) { handler(); }, id);
   }
 
  private:

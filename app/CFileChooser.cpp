@@ -29,11 +29,12 @@ wxString& CFileChooser::LastTitleRef() {
   return title;
 }
 
-wxString CFileChooser::ChooseFile(wxWindow* parent, bool saveForm, const char* filter, const char* defaultExtension,
-                                  const wxString& title) {
+wxString CFileChooser::ChooseFile(wxWindow* parent, bool saveForm, const char* filter,
+                                  const char* defaultExtension, const wxString& title) {
   LastTitleRef() = title.empty() ? wxString(saveForm ? "Save As" : "Open") : title;
   if (const Handler handler = Current()) return handler(saveForm, wxString());
-  wxFileDialog dialog(parent, LastTitleRef(), wxEmptyString, wxEmptyString, filter, saveForm ? wxFD_SAVE : wxFD_OPEN);
+  wxFileDialog dialog(parent, LastTitleRef(), wxEmptyString, wxEmptyString, filter,
+                      saveForm ? wxFD_SAVE : wxFD_OPEN);
   if (dialog.ShowModal() != wxID_OK) return wxString();
   wxString path = dialog.GetPath();
   if (saveForm && defaultExtension && *defaultExtension && path.Find('.', true) <= path.Find('/', true))

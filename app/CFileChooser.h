@@ -28,7 +28,9 @@ class CFileChooser {
                              const char* defaultExtension = nullptr, const wxString& title = wxString());
   static const wxString& LastTitle() { return LastTitleRef(); }
   // The documents' filter.
-  static const char* Filter() { return "Plorvane Files (*.3DQorAnimation)|*.3DQorAnimation|All Files (*.*)|*"; }
+  static const char* Filter() {
+    return "Plorvane Files (*.3DQorAnimation)|*.3DQorAnimation|All Files (*.*)|*";
+  }
 
  private:
   static Handler& Current();

@@ -24,7 +24,9 @@ class CGXTavrikGridWnd : public CGXGridWnd {
 
   // The parameter packing: column in the high word and row in the low
   // word; for a release, x high and y low.
-  static LPARAM PackCell(ROWCOL row, ROWCOL col) { return MAKELPARAM(static_cast<int>(row), static_cast<int>(col)); }
+  static LPARAM PackCell(ROWCOL row, ROWCOL col) {
+    return MAKELPARAM(static_cast<int>(row), static_cast<int>(col));
+  }
   static LPARAM PackPoint(CPoint point) { return MAKELPARAM(point.y, point.x); }
 
   BOOL OnEndEditing(ROWCOL row, ROWCOL col) override;

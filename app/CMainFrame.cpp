@@ -119,8 +119,9 @@ void CMainFrame::LoadRibbon() {
 }
 
 bool CMainFrame::CreateDockingWindows() {
-  m_notebook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(600, 260),
-                                 wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS);
+  m_notebook =
+      new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(600, 260),
+                        wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS);
   struct PaneSpec {
     CDockableDialogWrapper** pane;
     int id;
@@ -134,9 +135,12 @@ bool CMainFrame::CreateDockingWindows() {
   for (const PaneSpec& spec : panes) {
     auto* pane = new CDockableDialogWrapper(m_notebook, spec.id, spec.caption);
     wxWindow* dialog = nullptr;
-    if (spec.id == CDefinedObjectsDlg::IDD) dialog = new CDefinedObjectsDlg(pane);
-    else if (spec.id == CNewAnimationDefinitionDlg::IDD) dialog = new CNewAnimationDefinitionDlg(pane);
-    else dialog = new CPasteBoxDlg(pane);
+    if (spec.id == CDefinedObjectsDlg::IDD)
+      dialog = new CDefinedObjectsDlg(pane);
+    else if (spec.id == CNewAnimationDefinitionDlg::IDD)
+      dialog = new CNewAnimationDefinitionDlg(pane);
+    else
+      dialog = new CPasteBoxDlg(pane);
     if (!dialog->GetHandle()) return false;  // the dialog's resource is missing
     pane->SetDialog(dialog);
     m_notebook->AddPage(pane, spec.caption, true);
@@ -180,8 +184,10 @@ void CMainFrame::UpdatePanes(CPlorvaneDoc* doc) {
 
 void CMainFrame::SetAppTitle(const wxString& title) {
   m_appTitle = title;
-  if (m_pShell) m_pShell->UpdateFrameTitle();
-  else SetTitle(title);
+  if (m_pShell)
+    m_pShell->UpdateFrameTitle();
+  else
+    SetTitle(title);
 }
 
 void CMainFrame::BindCommandEvents() {
@@ -213,8 +219,7 @@ void CMainFrame::OnRibbonButton(wxCommandEvent& event) {
 
 void CMainFrame::OnRibbonDropdown(wxCommandEvent& event) {
   auto& ribbonEvent = static_cast<wxRibbonButtonBarEvent&>(event);
-  std::unique_ptr<wxMenu> menu(
-      wxXmlResource::Get()->LoadMenu(wxString::Format("menu_%d", event.GetId())));
+  std::unique_ptr<wxMenu> menu(wxXmlResource::Get()->LoadMenu(wxString::Format("menu_%d", event.GetId())));
   if (!menu) {
     event.Skip();
     return;
@@ -239,8 +244,10 @@ void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
 }
 
 void CMainFrame::OnCharHook(wxKeyEvent& event) {
-  if (const int command = CKeyAccelerators::CommandOf(event)) RouteCommand(command);
-  else event.Skip();
+  if (const int command = CKeyAccelerators::CommandOf(event))
+    RouteCommand(command);
+  else
+    event.Skip();
 }
 
 void CMainFrame::UpdateCommandUI() {

@@ -33,7 +33,8 @@ CNewAnimationDefinitionDlg::CNewAnimationDefinitionDlg(wxWindow* parent) {
 
   // The grid takes the place the layout keeps for it.
   m_pGrid = new CGXTavrikGridWnd;
-  if (!m_pGrid->SubclassDlgItem(IDC_GRID, this)) m_pGrid->Create(this, IDC_GRID, wxPoint(5, 45), wxSize(400, 100));
+  if (!m_pGrid->SubclassDlgItem(IDC_GRID, this))
+    m_pGrid->Create(this, IDC_GRID, wxPoint(5, 45), wxSize(400, 100));
   m_pGrid->Initialize();
   m_pGrid->EnableTrackColWidth(GX_TRACK_DEFAULT);
   m_pGrid->SetScrollBarMode(SB_BOTH, gxnAutomatic | gxnEnhanced);
@@ -50,7 +51,8 @@ CNewAnimationDefinitionDlg::CNewAnimationDefinitionDlg(wxWindow* parent) {
 
   Bind(wxEVT_SIZE, &CNewAnimationDefinitionDlg::OnSize, this);
   Bind(wxEVT_WND_MESSAGE, &CNewAnimationDefinitionDlg::OnGridMessage, this);
-  m_keyFilter = std::make_unique<CPaneKeyFilter>(this, [this](wxEvent& event) { return PreTranslateMessage(event); });
+  m_keyFilter =
+      std::make_unique<CPaneKeyFilter>(this, [this](wxEvent& event) { return PreTranslateMessage(event); });
 }
 
 CNewAnimationDefinitionDlg::~CNewAnimationDefinitionDlg() = default;
@@ -112,7 +114,8 @@ void CNewAnimationDefinitionDlg::RegisterSceneObjects() {
 }
 
 void CNewAnimationDefinitionDlg::UpdateTimeline(double position, int sequence) {
-  const int shown = position >= 0.5 ? static_cast<int>(std::ceil(position)) : static_cast<int>(std::floor(position));
+  const int shown =
+      position >= 0.5 ? static_cast<int>(std::ceil(position)) : static_cast<int>(std::floor(position));
   if (m_ctrlTimeline) m_ctrlTimeline->SetValue(std::max(0, std::min(shown, m_ctrlTimeline->GetRange())));
   CString percent;
   percent.Format("%.2f", position / 10);
@@ -127,7 +130,9 @@ int CNewAnimationDefinitionDlg::GetTimelinePosition() const {
   return m_ctrlTimeline ? m_ctrlTimeline->GetValue() : 0;
 }
 
-wxString CNewAnimationDefinitionDlg::GetPercentText() const { return m_percent ? m_percent->GetLabel() : wxString(); }
+wxString CNewAnimationDefinitionDlg::GetPercentText() const {
+  return m_percent ? m_percent->GetLabel() : wxString();
+}
 
 wxString CNewAnimationDefinitionDlg::GetSequenceText() const {
   return m_sequence ? m_sequence->GetLabel() : wxString();
@@ -241,7 +246,8 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
   } else if (m_nSelectedColumn >= kFirstSequenceColumn) {
     // A column or a step that is not there is no target.
     const int q = m_nSelectedColumn - kFirstSequenceColumn;
-    CQor3DAnimationSequence* sequence = q < animation->GetSequenceCount() ? animation->GetSequenceAt(q) : nullptr;
+    CQor3DAnimationSequence* sequence =
+        q < animation->GetSequenceCount() ? animation->GetSequenceAt(q) : nullptr;
     CQor3DAnimationSimulStep* step = sequence ? sequence->FindStep(target) : nullptr;
     if (!step) {
       target->SetSelected(false);
@@ -296,7 +302,8 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
 
 bool CNewAnimationDefinitionDlg::PreTranslateMessage(wxEvent& event) {
   const wxEventType type = event.GetEventType();
-  if (type != wxEVT_CHAR_HOOK && type != wxEVT_KEY_DOWN && type != wxEVT_KEY_UP && type != wxEVT_CHAR) return false;
+  if (type != wxEVT_CHAR_HOOK && type != wxEVT_KEY_DOWN && type != wxEVT_KEY_UP && type != wxEVT_CHAR)
+    return false;
   if (auto* key = dynamic_cast<wxKeyEvent*>(&event); key && key->GetKeyCode() == WXK_CONTROL)
     m_bCtrlDown = type != wxEVT_KEY_UP;
   return true;

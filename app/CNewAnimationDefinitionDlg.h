@@ -58,16 +58,18 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   // animation, the paste position and the dialog's caption). Each answers
   // true when the user accepted. Without an editor nothing opens and the
   // edit counts as cancelled.
-  using InitialPositionEditor = std::function<bool(
-      CQor3DAnimationInitialSpot* spot, ObjectArray& selected, CQor3DAnimation* animation,
-      const double* pastePosition, const double* pasteRotation, const double* pasteSize, const double* pasteMatrix)>;
+  using InitialPositionEditor =
+      std::function<bool(CQor3DAnimationInitialSpot* spot, ObjectArray& selected, CQor3DAnimation* animation,
+                         const double* pastePosition, const double* pasteRotation, const double* pasteSize,
+                         const double* pasteMatrix)>;
   using StepEditor =
       std::function<bool(CQor3DAnimationSimulStep* step, ObjectArray& selected, int sequence,
                          CQor3DAnimation* animation, const double* pastePosition, const CString& caption)>;
 
   // Makes the "Animation At 100%" dialog for a question; tests hand in
   // one that answers from a script.
-  using DragDialogFactory = std::function<std::unique_ptr<CAnimationDragDlg>(CNewAnimationDefinitionDlg* owner)>;
+  using DragDialogFactory =
+      std::function<std::unique_ptr<CAnimationDragDlg>(CNewAnimationDefinitionDlg* owner)>;
 
   // One copied cell of the first copied column: an initial spot, and for a
   // column copied from a sequence also that sequence's length and the

@@ -26,8 +26,8 @@ const int kSequenceWidth = 300;
 
 CString SpotText(const CQor3DAnimationInitialSpot& spot) {
   CString text;
-  text.Format("X Pos: %.2f, Y Pos: %.2f, Z Pos: %.2f \n X Rot: %.2f, Y Rot: %.2f, Z Rot: %.2f", spot.m_x, spot.m_y,
-              spot.m_z, spot.m_rotX, spot.m_rotY, spot.m_rotZ);
+  text.Format("X Pos: %.2f, Y Pos: %.2f, Z Pos: %.2f \n X Rot: %.2f, Y Rot: %.2f, Z Rot: %.2f", spot.m_x,
+              spot.m_y, spot.m_z, spot.m_rotX, spot.m_rotY, spot.m_rotZ);
   return text;
 }
 
@@ -35,7 +35,8 @@ CString SpotText(const CQor3DAnimationInitialSpot& spot) {
 CString DeltaText(const CQor3DAnimationSimulStep& step, double x, double y, double z) {
   CString text;
   text.Format("DelX: %.2f, DelY: %.2f, DelZ: %.2f \n DelXR: %.2f, DelYR: %.2f, DelZR: %.2f", step.GetX() - x,
-              step.GetY() - y, step.GetZ() - z, step.GetRotationX(), step.GetRotationY(), step.GetRotationZ());
+              step.GetY() - y, step.GetZ() - z, step.GetRotationX(), step.GetRotationY(),
+              step.GetRotationZ());
   return text;
 }
 
@@ -90,7 +91,9 @@ typename Index::mapped_type Find(const Index& index, const CQor3DObject* object)
 }
 
 // Widths are whole pixels; what is not a number of pixels is no width.
-int Pixels(double width) { return std::isfinite(width) && width > 0 ? static_cast<int>(std::ceil(width)) : 0; }
+int Pixels(double width) {
+  return std::isfinite(width) && width > 0 ? static_cast<int>(std::ceil(width)) : 0;
+}
 }  // namespace
 
 CGXStyle CNewAnimationDefinitionDlg::CellStyle(COLORREF interior) const {
@@ -109,7 +112,8 @@ void CNewAnimationDefinitionDlg::WriteCells(bool wholeStyle) {
   CQor3DAnimation* animation = m_pDocument->m_pCurrentAnimation;
   const int count = animation->GetSequenceCount();
   auto cell = [&](int row, int col, const CString& text) {
-    const CGXStyle style = wholeStyle ? CellStyle(kWhite).SetValue(text) : CGXStyle().SetInterior(kWhite).SetValue(text);
+    const CGXStyle style =
+        wholeStyle ? CellStyle(kWhite).SetValue(text) : CGXStyle().SetInterior(kWhite).SetValue(text);
     m_pGrid->SetStyleRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col)), style);
   };
   const std::vector<CQor3DObject*> objects = SceneObjects(m_pDocument);
@@ -194,7 +198,8 @@ void CNewAnimationDefinitionDlg::RebuildGrid() {
   const BOOL locked = m_pGrid->LockUpdate(TRUE);
   ROWCOL row = 1;
   for (CQor3DObject* object : SceneObjects(m_pDocument))
-    m_pGrid->SetStyleRange(CGXRange(row++, 1), CGXStyle().SetInterior(kNameColumn).SetValue(object->GetName()));
+    m_pGrid->SetStyleRange(CGXRange(row++, 1),
+                           CGXStyle().SetInterior(kNameColumn).SetValue(object->GetName()));
   if (m_pDocument->m_pCurrentAnimation->GetSequenceCount() > 0) WriteCells(false);
   WriteHeadersAndWidths();
   PaintGrid();
@@ -211,8 +216,10 @@ void CNewAnimationDefinitionDlg::PaintGrid() {
     m_pGrid->SetStyleRange(CGXRange(row, col), CGXStyle().SetInterior(colour));
   };
   if (cols >= 1) m_pGrid->SetStyleRange(CGXRange(0, 1, 0, cols), CGXStyle().SetInterior(kHeaderRow));
-  if (rows >= 1 && cols >= 1) m_pGrid->SetStyleRange(CGXRange(1, 1, rows, 1), CGXStyle().SetInterior(kNameColumn));
-  if (rows >= 1 && cols >= 2) m_pGrid->SetStyleRange(CGXRange(1, 2, rows, cols), CGXStyle().SetInterior(kWhite));
+  if (rows >= 1 && cols >= 1)
+    m_pGrid->SetStyleRange(CGXRange(1, 1, rows, 1), CGXStyle().SetInterior(kNameColumn));
+  if (rows >= 1 && cols >= 2)
+    m_pGrid->SetStyleRange(CGXRange(1, 2, rows, cols), CGXStyle().SetInterior(kWhite));
   paint(0, static_cast<ROWCOL>(std::max(m_nSelectedColumn, kInitialColumn)), kSelectedHeader);
   ROWCOL p = 1;
   for (CQor3DObject* object : SceneObjects(m_pDocument)) {
@@ -226,8 +233,10 @@ void CNewAnimationDefinitionDlg::PaintGrid() {
       }
     } else {
       paint(p, 1, kNameColumn);
-      if (m_nSelectedColumn >= kInitialColumn) paint(p, static_cast<ROWCOL>(m_nSelectedColumn), kWhite);
-      else m_nSelectedColumn = kInitialColumn;
+      if (m_nSelectedColumn >= kInitialColumn)
+        paint(p, static_cast<ROWCOL>(m_nSelectedColumn), kWhite);
+      else
+        m_nSelectedColumn = kInitialColumn;
     }
     ++p;
   }

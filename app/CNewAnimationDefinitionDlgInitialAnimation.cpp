@@ -89,8 +89,9 @@ CQor3DAnimation* CNewAnimationDefinitionDlg::BuildInitialAnimation(int pickId) {
       if (!object) continue;
       CQor3DAnimationSimulStep* made = CQor3DAnimationSimulStep::Create(scene);
       made->ResetDefaults();
-      made->Set(object, step->IsVisible(), step->GetKind(), step->GetX() - centre[0], step->GetY() - centre[1],
-                step->GetZ() - centre[2], step->GetRotationX(), step->GetRotationY(), step->GetRotationZ());
+      made->Set(object, step->IsVisible(), step->GetKind(), step->GetX() - centre[0],
+                step->GetY() - centre[1], step->GetZ() - centre[2], step->GetRotationX(),
+                step->GetRotationY(), step->GetRotationZ());
       made->SetMatrix(step->GetMatrix());
       // Rows that do not start at the first step, or steps left out before
       // this one, put it at the end instead of past it.

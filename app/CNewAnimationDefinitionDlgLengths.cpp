@@ -37,7 +37,8 @@ void CNewAnimationDefinitionDlg::SetLength(int sequence, double length) {
   // below 0 (what is left when the others already pass 100%) makes the
   // sequence an empty one.
   if (!std::isfinite(length)) return;
-  if (CQor3DAnimationSequence* entry = animation->GetSequenceAt(sequence)) entry->SetLength(std::max(0.0, length));
+  if (CQor3DAnimationSequence* entry = animation->GetSequenceAt(sequence))
+    entry->SetLength(std::max(0.0, length));
 }
 
 double CNewAnimationDefinitionDlg::LengthsBut(int sequence) const {
@@ -54,9 +55,10 @@ bool CNewAnimationDefinitionDlg::AskDragChoice() {
 }
 
 bool CNewAnimationDefinitionDlg::ConfirmNeighbourDeletion() {
-  return AfxMessageBox("Rescaling neighbor will result in the deletion of neighboring sequence(s). Would you like to "
-                       "proceed with sequence size?",
-                       MB_YESNO) == IDYES;
+  return AfxMessageBox(
+             "Rescaling neighbor will result in the deletion of neighboring sequence(s). Would you like to "
+             "proceed with sequence size?",
+             MB_YESNO) == IDYES;
 }
 
 void CNewAnimationDefinitionDlg::TakeFromSequences(int k, double over, int turn) {
@@ -148,9 +150,12 @@ void CNewAnimationDefinitionDlg::OnSequenceColumnResized() {
     // A column without a reference width (a sequence laid out at 0%) takes
     // the scale of the other columns; without any scale it keeps its length.
     double newLength = 0.0;
-    if (reference(i) != 0) newLength = Length(i) * (static_cast<double>(w) / reference(i));
-    else if (otherWidths > 0) newLength = w * others / otherWidths;
-    else continue;
+    if (reference(i) != 0)
+      newLength = Length(i) * (static_cast<double>(w) / reference(i));
+    else if (otherWidths > 0)
+      newLength = w * others / otherWidths;
+    else
+      continue;
     if (!std::isfinite(newLength)) continue;
     if (newLength <= 0) full = true;
 
@@ -206,8 +211,10 @@ void CNewAnimationDefinitionDlg::OnSequenceColumnResized() {
   }
 
   RemoveEmptySequences();
-  if (full) RefreshGrid();
-  else RebuildGrid();
+  if (full)
+    RefreshGrid();
+  else
+    RebuildGrid();
 }
 
 void CNewAnimationDefinitionDlg::SetPercentage(double percent) {

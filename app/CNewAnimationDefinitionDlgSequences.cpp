@@ -22,8 +22,8 @@ const double kSpotSequenceLength = 0.1;
 void CopyMatrix(const double* from, double* to) { std::copy(from, from + 16, to); }
 
 // The values a paste writes into a step; the step keeps its object.
-void WriteStep(CQor3DAnimationSimulStep& step, bool visible, int kind, double x, double y, double z, double rotX,
-               double rotY, double rotZ, const double* matrix) {
+void WriteStep(CQor3DAnimationSimulStep& step, bool visible, int kind, double x, double y, double z,
+               double rotX, double rotY, double rotZ, const double* matrix) {
   step.SetVisible(visible);
   step.SetKind(kind);
   step.SetX(x).SetY(y).SetZ(z);
@@ -35,8 +35,9 @@ CQor3DAnimationSimulStep* StepAt(const CQor3DAnimationSequence* sequence, int in
   return sequence && index >= 0 && index < sequence->GetStepCount() ? sequence->GetStepAt(index) : nullptr;
 }
 
-CQor3DAnimationSimulStep* NewStep(CScene* scene, CQor3DObject* object, bool visible, int kind, double x, double y,
-                                  double z, double rotX, double rotY, double rotZ, const double* matrix) {
+CQor3DAnimationSimulStep* NewStep(CScene* scene, CQor3DObject* object, bool visible, int kind, double x,
+                                  double y, double z, double rotX, double rotY, double rotZ,
+                                  const double* matrix) {
   CQor3DAnimationSimulStep* step = CQor3DAnimationSimulStep::Create(scene);
   step->Set(object, visible, kind, x, y, z, rotX, rotY, rotZ);
   step->SetMatrix(matrix);
@@ -59,17 +60,20 @@ void CNewAnimationDefinitionDlg::InsertSequence(bool atEnd) {
   double shown = 0.0;
   for (int j = 0; j < count; ++j) {
     const int grid = m_pGrid ? m_pGrid->GetColWidth(static_cast<ROWCOL>(kFirstSequenceColumn + j)) : 0;
-    widths.push_back(static_cast<size_t>(j) < m_columnWidths.size() ? m_columnWidths[static_cast<size_t>(j)] : grid);
+    widths.push_back(static_cast<size_t>(j) < m_columnWidths.size() ? m_columnWidths[static_cast<size_t>(j)]
+                                                                    : grid);
     shown += grid;
   }
 
   const bool overflow = total + q > 1.0;
   if (!overflow || AskDragChoice()) {
     CQor3DAnimationSequence* sequence = CQor3DAnimationSequence::Create(m_pDocument->GetScene(), q);
-    if (at == count) animation->AddSequence(sequence);
-    else animation->InsertSequenceAt(at, sequence);
-    m_columnWidths.insert(m_columnWidths.begin() + std::min<size_t>(static_cast<size_t>(at), m_columnWidths.size()),
-                          0);
+    if (at == count)
+      animation->AddSequence(sequence);
+    else
+      animation->InsertSequenceAt(at, sequence);
+    m_columnWidths.insert(
+        m_columnWidths.begin() + std::min<size_t>(static_cast<size_t>(at), m_columnWidths.size()), 0);
     RegisterSceneObjects();
     // Every object starts where the sequence before left it.
     CQor3DAnimationSequence* before = at > 0 ? animation->GetSequenceAt(at - 1) : nullptr;
@@ -216,13 +220,15 @@ void CNewAnimationDefinitionDlg::CopySequence() {
       }
     } else if (c < kFirstSequenceColumn) {
       // The initial positions as a sequence that moves every object there.
-      std::unique_ptr<CQor3DAnimationSequence> copy(CQor3DAnimationSequence::Create(scene, kSpotSequenceLength));
+      std::unique_ptr<CQor3DAnimationSequence> copy(
+          CQor3DAnimationSequence::Create(scene, kSpotSequenceLength));
       for (int e = 0; e < spots; ++e) {
         const CQor3DAnimationInitialSpot* spot = animation->GetSpotAt(e);
         if (!spot) continue;
-        copy->InsertStepAt(copy->GetStepCount(),
-                           NewStep(scene, spot->m_object, spot->m_visible, CQor3DAnimationSimulStep::kMove, spot->m_x,
-                                   spot->m_y, spot->m_z, spot->m_rotX, spot->m_rotY, spot->m_rotZ, spot->m_matrix));
+        copy->InsertStepAt(
+            copy->GetStepCount(),
+            NewStep(scene, spot->m_object, spot->m_visible, CQor3DAnimationSimulStep::kMove, spot->m_x,
+                    spot->m_y, spot->m_z, spot->m_rotX, spot->m_rotY, spot->m_rotZ, spot->m_matrix));
       }
       m_copiedSequences.push_back(std::move(copy));
     } else if (head) {
@@ -251,7 +257,8 @@ void CNewAnimationDefinitionDlg::CopySequence() {
         m_copiedSpots.push_back(std::move(record));
       }
     } else if (CQor3DAnimationSequence* sequence = sequenceOf(c)) {
-      std::unique_ptr<CQor3DAnimationSequence> copy(CQor3DAnimationSequence::Create(scene, sequence->GetLength()));
+      std::unique_ptr<CQor3DAnimationSequence> copy(
+          CQor3DAnimationSequence::Create(scene, sequence->GetLength()));
       for (int d = 0; d < sequence->GetStepCount(); ++d) {
         const CQor3DAnimationSimulStep* step = sequence->GetStepAt(d);
         if (!step) continue;
@@ -318,8 +325,10 @@ void CNewAnimationDefinitionDlg::PasteSequence() {
     switch (m_nDragChoice) {
       case CAnimationDragDlg::kRescaleNeighbor: {
         const double over = uncovered + pasted - 1;
-        if (over <= Length(neighbour)) SetLength(neighbour, Length(neighbour) - over);
-        else if (ConfirmNeighbourDeletion()) TakeFromSequences(neighbour, over, s - 1);
+        if (over <= Length(neighbour))
+          SetLength(neighbour, Length(neighbour) - over);
+        else if (ConfirmNeighbourDeletion())
+          TakeFromSequences(neighbour, over, s - 1);
         break;
       }
       case CAnimationDragDlg::kRescaleAllColumns:
@@ -353,9 +362,10 @@ void CNewAnimationDefinitionDlg::PasteSequence() {
       CQor3DAnimationSimulStep* step = StepAt(target, d);
       if (!step) continue;
       const CopiedSpot& record = *m_copiedSpots[static_cast<size_t>(d)];
-      const int kind = record.m_hasSequenceValues && std::isfinite(record.m_kind) ? static_cast<int>(record.m_kind) : 0;
-      WriteStep(*step, record.m_visible, kind, record.m_x, record.m_y, record.m_z, record.m_rotX, record.m_rotY,
-                record.m_rotZ, record.m_matrix);
+      const int kind =
+          record.m_hasSequenceValues && std::isfinite(record.m_kind) ? static_cast<int>(record.m_kind) : 0;
+      WriteStep(*step, record.m_visible, kind, record.m_x, record.m_y, record.m_z, record.m_rotX,
+                record.m_rotY, record.m_rotZ, record.m_matrix);
     }
   } else {
     for (int d = 0; d < records && d < animation->GetSpotCount(); ++d) {
@@ -379,8 +389,9 @@ void CNewAnimationDefinitionDlg::PasteSequence() {
     const int index = s + 1 + k;
     if (index < 0) continue;  // a column left of the first sequence
     const CQor3DAnimationSequence& copy = *m_copiedSequences[static_cast<size_t>(k)];
-    CQor3DAnimationSequence* target =
-        index < animation->GetSequenceCount() ? animation->GetSequenceAt(index) : AppendSequence(copy.GetLength());
+    CQor3DAnimationSequence* target = index < animation->GetSequenceCount()
+                                          ? animation->GetSequenceAt(index)
+                                          : AppendSequence(copy.GetLength());
     if (!target) continue;
     target->SetLength(copy.GetLength());
     for (int d = 0; d < records; ++d) {

@@ -45,9 +45,12 @@ CObjectAnimationDetailDlg::CObjectAnimationDetailDlg(wxWindow* parent, CQor3DAni
   OnButton(IDC_OK, [this] { OnOK(); });
   OnButton(IDC_CANCEL, [this] { OnCancel(); });
   OnButton(IDC_PASTE_POSITION, [this] { OnPastePositionDetail(); });
-  Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnRotateAboutPosition(); }, IDC_ROTATE_ABOUT_POSITION);
-  if (m_sliderSpeed) m_sliderSpeed->Bind(wxEVT_SCROLL_CHANGED, &CObjectAnimationDetailDlg::OnSliderScroll, this);
-  if (m_sliderSpeed) m_sliderSpeed->Bind(wxEVT_SCROLL_THUMBTRACK, &CObjectAnimationDetailDlg::OnSliderScroll, this);
+  Bind(
+      wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnRotateAboutPosition(); }, IDC_ROTATE_ABOUT_POSITION);
+  if (m_sliderSpeed)
+    m_sliderSpeed->Bind(wxEVT_SCROLL_CHANGED, &CObjectAnimationDetailDlg::OnSliderScroll, this);
+  if (m_sliderSpeed)
+    m_sliderSpeed->Bind(wxEVT_SCROLL_THUMBTRACK, &CObjectAnimationDetailDlg::OnSliderScroll, this);
 }
 
 void CObjectAnimationDetailDlg::SetTitle(const wxString& title) { m_strTitle = title; }
@@ -101,7 +104,8 @@ void CObjectAnimationDetailDlg::LoadFromStep() {
   m_strObjectName = object->GetName();
   const int kind = m_pStep->GetKind();
   m_bMove = m_bRotateAboutPosition = m_bOrbit = 0;
-  if (m_btnRotateAboutPosition) m_btnRotateAboutPosition->SetValue(kind == CQor3DAnimationSimulStep::kRotateAbout);
+  if (m_btnRotateAboutPosition)
+    m_btnRotateAboutPosition->SetValue(kind == CQor3DAnimationSimulStep::kRotateAbout);
   if (kind == CQor3DAnimationSimulStep::kRotateAbout) {
     m_bRotateAboutPosition = 1;
     SetControlText(IDC_POSITION_GROUP, kPivotCaption);
@@ -133,7 +137,8 @@ void CObjectAnimationDetailDlg::LoadFromStep() {
     CString name;
     m_pStep->GetNestedAnimation(name, m_dFromPercent, m_dToPercent);
     if (m_comboAnimation) {
-      const int entry = name.IsEmpty() ? wxNOT_FOUND : m_comboAnimation->FindString(CTextCodec::ToWx(name), true);
+      const int entry =
+          name.IsEmpty() ? wxNOT_FOUND : m_comboAnimation->FindString(CTextCodec::ToWx(name), true);
       m_comboAnimation->SetSelection(entry == wxNOT_FOUND ? 0 : entry);
     }
     m_dSpeed = m_pStep->GetSpeed();
@@ -155,7 +160,7 @@ wxString CObjectAnimationDetailDlg::ChosenAnimation() const {
 bool CObjectAnimationDetailDlg::ApplyToSteps() {
   if (!m_pStep || !m_pStep->GetObject()) return true;
   if (!UpdateData(true)) return false;
-  const int kind = m_bOrbit ? CQor3DAnimationSimulStep::kOrbit
+  const int kind = m_bOrbit                 ? CQor3DAnimationSimulStep::kOrbit
                    : m_bRotateAboutPosition ? CQor3DAnimationSimulStep::kRotateAbout
                                             : CQor3DAnimationSimulStep::kMove;
   const double angles[3] = {m_dRotationX, m_dRotationY, m_dRotationZ};
@@ -174,11 +179,13 @@ bool CObjectAnimationDetailDlg::ApplyToSteps() {
       CDetailValues::RotationMatrix(angles[0], angles[1], angles[2], matrix);
       step->SetMatrix(matrix);
     }
-    step->Set(object, m_bHide == 0, kind, m_dPositionX, m_dPositionY, m_dPositionZ, m_dRotationX, m_dRotationY,
-              m_dRotationZ);
+    step->Set(object, m_bHide == 0, kind, m_dPositionX, m_dPositionY, m_dPositionZ, m_dRotationX,
+              m_dRotationY, m_dRotationZ);
     if (IsNestedAnimationObject(object)) {
-      if (chosen == kNoAnimation) step->SetNestedAnimation("", 0.0, 0.0);
-      else step->SetNestedAnimation(CTextCodec::FromWx(chosen), m_dFromPercent, m_dToPercent);
+      if (chosen == kNoAnimation)
+        step->SetNestedAnimation("", 0.0, 0.0);
+      else
+        step->SetNestedAnimation(CTextCodec::FromWx(chosen), m_dFromPercent, m_dToPercent);
       step->SetOptionValue(m_dSpeed);
       step->SetOptionFlag(m_bRepeat != 0);
     }
@@ -228,7 +235,8 @@ void CObjectAnimationDetailDlg::OnRotateAboutPosition() {
 }
 
 void CObjectAnimationDetailDlg::OnPastePositionDetail() {
-  PasteTriple(m_dPositionX, m_dPositionY, m_dPositionZ, m_dPastePositionX, m_dPastePositionY, m_dPastePositionZ);
+  PasteTriple(m_dPositionX, m_dPositionY, m_dPositionZ, m_dPastePositionX, m_dPastePositionY,
+              m_dPastePositionZ);
 }
 
 void CObjectAnimationDetailDlg::OnHScroll(int position) {

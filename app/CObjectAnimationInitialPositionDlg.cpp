@@ -39,7 +39,8 @@ CObjectAnimationInitialPositionDlg::CObjectAnimationInitialPositionDlg(
   OnButton(IDC_PASTE_POSITION, [this] { OnPastePositionDetails(); });
   OnButton(IDC_PASTE_SIZE, [this] { OnPasteSizeDetails(); });
   OnButton(IDC_PASTE_ROTATION, [this] { OnPasteRotationDetails(); });
-  Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnAnchorFaceChanged(); }, IDC_ANCHOR_FACE);
+  Bind(
+      wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnAnchorFaceChanged(); }, IDC_ANCHOR_FACE);
 }
 
 void CObjectAnimationInitialPositionDlg::OnInitDialog(wxInitDialogEvent& /*event*/) {
@@ -81,8 +82,10 @@ void CObjectAnimationInitialPositionDlg::LoadFromSpot() {
   if (m_bReplaceable && m_comboAnchorFace) {
     // Face 0 (none) selects no entry.
     const int entry = m_pSpot->m_anchorFace - 1;
-    if (entry >= 0 && entry < static_cast<int>(m_comboAnchorFace->GetCount())) m_comboAnchorFace->SetSelection(entry);
-    else m_comboAnchorFace->SetSelection(wxNOT_FOUND);
+    if (entry >= 0 && entry < static_cast<int>(m_comboAnchorFace->GetCount()))
+      m_comboAnchorFace->SetSelection(entry);
+    else
+      m_comboAnchorFace->SetSelection(wxNOT_FOUND);
   }
   UpdateData(false);
 }
@@ -142,8 +145,8 @@ void CObjectAnimationInitialPositionDlg::OnOK() {
         CQor3DAnimationSequence* sequence = m_pAnimation->GetSequenceAt(s);
         CQor3DAnimationSimulStep* step = sequence ? sequence->FindStep(m_pObjects->GetAt(i)) : nullptr;
         if (!step) continue;
-        step->Set(step->GetObject(), m_pSpot->m_visible, step->GetKind(), step->GetX(), step->GetY(), step->GetZ(),
-                  m_pSpot->m_rotX, m_pSpot->m_rotY, m_pSpot->m_rotZ);
+        step->Set(step->GetObject(), m_pSpot->m_visible, step->GetKind(), step->GetX(), step->GetY(),
+                  step->GetZ(), m_pSpot->m_rotX, m_pSpot->m_rotY, m_pSpot->m_rotZ);
       }
   }
   EndDialog(wxID_OK);
@@ -154,7 +157,8 @@ void CObjectAnimationInitialPositionDlg::OnCancel() { EndDialog(wxID_CANCEL); }
 void CObjectAnimationInitialPositionDlg::OnApply() { ApplyToSpots(); }
 
 void CObjectAnimationInitialPositionDlg::OnPastePositionDetails() {
-  PasteTriple(m_dPositionX, m_dPositionY, m_dPositionZ, m_dPastePositionX, m_dPastePositionY, m_dPastePositionZ);
+  PasteTriple(m_dPositionX, m_dPositionY, m_dPositionZ, m_dPastePositionX, m_dPastePositionY,
+              m_dPastePositionZ);
 }
 
 void CObjectAnimationInitialPositionDlg::OnPasteSizeDetails() {

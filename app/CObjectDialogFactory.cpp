@@ -42,8 +42,8 @@ bool CObjectDialogFactory::RunStepDialog(CQor3DAnimationSimulStep* step, ObjectA
                                          CQor3DAnimationSequence* sequence, CQor3DAnimation* animation,
                                          const double* pastePosition, const CString& caption) {
   if (!step) return false;
-  CObjectAnimationDetailDlg dialog(nullptr, step, objects, sequence, animation, pastePosition[0], pastePosition[1],
-                                   pastePosition[2]);
+  CObjectAnimationDetailDlg dialog(nullptr, step, objects, sequence, animation, pastePosition[0],
+                                   pastePosition[1], pastePosition[2]);
   if (!dialog.IsBuilt()) return false;
   dialog.SetTitle(CTextCodec::ToWx(caption));
   return Run(dialog) == wxID_OK;
@@ -54,9 +54,10 @@ bool CObjectDialogFactory::RunInitialPositionDialog(CQor3DAnimationInitialSpot* 
                                                     const double* pasteRotation, const double* pasteSize,
                                                     const double* pasteMatrix) {
   if (!spot) return false;
-  CObjectAnimationInitialPositionDlg dialog(nullptr, spot, objects, animation, pastePosition[0], pastePosition[1],
-                                            pastePosition[2], pasteRotation[0], pasteRotation[1], pasteRotation[2],
-                                            pasteSize[0], pasteSize[1], pasteSize[2], pasteMatrix);
+  CObjectAnimationInitialPositionDlg dialog(nullptr, spot, objects, animation, pastePosition[0],
+                                            pastePosition[1], pastePosition[2], pasteRotation[0],
+                                            pasteRotation[1], pasteRotation[2], pasteSize[0], pasteSize[1],
+                                            pasteSize[2], pasteMatrix);
   if (!dialog.IsBuilt()) return false;
   return Run(dialog) == wxID_OK;
 }
@@ -64,7 +65,8 @@ bool CObjectDialogFactory::RunInitialPositionDialog(CQor3DAnimationInitialSpot* 
 bool CObjectDialogFactory::EditStep(CPlorvaneDoc* doc, int sequenceIndex, CQor3DAnimationSimulStep* step,
                                     ObjectArray* objects) {
   CQor3DAnimation* animation = doc ? doc->m_pCurrentAnimation : nullptr;
-  if (!animation || !step || sequenceIndex < 0 || sequenceIndex >= animation->GetSequenceCount()) return false;
+  if (!animation || !step || sequenceIndex < 0 || sequenceIndex >= animation->GetSequenceCount())
+    return false;
   CQor3DAnimationSequence* sequence = animation->GetSequenceAt(sequenceIndex);
   double position[3];
   doc->GetPastePosition(position[0], position[1], position[2]);
@@ -86,10 +88,11 @@ bool CObjectDialogFactory::EditInitialPosition(CPlorvaneDoc* doc, CQor3DAnimatio
 void CObjectDialogFactory::AttachTo(CNewAnimationDefinitionDlg* controller) {
   if (!controller) return;
   controller->SetStepEditor([](CQor3DAnimationSimulStep* step, ObjectArray& selected, int sequence,
-                               CQor3DAnimation* animation, const double* pastePosition, const CString& caption) {
-    CQor3DAnimationSequence* edited =
-        animation && sequence >= 0 && sequence < animation->GetSequenceCount() ? animation->GetSequenceAt(sequence)
-                                                                               : nullptr;
+                               CQor3DAnimation* animation, const double* pastePosition,
+                               const CString& caption) {
+    CQor3DAnimationSequence* edited = animation && sequence >= 0 && sequence < animation->GetSequenceCount()
+                                          ? animation->GetSequenceAt(sequence)
+                                          : nullptr;
     if (!edited) return false;
     return Get().RunStepDialog(step, &selected, edited, animation, pastePosition, caption);
   });

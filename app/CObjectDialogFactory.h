@@ -49,8 +49,9 @@ class CObjectDialogFactory {
   // be null).
   bool RunStepDialog(CQor3DAnimationSimulStep* step, ObjectArray* objects, CQor3DAnimationSequence* sequence,
                      CQor3DAnimation* animation, const double* pastePosition, const CString& caption);
-  bool RunInitialPositionDialog(CQor3DAnimationInitialSpot* spot, ObjectArray* objects, CQor3DAnimation* animation,
-                                const double* pastePosition, const double* pasteRotation, const double* pasteSize,
+  bool RunInitialPositionDialog(CQor3DAnimationInitialSpot* spot, ObjectArray* objects,
+                                CQor3DAnimation* animation, const double* pastePosition,
+                                const double* pasteRotation, const double* pasteSize,
                                 const double* pasteMatrix);
 
   // The Animation Controller's double click opens these dialogs through

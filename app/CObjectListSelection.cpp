@@ -13,7 +13,8 @@ CQor3DObject* CObjectListSelection::ObjectAt(int row) const {
   return row >= 0 && row < GetRowCount() ? m_rows[static_cast<size_t>(row)] : nullptr;
 }
 
-CObjectListSelection::Outcome CObjectListSelection::Apply(const std::vector<int>& selectedRows, int currentRow) {
+CObjectListSelection::Outcome CObjectListSelection::Apply(const std::vector<int>& selectedRows,
+                                                          int currentRow) {
   Outcome outcome;
   if (!m_pScene) return outcome;
   if (selectedRows.empty()) {

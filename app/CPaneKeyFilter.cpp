@@ -3,7 +3,8 @@
 #include <wx/event.h>
 #include <wx/window.h>
 
-CPaneKeyFilter::CPaneKeyFilter(wxWindow* root, Handler handler) : m_root(root), m_handler(std::move(handler)) {
+CPaneKeyFilter::CPaneKeyFilter(wxWindow* root, Handler handler)
+    : m_root(root), m_handler(std::move(handler)) {
   wxEvtHandler::AddFilter(this);
 }
 

@@ -55,14 +55,16 @@ bool CPlorvaneApp::InitInstance(const wxArrayString& arguments, bool showSplash)
   SetAppName("Dromlet");
   SetVendorName(kRegistryKey);
   if (!CResources::Load()) {
-    std::fprintf(stderr, "Dromlet: the resources under %s cannot be loaded\n", CResources::Folder().utf8_str().data());
+    std::fprintf(stderr, "Dromlet: the resources under %s cannot be loaded\n",
+                 CResources::Folder().utf8_str().data());
     return false;
   }
   // The profile, unless one is in place already.
   if (!wxConfigBase::Get(false)) {
     const wxString path = ProfilePath();
     wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxConfigBase::Set(new wxFileConfig("Dromlet", kRegistryKey, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
+    wxConfigBase::Set(
+        new wxFileConfig("Dromlet", kRegistryKey, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
   }
   m_pHistory = std::make_unique<wxFileHistory>(kRecentFiles, wxID_FILE1);
   {

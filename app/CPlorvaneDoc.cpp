@@ -220,11 +220,14 @@ bool CPlorvaneDoc::IsRecordingRefused() const {
 void CPlorvaneDoc::RecordSelectionPositions() {
   if (!m_pScene) return;
   if (!m_pCurrentAnimation) {
-    AfxMessageBox("No Animation selected. Please select an animation sequence first, then select the object needed");
+    AfxMessageBox(
+        "No Animation selected. Please select an animation sequence first, then select the object needed");
     return;
   }
   if (m_nSequenceIndex < -1) {
-    AfxMessageBox("No Animation Step selected. Please select an animation sequence first, then select the object needed");
+    AfxMessageBox(
+        "No Animation Step selected. Please select an animation sequence first, then select the object "
+        "needed");
     return;
   }
   CPlorvaneView* view = GetView();
@@ -242,7 +245,8 @@ void CPlorvaneDoc::RecordObjectPosition(CQor3DObject* object) {
   NoteRecordsChanged();
   if (m_nSequenceIndex == -1) {
     if (!object) {
-      AfxMessageBox("No object selected. Please select an animation sequence first, then select the object needed");
+      AfxMessageBox(
+          "No object selected. Please select an animation sequence first, then select the object needed");
       return;
     }
     CQor3DAnimationInitialSpot* spot = m_pCurrentAnimation->FindSpot(object);
@@ -267,8 +271,8 @@ void CPlorvaneDoc::RecordObjectPosition(CQor3DObject* object) {
   if (!step) return;
   CQor3DObject* own = step->GetObject();
   if (!own) return;
-  step->Set(own, step->IsVisible(), step->GetKind(), own->GetPositionX(), own->GetPositionY(), own->GetPositionZ(),
-            step->GetRotationX(), step->GetRotationY(), step->GetRotationZ());
+  step->Set(own, step->IsVisible(), step->GetKind(), own->GetPositionX(), own->GetPositionY(),
+            own->GetPositionZ(), step->GetRotationX(), step->GetRotationY(), step->GetRotationZ());
 }
 
 void CPlorvaneDoc::SetPastePosition(double x, double y, double z) {

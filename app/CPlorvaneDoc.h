@@ -258,7 +258,8 @@ class CPlorvaneDoc : public CCommandTarget {
   // Writes a snap's values on the axes into the object's initial spot or its
   // step in the selected sequence (a step that turns or orbits only when
   // anyKind), and propagates them when asked.
-  void WriteSnap(CQor3DObject* object, const bool axes[3], const double values[3], bool anyKind, bool propagate);
+  void WriteSnap(CQor3DObject* object, const bool axes[3], const double values[3], bool anyKind,
+                 bool propagate);
   void RefreshAnimationController();
   void BindUpdateRules();
   void OnUpdateInteractionMode(CCmdUI& ui, int mode);

@@ -75,7 +75,8 @@ void CPlorvaneDoc::BindAddCommands() {
   AddCommand(ID_ADD_IMPORT, [this] { OnAddImport(); });
   AddCommand(ID_ADD_IMPORT_PROP, [this] { OnAddImportProportional(); });
   AddCommand(ID_BUTTON_REPLACE_W_IMPORT, [this] { OnReplaceWithImport(); });
-  AddUpdate(ID_BUTTON_REPLACE_W_IMPORT, [this](CCmdUI& ui) { ui.Enable(m_pScene->GetSelectedObject() != nullptr); });
+  AddUpdate(ID_BUTTON_REPLACE_W_IMPORT,
+            [this](CCmdUI& ui) { ui.Enable(m_pScene->GetSelectedObject() != nullptr); });
   AddCommand(ID_VIEW_RESET_FRONT, [this] { OnViewFront(); });
 }
 

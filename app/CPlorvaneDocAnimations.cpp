@@ -113,7 +113,8 @@ void CPlorvaneDoc::RefillAnimationCombo(int index) {
   wxComboBox* combo = m_pFrame ? m_pFrame->GetAnimationCombo() : nullptr;
   if (!combo) return;
   combo->Clear();
-  for (int i = 0; i < m_arrAnimations.GetSize(); ++i) combo->Append(CTextCodec::ToWx(m_arrAnimations.GetAt(i)->GetName()));
+  for (int i = 0; i < m_arrAnimations.GetSize(); ++i)
+    combo->Append(CTextCodec::ToWx(m_arrAnimations.GetAt(i)->GetName()));
   // By index: names that differ only in letter case are different items.
   if (index >= 0 && index < static_cast<int>(combo->GetCount())) combo->SetSelection(index);
 }
@@ -240,8 +241,8 @@ void CPlorvaneDoc::OnCopyAnimation() {
       if (!step || !step->GetObject()) continue;
       to->AddStepForObject(step->GetObject());
       to->GetStepAt(to->GetStepCount() - 1)
-          ->Set(step->GetObject(), step->IsVisible(), step->GetKind(), step->GetX(), step->GetY(), step->GetZ(),
-                step->GetRotationX(), step->GetRotationY(), step->GetRotationZ());
+          ->Set(step->GetObject(), step->IsVisible(), step->GetKind(), step->GetX(), step->GetY(),
+                step->GetZ(), step->GetRotationX(), step->GetRotationY(), step->GetRotationZ());
     }
     copy->AddSequence(to);
   }

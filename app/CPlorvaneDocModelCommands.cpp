@@ -58,7 +58,8 @@ void CPlorvaneDoc::OnReplaceObject() {
   m_pScene->GetSelectedObjects(selected);
   if (m_pCurrentAnimation) {
     for (int i = 0; i < selected.GetSize(); ++i) {
-      CQor3DAnimationInitialSpot* spot = selected.GetAt(i) ? m_pCurrentAnimation->FindSpot(selected.GetAt(i)) : nullptr;
+      CQor3DAnimationInitialSpot* spot =
+          selected.GetAt(i) ? m_pCurrentAnimation->FindSpot(selected.GetAt(i)) : nullptr;
       if (spot && spot->m_isPlaceholder) return;
     }
   }
@@ -93,7 +94,8 @@ void CPlorvaneDoc::OnLoadRobotParts() {
   CString paths[4];
   const char* const titles[4] = {"Load Head", "Load Upper Arm", "Load Lower Arm", "Load Base"};
   for (int i = 0; i < 4; ++i)
-    paths[i] = CTextCodec::ToFilePath(CFileChooser::ChooseFile(m_pFrame, false, kModelFilter, nullptr, titles[i]));
+    paths[i] =
+        CTextCodec::ToFilePath(CFileChooser::ChooseFile(m_pFrame, false, kModelFilter, nullptr, titles[i]));
   MakeViewCurrent();
   if (auto* twoJoint = dynamic_cast<CQor3DRobot2Joint*>(arm))
     twoJoint->LoadRobotParts(paths[0], paths[1], paths[2], paths[3]);

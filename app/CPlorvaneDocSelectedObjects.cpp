@@ -150,12 +150,24 @@ void CPlorvaneDoc::OnAlignBack() {
 
 void CPlorvaneDoc::OnAlign() {
   switch (m_nLastAlign) {
-    case 1: OnAlignTop(); break;
-    case 2: OnAlignBottom(); break;
-    case 3: OnAlignLeft(); break;
-    case 4: OnAlignRight(); break;
-    case 6: OnAlignBack(); break;
-    default: OnAlignFront(); break;
+    case 1:
+      OnAlignTop();
+      break;
+    case 2:
+      OnAlignBottom();
+      break;
+    case 3:
+      OnAlignLeft();
+      break;
+    case 4:
+      OnAlignRight();
+      break;
+    case 6:
+      OnAlignBack();
+      break;
+    default:
+      OnAlignFront();
+      break;
   }
   if (CPlorvaneView* view = GetView()) view->Render();
 }
@@ -213,7 +225,8 @@ void CPlorvaneDoc::OnFlipSomeNormals() {
                         static_cast<float>(replacement->GetPositionY()),
                         static_cast<float>(replacement->GetPositionZ()), 0);
     m_pScene->CompactObjectList();
-    for (int a = 0; a < m_arrAnimations.GetSize(); ++a) m_arrAnimations.GetAt(a)->ReplaceObject(old, replacement);
+    for (int a = 0; a < m_arrAnimations.GetSize(); ++a)
+      m_arrAnimations.GetAt(a)->ReplaceObject(old, replacement);
     m_pScene->DeleteObject(old);
   }
   UpdateAllViews();
@@ -257,9 +270,11 @@ void CPlorvaneDoc::OnGroupSelection() {
     return;
   }
   for (int i = 0; i < selected.GetSize(); ++i)
-    for (int a = 0; a < m_arrAnimations.GetSize(); ++a) m_arrAnimations.GetAt(a)->RemoveObject(selected.GetAt(i));
-  m_pScene->AddObject(group, static_cast<float>(group->GetPositionX()), static_cast<float>(group->GetPositionY()),
-                      static_cast<float>(group->GetPositionZ()), 0);
+    for (int a = 0; a < m_arrAnimations.GetSize(); ++a)
+      m_arrAnimations.GetAt(a)->RemoveObject(selected.GetAt(i));
+  m_pScene->AddObject(group, static_cast<float>(group->GetPositionX()),
+                      static_cast<float>(group->GetPositionY()), static_cast<float>(group->GetPositionZ()),
+                      0);
   AfterObjectsRegrouped();
 }
 

@@ -77,7 +77,8 @@ bool CPlorvaneDoc::HasSelectedAnimation() const {
 }
 
 CString CPlorvaneDoc::PercentText() const {
-  auto* edit = m_pFrame ? dynamic_cast<wxTextCtrl*>(m_pFrame->FindRibbonControl(ID_SET_PERCENTAGE_EDIT)) : nullptr;
+  auto* edit =
+      m_pFrame ? dynamic_cast<wxTextCtrl*>(m_pFrame->FindRibbonControl(ID_SET_PERCENTAGE_EDIT)) : nullptr;
   return edit ? CTextCodec::FromWx(edit->GetValue()) : CString();
 }
 
@@ -151,7 +152,8 @@ void CPlorvaneDoc::OnPasteSequence() {
 }
 
 void CPlorvaneDoc::OnPercentageEdit() {
-  if (CNewAnimationDefinitionDlg* controller = AnimationController()) controller->m_dPercent = ReadPercent(PercentText());
+  if (CNewAnimationDefinitionDlg* controller = AnimationController())
+    controller->m_dPercent = ReadPercent(PercentText());
 }
 
 void CPlorvaneDoc::OnSetPercentage() {
@@ -167,7 +169,8 @@ void CPlorvaneDoc::OnRescaleTo100Percent() {
     if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i)) sum += sequence->GetLength();
   if (sum != 1.0 && sum != 0.0)
     for (int i = 0; i < animation->GetSequenceCount(); ++i)
-      if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i)) sequence->SetLength(sequence->GetLength() / sum);
+      if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i))
+        sequence->SetLength(sequence->GetLength() / sum);
   if (CNewAnimationDefinitionDlg* controller = AnimationController()) controller->RebuildGrid();
 }
 

@@ -58,12 +58,24 @@ void CPlorvaneDoc::OnSnapXYZ() { SnapSelection(5, true, true, true); }
 
 void CPlorvaneDoc::OnGridSnap() {
   switch (m_nLastSnap) {
-    case 1: OnSnapX(); break;
-    case 2: OnSnapY(); break;
-    case 3: OnSnapZ(); break;
-    case 5: OnSnapXYZ(); break;
-    case 6: OnSnapToFloor(); break;
-    default: OnSnapXY(); break;
+    case 1:
+      OnSnapX();
+      break;
+    case 2:
+      OnSnapY();
+      break;
+    case 3:
+      OnSnapZ();
+      break;
+    case 5:
+      OnSnapXYZ();
+      break;
+    case 6:
+      OnSnapToFloor();
+      break;
+    default:
+      OnSnapXY();
+      break;
   }
   if (CPlorvaneView* view = GetView()) view->Render();
 }

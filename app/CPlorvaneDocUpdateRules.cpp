@@ -12,21 +12,57 @@ namespace {
 
 // Commands that are enabled whatever the document holds. Three have no name
 // of their own: 5304 (no handler, in no ribbon or menu), 5330 and 32854.
-const int kAlwaysEnabled[] = {
-    ID_ADD_PYRAMID, ID_ADD_SPHERE, ID_ADD_CUBE, ID_ADD_CYLINDER, 5304, ID_ADD_CONE, ID_ADD_PRESET_FILLED_CYLINDER,
-    ID_ADD_IMPORT, ID_ADD_IMPORT_PROP, ID_CREATE_NEW_ANIMATION, ID_COPY_CURRENT_ANIMATION, ID_RENAME_ANIMATION,
-    ID_PLAY_ANIMATION_BUTTON, ID_INSERT_SEQUENCE_BUTTON, ID_DELETE_SEQUENCE_BUTTON, ID_SET_PERCENTAGE_BUTTON,
-    ID_COPY_SEQUENCE_BUTTON,
-    ID_RENAME_ANIMATION_EDIT, ID_SET_FRAMES_EDIT, ID_SET_PERCENTAGE_EDIT, ID_VIEW_RESET_FRONT, ID_VIEW_RESET_BACK,
-    ID_VIEW_RESET_LEFT, ID_VIEW_RESET_RIGHT, ID_VIEW_RESET_TOP, ID_BUTTON_OBJECTS, ID_BUTTON_ANIMATIONS,
-    ID_ALIGN_TOP, ID_ALIGN_BOTTOM, ID_ALIGN_LEFT, ID_ALIGN_RIGHT, ID_ALIGN_FRONT, ID_ALIGN_BACK,
-    ID_FLIP_NORMALS_ALL, ID_FLIP_NORMALS_SOME, 5330, 32854, ID_SHOW_MATRIX_BOX, ID_ADD_OUTPUT_CONTAINER};
+const int kAlwaysEnabled[] = {ID_ADD_PYRAMID,
+                              ID_ADD_SPHERE,
+                              ID_ADD_CUBE,
+                              ID_ADD_CYLINDER,
+                              5304,
+                              ID_ADD_CONE,
+                              ID_ADD_PRESET_FILLED_CYLINDER,
+                              ID_ADD_IMPORT,
+                              ID_ADD_IMPORT_PROP,
+                              ID_CREATE_NEW_ANIMATION,
+                              ID_COPY_CURRENT_ANIMATION,
+                              ID_RENAME_ANIMATION,
+                              ID_PLAY_ANIMATION_BUTTON,
+                              ID_INSERT_SEQUENCE_BUTTON,
+                              ID_DELETE_SEQUENCE_BUTTON,
+                              ID_SET_PERCENTAGE_BUTTON,
+                              ID_COPY_SEQUENCE_BUTTON,
+                              ID_RENAME_ANIMATION_EDIT,
+                              ID_SET_FRAMES_EDIT,
+                              ID_SET_PERCENTAGE_EDIT,
+                              ID_VIEW_RESET_FRONT,
+                              ID_VIEW_RESET_BACK,
+                              ID_VIEW_RESET_LEFT,
+                              ID_VIEW_RESET_RIGHT,
+                              ID_VIEW_RESET_TOP,
+                              ID_BUTTON_OBJECTS,
+                              ID_BUTTON_ANIMATIONS,
+                              ID_ALIGN_TOP,
+                              ID_ALIGN_BOTTOM,
+                              ID_ALIGN_LEFT,
+                              ID_ALIGN_RIGHT,
+                              ID_ALIGN_FRONT,
+                              ID_ALIGN_BACK,
+                              ID_FLIP_NORMALS_ALL,
+                              ID_FLIP_NORMALS_SOME,
+                              5330,
+                              32854,
+                              ID_SHOW_MATRIX_BOX,
+                              ID_ADD_OUTPUT_CONTAINER};
 
 // Commands that need the scene's selected object: Replace with Import,
 // Change Color, Align, Group, Grid Snap and the snaps along the axes.
-const int kNeedSelection[] = {ID_BUTTON_REPLACE_W_IMPORT, ID_BUTTON_CHANGE_COLOR, ID_BUTTON_ALIGN,
-                              ID_GROUP_SELECTION_BUTTON,  ID_GRID_SNAP_BUTTON,    ID_SNAP_X,
-                              ID_SNAP_Y,                  ID_SNAP_Z,              ID_SNAP_XY,
+const int kNeedSelection[] = {ID_BUTTON_REPLACE_W_IMPORT,
+                              ID_BUTTON_CHANGE_COLOR,
+                              ID_BUTTON_ALIGN,
+                              ID_GROUP_SELECTION_BUTTON,
+                              ID_GRID_SNAP_BUTTON,
+                              ID_SNAP_X,
+                              ID_SNAP_Y,
+                              ID_SNAP_Z,
+                              ID_SNAP_XY,
                               ID_SNAP_XYZ};
 
 // The primitives and the group, whose faces take a texture of the table.
@@ -38,8 +74,16 @@ bool TakesTexture(int type) {
 bool RefusedByExport(CQor3DObject* object) {
   if (object->IsGroup()) return true;
   switch (object->GetTypeCode()) {
-    case 0: case 2: case 3: case 11: case 18: case 19: case 25: return true;
-    default: return false;
+    case 0:
+    case 2:
+    case 3:
+    case 11:
+    case 18:
+    case 19:
+    case 25:
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -101,8 +101,10 @@ void CPlorvaneView::SetPlaying(bool playing) {
   // is seen.
   m_player.reset();
   m_pPlayerAnimation = nullptr;
-  if (playing) m_timer.Start(50, wxTIMER_CONTINUOUS);
-  else m_timer.Stop();
+  if (playing)
+    m_timer.Start(50, wxTIMER_CONTINUOUS);
+  else
+    m_timer.Stop();
 }
 
 void CPlorvaneView::SetFrameRate(int framesPerSecond) {
@@ -231,12 +233,16 @@ void CPlorvaneView::DriveNestedObjects(int sequenceIndex, double fraction) {
       from /= 100;
       to /= 100;
       const double speed = simulStep ? simulStep->GetSpeed() : 1.0;
-      if (nested->GetSequenceFraction() >= fraction) t = from;  // the sequence has begun again
-      else t = nested->GetCurrentTime() + speed * step;
+      if (nested->GetSequenceFraction() >= fraction)
+        t = from;  // the sequence has begun again
+      else
+        t = nested->GetCurrentTime() + speed * step;
       nested->SetSequenceFraction(fraction);
       if (simulStep) {
-        if (simulStep->IsRepeat() && t > to) t = 0;  // a repeat starts again at 0
-        else if (!simulStep->IsRepeat() && t > to) t = to;
+        if (simulStep->IsRepeat() && t > to)
+          t = 0;  // a repeat starts again at 0
+        else if (!simulStep->IsRepeat() && t > to)
+          t = to;
       } else {
         t = 0;
       }

@@ -64,13 +64,18 @@ CQor3DAnimationSimulStep* StepIn(CQor3DAnimation* animation, int sequence, CQor3
 
 void TurnObject(CQor3DObject* object, int axis, double degrees) {
   const float angle = static_cast<float>(degrees);
-  if (axis == 0) object->SetRotationX(angle);
-  else if (axis == 1) object->SetRotationY(angle);
-  else object->SetRotationZ(angle);
+  if (axis == 0)
+    object->SetRotationX(angle);
+  else if (axis == 1)
+    object->SetRotationY(angle);
+  else
+    object->SetRotationZ(angle);
 }
 
 double AngleOf(CQor3DObject* object, int axis) {
-  return axis == 0 ? object->GetRotationAngleX() : axis == 1 ? object->GetRotationAngleY() : object->GetRotationAngleZ();
+  return axis == 0   ? object->GetRotationAngleX()
+         : axis == 1 ? object->GetRotationAngleY()
+                     : object->GetRotationAngleZ();
 }
 
 double StepAngle(const CQor3DAnimationSimulStep* step, int axis) {
@@ -78,9 +83,12 @@ double StepAngle(const CQor3DAnimationSimulStep* step, int axis) {
 }
 
 void SetStepAngle(CQor3DAnimationSimulStep* step, int axis, double degrees) {
-  if (axis == 0) step->SetRotationX(degrees);
-  else if (axis == 1) step->SetRotationY(degrees);
-  else step->SetRotationZ(degrees);
+  if (axis == 0)
+    step->SetRotationX(degrees);
+  else if (axis == 1)
+    step->SetRotationY(degrees);
+  else
+    step->SetRotationZ(degrees);
 }
 
 double& SpotAngle(CQor3DAnimationInitialSpot* spot, int axis) {
@@ -92,9 +100,12 @@ double SizeOf(CQor3DObject* object, int axis) {
 }
 
 void SetObjectSize(CQor3DObject* object, int axis, float size) {
-  if (axis == 0) object->SetSizeX(size);
-  else if (axis == 1) object->SetSizeY(size);
-  else object->SetSizeZ(size);
+  if (axis == 0)
+    object->SetSizeX(size);
+  else if (axis == 1)
+    object->SetSizeY(size);
+  else
+    object->SetSizeZ(size);
 }
 
 double& SpotSize(CQor3DAnimationInitialSpot* spot, int axis) {
@@ -106,9 +117,12 @@ double PositionOf(CQor3DObject* object, int axis) {
 }
 
 void SetObjectPosition(CQor3DObject* object, int axis, double value) {
-  if (axis == 0) object->SetPositionX(value);
-  else if (axis == 1) object->SetPositionY(value);
-  else object->SetPositionZ(value);
+  if (axis == 0)
+    object->SetPositionX(value);
+  else if (axis == 1)
+    object->SetPositionY(value);
+  else
+    object->SetPositionZ(value);
 }
 
 double StepTarget(const CQor3DAnimationSimulStep* step, int axis) {
@@ -116,9 +130,12 @@ double StepTarget(const CQor3DAnimationSimulStep* step, int axis) {
 }
 
 void SetStepTarget(CQor3DAnimationSimulStep* step, int axis, double value) {
-  if (axis == 0) step->SetX(value);
-  else if (axis == 1) step->SetY(value);
-  else step->SetZ(value);
+  if (axis == 0)
+    step->SetX(value);
+  else if (axis == 1)
+    step->SetY(value);
+  else
+    step->SetZ(value);
 }
 
 // The steps of the sequences from one on, by object: each sequence is
@@ -248,8 +265,10 @@ void CPlorvaneView::OnKeyDown(wxKeyEvent& event) {
 void CPlorvaneView::OnKeyUp(wxKeyEvent& event) {
   TakeModifiers(event);
   const int key = VirtualKeyOf(event.GetKeyCode());
-  if (key == VK_CONTROL) SetCtrlDown(false);
-  else if (key == VK_SHIFT) SetShiftDown(false);
+  if (key == VK_CONTROL)
+    SetCtrlDown(false);
+  else if (key == VK_SHIFT)
+    SetShiftDown(false);
   event.Skip();
   Refresh(false);
 }
@@ -326,8 +345,9 @@ void CPlorvaneView::NudgeSelection(int key) {
 void CPlorvaneView::DeleteSelection() {
   ObjectArray selected;
   SelectedObjects(selected);
-  if (AfxMessageBox("Deleting the object(s) cannot be undone. Would you like to proceed with the object delete?",
-                    MB_YESNO) != IDYES)
+  if (AfxMessageBox(
+          "Deleting the object(s) cannot be undone. Would you like to proceed with the object delete?",
+          MB_YESNO) != IDYES)
     return;
   MakeCurrent();
   CScene* scene = m_pDoc->GetScene();
@@ -335,7 +355,8 @@ void CPlorvaneView::DeleteSelection() {
   CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr;
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected.GetAt(i);
-    for (int a = 0; a < m_pDoc->m_arrAnimations.GetSize(); ++a) m_pDoc->m_arrAnimations.GetAt(a)->RemoveObject(object);
+    for (int a = 0; a < m_pDoc->m_arrAnimations.GetSize(); ++a)
+      m_pDoc->m_arrAnimations.GetAt(a)->RemoveObject(object);
     scene->DeleteObject(object);
     if (controller) controller->m_nSelectedRow -= 1;
   }

@@ -108,7 +108,9 @@ void CPlorvaneView::Release() {
 
 void CPlorvaneView::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/) {}
 
-void CPlorvaneView::SelectedObjects(ObjectArray& selected) const { m_pDoc->GetScene()->GetSelectedObjects(selected); }
+void CPlorvaneView::SelectedObjects(ObjectArray& selected) const {
+  m_pDoc->GetScene()->GetSelectedObjects(selected);
+}
 
 void CPlorvaneView::PropagatePosition(CQor3DObject* object, int fromSequence) {
   CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
@@ -277,14 +279,18 @@ void CPlorvaneView::OnRButtonUp(wxMouseEvent& event) {
           double before = 0;
           for (int s = 0; s < sequence; ++s) {
             if (CQor3DAnimationSimulStep* earlier = StepOf(animation, s, object))
-              before += axis == 0 ? earlier->GetRotationX() : axis == 1 ? earlier->GetRotationY()
-                                                                        : earlier->GetRotationZ();
+              before += axis == 0   ? earlier->GetRotationX()
+                        : axis == 1 ? earlier->GetRotationY()
+                                    : earlier->GetRotationZ();
           }
           const double delta = angles[axis] - before;
           if (step) {
-            if (axis == 0) step->SetRotationX(delta);
-            else if (axis == 1) step->SetRotationY(delta);
-            else step->SetRotationZ(delta);
+            if (axis == 0)
+              step->SetRotationX(delta);
+            else if (axis == 1)
+              step->SetRotationY(delta);
+            else
+              step->SetRotationZ(delta);
           }
           if (m_bPropagateRotations) PropagateRotation(object, matrix, sequence + 1);
         }
@@ -330,15 +336,18 @@ void CPlorvaneView::OnMouseWheel(wxMouseEvent& event) {
       if (CQor3DAnimationInitialSpot* spot = animation->FindSpot(object)) spot->m_y = object->GetPositionY();
       if (m_bPropagatePositions) PropagatePosition(object, 0);
     } else {
-      if (CQor3DAnimationSimulStep* step = StepOf(animation, sequence, object)) step->SetY(object->GetPositionY());
+      if (CQor3DAnimationSimulStep* step = StepOf(animation, sequence, object))
+        step->SetY(object->GetPositionY());
       if (m_bPropagatePositions) PropagatePosition(object, sequence);
     }
     RefreshAfterEdit();
     ClearHandles(object);
   }
   if (selected.GetSize() == 0) {
-    if (towardsUser) scene->MoveCameraUp(kWheelCameraStep);
-    else scene->MoveCameraDown(kWheelCameraStep);
+    if (towardsUser)
+      scene->MoveCameraUp(kWheelCameraStep);
+    else
+      scene->MoveCameraDown(kWheelCameraStep);
   }
   Refresh(false);
 }
@@ -377,14 +386,16 @@ void CPlorvaneView::OnContextMenu(wxContextMenuEvent& event) {
   CMainFrame* frame = m_pDoc->GetFrame();
   if (frame) frame->UpdateMenu(menu.get());
   // From the keyboard the event has no point: the menu opens at the cursor.
-  const wxPoint at = event.GetPosition() == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(event.GetPosition());
+  const wxPoint at =
+      event.GetPosition() == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(event.GetPosition());
   PopupMenu(menu.get(), at);
 }
 
 void CPlorvaneView::RefreshAfterEdit() {
   CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
   if (!animation) {
-    AfxMessageBox("No object selected. Please select an animation sequence first, then select the object needed");
+    AfxMessageBox(
+        "No object selected. Please select an animation sequence first, then select the object needed");
     return;
   }
   if (m_bPlaying) {

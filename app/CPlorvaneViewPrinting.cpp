@@ -32,8 +32,10 @@ bool CPlorvaneView::Print(bool showDialog) {
   wxPrinter printer(&data);
   std::unique_ptr<CViewPrintout> printout(MakePrintout());
   const bool printed = printer.Print(PrintParent(), printout.get(), showDialog);
-  if (printed) setup.SetPrintData(printer.GetPrintDialogData().GetPrintData());
-  else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) AfxMessageBox("The document could not be printed.");
+  if (printed)
+    setup.SetPrintData(printer.GetPrintDialogData().GetPrintData());
+  else if (wxPrinter::GetLastError() == wxPRINTER_ERROR)
+    AfxMessageBox("The document could not be printed.");
   return printed;
 }
 
@@ -52,7 +54,8 @@ bool CPlorvaneView::ShowPrintPreview() {
     AfxMessageBox("The print preview could not be shown.");
     return false;
   }
-  auto* frame = new wxPreviewFrame(preview, PrintParent(), "Print Preview", wxDefaultPosition, wxSize(800, 700));
+  auto* frame =
+      new wxPreviewFrame(preview, PrintParent(), "Print Preview", wxDefaultPosition, wxSize(800, 700));
   frame->Centre(wxBOTH);
   // The main window stays usable: Print Preview again closes the preview,
   // Print prints from it.

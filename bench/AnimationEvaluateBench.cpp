@@ -38,8 +38,22 @@ struct AnimatedScene {
         step->Set(step->GetObject(), true, kind, (i * 7 + s * 13) % 100, 1.0, (i * 3 + s * 11) % 100, 0.0,
                   kind == 0 ? 15.0 : 30.0, 0.0);
         const double angle = 0.1 * ((i + s) % 31);
-        const double turn[16] = {std::cos(angle), std::sin(angle), 0, 0, -std::sin(angle), std::cos(angle), 0, 0,
-                                 0, 0, 1, 0, 0, 0, 0, 1};
+        const double turn[16] = {std::cos(angle),
+                                 std::sin(angle),
+                                 0,
+                                 0,
+                                 -std::sin(angle),
+                                 std::cos(angle),
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 1,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 1};
         step->SetMatrix(turn);
       }
     }
@@ -67,7 +81,11 @@ void BM_AnimationEvaluate(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * objects);
   state.counters["steps"] = objects * sequences;
 }
-BENCHMARK(BM_AnimationEvaluate)->Args({100, 50})->Args({1000, 50})->Args({10000, 50})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnimationEvaluate)
+    ->Args({100, 50})
+    ->Args({1000, 50})
+    ->Args({10000, 50})
+    ->Unit(benchmark::kMillisecond);
 
 // Early in the animation: mostly the start states and the current sequence.
 void BM_AnimationEvaluateFirstSequence(benchmark::State& state) {
@@ -115,7 +133,11 @@ void BM_AnimationPlay(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * objects);
 }
-BENCHMARK(BM_AnimationPlay)->Args({100, 50})->Args({1000, 50})->Args({10000, 50})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnimationPlay)
+    ->Args({100, 50})
+    ->Args({1000, 50})
+    ->Args({10000, 50})
+    ->Unit(benchmark::kMillisecond);
 
 // The same as BM_AnimationEvaluatePass through the player; the first pass
 // builds the checkpoints as it goes.

@@ -20,8 +20,9 @@ void BM_FrameOf500Connections(benchmark::State& state) {
   }
   auto scene = NewWindowScene();
   void (CQor3DObject::*const styles[8])() = {
-      &CQor3DObject::SetStyleSlab,       &CQor3DObject::SetStyleRollers, &CQor3DObject::SetStyleDoubleSlab,
-      &CQor3DObject::SetStyleArrow,      &CQor3DObject::SetStyleRollersAlt, &CQor3DObject::SetStyleRails,
+      &CQor3DObject::SetStyleSlab,        &CQor3DObject::SetStyleRollers,
+      &CQor3DObject::SetStyleDoubleSlab,  &CQor3DObject::SetStyleArrow,
+      &CQor3DObject::SetStyleRollersAlt,  &CQor3DObject::SetStyleRails,
       &CQor3DObject::SetStyleLoadedModel, &CQor3DObject::SetStyleTube};
   for (int i = 0; i < 500; ++i) {
     CQor3DObject* connection = scene->CreateObject(5);

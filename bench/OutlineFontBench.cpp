@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-
 #include "OffscreenContext.h"
 #include "WinGdi.h"
 
@@ -10,8 +9,7 @@ namespace {
 
 HFONT CreateLabelFont() {
   return CreateFontA(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                     "Courier MS");
+                     CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Courier MS");
 }
 
 // The view builds the label font at start-up and after each New and Open: a

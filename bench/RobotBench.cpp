@@ -35,12 +35,10 @@ GLuint PartList() {
   glNewList(list, GL_COMPILE);
   glBegin(GL_QUADS);
   const double s = 0.5;
-  const double faces[6][4][3] = {{{-s, -s, s}, {s, -s, s}, {s, s, s}, {-s, s, s}},
-                                 {{-s, -s, -s}, {-s, s, -s}, {s, s, -s}, {s, -s, -s}},
-                                 {{-s, s, -s}, {-s, s, s}, {s, s, s}, {s, s, -s}},
-                                 {{-s, -s, -s}, {s, -s, -s}, {s, -s, s}, {-s, -s, s}},
-                                 {{s, -s, -s}, {s, s, -s}, {s, s, s}, {s, -s, s}},
-                                 {{-s, -s, -s}, {-s, -s, s}, {-s, s, s}, {-s, s, -s}}};
+  const double faces[6][4][3] = {
+      {{-s, -s, s}, {s, -s, s}, {s, s, s}, {-s, s, s}}, {{-s, -s, -s}, {-s, s, -s}, {s, s, -s}, {s, -s, -s}},
+      {{-s, s, -s}, {-s, s, s}, {s, s, s}, {s, s, -s}}, {{-s, -s, -s}, {s, -s, -s}, {s, -s, s}, {-s, -s, s}},
+      {{s, -s, -s}, {s, s, -s}, {s, s, s}, {s, -s, s}}, {{-s, -s, -s}, {-s, -s, s}, {-s, s, s}, {-s, s, -s}}};
   for (const auto& face : faces)
     for (const auto& v : face) glVertex3dv(v);
   glEnd();
@@ -83,8 +81,6 @@ void BM_FrameOfArms(benchmark::State& state) {
   scene.reset();
   glDeleteLists(part, 1);
 }
-BENCHMARK(BM_FrameOfArms)
-    ->ArgsProduct({{1, 3, 10}, {25, 100}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOfArms)->ArgsProduct({{1, 3, 10}, {25, 100}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

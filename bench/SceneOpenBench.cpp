@@ -49,8 +49,7 @@ class PrimitiveDocuments {
     auto found = m_paths.find(key);
     if (found != m_paths.end()) return found->second;
     const std::string path = CTempFolder::Path().str() + "bench-open-" + std::to_string(type) + "-" +
-                             std::to_string(count) + "-" + std::to_string(sequences) +
-                             ".3DQorAnimation";
+                             std::to_string(count) + "-" + std::to_string(sequences) + ".3DQorAnimation";
     Write(path, type, count, sequences);
     return m_paths.emplace(key, path).first->second;
   }
@@ -136,8 +135,8 @@ void RunOpen(benchmark::State& state, bool firstFrame) {
     scene.reset();
     state.ResumeTiming();
   }
-  state.counters["time_per_object"] = benchmark::Counter(
-      count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["time_per_object"] =
+      benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_SceneOpen(benchmark::State& state) { RunOpen(state, false); }

@@ -71,6 +71,10 @@ void BM_ClickPickThroughAStack(benchmark::State& state) {
   }
   scene.reset();
 }
-BENCHMARK(BM_ClickPickThroughAStack)->Arg(1000)->Arg(10000)->ArgName("objects")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickPickThroughAStack)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->ArgName("objects")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

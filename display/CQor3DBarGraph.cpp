@@ -77,13 +77,13 @@ void CQor3DBarGraph::BuildGeometry() {
     if (v != 0.0) cylinder(0.3, 0.3, 0.9 * v);
   });
   part(-0.5, -90.0, [&] { cylinder(0.1, 0.3, 0.0); });  // bottom ring
-  part(-0.5 + 0.9 * v, 90.0, [&] {                       // top cap
+  part(-0.5 + 0.9 * v, 90.0, [&] {                      // top cap
     if (v != 0.0) cylinder(0.0, 0.3, 0.0);
   });
   if (textured) glDisable(GL_TEXTURE_2D);
   CQor3DWidgetSupport::SetDetailColor(m_auxColor);
   part(0.4, 90.0, [&] { cylinder(0.0, 0.1, 0.0); });  // rod top
-  part(0.0, 90.0, [&] {                                // rod, from 0.4 down to -0.5
+  part(0.0, 90.0, [&] {                               // rod, from 0.4 down to -0.5
     glTranslated(0.0, 0.0, -0.4);
     cylinder(0.1, 0.1, 0.9);
   });
@@ -95,12 +95,12 @@ void CQor3DBarGraph::BuildGeometry() {
   double sx = 1.0, sy = 1.0;
   CQor3DWidgetSupport::TextScales(*this, &sx, &sy);
   const CQor3DWidgetSupport::Extent* e = m_labelExtents;
-  CQor3DWidgetSupport::PlaceLabel(*this, m_auxVector, -0.05 * e[0].width * sx, 0.5 - 0.1 * e[0].height * sy, 0.05,
-                                  0.1, m_labels[0]);
-  CQor3DWidgetSupport::PlaceLabel(*this, m_auxVector, -0.1 * e[1].width * sx, 0.2 * e[1].height * sy - 0.5, 0.5,
-                                  0.2, m_labels[1]);
-  CQor3DWidgetSupport::PlaceLabel(*this, m_auxVector, 0.5 - 0.11 * e[2].width * sx, 0.5 - 0.11 * e[2].height * sy,
-                                  0.0, 0.11, m_labels[2]);
+  CQor3DWidgetSupport::PlaceLabel(*this, m_auxVector, -0.05 * e[0].width * sx, 0.5 - 0.1 * e[0].height * sy,
+                                  0.05, 0.1, m_labels[0]);
+  CQor3DWidgetSupport::PlaceLabel(*this, m_auxVector, -0.1 * e[1].width * sx, 0.2 * e[1].height * sy - 0.5,
+                                  0.5, 0.2, m_labels[1]);
+  CQor3DWidgetSupport::PlaceLabel(*this, m_auxVector, 0.5 - 0.11 * e[2].width * sx,
+                                  0.5 - 0.11 * e[2].height * sy, 0.0, 0.11, m_labels[2]);
 }
 
 void CQor3DBarGraph::DrawLabelText(CString text) {

@@ -158,7 +158,8 @@ void CQor3DConnection::SetSizeZ(float z) {
 // the others half of it.
 void CQor3DConnection::UpdateRollerCount() {
   // The shorter side; the start's factor wins a tie.
-  const double m = (m_startLengthFactor <= m_endLengthFactor ? m_startLengthFactor : m_endLengthFactor) * m_length;
+  const double m =
+      (m_startLengthFactor <= m_endLengthFactor ? m_startLengthFactor : m_endLengthFactor) * m_length;
   const double t = m_height * m_bodyHeightFactor;
   const bool thin = m_style == m_styleIds[kLowRollers] || m_style == m_styleIds[kRails];
   const double d = thin ? t / 3.0 : t / 2.0;

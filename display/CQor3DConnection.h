@@ -160,22 +160,22 @@ class CQor3DConnection : public CQor3DObject {
   double HandleSize();
 
   // The connection's own fields, in declaration order.
-  int m_modelDisplayList = -1;     // list drawn by the model style; -1 none
+  int m_modelDisplayList = -1;      // list drawn by the model style; -1 none
   bool m_modelFitThickness = true;  // the model reaches down to the base level
-  double m_length = 1.0;           // along Z
-  double m_width = 1.0;            // along X
-  double m_height = 1.0;           // along Y
+  double m_length = 1.0;            // along Z
+  double m_width = 1.0;             // along X
+  double m_height = 1.0;            // along Y
   bool m_showSupports = true;
   int m_style = kTube;
-  double m_bodyHeightFactor = 1.0;  // the body's thickness as a share of the height
-  double m_thicknessRatio = 0.1;    // share of the width taken by the two side frames
+  double m_bodyHeightFactor = 1.0;   // the body's thickness as a share of the height
+  double m_thicknessRatio = 0.1;     // share of the width taken by the two side frames
   double m_startLengthFactor = 1.0;  // on the length for the -X side
   double m_endLengthFactor = 1.0;    // on the length for the +X side
   int m_styleIds[8] = {0, 1, 2, 3, 4, 5, 6, 7};
-  int m_rollerCount = 0;            // regular rollers or rungs
+  int m_rollerCount = 0;  // regular rollers or rungs
   double m_supportColor[3] = {0.7, 0.7, 0.7};
   int m_topFaceTextureId = -1;
   int m_bottomFaceTextureId = -1;
-  double m_supportBaseLevel = 0.0;  // world height the legs reach down to
+  double m_supportBaseLevel = 0.0;         // world height the legs reach down to
   double m_endPoint[3] = {0.0, 0.5, 0.5};  // y stored 0.5 above the y given
 };

@@ -163,7 +163,7 @@ void CQor3DConnection::DrawDoubleSlabBody() {
   // One face bound to its texture; colour and texture coordinates follow the
   // flags given.
   auto face = [this](const Quad& q, int texture, bool white, bool coords,
-                     const double (*tex)[2] = kTexCoords) {
+                     const double(*tex)[2] = kTexCoords) {
     const bool bound = BindTexture(texture, true);
     glBegin(GL_QUADS);
     if (white)

@@ -37,8 +37,8 @@ CQor3DGauge::~CQor3DGauge() {
   if (m_ownQuadric) gluDeleteQuadric(m_ownQuadric);
 }
 
-void CQor3DGauge::GetLocalBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4, CVector3D* c5,
-                                     CVector3D* c6, CVector3D* c7, CVector3D* c8) {
+void CQor3DGauge::GetLocalBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4,
+                                     CVector3D* c5, CVector3D* c6, CVector3D* c7, CVector3D* c8) {
   CQor3DObject::GetLocalBoxCorners(c1, c2, c3, c4, c5, c6, c7, c8);
 }
 

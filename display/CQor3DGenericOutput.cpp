@@ -31,8 +31,8 @@ void CQor3DGenericOutput::BuildGeometry() {
   double sx = 1.0, sy = 1.0;
   CQor3DWidgetSupport::TextScales(*this, &sx, &sy);
   const CQor3DWidgetSupport::Extent* e = m_labelExtents;
-  CQor3DWidgetSupport::PlaceLabel(*this, m_auxVector, -0.1 * e[0].width * sx, 0.5 - 0.2 * e[0].height * sy, 0.5,
-                                  0.2, m_labels[0]);
+  CQor3DWidgetSupport::PlaceLabel(*this, m_auxVector, -0.1 * e[0].width * sx, 0.5 - 0.2 * e[0].height * sy,
+                                  0.5, 0.2, m_labels[0]);
   CQor3DWidgetSupport::PlaceLabel(*this, m_auxVector, -0.15 * e[1].width * sx, 0.0, 0.5, 0.3, m_labels[1]);
 }
 

@@ -30,8 +30,8 @@ void CQor3DOutputContainer::SetSizeX(float x) {
     // bound that scene objects get.
     const double x0 = m_orientation ? 0.0 : (i + 0.5) / n - 0.5;
     w->SetSizeX(static_cast<float>(m_orientation ? 1.0 : 1.0 / n));
-    w->MoveTo(static_cast<float>(x0), static_cast<float>(w->GetPositionY()), static_cast<float>(w->GetPositionZ()),
-              0);
+    w->MoveTo(static_cast<float>(x0), static_cast<float>(w->GetPositionY()),
+              static_cast<float>(w->GetPositionZ()), 0);
   }
 }
 
@@ -191,7 +191,8 @@ void CQor3DOutputContainer::DrawBox() {
     glBegin(GL_QUADS);
     for (int k = 0; k < quads; ++k) {
       glNormal3d(kQuads[k][0][0], kQuads[k][0][1], kQuads[k][0][2]);
-      for (int c = 1; c < 5; ++c) glVertex3d(0.5 * kQuads[k][c][0], 0.5 * kQuads[k][c][1], 0.5 * kQuads[k][c][2]);
+      for (int c = 1; c < 5; ++c)
+        glVertex3d(0.5 * kQuads[k][c][0], 0.5 * kQuads[k][c][1], 0.5 * kQuads[k][c][2]);
     }
     glEnd();
     if (m_boxStyle == 1) CQor3DWidgetSupport::DrawBoxEdges(0.5, 0.5, 0.5, m_alpha);

@@ -127,7 +127,8 @@ class CQor3DRobot2Joint : public CQor3DRobotObject {
   void SelectFrameStyle(int style);
   // One loader: the import turned by the angles; a result's shared list goes
   // to the part through the setter and the result joins the children.
-  void LoadPart(const CString& path, double ax, double ay, double az, void (CQor3DRobot2Joint::*setList)(int));
+  void LoadPart(const CString& path, double ax, double ay, double az,
+                void (CQor3DRobot2Joint::*setList)(int));
 
   int m_headDisplayList = -1;
   int m_lowerArmDisplayList = -1;

@@ -27,14 +27,15 @@ void CQor3DWidgetSupport::StoreValue(CQor3DObject& widget, double& slot, double 
   MarkWithParent(widget);
 }
 
-void CQor3DWidgetSupport::StoreLabel(CQor3DObject& widget, CString& slot, const CString& text, bool* textChanged) {
+void CQor3DWidgetSupport::StoreLabel(CQor3DObject& widget, CString& slot, const CString& text,
+                                     bool* textChanged) {
   slot = text;
   if (textChanged) *textChanged = true;
   MarkWithParent(widget);
 }
 
 void CQor3DWidgetSupport::MeasureLabels(const CString* labels, Extent* extents, int count,
-                                     const GLYPHMETRICSFLOAT* metrics, bool& textChanged) {
+                                        const GLYPHMETRICSFLOAT* metrics, bool& textChanged) {
   if (!textChanged) return;
   for (int i = 0; i < count; ++i) {
     Extent extent;
@@ -97,8 +98,8 @@ void CQor3DWidgetSupport::DrawLabel(CQor3DObject& widget, unsigned int listBase,
   CallGlyphs(listBase, text);
 }
 
-bool CQor3DWidgetSupport::BeginBodyColor(const CQor3DTextureTable* table, int textureId, const double color[3],
-                                      double alpha) {
+bool CQor3DWidgetSupport::BeginBodyColor(const CQor3DTextureTable* table, int textureId,
+                                         const double color[3], double alpha) {
   // An id outside the table, or on a slot without a texture, draws
   // untextured, as the primitives do, rather than binding a stale name.
   GLuint name = 0;
@@ -112,7 +113,9 @@ bool CQor3DWidgetSupport::BeginBodyColor(const CQor3DTextureTable* table, int te
   return false;
 }
 
-void CQor3DWidgetSupport::SetTextColor(const double color[3]) { glColor4d(color[0], color[1], color[2], 1.0); }
+void CQor3DWidgetSupport::SetTextColor(const double color[3]) {
+  glColor4d(color[0], color[1], color[2], 1.0);
+}
 
 void CQor3DWidgetSupport::SetDetailColor(const double color[4]) {
   glColor4d(color[0], color[1], color[2], color[3]);

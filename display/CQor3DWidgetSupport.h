@@ -34,8 +34,8 @@ class CQor3DWidgetSupport {
   // its byte. Without glyph metrics (no label font yet) every label measures
   // 0 by 0 and the flag stays set, so that they are measured once the font
   // has come.
-  static void MeasureLabels(const CString* labels, Extent* extents, int count, const GLYPHMETRICSFLOAT* metrics,
-                            bool& textChanged);
+  static void MeasureLabels(const CString* labels, Extent* extents, int count,
+                            const GLYPHMETRICSFLOAT* metrics, bool& textChanged);
 
   // True when the widget's sizes, and its parent's when it has one, can be
   // divided by: finite and not 0. Labels are placed by dividing by them, and
@@ -65,8 +65,8 @@ class CQor3DWidgetSupport {
   // in the text colour, scaled uniformly, drawn by the widget's own
   // DrawLabelText; the matrix is kept.
   template <class Widget>
-  static void PlaceLabel(Widget& widget, const double textColor[3], double x, double y, double z, double scale,
-                         const CString& text) {
+  static void PlaceLabel(Widget& widget, const double textColor[3], double x, double y, double z,
+                         double scale, const CString& text) {
     glPushMatrix();
     glTranslated(x, y, z);
     SetTextColor(textColor);
@@ -78,7 +78,8 @@ class CQor3DWidgetSupport {
   // The colour of the parts drawn in the object's colour: with a texture that
   // the table holds, the texture bound and enabled under white; otherwise
   // the object's colour. Returns whether texturing was turned on.
-  static bool BeginBodyColor(const CQor3DTextureTable* table, int textureId, const double color[3], double alpha);
+  static bool BeginBodyColor(const CQor3DTextureTable* table, int textureId, const double color[3],
+                             double alpha);
   // The twelve edges of the box of half sizes x, y, z as lines of width 1,
   // black with the given alpha.
   static void DrawBoxEdges(double x, double y, double z, double alpha);

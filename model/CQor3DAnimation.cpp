@@ -274,7 +274,8 @@ void CQor3DAnimation::Clear() {
   m_name.Empty();
 }
 
-CQor3DObject* CQor3DAnimation::ReplaceObjectByName(CQor3DObject* newObject, const CString& name, bool& found) {
+CQor3DObject* CQor3DAnimation::ReplaceObjectByName(CQor3DObject* newObject, const CString& name,
+                                                   bool& found) {
   found = false;
   if (!newObject) return nullptr;
   CQor3DObject* displaced = nullptr;
@@ -335,9 +336,10 @@ int CQor3DAnimation::IndexOfObject(const CQor3DObject* object, const CQor3DObjec
   return -1;
 }
 
-void CQor3DAnimation::SetBounds(double extentX, double extentY, double extentZ, double centerX, double centerY,
-                                double centerZ, double cubeSizeX, double cubeSizeY, double cubeSizeZ,
-                                double cubeCenterX, double cubeCenterY, double cubeCenterZ) {
+void CQor3DAnimation::SetBounds(double extentX, double extentY, double extentZ, double centerX,
+                                double centerY, double centerZ, double cubeSizeX, double cubeSizeY,
+                                double cubeSizeZ, double cubeCenterX, double cubeCenterY,
+                                double cubeCenterZ) {
   const double values[12] = {extentX,   extentY,   extentZ,   centerX,     centerY,     centerZ,
                              cubeSizeX, cubeSizeY, cubeSizeZ, cubeCenterX, cubeCenterY, cubeCenterZ};
   std::copy(values, values + 12, m_bounds);
@@ -383,7 +385,8 @@ void CQor3DAnimation::ComputeBounds() {
   }
   for (const CQor3DAnimationInitialSpot* spot : m_spots) {
     if (spot && spot->m_object)
-      spot->m_object->SetSavedPosition(m_bounds[3] - spot->m_x, m_bounds[4] - spot->m_y, m_bounds[5] - spot->m_z);
+      spot->m_object->SetSavedPosition(m_bounds[3] - spot->m_x, m_bounds[4] - spot->m_y,
+                                       m_bounds[5] - spot->m_z);
   }
 }
 
@@ -532,7 +535,8 @@ void CQor3DAnimation::Save(int version, CArchive& ar, const CQor3DObjectList& ob
     CQor3DAnimation& animation;
     IndexScope(CQor3DAnimation& a, const CQor3DObjectList& list) : animation(a) {
       const int count = static_cast<int>(list.GetSize());
-      for (int i = 0; i < count; ++i) animation.m_writtenIndex.emplace(list.GetAt(i), i);  // first position wins
+      for (int i = 0; i < count; ++i)
+        animation.m_writtenIndex.emplace(list.GetAt(i), i);  // first position wins
       animation.m_indexedList = &list;
     }
     ~IndexScope() {
@@ -547,7 +551,8 @@ void CQor3DAnimation::Save(int version, CArchive& ar, const CQor3DObjectList& ob
   ar << static_cast<int>(std::count_if(m_spots.begin(), m_spots.end(), [](auto* s) { return s != nullptr; }));
   for (CQor3DAnimationInitialSpot* spot : m_spots)
     if (spot) spot->Save(version, ar, this, objects);
-  ar << static_cast<int>(std::count_if(m_sequences.begin(), m_sequences.end(), [](auto* s) { return s != nullptr; }));
+  ar << static_cast<int>(
+      std::count_if(m_sequences.begin(), m_sequences.end(), [](auto* s) { return s != nullptr; }));
   for (CQor3DAnimationSequence* sequence : m_sequences)
     if (sequence) sequence->Save(version, ar, this, objects);
 }

@@ -83,9 +83,9 @@ class CQor3DAnimation {
   void Save(int version, CArchive& ar, const CQor3DObjectList& objects);
   void Load(int version, CArchive& ar, const CQor3DObjectList& objects);
 
-  void SetBounds(double extentX, double extentY, double extentZ, double centerX, double centerY, double centerZ,
-                 double cubeSizeX, double cubeSizeY, double cubeSizeZ, double cubeCenterX, double cubeCenterY,
-                 double cubeCenterZ);
+  void SetBounds(double extentX, double extentY, double extentZ, double centerX, double centerY,
+                 double centerZ, double cubeSizeX, double cubeSizeY, double cubeSizeZ, double cubeCenterX,
+                 double cubeCenterY, double cubeCenterZ);
   double GetExtentX() const { return m_bounds[0]; }
   double GetExtentY() const { return m_bounds[1]; }
   double GetExtentZ() const { return m_bounds[2]; }

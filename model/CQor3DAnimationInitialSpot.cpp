@@ -88,10 +88,11 @@ void CQor3DAnimationInitialSpot::Reset() {
   m_anchorFace = kNoFace;
 }
 
-void CQor3DAnimationInitialSpot::Save(int version, CArchive& ar, CQor3DAnimation* animation, const CQor3DObjectList& objects) {
+void CQor3DAnimationInitialSpot::Save(int version, CArchive& ar, CQor3DAnimation* animation,
+                                      const CQor3DObjectList& objects) {
   if (version < 5) return;
   ar << (animation ? animation->IndexOfWrittenObject(m_object, objects)
-                  : CQor3DAnimation::IndexOfObject(m_object, objects));
+                   : CQor3DAnimation::IndexOfObject(m_object, objects));
   ar << m_visible;
   for (double value : {m_x, m_y, m_z, m_rotX, m_rotY, m_rotZ, m_sizeX, m_sizeY, m_sizeZ}) ar << value;
   ar << m_isPlaceholder;
@@ -104,7 +105,8 @@ void CQor3DAnimationInitialSpot::Save(int version, CArchive& ar, CQor3DAnimation
   if (version >= 12 && m_isPlaceholder) ar << m_anchorFace;
 }
 
-bool CQor3DAnimationInitialSpot::Load(int version, CArchive& ar, CQor3DAnimation*, const CQor3DObjectList& objects) {
+bool CQor3DAnimationInitialSpot::Load(int version, CArchive& ar, CQor3DAnimation*,
+                                      const CQor3DObjectList& objects) {
   if (version < 5) return true;
   int index = -1;
   ar >> index;
@@ -112,7 +114,8 @@ bool CQor3DAnimationInitialSpot::Load(int version, CArchive& ar, CQor3DAnimation
   // index must be one of the objects read.
   m_object = index == -1 ? nullptr : objects.GetAt(index);
   ar >> m_visible;
-  for (double* value : {&m_x, &m_y, &m_z, &m_rotX, &m_rotY, &m_rotZ, &m_sizeX, &m_sizeY, &m_sizeZ}) ar >> *value;
+  for (double* value : {&m_x, &m_y, &m_z, &m_rotX, &m_rotY, &m_rotZ, &m_sizeX, &m_sizeY, &m_sizeZ})
+    ar >> *value;
   ar >> m_isPlaceholder;
   if (m_object) m_object->SetNestedInAnimation(m_isPlaceholder);
   if (version >= 6) ar >> m_nestedAnimationName >> m_nestedAnimationTime;

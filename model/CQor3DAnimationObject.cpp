@@ -44,13 +44,15 @@ Box WorldBox(CQor3DObject& object) {
 }
 
 bool IsNestedAnimation(CQor3DObject* object) {
-  return object && (object->GetTypeCode() == kNestedAnimationType || object->GetTypeCode() == kNestedAnimationExtType ||
-                    dynamic_cast<CQor3DAnimationObject*>(object) || dynamic_cast<CQor3DAnimationObjectExt*>(object));
+  return object &&
+         (object->GetTypeCode() == kNestedAnimationType || object->GetTypeCode() == kNestedAnimationExtType ||
+          dynamic_cast<CQor3DAnimationObject*>(object) || dynamic_cast<CQor3DAnimationObjectExt*>(object));
 }
 
 CQor3DAnimationObject* AsAnimationObject(CQor3DObject* object) {
-  return object && object->GetTypeCode() == kNestedAnimationType ? dynamic_cast<CQor3DAnimationObject*>(object)
-                                                                  : nullptr;
+  return object && object->GetTypeCode() == kNestedAnimationType
+             ? dynamic_cast<CQor3DAnimationObject*>(object)
+             : nullptr;
 }
 
 // Deletes an object with everything below it, the children first.
@@ -85,7 +87,8 @@ bool TreeShows(CQor3DObject* root, const CQor3DObject* object, const CQor3DObjec
   CQor3DAnimationArray* animations = root->GetAnimations();
   if (animations && AnimationsShow(*animations, object)) return true;
   bool shows = false;
-  root->GetChildren()->ForEach([&](CQor3DObject* child) { shows = shows || TreeShows(child, object, skipped); });
+  root->GetChildren()->ForEach(
+      [&](CQor3DObject* child) { shows = shows || TreeShows(child, object, skipped); });
   return shows;
 }
 
@@ -198,7 +201,8 @@ void CQor3DAnimationObject::SetPlayback(double speed, bool playing, bool restart
   m_playing = playing;
   m_speed = speed;
   if (restart) m_previousTime = 0.0;
-  m_children.ForEach([speed, playing](CQor3DObject* child) { child->SetPlayback(speed, playing, false, 0.0, 1.0); });
+  m_children.ForEach(
+      [speed, playing](CQor3DObject* child) { child->SetPlayback(speed, playing, false, 0.0, 1.0); });
 }
 
 int CQor3DAnimationObject::Advance(bool wrap) {
@@ -215,7 +219,8 @@ int CQor3DAnimationObject::Advance(bool wrap) {
 void CQor3DAnimationObject::SetFramesPerSecond(int fps) {
   m_framesPerSecond = fps;
   m_children.ForEach([fps](CQor3DObject* child) {
-    if (child->GetTypeCode() != kNestedAnimationType && child->GetTypeCode() != kNestedAnimationExtType) return;
+    if (child->GetTypeCode() != kNestedAnimationType && child->GetTypeCode() != kNestedAnimationExtType)
+      return;
     if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(child)) nested->SetFramesPerSecond(fps);
   });
 }
@@ -229,8 +234,8 @@ void CQor3DAnimationObject::ResetAnimationStates() {
 
 // ---- Geometry ----
 
-void CQor3DAnimationObject::GetAnimationBounds(double& extentX, double& extentY, double& extentZ, double& centreX,
-                                               double& centreY, double& centreZ) {
+void CQor3DAnimationObject::GetAnimationBounds(double& extentX, double& extentY, double& extentZ,
+                                               double& centreX, double& centreY, double& centreZ) {
   CQor3DAnimation* chosen = nullptr;
   for (CQor3DAnimation* animation : m_animations)
     if (animation && animation->GetName() == "Initialize") chosen = animation;
@@ -280,7 +285,8 @@ void CQor3DAnimationObject::SetPositionZ(double z) {
 }
 
 void CQor3DAnimationObject::ApplyNormalizedScale() {
-  glScalef(static_cast<float>(m_size[0] * m_normalizeScale[0]), static_cast<float>(m_size[1] * m_normalizeScale[1]),
+  glScalef(static_cast<float>(m_size[0] * m_normalizeScale[0]),
+           static_cast<float>(m_size[1] * m_normalizeScale[1]),
            static_cast<float>(m_size[2] * m_normalizeScale[2]));
 }
 
@@ -397,7 +403,8 @@ void CQor3DAnimationObject::DriveNestedTime(CQor3DAnimationInitialSpot& spot, CQ
     double end = 0.0;
     int index = 0;
     m_currentAnimation->FindSequence(m_previousTime, start, end, index, fraction);
-    if (m_currentAnimation->GetSequenceCount() > 0 && index >= 0 && index < m_currentAnimation->GetSequenceCount()) {
+    if (m_currentAnimation->GetSequenceCount() > 0 && index >= 0 &&
+        index < m_currentAnimation->GetSequenceCount()) {
       if (CQor3DAnimationSequence* sequence = m_currentAnimation->GetSequenceAt(index))
         step = sequence->FindStep(&nested);
       if (step) step->GetNestedAnimation(name, from, to);

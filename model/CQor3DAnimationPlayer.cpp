@@ -24,10 +24,10 @@ namespace {
 // evaluated in full.
 bool HasPlainSetters(const CQor3DObject& object) {
   const std::type_info& type = typeid(object);
-  return type == typeid(CQor3DObject) || type == typeid(CQor3DCubeObject) || type == typeid(CQor3DPyramidObject) ||
-         type == typeid(CQor3DSphereObject) || type == typeid(CQor3DCylinderObject) ||
-         type == typeid(CQor3DFilledCylinderObject) || type == typeid(CQor3DConeObject) ||
-         type == typeid(CQor3DLoadedObject);
+  return type == typeid(CQor3DObject) || type == typeid(CQor3DCubeObject) ||
+         type == typeid(CQor3DPyramidObject) || type == typeid(CQor3DSphereObject) ||
+         type == typeid(CQor3DCylinderObject) || type == typeid(CQor3DFilledCylinderObject) ||
+         type == typeid(CQor3DConeObject) || type == typeid(CQor3DLoadedObject);
 }
 
 bool SetsPosition(int kind) {
@@ -35,9 +35,13 @@ bool SetsPosition(int kind) {
          kind == CQor3DAnimationSimulStep::kOrbit;
 }
 
-const CQor3DObject* ObjectOf(const CQor3DAnimationInitialSpot* spot) { return spot ? spot->m_object : nullptr; }
+const CQor3DObject* ObjectOf(const CQor3DAnimationInitialSpot* spot) {
+  return spot ? spot->m_object : nullptr;
+}
 
-size_t StepCountOf(const CQor3DAnimationSequence* sequence) { return sequence ? sequence->m_steps.size() : 0; }
+size_t StepCountOf(const CQor3DAnimationSequence* sequence) {
+  return sequence ? sequence->m_steps.size() : 0;
+}
 
 }  // namespace
 
@@ -57,10 +61,12 @@ void CQor3DAnimationPlayer::DropCheckpoints() {
 
 void CQor3DAnimationPlayer::TakeShape() {
   m_shape.spots.clear();
-  for (const CQor3DAnimationInitialSpot* spot : m_animation.m_spots) m_shape.spots.push_back({spot, ObjectOf(spot)});
+  for (const CQor3DAnimationInitialSpot* spot : m_animation.m_spots)
+    m_shape.spots.push_back({spot, ObjectOf(spot)});
   m_shape.sequences.assign(m_animation.m_sequences.begin(), m_animation.m_sequences.end());
   m_shape.stepCounts.clear();
-  for (const CQor3DAnimationSequence* sequence : m_shape.sequences) m_shape.stepCounts.push_back(StepCountOf(sequence));
+  for (const CQor3DAnimationSequence* sequence : m_shape.sequences)
+    m_shape.stepCounts.push_back(StepCountOf(sequence));
 }
 
 bool CQor3DAnimationPlayer::ShapeMatches() const {
@@ -71,7 +77,8 @@ bool CQor3DAnimationPlayer::ShapeMatches() const {
     if (spots[i] != m_shape.spots[i].spot || ObjectOf(spots[i]) != m_shape.spots[i].object) return false;
   }
   for (size_t i = 0; i < sequences.size(); ++i) {
-    if (sequences[i] != m_shape.sequences[i] || StepCountOf(sequences[i]) != m_shape.stepCounts[i]) return false;
+    if (sequences[i] != m_shape.sequences[i] || StepCountOf(sequences[i]) != m_shape.stepCounts[i])
+      return false;
   }
   return true;
 }

@@ -96,7 +96,8 @@ void CQor3DAnimationSimulStep::SetNestedAnimation(const CString& name, double fr
   m_toPercent = toPercent;
 }
 
-void CQor3DAnimationSimulStep::GetNestedAnimation(CString& name, double& fromPercent, double& toPercent) const {
+void CQor3DAnimationSimulStep::GetNestedAnimation(CString& name, double& fromPercent,
+                                                  double& toPercent) const {
   name = m_nestedAnimationName;
   fromPercent = m_fromPercent;
   toPercent = m_toPercent;
@@ -121,10 +122,11 @@ void CQor3DAnimationSimulStep::ResetDefaults() {
   m_toPercent = 100.0;
 }
 
-void CQor3DAnimationSimulStep::Save(int version, CArchive& ar, CQor3DAnimation* animation, const CQor3DObjectList& objects) {
+void CQor3DAnimationSimulStep::Save(int version, CArchive& ar, CQor3DAnimation* animation,
+                                    const CQor3DObjectList& objects) {
   if (version < 5) return;
   ar << (animation ? animation->IndexOfWrittenObject(m_object, objects)
-                  : CQor3DAnimation::IndexOfObject(m_object, objects));
+                   : CQor3DAnimation::IndexOfObject(m_object, objects));
   ar << m_kind << m_visible;
   for (double value : {m_x, m_y, m_z, m_rotX, m_rotY, m_rotZ}) ar << value;
   if (version >= 6) ar << m_nestedAnimationName << m_fromPercent << m_toPercent;
@@ -135,7 +137,8 @@ void CQor3DAnimationSimulStep::Save(int version, CArchive& ar, CQor3DAnimation* 
   if (version >= 11) ar << m_repeat << m_speed;
 }
 
-bool CQor3DAnimationSimulStep::Load(int version, CArchive& ar, CQor3DAnimation*, const CQor3DObjectList& objects) {
+bool CQor3DAnimationSimulStep::Load(int version, CArchive& ar, CQor3DAnimation*,
+                                    const CQor3DObjectList& objects) {
   if (version < 5) return true;
   int index = -1;
   ar >> index;

@@ -18,9 +18,9 @@ class CQor3DObjectHost;
 class CQor3DAnimationSimulStep {
  public:
   enum Kind {
-    kMove = 0,          // move to the point (x, y, z)
-    kRotateAbout = 1,   // orbit the pivot (x, y, z) and turn with it
-    kOrbit = 2,         // orbit the pivot, orientation unchanged
+    kMove = 0,         // move to the point (x, y, z)
+    kRotateAbout = 1,  // orbit the pivot (x, y, z) and turn with it
+    kOrbit = 2,        // orbit the pivot, orientation unchanged
   };
 
   explicit CQor3DAnimationSimulStep(CQor3DObjectHost* owner);
@@ -70,8 +70,8 @@ class CQor3DAnimationSimulStep {
   CQor3DObject* GetEffectiveObject() const { return m_replacement ? m_replacement : m_object; }
 
   // Sets the object, flag, kind and six values anew and drops any replacement.
-  void Set(CQor3DObject* object, bool visible, int kind, double x, double y, double z, double rotX, double rotY,
-           double rotZ);
+  void Set(CQor3DObject* object, bool visible, int kind, double x, double y, double z, double rotX,
+           double rotY, double rotZ);
 
   void SetNestedAnimation(const CString& name, double fromPercent, double toPercent);
   void GetNestedAnimation(CString& name, double& fromPercent, double& toPercent) const;

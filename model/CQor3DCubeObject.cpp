@@ -31,15 +31,13 @@ const CubeFace kSideFaces[4] = {
      {{1, 0}, {0, 0}, {0, 1}, {1, 1}}},
 };
 
-const CubeFace kTopFace = {
-    {0, 1, 0},
-    {{0.5, 0.5, -0.5}, {0.5, 0.5, 0.5}, {-0.5, 0.5, 0.5}, {-0.5, 0.5, -0.5}},
-    {{1, 1}, {1, 0}, {0, 0}, {0, 1}}};
+const CubeFace kTopFace = {{0, 1, 0},
+                           {{0.5, 0.5, -0.5}, {0.5, 0.5, 0.5}, {-0.5, 0.5, 0.5}, {-0.5, 0.5, -0.5}},
+                           {{1, 1}, {1, 0}, {0, 0}, {0, 1}}};
 
-const CubeFace kBottomFace = {
-    {0, -1, 0},
-    {{0.5, -0.5, 0.5}, {0.5, -0.5, -0.5}, {-0.5, -0.5, -0.5}, {-0.5, -0.5, 0.5}},
-    {{1, 1}, {1, 0}, {0, 0}, {0, 1}}};
+const CubeFace kBottomFace = {{0, -1, 0},
+                              {{0.5, -0.5, 0.5}, {0.5, -0.5, -0.5}, {-0.5, -0.5, -0.5}, {-0.5, -0.5, 0.5}},
+                              {{1, 1}, {1, 0}, {0, 0}, {0, 1}}};
 
 // The twelve edges, each from its first point to its second.
 const double kEdges[12][2][3] = {
@@ -55,8 +53,7 @@ void RecordFace(CQor3DObject& object, const CubeFace& face, bool textured, doubl
   object.RecordBeginQuads();
   for (int i = 0; i < 4; ++i) {
     const double texCoord[2] = {face.texCoords[i][0] * repeat, face.texCoords[i][1] * repeat};
-    CQor3DPrimitiveRecorder::RecordCorner(object, textured, texCoord, face.normal,
-                                          face.corners[i]);
+    CQor3DPrimitiveRecorder::RecordCorner(object, textured, texCoord, face.normal, face.corners[i]);
   }
   object.RecordEndQuads();
 }
@@ -117,8 +114,7 @@ void CQor3DCubeObject::BuildGeometry() {
   GLuint sideName = 0, topName = 0, bottomName = 0;
   const bool side = CQor3DPrimitiveRecorder::LookUpTexture(m_textureTable, m_textureId, &sideName);
   const bool top = CQor3DPrimitiveRecorder::LookUpTexture(m_textureTable, m_topTextureId, &topName);
-  const bool bottom =
-      CQor3DPrimitiveRecorder::LookUpTexture(m_textureTable, m_bottomTextureId, &bottomName);
+  const bool bottom = CQor3DPrimitiveRecorder::LookUpTexture(m_textureTable, m_bottomTextureId, &bottomName);
   const double repeat = m_textureRepeat;
 
   // Faces. The diffuse colour follows the top face alone: white under a top

@@ -32,8 +32,7 @@ bool CQor3DCylinderObject::RecordBodyStart(bool enableTextureFirst) {
     RecordBindTexture(name);
     RecordTextureRepeatS();
   } else {
-    CQor3DPrimitiveRecorder::RecordSurfaceMaterial(*this, m_color[0], m_color[1], m_color[2],
-                                                   m_alpha);
+    CQor3DPrimitiveRecorder::RecordSurfaceMaterial(*this, m_color[0], m_color[1], m_color[2], m_alpha);
   }
   RecordBothShininess(10.0);
   return textured;
@@ -54,9 +53,8 @@ void CQor3DCylinderObject::BuildGeometry() {
   RecordBodyEnd(textured);
 }
 
-void CQor3DCylinderObject::GetRotatedBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3,
-                                                CVector3D* c4, CVector3D* c5, CVector3D* c6,
-                                                CVector3D* c7, CVector3D* c8) {
+void CQor3DCylinderObject::GetRotatedBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4,
+                                                CVector3D* c5, CVector3D* c6, CVector3D* c7, CVector3D* c8) {
   // The body spans the larger radius across X and Y and half the height on
   // either side of the origin along Z, all in the unit frame that the size
   // scales. With the default radii and height it fills the size box exactly.

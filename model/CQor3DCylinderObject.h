@@ -14,8 +14,8 @@ class CQor3DCylinderObject : public CQor3DObject {
   // drawn into the list being compiled but not recorded.
   void BuildGeometry() override;
   // The axis-aligned box around the body as drawn, turned and placed.
-  void GetRotatedBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4,
-                            CVector3D* c5, CVector3D* c6, CVector3D* c7, CVector3D* c8) override;
+  void GetRotatedBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4, CVector3D* c5,
+                            CVector3D* c6, CVector3D* c7, CVector3D* c8) override;
   double GetBaseRadius() override;
   double GetTopRadius() override;
   double GetCylinderHeight() override;

@@ -133,8 +133,8 @@ void CQor3DEmbeddedFile::Skip(CArchive& ar, UINT length) {
   }
 }
 
-int CQor3DEmbeddedFile::ReadOldTexture(CQor3DObject& object, int version, CArchive& ar, CQor3DObjectHost* scene,
-                                       int keep) {
+int CQor3DEmbeddedFile::ReadOldTexture(CQor3DObject& object, int version, CArchive& ar,
+                                       CQor3DObjectHost* scene, int keep) {
   int field = -1;
   ar >> field;
   if (field == -1) return keep;
@@ -142,8 +142,8 @@ int CQor3DEmbeddedFile::ReadOldTexture(CQor3DObject& object, int version, CArchi
   return std::max(object.ReadEmbeddedFile(version, ar, scene), -1);
 }
 
-void CQor3DEmbeddedFile::WriteOldTexture(CQor3DObject& object, int version, CArchive& ar, CQor3DObjectHost* scene,
-                                         int textureId) {
+void CQor3DEmbeddedFile::WriteOldTexture(CQor3DObject& object, int version, CArchive& ar,
+                                         CQor3DObjectHost* scene, int textureId) {
   const int field = std::max(textureId, -1);
   ar << field;
   if (field != -1) object.WriteEmbeddedFile(version, ar, field, scene);

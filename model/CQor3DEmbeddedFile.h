@@ -49,8 +49,10 @@ class CQor3DEmbeddedFile {
   // for no texture, else followed by the embedded file of the texture.
   // ReadOldTexture returns the texture index that the extracted file got, -1
   // when it could not be loaded, or keep when the field holds -1.
-  static int ReadOldTexture(CQor3DObject& object, int version, CArchive& ar, CQor3DObjectHost* scene, int keep);
-  static void WriteOldTexture(CQor3DObject& object, int version, CArchive& ar, CQor3DObjectHost* scene, int textureId);
+  static int ReadOldTexture(CQor3DObject& object, int version, CArchive& ar, CQor3DObjectHost* scene,
+                            int keep);
+  static void WriteOldTexture(CQor3DObject& object, int version, CArchive& ar, CQor3DObjectHost* scene,
+                              int textureId);
 
   // The extension of a path as it is written into a record: the text after
   // the last '.' of the file name (a dot in a folder name does not count);

@@ -63,12 +63,24 @@ bool ExecuteMaterial(int opcode, double a, double b, double c, double d) {
     return false;
   }
   switch (opcode - first) {
-    case 0: Material(face, GL_AMBIENT_AND_DIFFUSE, a, b, c, d); break;
-    case 1: Material(face, GL_AMBIENT, a, b, c, d); break;
-    case 2: Material(face, GL_DIFFUSE, a, b, c, d); break;
-    case 3: Material(face, GL_EMISSION, a, b, c, d); break;
-    case 4: Material(face, GL_SPECULAR, a, b, c, d); break;
-    default: glMateriali(face, GL_SHININESS, TruncateToInt(a)); break;
+    case 0:
+      Material(face, GL_AMBIENT_AND_DIFFUSE, a, b, c, d);
+      break;
+    case 1:
+      Material(face, GL_AMBIENT, a, b, c, d);
+      break;
+    case 2:
+      Material(face, GL_DIFFUSE, a, b, c, d);
+      break;
+    case 3:
+      Material(face, GL_EMISSION, a, b, c, d);
+      break;
+    case 4:
+      Material(face, GL_SPECULAR, a, b, c, d);
+      break;
+    default:
+      glMateriali(face, GL_SHININESS, TruncateToInt(a));
+      break;
   }
   return true;
 }
@@ -88,9 +100,21 @@ int CQor3DGLCommand::StoredValueCount(int opcode) {
   switch (opcode) {
     case kRotate:
     case kColor4:
-    case kFrontColor: case kFrontAmbient: case kFrontDiffuse: case kFrontEmission: case kFrontSpecular:
-    case kBackColor: case kBackAmbient: case kBackDiffuse: case kBackEmission: case kBackSpecular:
-    case kBothColor: case kBothAmbient: case kBothDiffuse: case kBothEmission: case kBothSpecular:
+    case kFrontColor:
+    case kFrontAmbient:
+    case kFrontDiffuse:
+    case kFrontEmission:
+    case kFrontSpecular:
+    case kBackColor:
+    case kBackAmbient:
+    case kBackDiffuse:
+    case kBackEmission:
+    case kBackSpecular:
+    case kBothColor:
+    case kBothAmbient:
+    case kBothDiffuse:
+    case kBothEmission:
+    case kBothSpecular:
     case kCylinder:
     case kTexturedCylinder:
       return 4;
@@ -119,38 +143,90 @@ void CQor3DGLCommand::Execute() const {
   const GLfloat c = static_cast<GLfloat>(m_c);
   const GLfloat d = static_cast<GLfloat>(m_d);
   switch (m_opcode) {
-    case kTranslate: glTranslatef(a, b, c); break;
-    case kRotate: glRotatef(a, b, c, d); break;
-    case kScale: glScalef(a, b, c); break;
-    case kNormal: glNormal3f(a, b, c); break;
-    case kColor3: glColor3f(a, b, c); break;
-    case kColor4: glColor4f(a, b, c, d); break;
-    case kBeginTriangles: glBegin(GL_TRIANGLES); break;
-    case kBeginQuads: glBegin(GL_QUADS); break;
-    case kBeginPolygon: glBegin(GL_POLYGON); break;
-    case kBeginLines: glBegin(GL_LINES); break;
+    case kTranslate:
+      glTranslatef(a, b, c);
+      break;
+    case kRotate:
+      glRotatef(a, b, c, d);
+      break;
+    case kScale:
+      glScalef(a, b, c);
+      break;
+    case kNormal:
+      glNormal3f(a, b, c);
+      break;
+    case kColor3:
+      glColor3f(a, b, c);
+      break;
+    case kColor4:
+      glColor4f(a, b, c, d);
+      break;
+    case kBeginTriangles:
+      glBegin(GL_TRIANGLES);
+      break;
+    case kBeginQuads:
+      glBegin(GL_QUADS);
+      break;
+    case kBeginPolygon:
+      glBegin(GL_POLYGON);
+      break;
+    case kBeginLines:
+      glBegin(GL_LINES);
+      break;
     case kEndTriangles:
     case kEndQuads:
     case kEndPolygon:
     case kEndLines:
       glEnd();
       break;
-    case kPushMatrix: glPushMatrix(); break;
-    case kPopMatrix: glPopMatrix(); break;
-    case kEnableTexture: glEnable(GL_TEXTURE_2D); break;
-    case kDisableTexture: glDisable(GL_TEXTURE_2D); break;
-    case kTextureRepeatS: glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT); break;
-    case kTextureRepeatT: glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT); break;
-    case kBindTexture: glBindTexture(GL_TEXTURE_2D, TruncateToName(m_a)); break;
-    case kTexCoord: glTexCoord2f(a, b); break;
-    case kEnableNormalize: glEnable(GL_NORMALIZE); break;
-    case kDisableNormalize: glDisable(GL_NORMALIZE); break;
-    case kEnableColorMaterial: glEnable(GL_COLOR_MATERIAL); break;
-    case kDisableColorMaterial: glDisable(GL_COLOR_MATERIAL); break;
-    case kVertex: glVertex3f(a, b, c); break;
-    case kLineWidth: glLineWidth(a); break;
-    case kCylinder: Cylinder(false, m_a, m_b, m_c); break;
-    case kTexturedCylinder: Cylinder(true, m_a, m_b, m_c); break;
+    case kPushMatrix:
+      glPushMatrix();
+      break;
+    case kPopMatrix:
+      glPopMatrix();
+      break;
+    case kEnableTexture:
+      glEnable(GL_TEXTURE_2D);
+      break;
+    case kDisableTexture:
+      glDisable(GL_TEXTURE_2D);
+      break;
+    case kTextureRepeatS:
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+      break;
+    case kTextureRepeatT:
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+      break;
+    case kBindTexture:
+      glBindTexture(GL_TEXTURE_2D, TruncateToName(m_a));
+      break;
+    case kTexCoord:
+      glTexCoord2f(a, b);
+      break;
+    case kEnableNormalize:
+      glEnable(GL_NORMALIZE);
+      break;
+    case kDisableNormalize:
+      glDisable(GL_NORMALIZE);
+      break;
+    case kEnableColorMaterial:
+      glEnable(GL_COLOR_MATERIAL);
+      break;
+    case kDisableColorMaterial:
+      glDisable(GL_COLOR_MATERIAL);
+      break;
+    case kVertex:
+      glVertex3f(a, b, c);
+      break;
+    case kLineWidth:
+      glLineWidth(a);
+      break;
+    case kCylinder:
+      Cylinder(false, m_a, m_b, m_c);
+      break;
+    case kTexturedCylinder:
+      Cylinder(true, m_a, m_b, m_c);
+      break;
     default:
       // Material opcodes; markers and unknown opcodes do nothing.
       ExecuteMaterial(m_opcode, m_a, m_b, m_c, m_d);

@@ -19,10 +19,14 @@ bool CQor3DGLCommandPlayer::IsMaterial(int opcode) {
 
 bool CQor3DGLCommandPlayer::AtPrimitiveBoundary() const {
   switch (m_beginOpcode) {
-    case CQor3DGLCommand::kBeginTriangles: return m_vertexCount % 3 == 0;
-    case CQor3DGLCommand::kBeginQuads: return m_vertexCount % 4 == 0;
-    case CQor3DGLCommand::kBeginLines: return m_vertexCount % 2 == 0;
-    default: return m_vertexCount == 0;  // a polygon is one primitive
+    case CQor3DGLCommand::kBeginTriangles:
+      return m_vertexCount % 3 == 0;
+    case CQor3DGLCommand::kBeginQuads:
+      return m_vertexCount % 4 == 0;
+    case CQor3DGLCommand::kBeginLines:
+      return m_vertexCount % 2 == 0;
+    default:
+      return m_vertexCount == 0;  // a polygon is one primitive
   }
 }
 

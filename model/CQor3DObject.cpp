@@ -228,9 +228,18 @@ void CQor3DObject::SetParent(CQor3DObject* parent) {
   }
 }
 
-void CQor3DObject::SetParentOffsetX(double x) { m_parentOffset[0] = x; m_transformDirty = true; }
-void CQor3DObject::SetParentOffsetY(double y) { m_parentOffset[1] = y; m_transformDirty = true; }
-void CQor3DObject::SetParentOffsetZ(double z) { m_parentOffset[2] = z; m_transformDirty = true; }
+void CQor3DObject::SetParentOffsetX(double x) {
+  m_parentOffset[0] = x;
+  m_transformDirty = true;
+}
+void CQor3DObject::SetParentOffsetY(double y) {
+  m_parentOffset[1] = y;
+  m_transformDirty = true;
+}
+void CQor3DObject::SetParentOffsetZ(double z) {
+  m_parentOffset[2] = z;
+  m_transformDirty = true;
+}
 double CQor3DObject::GetParentOffsetX() { return m_parentOffset[0]; }
 double CQor3DObject::GetParentOffsetY() { return m_parentOffset[1]; }
 double CQor3DObject::GetParentOffsetZ() { return m_parentOffset[2]; }
@@ -289,9 +298,18 @@ void CQor3DObject::SetAuxColor(double r, double g, double b, double a) {
 double CQor3DObject::GetAuxVectorX() { return m_auxVector[0]; }
 double CQor3DObject::GetAuxVectorY() { return m_auxVector[1]; }
 double CQor3DObject::GetAuxVectorZ() { return m_auxVector[2]; }
-void CQor3DObject::SetAuxVectorX(double x) { m_auxVector[0] = x; m_geometryDirty = true; }
-void CQor3DObject::SetAuxVectorY(double y) { m_auxVector[1] = y; m_geometryDirty = true; }
-void CQor3DObject::SetAuxVectorZ(double z) { m_auxVector[2] = z; m_geometryDirty = true; }
+void CQor3DObject::SetAuxVectorX(double x) {
+  m_auxVector[0] = x;
+  m_geometryDirty = true;
+}
+void CQor3DObject::SetAuxVectorY(double y) {
+  m_auxVector[1] = y;
+  m_geometryDirty = true;
+}
+void CQor3DObject::SetAuxVectorZ(double z) {
+  m_auxVector[2] = z;
+  m_geometryDirty = true;
+}
 
 void CQor3DObject::SetAuxVector(double x, double y, double z) {
   m_auxVector[0] = x;
@@ -307,9 +325,18 @@ void CQor3DObject::SetAuxVector2(double x, double y, double z) {
   m_geometryDirty = true;
 }
 
-void CQor3DObject::SetAuxVector2X(double x) { m_auxVector2[0] = x; m_geometryDirty = true; }
-void CQor3DObject::SetAuxVector2Y(double y) { m_auxVector2[1] = y; m_geometryDirty = true; }
-void CQor3DObject::SetAuxVector2Z(double z) { m_auxVector2[2] = z; m_geometryDirty = true; }
+void CQor3DObject::SetAuxVector2X(double x) {
+  m_auxVector2[0] = x;
+  m_geometryDirty = true;
+}
+void CQor3DObject::SetAuxVector2Y(double y) {
+  m_auxVector2[1] = y;
+  m_geometryDirty = true;
+}
+void CQor3DObject::SetAuxVector2Z(double z) {
+  m_auxVector2[2] = z;
+  m_geometryDirty = true;
+}
 
 // ---- What the scene hands in ----
 

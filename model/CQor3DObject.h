@@ -139,60 +139,60 @@ class CQor3DObject {
   // command to the object's list. Open the geometry display list first to
   // compile the calls.
 
-  void RecordTranslate(double x, double y, double z);               // 0
-  void RecordRotate(double angle, double x, double y, double z);    // 1
-  void RecordScale(double x, double y, double z);                   // 2
-  void RecordNormal(double x, double y, double z);                  // 3
-  void RecordColor3(double r, double g, double b);                  // 4
-  void RecordColor4(double r, double g, double b, double alpha);    // 5
-  void RecordBeginTriangles();                                      // 6
-  void RecordEndTriangles();                                        // 7
-  void RecordBeginQuads();                                          // 8
-  void RecordEndQuads();                                            // 9
-  void RecordPushMatrix();                                          // 10
-  void RecordPopMatrix();                                           // 11
-  void RecordEnableTexture();                                       // 12
-  void RecordDisableTexture();                                      // 13
-  void RecordTextureRepeatS();                                      // 14
-  void RecordTextureRepeatT();                                      // 15
-  void RecordBindTexture(double name);                              // 16
-  void RecordTexCoord(double s, double t);                          // 17
-  void RecordEnableNormalize();                                     // 18
-  void RecordDisableNormalize();                                    // 19
-  void RecordEnableColorMaterial();                                 // 20
-  void RecordDisableColorMaterial();                                // 21
-  void RecordFrontColor(double r, double g, double b, double alpha);     // 22
-  void RecordFrontAmbient(double r, double g, double b, double alpha);   // 23
-  void RecordFrontDiffuse(double r, double g, double b, double alpha);   // 24
-  void RecordFrontEmission(double r, double g, double b, double alpha);  // 25
-  void RecordFrontSpecular(double r, double g, double b, double alpha);  // 26
-  void RecordFrontShininess(double value);                               // 27
-  void RecordBackColor(double r, double g, double b, double alpha);      // 28
-  void RecordBackAmbient(double r, double g, double b, double alpha);    // 29
-  void RecordBackDiffuse(double r, double g, double b, double alpha);    // 30
-  void RecordBackEmission(double r, double g, double b, double alpha);   // 31
-  void RecordBackSpecular(double r, double g, double b, double alpha);   // 32
-  void RecordBackShininess(double value);                                // 33
-  void RecordVertex(double x, double y, double z);                  // 34
-  void RecordBeginPolygon();                                        // 35
-  void RecordEndPolygon();                                          // 36
-  void RecordBeginLines();                                          // 37
-  void RecordEndLines();                                            // 38
-  void RecordLineWidth(double width);                               // 39
-  void RecordBothColor(double r, double g, double b, double alpha);      // 40
-  void RecordBothAmbient(double r, double g, double b, double alpha);    // 41
-  void RecordBothDiffuse(double r, double g, double b, double alpha);    // 42
-  void RecordBothEmission(double r, double g, double b, double alpha);   // 43
-  void RecordBothSpecular(double r, double g, double b, double alpha);   // 44
-  void RecordBothShininess(double value);                                // 45
+  void RecordTranslate(double x, double y, double z);                               // 0
+  void RecordRotate(double angle, double x, double y, double z);                    // 1
+  void RecordScale(double x, double y, double z);                                   // 2
+  void RecordNormal(double x, double y, double z);                                  // 3
+  void RecordColor3(double r, double g, double b);                                  // 4
+  void RecordColor4(double r, double g, double b, double alpha);                    // 5
+  void RecordBeginTriangles();                                                      // 6
+  void RecordEndTriangles();                                                        // 7
+  void RecordBeginQuads();                                                          // 8
+  void RecordEndQuads();                                                            // 9
+  void RecordPushMatrix();                                                          // 10
+  void RecordPopMatrix();                                                           // 11
+  void RecordEnableTexture();                                                       // 12
+  void RecordDisableTexture();                                                      // 13
+  void RecordTextureRepeatS();                                                      // 14
+  void RecordTextureRepeatT();                                                      // 15
+  void RecordBindTexture(double name);                                              // 16
+  void RecordTexCoord(double s, double t);                                          // 17
+  void RecordEnableNormalize();                                                     // 18
+  void RecordDisableNormalize();                                                    // 19
+  void RecordEnableColorMaterial();                                                 // 20
+  void RecordDisableColorMaterial();                                                // 21
+  void RecordFrontColor(double r, double g, double b, double alpha);                // 22
+  void RecordFrontAmbient(double r, double g, double b, double alpha);              // 23
+  void RecordFrontDiffuse(double r, double g, double b, double alpha);              // 24
+  void RecordFrontEmission(double r, double g, double b, double alpha);             // 25
+  void RecordFrontSpecular(double r, double g, double b, double alpha);             // 26
+  void RecordFrontShininess(double value);                                          // 27
+  void RecordBackColor(double r, double g, double b, double alpha);                 // 28
+  void RecordBackAmbient(double r, double g, double b, double alpha);               // 29
+  void RecordBackDiffuse(double r, double g, double b, double alpha);               // 30
+  void RecordBackEmission(double r, double g, double b, double alpha);              // 31
+  void RecordBackSpecular(double r, double g, double b, double alpha);              // 32
+  void RecordBackShininess(double value);                                           // 33
+  void RecordVertex(double x, double y, double z);                                  // 34
+  void RecordBeginPolygon();                                                        // 35
+  void RecordEndPolygon();                                                          // 36
+  void RecordBeginLines();                                                          // 37
+  void RecordEndLines();                                                            // 38
+  void RecordLineWidth(double width);                                               // 39
+  void RecordBothColor(double r, double g, double b, double alpha);                 // 40
+  void RecordBothAmbient(double r, double g, double b, double alpha);               // 41
+  void RecordBothDiffuse(double r, double g, double b, double alpha);               // 42
+  void RecordBothEmission(double r, double g, double b, double alpha);              // 43
+  void RecordBothSpecular(double r, double g, double b, double alpha);              // 44
+  void RecordBothShininess(double value);                                           // 45
   void RecordCylinder(double baseRadius, double topRadius, double height);          // 46
   void RecordTexturedCylinder(double baseRadius, double topRadius, double height);  // 47
   // Markers: recorded without being executed (55 with two values is executed,
   // to no effect).
-  void RecordInert48(double a, double b, double c);                 // 48
-  void RecordInert51(double a, double b, double c, double d);       // 51
-  void RecordInert55();                                             // 55
-  void RecordInert55(double a, double b);                           // 55
+  void RecordInert48(double a, double b, double c);            // 48
+  void RecordInert51(double a, double b, double c, double d);  // 51
+  void RecordInert55();                                        // 55
+  void RecordInert55(double a, double b);                      // 55
 
   // The recorded commands, owned by the object. An object whose geometry
   // list is shared keeps none of its own until they are asked for here.
@@ -215,9 +215,7 @@ class CQor3DObject {
 
   // True for the primitives that do so: exactly a cube, pyramid, sphere,
   // cylinder, filled cylinder or cone, not a class made from one.
-  bool SharesOwnGeometry() const {
-    return m_sharedGeometryType && typeid(*this) == *m_sharedGeometryType;
-  }
+  bool SharesOwnGeometry() const { return m_sharedGeometryType && typeid(*this) == *m_sharedGeometryType; }
   // Builds nothing now: the first draw records and compiles the geometry,
   // and the commands are recorded when asked for before. For an object that
   // does not share its geometry, the same as MarkGeometryDirty.
@@ -240,12 +238,12 @@ class CQor3DObject {
   // Deletes the display lists and the recorded commands; children, parent and
   // scene are left alone. (CQor3DObject.cpp)
   virtual ~CQor3DObject();
-  virtual void NormalizeGroupSize();                                  // Transform
-  virtual void CopyFrom(CQor3DObject* source);                        // CQor3DObject.cpp
-  virtual void MoveTo(float x, float y, float z, int unused);         // Transform
-  virtual void Draw();                                                // Drawing
-  virtual void DrawSelectionHighlight();                              // Drawing
-  virtual void DrawAxisHandles();                                     // Drawing
+  virtual void NormalizeGroupSize();                           // Transform
+  virtual void CopyFrom(CQor3DObject* source);                 // CQor3DObject.cpp
+  virtual void MoveTo(float x, float y, float z, int unused);  // Transform
+  virtual void Draw();                                         // Drawing
+  virtual void DrawSelectionHighlight();                       // Drawing
+  virtual void DrawAxisHandles();                              // Drawing
   // Rotation (Transform).
   virtual double GetRotationX();
   virtual void SetRotationX(float angle);
@@ -301,13 +299,13 @@ class CQor3DObject {
   virtual void SetPreviousPositionX(double x);
   virtual void SetPreviousPositionY(double y);
   virtual void SetPreviousPositionZ(double z);
-  virtual void ComputeUnitScaleFactors();                             // Transform
-  virtual CQor3DObjectList* GetChildren();                            // CQor3DObject.cpp
-  virtual void RecentreOnChildren();                                  // Transform
-  virtual void SetParent(CQor3DObject* parent);                       // CQor3DObject.cpp
-  virtual void SetPositionX(double x);                                // Transform
-  virtual void SetPositionY(double y);                                // Transform
-  virtual void SetPositionZ(double z);                                // Transform
+  virtual void ComputeUnitScaleFactors();        // Transform
+  virtual CQor3DObjectList* GetChildren();       // CQor3DObject.cpp
+  virtual void RecentreOnChildren();             // Transform
+  virtual void SetParent(CQor3DObject* parent);  // CQor3DObject.cpp
+  virtual void SetPositionX(double x);           // Transform
+  virtual void SetPositionY(double y);           // Transform
+  virtual void SetPositionZ(double z);           // Transform
   // Offset from the parent (CQor3DObject.cpp).
   virtual void SetParentOffsetX(double x);
   virtual void SetParentOffsetY(double y);
@@ -316,14 +314,14 @@ class CQor3DObject {
   virtual double GetParentOffsetY();
   virtual double GetParentOffsetZ();
   virtual void ShiftOrigin(double dx, double dy, double dz, bool reapply);  // Transform
-  virtual void AddChild(CQor3DObject* child);                         // CQor3DObject.cpp
+  virtual void AddChild(CQor3DObject* child);                               // CQor3DObject.cpp
   // Colour (Appearance).
   virtual void SetColor(double r, double g, double b);
   virtual double GetColorR();
   virtual double GetColorG();
   virtual double GetColorB();
-  virtual void SetTypeCode(int code);                                 // CQor3DObject.cpp
-  virtual int GetTypeCode();                                          // CQor3DObject.cpp
+  virtual void SetTypeCode(int code);  // CQor3DObject.cpp
+  virtual int GetTypeCode();           // CQor3DObject.cpp
   // Base rotation (Transform).
   virtual void SetBaseRotationX(double angle);
   virtual void SetBaseRotationY(double angle);
@@ -342,15 +340,15 @@ class CQor3DObject {
   virtual void SetAmbient(float r, float g, float b);
   virtual void SetDiffuse(float r, float g, float b);
   virtual void SetSpecular(float r, float g, float b);
-  virtual void SetAlpha(double alpha);                                // Appearance
-  virtual double GetAlpha();                                          // Appearance
+  virtual void SetAlpha(double alpha);  // Appearance
+  virtual double GetAlpha();            // Appearance
   // Size (Transform).
   virtual void SetSizeX(float x);
   virtual void SetSizeY(float y);
   virtual void SetSizeZ(float z);
   virtual void ResizeBy(float delta, int axis);
-  virtual void SetAlternateGeometry(bool on);                         // Drawing
-  virtual void ReservedIntHook(int value);                            // hook
+  virtual void SetAlternateGeometry(bool on);  // Drawing
+  virtual void ReservedIntHook(int value);     // hook
   // Called by the skewed boxes' ResizeBy. (hook)
   virtual void OnResized();
   // Auxiliary vector read by the value widgets (CQor3DObject.cpp).
@@ -369,36 +367,36 @@ class CQor3DObject {
   virtual void SetDeviceContext(void* deviceContext);
   virtual void SetFontListBase(unsigned int listBase);
   virtual void SetGlyphMetrics(GLYPHMETRICSFLOAT* metrics);
-  virtual double VectorLength(double x, double y, double z);         // Transform
-  virtual void ResetMaterial();                                       // Appearance
-  virtual void SetTextureTable(CQor3DTextureTable* table);            // CQor3DObject.cpp
-  virtual void SetTextureId(int id);                                  // Appearance
-  virtual void SetTextureRepeat(bool on, int count);                  // Appearance
+  virtual double VectorLength(double x, double y, double z);  // Transform
+  virtual void ResetMaterial();                               // Appearance
+  virtual void SetTextureTable(CQor3DTextureTable* table);    // CQor3DObject.cpp
+  virtual void SetTextureId(int id);                          // Appearance
+  virtual void SetTextureRepeat(bool on, int count);          // Appearance
   // Geometry and display lists (Drawing), transforms (Transform).
-  virtual void BuildGeometry();                                       // Drawing
-  virtual void BuildAlternateGeometry();                              // Drawing
-  virtual void ApplyParentRelativeTransform();                        // Transform
-  virtual void ApplyTransform();                                      // Transform
-  virtual void DeleteDisplayList(unsigned int list);                  // Drawing
-  virtual void RebuildDisplayLists();                                 // Drawing
-  virtual void RebuildTransformList();                                // Drawing
-  virtual void ApplyTransformToChild(int index);                      // Transform
-  virtual void MarkGeometryDirty();                                   // Drawing
-  virtual void SetImmediateMode(bool on);                             // Drawing
-  virtual bool IsImmediateMode();                                     // Drawing
-  virtual void SetTopTextureId(int id);                               // Appearance
-  virtual void SetBottomTextureId(int id);                            // Appearance
-  virtual void SetSideTextureId(int id);                              // Appearance
+  virtual void BuildGeometry();                       // Drawing
+  virtual void BuildAlternateGeometry();              // Drawing
+  virtual void ApplyParentRelativeTransform();        // Transform
+  virtual void ApplyTransform();                      // Transform
+  virtual void DeleteDisplayList(unsigned int list);  // Drawing
+  virtual void RebuildDisplayLists();                 // Drawing
+  virtual void RebuildTransformList();                // Drawing
+  virtual void ApplyTransformToChild(int index);      // Transform
+  virtual void MarkGeometryDirty();                   // Drawing
+  virtual void SetImmediateMode(bool on);             // Drawing
+  virtual bool IsImmediateMode();                     // Drawing
+  virtual void SetTopTextureId(int id);               // Appearance
+  virtual void SetBottomTextureId(int id);            // Appearance
+  virtual void SetSideTextureId(int id);              // Appearance
   // Box corners, in the corner order (Transform).
-  virtual void GetLocalBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4,
-                                  CVector3D* c5, CVector3D* c6, CVector3D* c7, CVector3D* c8);
-  virtual void GetRotatedBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4,
-                                    CVector3D* c5, CVector3D* c6, CVector3D* c7, CVector3D* c8);
-  virtual void GetWorldBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4,
-                                  CVector3D* c5, CVector3D* c6, CVector3D* c7, CVector3D* c8);
-  virtual void GetOffsetBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4,
-                                   CVector3D* c5, CVector3D* c6, CVector3D* c7, CVector3D* c8,
-                                   double divisorX, double divisorY, double divisorZ);
+  virtual void GetLocalBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4, CVector3D* c5,
+                                  CVector3D* c6, CVector3D* c7, CVector3D* c8);
+  virtual void GetRotatedBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4, CVector3D* c5,
+                                    CVector3D* c6, CVector3D* c7, CVector3D* c8);
+  virtual void GetWorldBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4, CVector3D* c5,
+                                  CVector3D* c6, CVector3D* c7, CVector3D* c8);
+  virtual void GetOffsetBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4, CVector3D* c5,
+                                   CVector3D* c6, CVector3D* c7, CVector3D* c8, double divisorX,
+                                   double divisorY, double divisorZ);
   // Robot arm hooks (CQor3DObject.cpp).
   virtual void SetJointColor(double r, double g, double b);
   virtual void SetArmBasePosition(double x, double y, double z);
@@ -493,7 +491,7 @@ class CQor3DObject {
   virtual void RealignToPrevious();
   virtual void DrawRailsBody();
   virtual void SetStyleRails();
-  virtual void ReservedStringHook(CString value);                     // hook
+  virtual void ReservedStringHook(CString value);  // hook
   // Identity of an imported model, own geometry, reserved flags
   // (CQor3DObject.cpp).
   virtual CString GetModelName();
@@ -508,23 +506,23 @@ class CQor3DObject {
   virtual double GetSecondRotationZ();
   virtual double GetSecondRotationY();
   virtual double GetSecondRotationX();
-  virtual void DrawForPicking();                                      // Drawing
+  virtual void DrawForPicking();  // Drawing
   // A sphere that holds the box the base DrawForPicking draws, in the space
   // that draw starts from. False when the object's matrix is not affine and
   // no such sphere is given.
   bool GetPickingSphere(double centre[3], double* radius) const;
-  virtual int GetModelKind();                                         // CQor3DObject.cpp
-  virtual void SetModelKind(int kind);                                // CQor3DObject.cpp
+  virtual int GetModelKind();           // CQor3DObject.cpp
+  virtual void SetModelKind(int kind);  // CQor3DObject.cpp
   // Back to the empty state, keeping colour, material, alpha, size, scale,
   // type code, pick id and selection. (CQor3DObject.cpp)
   virtual void ResetToDefaults();
-  virtual CQor3DTrianglePolygonArray* GetTrianglePolygons();          // hook
+  virtual CQor3DTrianglePolygonArray* GetTrianglePolygons();  // hook
   // Display list ids (Drawing).
   virtual void SetAlternateDisplayList(unsigned int list);
   virtual unsigned int GetAlternateDisplayList();
   virtual unsigned int GetGeometryDisplayList();
   virtual void RefreshDisplayLists();
-  virtual void ReservedHook();                                        // hook
+  virtual void ReservedHook();  // hook
   // Group scale and small accessors (CQor3DObject.cpp).
   virtual void SetGroupScale(double scale);
   virtual double GetGroupScale();
@@ -541,49 +539,49 @@ class CQor3DObject {
   virtual CQor3DObject* RemoveOutput(int index);
   virtual CQor3DObject* GetOutput(int index);
   virtual int GetOutputCount();
-  virtual void SetModelDisplayList(int list);                         // connection hook
-  virtual CQor3DObject* GetParent();                                  // CQor3DObject.cpp
-  virtual void SetModelFitThickness(bool fit);                        // connection hook
-  virtual void SetBoxColor(double r, double g, double b);             // container hook
-  virtual void SetBoxStyle(int style);                                // container hook
+  virtual void SetModelDisplayList(int list);              // connection hook
+  virtual CQor3DObject* GetParent();                       // CQor3DObject.cpp
+  virtual void SetModelFitThickness(bool fit);             // connection hook
+  virtual void SetBoxColor(double r, double g, double b);  // container hook
+  virtual void SetBoxStyle(int style);                     // container hook
   // Nested animation hooks (CQor3DObject.cpp).
   virtual void SetAnimationState(CString name, double time);
-  virtual void ReservedVectorHook(double x, double y, double z);      // hook
+  virtual void ReservedVectorHook(double x, double y, double z);  // hook
   virtual void AddAnimation(CQor3DAnimation* animation);
   virtual CQor3DAnimationArray* GetAnimations();
   virtual void RemoveAllAnimations();
   // Archive record (Archive).
   virtual void Load(int version, CArchive& ar, CQor3DObjectHost* scene);
   virtual void Save(int version, CArchive& ar, CQor3DObjectHost* scene);
-  virtual void SetVisible(bool visible);                              // CQor3DObject.cpp
-  virtual bool IsVisible();                                           // CQor3DObject.cpp
+  virtual void SetVisible(bool visible);                                 // CQor3DObject.cpp
+  virtual bool IsVisible();                                              // CQor3DObject.cpp
   virtual bool ReplaceNestedObject(CQor3DObject* object, CString name);  // nested animation hook
-  virtual bool RemoveReplacementObject(CQor3DObject* object);         // nested animation hook
+  virtual bool RemoveReplacementObject(CQor3DObject* object);            // nested animation hook
   // Size snapshot (Transform).
   virtual void SaveSizeSnapshot();
   virtual void RestoreSizeSnapshot();
   virtual double GetSnapshotSizeX();
   virtual double GetSnapshotSizeY();
   virtual double GetSnapshotSizeZ();
-  virtual CStringArray* GetAnimationNames();                          // nested animation hook
+  virtual CStringArray* GetAnimationNames();  // nested animation hook
   // Embedded texture files (Archive).
   virtual void WriteEmbeddedFile(int version, CArchive& ar, int textureIndex, CQor3DObjectHost* scene);
   virtual int ReadEmbeddedFile(int version, CArchive& ar, CQor3DObjectHost* scene);
   // Outputs: extent x, y, z and centre x, y, z; the base leaves them untouched.
-  virtual void GetAnimationBounds(double& extentX, double& extentY, double& extentZ,
-                                  double& centreX, double& centreY, double& centreZ);
-  virtual void DrawSelectionBox();                                    // pyramid hook
+  virtual void GetAnimationBounds(double& extentX, double& extentY, double& extentZ, double& centreX,
+                                  double& centreY, double& centreZ);
+  virtual void DrawSelectionBox();                                                            // pyramid hook
   virtual void SetPlayback(double speed, bool loop, bool restart, double start, double end);  // hook
-  virtual int Advance(bool wrap);                                     // nested animation hook
+  virtual int Advance(bool wrap);  // nested animation hook
   // Texture ids (Appearance).
   virtual int GetTextureId();
   virtual int GetUpperFaceTextureId();
   virtual int GetLowerFaceTextureId();
-  virtual void SetNormalization(double scaleX, double scaleY, double scaleZ,
-                                double centreX, double centreY, double centreZ);  // hook
-  virtual void DrawEditHandles();                                     // connection hook
-  virtual void SetReservedFlag2(bool flag);                           // CQor3DObject.cpp
-  virtual bool GetReservedFlag2();                                    // CQor3DObject.cpp
+  virtual void SetNormalization(double scaleX, double scaleY, double scaleZ, double centreX, double centreY,
+                                double centreZ);  // hook
+  virtual void DrawEditHandles();                 // connection hook
+  virtual void SetReservedFlag2(bool flag);       // CQor3DObject.cpp
+  virtual bool GetReservedFlag2();                // CQor3DObject.cpp
   // Rotation angle duplicates, new vectors, sizes (Transform).
   virtual double GetRotationAngleX();
   virtual double GetRotationAngleY();
@@ -593,14 +591,14 @@ class CQor3DObject {
   virtual double GetSizeX();
   virtual double GetSizeY();
   virtual double GetSizeZ();
-  virtual void SetFitModelToSize(bool fit);                           // CQor3DObject.cpp
-  virtual bool IsFitModelToSize();                                    // CQor3DObject.cpp
-  virtual double GetSphereRadius();                                   // sphere hook
-  virtual void SetGroupFlag(bool group);                              // CQor3DObject.cpp
-  virtual bool IsGroup();                                             // CQor3DObject.cpp
-  virtual int ReplayCommands();                                       // Drawing
-  virtual void SetNestedInAnimation(bool nested);                     // CQor3DObject.cpp
-  virtual bool IsNestedInAnimation();                                 // CQor3DObject.cpp
+  virtual void SetFitModelToSize(bool fit);        // CQor3DObject.cpp
+  virtual bool IsFitModelToSize();                 // CQor3DObject.cpp
+  virtual double GetSphereRadius();                // sphere hook
+  virtual void SetGroupFlag(bool group);           // CQor3DObject.cpp
+  virtual bool IsGroup();                          // CQor3DObject.cpp
+  virtual int ReplayCommands();                    // Drawing
+  virtual void SetNestedInAnimation(bool nested);  // CQor3DObject.cpp
+  virtual bool IsNestedInAnimation();              // CQor3DObject.cpp
   // Remembered size for uniform resizing (Transform).
   virtual void SetRememberedSize(double x, double y, double z);
   virtual void SetRememberedSizeX(double x);
@@ -617,8 +615,8 @@ class CQor3DObject {
   virtual double GetAnimationCenterY();
   virtual double GetAnimationCenterZ();
   virtual void GetMatrixBoxExtents(double* minX, double* maxX, double* minZ, double* maxZ);  // Transform
-  virtual void SetPlaying(bool playing);                              // nested animation hook
-  virtual bool IsPlaying();                                           // nested animation hook
+  virtual void SetPlaying(bool playing);  // nested animation hook
+  virtual bool IsPlaying();               // nested animation hook
 
  protected:
   // What every class's Draw begins with: the object's front material and its
@@ -674,17 +672,18 @@ class CQor3DObject {
 
   // Fields in declaration order. Positions and rotation angles are floats;
   // sizes, colours, offsets, scale factors and the pick id are doubles.
-  CQor3DObjectHost* m_scene = nullptr;           // the host (the scene); not owned
-  double m_savedPosition[3] = {0.0, 0.0, 0.0};   // extra offset inside a nested animation
-  double m_sizeSnapshot[3] = {0.0, 0.0, 0.0};    // kept by SaveSizeSnapshot
-  bool m_matrixModeSnapshot = false;             // kept by SaveSizeSnapshot
+  CQor3DObjectHost* m_scene = nullptr;          // the host (the scene); not owned
+  double m_savedPosition[3] = {0.0, 0.0, 0.0};  // extra offset inside a nested animation
+  double m_sizeSnapshot[3] = {0.0, 0.0, 0.0};   // kept by SaveSizeSnapshot
+  bool m_matrixModeSnapshot = false;            // kept by SaveSizeSnapshot
   double m_matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // column-major
-  double m_oppositeMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // turned by the opposite angles
+  double m_oppositeMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0,
+                                 0, 0, 1, 0, 0, 0, 0, 1};  // turned by the opposite angles
   bool m_visible = true;
   CString m_name;
   bool m_matrixMode = false;
-  double m_groupScale = 1.0;                     // applied by NormalizeGroupSize
-  unsigned int m_alternateDisplayList = 0;       // drawn when m_ownGeometry is false
+  double m_groupScale = 1.0;                // applied by NormalizeGroupSize
+  unsigned int m_alternateDisplayList = 0;  // drawn when m_ownGeometry is false
   int m_modelKind = 0;
   CString m_modelName;                           // file of the imported model shown
   CQor3DObject* m_previousConnection = nullptr;  // read by connections only
@@ -696,8 +695,8 @@ class CQor3DObject {
   CQor3DTextureTable* m_textureTable = nullptr;  // the scene's; not owned
   int m_textureId = -1;                          // index into the texture table
   double m_parentOffset[3] = {0.0, 0.0, 0.0};
-  CQor3DObject* m_parent = nullptr;              // not owned
-  CQor3DObjectList m_children;                   // not owning
+  CQor3DObject* m_parent = nullptr;  // not owned
+  CQor3DObjectList m_children;       // not owning
   bool m_fixedOrientation = false;
   double m_pickId = 0.0;
   const std::uint64_t m_identity;
@@ -707,16 +706,16 @@ class CQor3DObject {
   bool m_geometryDirty = true;
   float m_position[3] = {0.0f, 0.0f, 0.0f};
   float m_previousPosition[3] = {0.0f, 0.0f, 0.0f};
-  float m_baseRotation[3] = {0.0f, 0.0f, 0.0f};    // drawn in angle mode
-  float m_rotation[3] = {0.0f, 0.0f, 0.0f};        // as set and read by SetRotationX and twins
+  float m_baseRotation[3] = {0.0f, 0.0f, 0.0f};  // drawn in angle mode
+  float m_rotation[3] = {0.0f, 0.0f, 0.0f};      // as set and read by SetRotationX and twins
   float m_extraValues[3] = {0.0f, 0.0f, 0.0f};
   float m_secondRotation[3] = {0.0f, 0.0f, 0.0f};
   bool m_axisHandleActive[3] = {false, false, false};    // handles 1, 2, 3
   bool m_targetHandleActive[3] = {false, false, false};  // handles 4, 5, 6
-  bool m_endPointHandleActive = false;           // handle 8
-  bool m_startPointHandleActive = false;         // handle 7
-  bool m_cornerHandleActive = false;             // handle 10
-  GLUquadric* m_quadric = nullptr;               // the scene's; not owned
+  bool m_endPointHandleActive = false;                   // handle 8
+  bool m_startPointHandleActive = false;                 // handle 7
+  bool m_cornerHandleActive = false;                     // handle 10
+  GLUquadric* m_quadric = nullptr;                       // the scene's; not owned
   double m_color[3] = {1.0, 0.0, 0.0};
   double m_alpha = 1.0;
   double m_auxColor[4] = {0.0, 0.7, 0.0, 0.0};
@@ -725,26 +724,26 @@ class CQor3DObject {
   float m_specular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   float m_emission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
   float m_shininess = 128.0f;
-  unsigned int m_fontListBase = 0;               // first of the label font's 256 lists
+  unsigned int m_fontListBase = 0;  // first of the label font's 256 lists
   bool m_fitModelToSize = false;
-  bool m_multiSelect = false;                    // Ctrl held
+  bool m_multiSelect = false;  // Ctrl held
   bool m_isGroup = false;
-  GLYPHMETRICSFLOAT* m_glyphMetrics = nullptr;   // the scene's; not owned
+  GLYPHMETRICSFLOAT* m_glyphMetrics = nullptr;  // the scene's; not owned
   double m_auxVector[3] = {0.0, 0.0, 0.7};
   int m_textureRepeat = 1;
   double m_scaleFactors[3] = {1.0, 1.0, 1.0};
   bool m_sphereMap = false;
   bool m_ownGeometry = true;
-  bool m_reservedFlag2 = true;                   // the name label is drawn while set
+  bool m_reservedFlag2 = true;  // the name label is drawn while set
   // Every bit set: the scene draws and picks only objects that share a bit
   // with its mask, and nothing ever sets this word, so an object must start
   // visible to every mask.
   int m_flags = -1;
   bool m_orientNormals = false;
-  double m_size[3] = {1.0, 1.0, 1.0};            // never below 0.01
+  double m_size[3] = {1.0, 1.0, 1.0};  // never below 0.01
   double m_rememberedSize[3] = {1.0, 1.0, 1.0};
   bool m_nestedInAnimation = false;
-  CQor3DGLCommandArray m_commands;               // owned
+  CQor3DGLCommandArray m_commands;  // owned
   // Kept for the interface's sake; nothing reads them back.
   double m_auxVector2[3] = {0.0, 0.0, 0.0};
   void* m_deviceContext = nullptr;

@@ -213,5 +213,5 @@ void CQor3DObject::ApplyMaterialPreset3() {
 }
 
 // Kept for the interface; nothing calls it and it changes nothing.
-void CQor3DObject::ApplyMaterialPreset4(double, double, double, double, double, double, double,
-                                        double, double, double, double, double) {}
+void CQor3DObject::ApplyMaterialPreset4(double, double, double, double, double, double, double, double,
+                                        double, double, double, double) {}

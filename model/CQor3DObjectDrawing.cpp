@@ -81,8 +81,7 @@ struct HighlightBox {
     for (const auto& edge : kEdges) {
       for (int end : edge) {
         const CVector3D& c = corner[end];
-        glVertex3f(static_cast<float>(c.GetX()), static_cast<float>(c.GetY()),
-                   static_cast<float>(c.GetZ()));
+        glVertex3f(static_cast<float>(c.GetX()), static_cast<float>(c.GetY()), static_cast<float>(c.GetZ()));
       }
     }
     glEnd();
@@ -350,13 +349,12 @@ void CQor3DObject::DrawForPicking() {
   const float z = static_cast<float>(m_size[2] / 2.0);
   // Signs of x, y, z of the four corners of each face: front, back, left,
   // right, top, bottom.
-  static const signed char kFaces[24][3] = {
-      {-1, -1, 1},  {-1, 1, 1},  {1, 1, 1},   {1, -1, 1},    // front
-      {1, 1, -1},   {-1, 1, -1}, {-1, -1, -1}, {1, -1, -1},  // back
-      {-1, -1, 1},  {-1, -1, -1}, {-1, 1, -1}, {-1, 1, 1},   // left
-      {1, -1, -1},  {1, -1, 1},  {1, 1, 1},   {1, 1, -1},    // right
-      {1, 1, -1},   {1, 1, 1},   {-1, 1, 1},  {-1, 1, -1},   // top
-      {1, -1, 1},   {1, -1, -1}, {-1, -1, -1}, {-1, -1, 1}}; // bottom
+  static const signed char kFaces[24][3] = {{-1, -1, 1}, {-1, 1, 1},   {1, 1, 1},    {1, -1, 1},    // front
+                                            {1, 1, -1},  {-1, 1, -1},  {-1, -1, -1}, {1, -1, -1},   // back
+                                            {-1, -1, 1}, {-1, -1, -1}, {-1, 1, -1},  {-1, 1, 1},    // left
+                                            {1, -1, -1}, {1, -1, 1},   {1, 1, 1},    {1, 1, -1},    // right
+                                            {1, 1, -1},  {1, 1, 1},    {-1, 1, 1},   {-1, 1, -1},   // top
+                                            {1, -1, 1},  {1, -1, -1},  {-1, -1, -1}, {-1, -1, 1}};  // bottom
   glBegin(GL_QUADS);
   for (const auto& sign : kFaces) glVertex3f(sign[0] * x, sign[1] * y, sign[2] * z);
   glEnd();
@@ -536,12 +534,24 @@ void CQor3DObject::RecordOnly(int opcode, double a, double b, double c, double d
   m_commands.Add(new CQor3DGLCommand(opcode, a, b, c, d));
 }
 
-void CQor3DObject::RecordTranslate(double x, double y, double z) { RecordAndExecute(CQor3DGLCommand::kTranslate, x, y, z); }
-void CQor3DObject::RecordRotate(double angle, double x, double y, double z) { RecordAndExecute(CQor3DGLCommand::kRotate, angle, x, y, z); }
-void CQor3DObject::RecordScale(double x, double y, double z) { RecordAndExecute(CQor3DGLCommand::kScale, x, y, z); }
-void CQor3DObject::RecordNormal(double x, double y, double z) { RecordAndExecute(CQor3DGLCommand::kNormal, x, y, z); }
-void CQor3DObject::RecordColor3(double r, double g, double b) { RecordAndExecute(CQor3DGLCommand::kColor3, r, g, b); }
-void CQor3DObject::RecordColor4(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kColor4, r, g, b, alpha); }
+void CQor3DObject::RecordTranslate(double x, double y, double z) {
+  RecordAndExecute(CQor3DGLCommand::kTranslate, x, y, z);
+}
+void CQor3DObject::RecordRotate(double angle, double x, double y, double z) {
+  RecordAndExecute(CQor3DGLCommand::kRotate, angle, x, y, z);
+}
+void CQor3DObject::RecordScale(double x, double y, double z) {
+  RecordAndExecute(CQor3DGLCommand::kScale, x, y, z);
+}
+void CQor3DObject::RecordNormal(double x, double y, double z) {
+  RecordAndExecute(CQor3DGLCommand::kNormal, x, y, z);
+}
+void CQor3DObject::RecordColor3(double r, double g, double b) {
+  RecordAndExecute(CQor3DGLCommand::kColor3, r, g, b);
+}
+void CQor3DObject::RecordColor4(double r, double g, double b, double alpha) {
+  RecordAndExecute(CQor3DGLCommand::kColor4, r, g, b, alpha);
+}
 void CQor3DObject::RecordBeginTriangles() { RecordAndExecute(CQor3DGLCommand::kBeginTriangles); }
 void CQor3DObject::RecordEndTriangles() { RecordAndExecute(CQor3DGLCommand::kEndTriangles); }
 void CQor3DObject::RecordBeginQuads() { RecordAndExecute(CQor3DGLCommand::kBeginQuads); }
@@ -558,33 +568,79 @@ void CQor3DObject::RecordEnableNormalize() { RecordAndExecute(CQor3DGLCommand::k
 void CQor3DObject::RecordDisableNormalize() { RecordAndExecute(CQor3DGLCommand::kDisableNormalize); }
 void CQor3DObject::RecordEnableColorMaterial() { RecordAndExecute(CQor3DGLCommand::kEnableColorMaterial); }
 void CQor3DObject::RecordDisableColorMaterial() { RecordAndExecute(CQor3DGLCommand::kDisableColorMaterial); }
-void CQor3DObject::RecordFrontColor(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kFrontColor, r, g, b, alpha); }
-void CQor3DObject::RecordFrontAmbient(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kFrontAmbient, r, g, b, alpha); }
-void CQor3DObject::RecordFrontDiffuse(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kFrontDiffuse, r, g, b, alpha); }
-void CQor3DObject::RecordFrontEmission(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kFrontEmission, r, g, b, alpha); }
-void CQor3DObject::RecordFrontSpecular(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kFrontSpecular, r, g, b, alpha); }
-void CQor3DObject::RecordFrontShininess(double value) { RecordAndExecute(CQor3DGLCommand::kFrontShininess, value); }
-void CQor3DObject::RecordBackColor(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kBackColor, r, g, b, alpha); }
-void CQor3DObject::RecordBackAmbient(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kBackAmbient, r, g, b, alpha); }
-void CQor3DObject::RecordBackDiffuse(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kBackDiffuse, r, g, b, alpha); }
-void CQor3DObject::RecordBackEmission(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kBackEmission, r, g, b, alpha); }
-void CQor3DObject::RecordBackSpecular(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kBackSpecular, r, g, b, alpha); }
-void CQor3DObject::RecordBackShininess(double value) { RecordAndExecute(CQor3DGLCommand::kBackShininess, value); }
-void CQor3DObject::RecordVertex(double x, double y, double z) { RecordAndExecute(CQor3DGLCommand::kVertex, x, y, z); }
+void CQor3DObject::RecordFrontColor(double r, double g, double b, double alpha) {
+  RecordAndExecute(CQor3DGLCommand::kFrontColor, r, g, b, alpha);
+}
+void CQor3DObject::RecordFrontAmbient(double r, double g, double b, double alpha) {
+  RecordAndExecute(CQor3DGLCommand::kFrontAmbient, r, g, b, alpha);
+}
+void CQor3DObject::RecordFrontDiffuse(double r, double g, double b, double alpha) {
+  RecordAndExecute(CQor3DGLCommand::kFrontDiffuse, r, g, b, alpha);
+}
+void CQor3DObject::RecordFrontEmission(double r, double g, double b, double alpha) {
+  RecordAndExecute(CQor3DGLCommand::kFrontEmission, r, g, b, alpha);
+}
+void CQor3DObject::RecordFrontSpecular(double r, double g, double b, double alpha) {
+  RecordAndExecute(CQor3DGLCommand::kFrontSpecular, r, g, b, alpha);
+}
+void CQor3DObject::RecordFrontShininess(double value) {
+  RecordAndExecute(CQor3DGLCommand::kFrontShininess, value);
+}
+void CQor3DObject::RecordBackColor(double r, double g, double b, double alpha) {
+  RecordAndExecute(CQor3DGLCommand::kBackColor, r, g, b, alpha);
+}
+void CQor3DObject::RecordBackAmbient(double r, double g, double b, double alpha) {
+  RecordAndExecute(CQor3DGLCommand::kBackAmbient, r, g, b, alpha);
+}
+void CQor3DObject::RecordBackDiffuse(double r, double g, double b, double alpha) {
+  RecordAndExecute(CQor3DGLCommand::kBackDiffuse, r, g, b, alpha);
+}
+void CQor3DObject::RecordBackEmission(double r, double g, double b, double alpha) {
+  RecordAndExecute(CQor3DGLCommand::kBackEmission, r, g, b, alpha);
+}
+void CQor3DObject::RecordBackSpecular(double r, double g, double b, double alpha) {
+  RecordAndExecute(CQor3DGLCommand::kBackSpecular, r, g, b, alpha);
+}
+void CQor3DObject::RecordBackShininess(double value) {
+  RecordAndExecute(CQor3DGLCommand::kBackShininess, value);
+}
+void CQor3DObject::RecordVertex(double x, double y, double z) {
+  RecordAndExecute(CQor3DGLCommand::kVertex, x, y, z);
+}
 void CQor3DObject::RecordBeginPolygon() { RecordAndExecute(CQor3DGLCommand::kBeginPolygon); }
 void CQor3DObject::RecordEndPolygon() { RecordAndExecute(CQor3DGLCommand::kEndPolygon); }
 void CQor3DObject::RecordBeginLines() { RecordAndExecute(CQor3DGLCommand::kBeginLines); }
 void CQor3DObject::RecordEndLines() { RecordAndExecute(CQor3DGLCommand::kEndLines); }
 void CQor3DObject::RecordLineWidth(double width) { RecordAndExecute(CQor3DGLCommand::kLineWidth, width); }
-void CQor3DObject::RecordBothColor(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kBothColor, r, g, b, alpha); }
-void CQor3DObject::RecordBothAmbient(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kBothAmbient, r, g, b, alpha); }
-void CQor3DObject::RecordBothDiffuse(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kBothDiffuse, r, g, b, alpha); }
-void CQor3DObject::RecordBothEmission(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kBothEmission, r, g, b, alpha); }
-void CQor3DObject::RecordBothSpecular(double r, double g, double b, double alpha) { RecordAndExecute(CQor3DGLCommand::kBothSpecular, r, g, b, alpha); }
-void CQor3DObject::RecordBothShininess(double value) { RecordAndExecute(CQor3DGLCommand::kBothShininess, value); }
-void CQor3DObject::RecordCylinder(double baseRadius, double topRadius, double height) { RecordAndExecute(CQor3DGLCommand::kCylinder, baseRadius, topRadius, height); }
-void CQor3DObject::RecordTexturedCylinder(double baseRadius, double topRadius, double height) { RecordAndExecute(CQor3DGLCommand::kTexturedCylinder, baseRadius, topRadius, height); }
-void CQor3DObject::RecordInert48(double a, double b, double c) { RecordOnly(CQor3DGLCommand::kInert48, a, b, c); }
-void CQor3DObject::RecordInert51(double a, double b, double c, double d) { RecordOnly(CQor3DGLCommand::kInert51, a, b, c, d); }
+void CQor3DObject::RecordBothColor(double r, double g, double b, double alpha) {
+  RecordAndExecute(CQor3DGLCommand::kBothColor, r, g, b, alpha);
+}
+void CQor3DObject::RecordBothAmbient(double r, double g, double b, double alpha) {
+  RecordAndExecute(CQor3DGLCommand::kBothAmbient, r, g, b, alpha);
+}
+void CQor3DObject::RecordBothDiffuse(double r, double g, double b, double alpha) {
+  RecordAndExecute(CQor3DGLCommand::kBothDiffuse, r, g, b, alpha);
+}
+void CQor3DObject::RecordBothEmission(double r, double g, double b, double alpha) {
+  RecordAndExecute(CQor3DGLCommand::kBothEmission, r, g, b, alpha);
+}
+void CQor3DObject::RecordBothSpecular(double r, double g, double b, double alpha) {
+  RecordAndExecute(CQor3DGLCommand::kBothSpecular, r, g, b, alpha);
+}
+void CQor3DObject::RecordBothShininess(double value) {
+  RecordAndExecute(CQor3DGLCommand::kBothShininess, value);
+}
+void CQor3DObject::RecordCylinder(double baseRadius, double topRadius, double height) {
+  RecordAndExecute(CQor3DGLCommand::kCylinder, baseRadius, topRadius, height);
+}
+void CQor3DObject::RecordTexturedCylinder(double baseRadius, double topRadius, double height) {
+  RecordAndExecute(CQor3DGLCommand::kTexturedCylinder, baseRadius, topRadius, height);
+}
+void CQor3DObject::RecordInert48(double a, double b, double c) {
+  RecordOnly(CQor3DGLCommand::kInert48, a, b, c);
+}
+void CQor3DObject::RecordInert51(double a, double b, double c, double d) {
+  RecordOnly(CQor3DGLCommand::kInert51, a, b, c, d);
+}
 void CQor3DObject::RecordInert55() { RecordOnly(CQor3DGLCommand::kInert55); }
 void CQor3DObject::RecordInert55(double a, double b) { RecordAndExecute(CQor3DGLCommand::kInert55, a, b); }

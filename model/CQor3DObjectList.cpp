@@ -9,8 +9,7 @@ int CQor3DObjectList::CheckedIndex(double index) const {
   // Truncation toward zero: -0.5 names entry 0, -1.0 is out of range.
   // Checked before converting, so that NaN or a huge value never reaches the
   // integer conversion.
-  if (!(index > -1.0) || !(index < static_cast<double>(m_entries.GetSize())))
-    throw CInvalidArgException();
+  if (!(index > -1.0) || !(index < static_cast<double>(m_entries.GetSize()))) throw CInvalidArgException();
   return static_cast<int>(index);
 }
 
@@ -18,7 +17,9 @@ void CQor3DObjectList::Add(CQor3DObject* object) { m_entries.Add(object); }
 
 CQor3DObject* CQor3DObjectList::GetAt(double index) const { return m_entries.GetAt(CheckedIndex(index)); }
 
-void CQor3DObjectList::SetAt(double index, CQor3DObject* object) { m_entries.SetAt(CheckedIndex(index), object); }
+void CQor3DObjectList::SetAt(double index, CQor3DObject* object) {
+  m_entries.SetAt(CheckedIndex(index), object);
+}
 
 void CQor3DObjectList::RemoveAt(double index) { m_entries.RemoveAt(CheckedIndex(index)); }
 

@@ -96,9 +96,7 @@ float FitScale(double size, double extent) {
 }
 
 // An extent reported by a nested animation, usable as a divisor.
-double UsableExtent(double extent) {
-  return extent != 0.0 && std::isfinite(extent) ? extent : 1.0;
-}
+double UsableExtent(double extent) { return extent != 0.0 && std::isfinite(extent) ? extent : 1.0; }
 
 // A rotation setter's work: in matrix mode the matrix turns by the angle about
 // the axis and the stored angle adds up or is replaced; in angle mode the
@@ -179,8 +177,7 @@ void CQor3DObject::MultiplyMatrices(double* a, const double* b) {
   std::copy(product, product + 16, a);
 }
 
-void CQor3DObject::ComputeFaceNormal(CQor3DVertex a, CQor3DVertex b, CQor3DVertex c,
-                                     CQor3DVertex* out) {
+void CQor3DObject::ComputeFaceNormal(CQor3DVertex a, CQor3DVertex b, CQor3DVertex c, CQor3DVertex* out) {
   if (!out) return;
   // The face normal, not normalised: callers scale it as they need.
   const double ux = b.GetX() - a.GetX(), uy = b.GetY() - a.GetY(), uz = b.GetZ() - a.GetZ();
@@ -189,8 +186,7 @@ void CQor3DObject::ComputeFaceNormal(CQor3DVertex a, CQor3DVertex b, CQor3DVerte
 }
 
 void CQor3DObject::PointByMatrix(float* out, const double* m, float x, float y, float z) {
-  for (int i = 0; i < 4; ++i)
-    out[i] = static_cast<float>(x * m[i] + y * m[4 + i] + z * m[8 + i] + m[12 + i]);
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<float>(x * m[i] + y * m[4 + i] + z * m[8 + i] + m[12 + i]);
 }
 
 void CQor3DObject::SetSavedPosition(double x, double y, double z) {
@@ -242,8 +238,7 @@ void CQor3DObject::NormalizeGroupSize() {
   GetWorldBoxCorners(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7]);
   const Box box = BoxAround(c);
   double reach = 0.0;
-  for (int axis = 0; axis < 3; ++axis)
-    reach = std::max({reach, box.max[axis], std::fabs(box.min[axis])});
+  for (int axis = 0; axis < 3; ++axis) reach = std::max({reach, box.max[axis], std::fabs(box.min[axis])});
   if (!(reach > 1.0)) return;
 
   const double k = 1.0 / reach;
@@ -353,8 +348,7 @@ void CQor3DObject::RecentreOnChildren() {
   GetWorldBoxCorners(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7]);
   const Box box = BoxAround(c);
   double centre[3];
-  for (int axis = 0; axis < 3; ++axis)
-    centre[axis] = box.min[axis] + (box.max[axis] - box.min[axis]) / 2.0;
+  for (int axis = 0; axis < 3; ++axis) centre[axis] = box.min[axis] + (box.max[axis] - box.min[axis]) / 2.0;
   ShiftOrigin(centre[0], centre[1], centre[2], false);
   m_transformDirty = true;
   m_geometryDirty = true;
@@ -409,9 +403,18 @@ void CQor3DObject::SetBaseRotationZ(double angle) {
   m_transformDirty = true;
 }
 
-void CQor3DObject::SetSizeX(float x) { m_size[0] = BoundedSize(x); m_transformDirty = true; }
-void CQor3DObject::SetSizeY(float y) { m_size[1] = BoundedSize(y); m_transformDirty = true; }
-void CQor3DObject::SetSizeZ(float z) { m_size[2] = BoundedSize(z); m_transformDirty = true; }
+void CQor3DObject::SetSizeX(float x) {
+  m_size[0] = BoundedSize(x);
+  m_transformDirty = true;
+}
+void CQor3DObject::SetSizeY(float y) {
+  m_size[1] = BoundedSize(y);
+  m_transformDirty = true;
+}
+void CQor3DObject::SetSizeZ(float z) {
+  m_size[2] = BoundedSize(z);
+  m_transformDirty = true;
+}
 
 // Axes 0, 1, 2 grow one size by delta (never below the smallest size) and
 // remember it. Axis 3 grows X and keeps the remembered proportions for Y and

@@ -16,8 +16,8 @@ class CQor3DPrimitiveRecorder {
 
   // Diffuse (r, g, b, alpha), specular (s, s, s, 1), ambient (0, 0, 0, 1) and
   // emission (0.1, 0.1, 0.1, 1), all for both faces.
-  static void RecordSurfaceMaterial(CQor3DObject& object, double r, double g, double b,
-                                    double alpha, double specular = 1.0);
+  static void RecordSurfaceMaterial(CQor3DObject& object, double r, double g, double b, double alpha,
+                                    double specular = 1.0);
 
   // One corner of a face: texture coordinate (only when textured), normal,
   // vertex.

@@ -35,8 +35,8 @@ const double kBaseTexCoords[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 // The eight edges: the four of the base, then one from each base corner to
 // the apex.
 const double kEdges[8][2][3] = {
-    {{e, -e, e}, {e, -e, -e}},   {{e, -e, e}, {-e, -e, e}},    {{-e, -e, e}, {-e, -e, -e}},
-    {{-e, -e, -e}, {e, -e, -e}}, {{e, -e, e}, {0.0, e, 0.0}},  {{e, -e, -e}, {0.0, e, 0.0}},
+    {{e, -e, e}, {e, -e, -e}},     {{e, -e, e}, {-e, -e, e}},    {{-e, -e, e}, {-e, -e, -e}},
+    {{-e, -e, -e}, {e, -e, -e}},   {{e, -e, e}, {0.0, e, 0.0}},  {{e, -e, -e}, {0.0, e, 0.0}},
     {{-e, -e, -e}, {0.0, e, 0.0}}, {{-e, -e, e}, {0.0, e, 0.0}},
 };
 
@@ -94,15 +94,13 @@ void CQor3DPyramidObject::BuildGeometry() {
   // untextured, and is treated as -1 throughout.
   GLuint sideName = 0, baseName = 0;
   const bool side = CQor3DPrimitiveRecorder::LookUpTexture(m_textureTable, m_textureId, &sideName);
-  const bool base =
-      CQor3DPrimitiveRecorder::LookUpTexture(m_textureTable, m_baseTextureId, &baseName);
+  const bool base = CQor3DPrimitiveRecorder::LookUpTexture(m_textureTable, m_baseTextureId, &baseName);
   const double repeat = m_textureRepeat;
   const auto recordMaterial = [this, side]() {
     if (side)
       CQor3DPrimitiveRecorder::RecordSurfaceMaterial(*this, 1.0, 1.0, 1.0, m_alpha);
     else
-      CQor3DPrimitiveRecorder::RecordSurfaceMaterial(*this, m_color[0], m_color[1], m_color[2],
-                                                     1.0);
+      CQor3DPrimitiveRecorder::RecordSurfaceMaterial(*this, m_color[0], m_color[1], m_color[2], 1.0);
   };
 
   // Sloping faces.

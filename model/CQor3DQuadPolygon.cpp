@@ -17,5 +17,6 @@ void CQor3DQuadPolygon::Set(CQor3DVertex a, CQor3DVertex b, CQor3DVertex c, CQor
 }
 
 void CQor3DQuadPolygon::SetPositions(const CQor3DVertex* const* source, int count) {
-  for (int i = 0; i < count; ++i) m_vertices[i].SetPosition(source[i]->GetX(), source[i]->GetY(), source[i]->GetZ());
+  for (int i = 0; i < count; ++i)
+    m_vertices[i].SetPosition(source[i]->GetX(), source[i]->GetY(), source[i]->GetZ());
 }

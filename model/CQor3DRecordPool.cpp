@@ -91,8 +91,10 @@ void CQor3DRecordPool::Link(Slab* slab) noexcept {
 }
 
 void CQor3DRecordPool::Unlink(Slab* slab) noexcept {
-  if (slab->prev) slab->prev->next = slab->next;
-  else m_partial = slab->next;
+  if (slab->prev)
+    slab->prev->next = slab->next;
+  else
+    m_partial = slab->next;
   if (slab->next) slab->next->prev = slab->prev;
   slab->prev = slab->next = nullptr;
   slab->listed = false;
@@ -144,10 +146,6 @@ void CQor3DRecordPool::Free(void* block) noexcept {
   m_spares.push_back(slab);
 }
 
-std::size_t CQor3DRecordPool::GetLiveCount() const {
-  return m_live;
-}
+std::size_t CQor3DRecordPool::GetLiveCount() const { return m_live; }
 
-std::size_t CQor3DRecordPool::GetSlabCount() const {
-  return m_slabs;
-}
+std::size_t CQor3DRecordPool::GetSlabCount() const { return m_slabs; }

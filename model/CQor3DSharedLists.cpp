@@ -93,8 +93,7 @@ std::shared_ptr<const CQor3DSharedLists::Entry> CQor3DSharedLists::Find(const Ke
   return nullptr;
 }
 
-std::shared_ptr<const CQor3DSharedLists::Entry> CQor3DSharedLists::Compile(Key key,
-                                                                           GLUquadric* quadric) {
+std::shared_ptr<const CQor3DSharedLists::Entry> CQor3DSharedLists::Compile(Key key, GLUquadric* quadric) {
   // The shapes first: no list can be compiled while another is open.
   for (const CQor3DGLCommand& command : key.commands)
     if (command.GetOpcode() < 0 && quadric) ShapeList(command, quadric);

@@ -36,10 +36,10 @@ class CQor3DSkewObject2 : public CQor3DObject {
   // Position, rotations, size and scale factors of this object, then the
   // offset of the child at that index.
   void ApplyTransformToChild(int index) override;
-  void GetRotatedBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4,
-                            CVector3D* c5, CVector3D* c6, CVector3D* c7, CVector3D* c8) override;
-  void GetWorldBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4,
-                          CVector3D* c5, CVector3D* c6, CVector3D* c7, CVector3D* c8) override;
+  void GetRotatedBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4, CVector3D* c5,
+                            CVector3D* c6, CVector3D* c7, CVector3D* c8) override;
+  void GetWorldBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4, CVector3D* c5,
+                          CVector3D* c6, CVector3D* c7, CVector3D* c8) override;
   // The base reset, then scale and skew factors 1, no texture, geometry dirty.
   void ResetToDefaults() override;
   void SaveSizeSnapshot() override;

@@ -9,8 +9,8 @@ struct TextForm {
 
 // By kind, from kTranslate to kObjectRotateZ.
 const TextForm kForms[] = {
-    {"Translate", true},      {"RotateX", false},       {"RotateY", false},       {"RotateZ", false},
-    {"Scale", true},          {"ObjectRotateX", false}, {"ObjectRotateY", false}, {"ObjectRotateZ", false},
+    {"Translate", true}, {"RotateX", false},       {"RotateY", false},       {"RotateZ", false},
+    {"Scale", true},     {"ObjectRotateX", false}, {"ObjectRotateY", false}, {"ObjectRotateZ", false},
 };
 
 }  // namespace

@@ -67,12 +67,14 @@ class CQor3DVertexSolid : public Base {
     glBegin(GL_TRIANGLES);
     for (const CQor3DTrianglePolygon* triangle : m_triangles) {
       if (!triangle) continue;
-      for (const CQor3DVertex* v : {&triangle->GetVertex0(), &triangle->GetVertex2(), &triangle->GetVertex1()}) {
+      for (const CQor3DVertex* v :
+           {&triangle->GetVertex0(), &triangle->GetVertex2(), &triangle->GetVertex1()}) {
         glColor3f(static_cast<float>(v->GetColorR()), static_cast<float>(v->GetColorG()),
                   static_cast<float>(v->GetColorB()));
         glNormal3f(static_cast<float>(v->GetNormalX()), static_cast<float>(v->GetNormalY()),
                    static_cast<float>(v->GetNormalZ()));
-        glVertex3f(static_cast<float>(v->GetX()), static_cast<float>(v->GetY()), static_cast<float>(v->GetZ()));
+        glVertex3f(static_cast<float>(v->GetX()), static_cast<float>(v->GetY()),
+                   static_cast<float>(v->GetZ()));
       }
     }
     glEnd();
@@ -81,9 +83,11 @@ class CQor3DVertexSolid : public Base {
       if (!quad) continue;
       const CQor3DVertex& n = quad->GetNormalVertex();
       glNormal3f(static_cast<float>(n.GetX()), static_cast<float>(n.GetY()), static_cast<float>(n.GetZ()));
-      for (const CQor3DVertex* v : {&quad->GetVertex0(), &quad->GetVertex1(), &quad->GetVertex2(), &quad->GetVertex3()}) {
+      for (const CQor3DVertex* v :
+           {&quad->GetVertex0(), &quad->GetVertex1(), &quad->GetVertex2(), &quad->GetVertex3()}) {
         glTexCoord2f(static_cast<float>(v->GetU()), static_cast<float>(v->GetV()));
-        glVertex3f(static_cast<float>(v->GetX()), static_cast<float>(v->GetY()), static_cast<float>(v->GetZ()));
+        glVertex3f(static_cast<float>(v->GetX()), static_cast<float>(v->GetY()),
+                   static_cast<float>(v->GetZ()));
       }
     }
     glEnd();

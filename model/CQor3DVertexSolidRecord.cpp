@@ -63,7 +63,8 @@ int CQor3DVertexSolidRecord::TextureIndexOfBoundName(CQor3DObjectHost* scene, do
   return -1;
 }
 
-void CQor3DVertexSolidRecord::Write(CQor3DObject& object, CArchive& ar, CQor3DObjectHost* scene, bool embedTextures) {
+void CQor3DVertexSolidRecord::Write(CQor3DObject& object, CArchive& ar, CQor3DObjectHost* scene,
+                                    bool embedTextures) {
   object.CQor3DObject::Save(kVersion, ar, scene);
   const CQor3DGLCommandArray& commands = object.GetCommands();
   int count = 0;

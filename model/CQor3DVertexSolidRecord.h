@@ -33,8 +33,8 @@ class CQor3DVertexSolidRecord {
   // yet, a negative count) leaves the object without commands and with an
   // empty geometry list, and passes on to the caller: the archive is no
   // longer in step with the records that follow.
-  static void Read(CQor3DObject& object, int version, CArchive& ar, CQor3DObjectHost* scene, bool resolveBackReferences,
-                   bool embeddedTextures);
+  static void Read(CQor3DObject& object, int version, CArchive& ar, CQor3DObjectHost* scene,
+                   bool resolveBackReferences, bool embeddedTextures);
 
   // The index of the first slot of the scene's texture table whose OpenGL
   // name is the one a bind-texture command with this value binds; -1 when

@@ -145,9 +145,12 @@ class CArchive {
   template <typename Bits, typename T>
   CArchive& Take(T& value) {
     const Bits bits = Get<Bits>();
-    if constexpr (std::is_floating_point_v<T>) value = BitCast<T>(bits);
-    else if constexpr (std::is_same_v<T, bool>) value = bits != 0;
-    else value = static_cast<T>(bits);
+    if constexpr (std::is_floating_point_v<T>)
+      value = BitCast<T>(bits);
+    else if constexpr (std::is_same_v<T, bool>)
+      value = bits != 0;
+    else
+      value = static_cast<T>(bits);
     return *this;
   }
   template <typename Bits>

@@ -15,9 +15,8 @@ CString CArchiveException::GetErrorMessage() const {
                                        "invalid file format",
                                        "unexpected object type",
                                        "unsupported file version"};
-  const char* what = m_cause >= 0 && m_cause < static_cast<int>(std::size(kTexts))
-                         ? kTexts[m_cause]
-                         : "unknown error";
+  const char* what =
+      m_cause >= 0 && m_cause < static_cast<int>(std::size(kTexts)) ? kTexts[m_cause] : "unknown error";
   CString text("Archive error: ");
   text += what;
   if (!m_strFileName.IsEmpty()) text.AppendFormat(" (\"%s\")", m_strFileName.GetString());

@@ -10,8 +10,7 @@
 
 template <class TYPE, class ARG_TYPE = const TYPE&>
 class CArray {
-  static_assert(!std::is_same_v<TYPE, bool>,
-                "CArray<bool> cannot hand out references; use CArray<BYTE>");
+  static_assert(!std::is_same_v<TYPE, bool>, "CArray<bool> cannot hand out references; use CArray<BYTE>");
 
  public:
   CArray() = default;

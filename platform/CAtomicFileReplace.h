@@ -30,8 +30,8 @@ class CAtomicFileReplace {
   void Commit();
 
  private:
-  CString m_path;           // as given, for the errors
-  std::string m_target;     // the file replaced, links resolved
+  CString m_path;        // as given, for the errors
+  std::string m_target;  // the file replaced, links resolved
   std::string m_folder;
   std::string m_temporary;
   CFile m_file;

@@ -24,9 +24,8 @@ CString CFileException::GetErrorMessage() const {
                                        "lock violation",
                                        "disk full",
                                        "unexpected end of file"};
-  const char* what = m_cause >= 0 && m_cause < static_cast<int>(std::size(kTexts))
-                         ? kTexts[m_cause]
-                         : "unknown error";
+  const char* what =
+      m_cause >= 0 && m_cause < static_cast<int>(std::size(kTexts)) ? kTexts[m_cause] : "unknown error";
   CString text("File error: ");
   text += what;
   if (!m_strFileName.IsEmpty()) text.AppendFormat(": \"%s\"", m_strFileName.GetString());

@@ -26,8 +26,7 @@ bool CGlyphTessellator::Tessellate(const std::vector<Contour>& contours, bool ev
   m_vertices.clear();
   m_out = &triangles;
   m_failed = false;
-  gluTessProperty(m_tess, GLU_TESS_WINDING_RULE,
-                  evenOdd ? GLU_TESS_WINDING_ODD : GLU_TESS_WINDING_NONZERO);
+  gluTessProperty(m_tess, GLU_TESS_WINDING_RULE, evenOdd ? GLU_TESS_WINDING_ODD : GLU_TESS_WINDING_NONZERO);
   gluTessBeginPolygon(m_tess, this);
   for (const Contour& contour : contours) {
     gluTessBeginContour(m_tess);
@@ -68,8 +67,8 @@ void GLAPIENTRY CGlyphTessellator::OnVertex(void* vertex, void* self) {
   if (t->m_out) t->m_out->push_back({v[0], v[1]});
 }
 
-void GLAPIENTRY CGlyphTessellator::OnCombine(GLdouble coords[3], void*[4], GLfloat[4],
-                                             void** outData, void* self) {
+void GLAPIENTRY CGlyphTessellator::OnCombine(GLdouble coords[3], void* [4], GLfloat[4], void** outData,
+                                             void* self) {
   auto* t = static_cast<CGlyphTessellator*>(self);
   t->m_vertices.push_back({coords[0], coords[1], coords[2]});
   *outData = t->m_vertices.back().data();

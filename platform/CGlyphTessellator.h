@@ -32,8 +32,8 @@ class CGlyphTessellator {
   static void GLAPIENTRY OnBegin(GLenum type, void* self);
   static void GLAPIENTRY OnEdgeFlag(GLboolean flag, void* self);
   static void GLAPIENTRY OnVertex(void* vertex, void* self);
-  static void GLAPIENTRY OnCombine(GLdouble coords[3], void* data[4], GLfloat weights[4],
-                                   void** outData, void* self);
+  static void GLAPIENTRY OnCombine(GLdouble coords[3], void* data[4], GLfloat weights[4], void** outData,
+                                   void* self);
   static void GLAPIENTRY OnError(GLenum error, void* self);
 
   GLUtesselator* m_tess = nullptr;

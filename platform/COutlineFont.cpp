@@ -62,17 +62,15 @@ struct OutlineFlattener {
     const int n = f->Pieces(bend);
     for (int i = 1; i <= n; ++i) {
       const double t = double(i) / n, u = 1.0 - t;
-      f->Add({u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x,
-              u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y});
+      f->Add(
+          {u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x, u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y});
     }
     return 0;
   }
 
-  static int CubicTo(const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to,
-                     void* user) {
+  static int CubicTo(const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to, void* user) {
     auto* f = static_cast<OutlineFlattener*>(user);
-    const Point p0 = f->current, p1 = ToPoint(control1), p2 = ToPoint(control2),
-                p3 = ToPoint(to);
+    const Point p0 = f->current, p1 = ToPoint(control1), p2 = ToPoint(control2), p3 = ToPoint(to);
     const double bend = 6.0 * std::max(std::hypot(p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y),
                                        std::hypot(p1.x - 2 * p2.x + p3.x, p1.y - 2 * p2.y + p3.y));
     const int n = f->Pieces(bend);
@@ -93,9 +91,9 @@ void CleanContours(std::vector<Contour>& contours) {
     c.erase(std::unique(c.begin(), c.end(), same), c.end());
     while (c.size() > 1 && same(c.front(), c.back())) c.pop_back();
   }
-  contours.erase(std::remove_if(contours.begin(), contours.end(),
-                                [](const Contour& c) { return c.size() < 3; }),
-                 contours.end());
+  contours.erase(
+      std::remove_if(contours.begin(), contours.end(), [](const Contour& c) { return c.size() < 3; }),
+      contours.end());
 }
 
 // Twice the signed area: positive when the contours turn counter-clockwise
@@ -167,8 +165,7 @@ void DrawLines(const std::vector<Contour>& contours, double scale) {
 
 }  // namespace
 
-COutlineFont::COutlineFont(int height, int weight, bool italic, DWORD pitchAndFamily,
-                           const char* faceName)
+COutlineFont::COutlineFont(int height, int weight, bool italic, DWORD pitchAndFamily, const char* faceName)
     : m_height(height),
       m_weight(weight),
       m_italic(italic),
@@ -268,8 +265,7 @@ bool COutlineFont::Open() {
   }
   FT_Face face = nullptr;
   if (FT_New_Face(m_library, path.c_str(), index, &face) != 0) return false;
-  if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0 ||
-      FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
+  if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0 || FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
     FT_Done_Face(face);
     return false;
   }
@@ -279,8 +275,8 @@ bool COutlineFont::Open() {
   return true;
 }
 
-BOOL COutlineFont::BuildLists(DWORD first, DWORD count, DWORD listBase, float deviation,
-                              float extrusion, int format, GLYPHMETRICSFLOAT* metrics) {
+BOOL COutlineFont::BuildLists(DWORD first, DWORD count, DWORD listBase, float deviation, float extrusion,
+                              int format, GLYPHMETRICSFLOAT* metrics) {
   if (format != WGL_FONT_LINES && format != WGL_FONT_POLYGONS) return FALSE;
   if (!std::isfinite(deviation) || deviation < 0.0f) return FALSE;
   if (!std::isfinite(extrusion) || extrusion < 0.0f) return FALSE;
@@ -296,17 +292,16 @@ BOOL COutlineFont::BuildLists(DWORD first, DWORD count, DWORD listBase, float de
   bool ok = true;
   for (DWORD i = 0; i < count; ++i) {
     GLYPHMETRICSFLOAT glyph{};
-    if (!BuildGlyph(static_cast<unsigned char>(first + i), GLuint(listBase + i), tolerance,
-                    extrusion, format, tessellator, glyph))
+    if (!BuildGlyph(static_cast<unsigned char>(first + i), GLuint(listBase + i), tolerance, extrusion, format,
+                    tessellator, glyph))
       ok = false;
     if (metrics) metrics[i] = glyph;
   }
   return ok ? TRUE : FALSE;
 }
 
-bool COutlineFont::BuildGlyph(unsigned char code, GLuint list, double tolerance, float extrusion,
-                              int format, CGlyphTessellator& tessellator,
-                              GLYPHMETRICSFLOAT& metrics) {
+bool COutlineFont::BuildGlyph(unsigned char code, GLuint list, double tolerance, float extrusion, int format,
+                              CGlyphTessellator& tessellator, GLYPHMETRICSFLOAT& metrics) {
   const double scale = 1.0 / m_face->units_per_EM;
   metrics = GLYPHMETRICSFLOAT{};
 
@@ -321,8 +316,7 @@ bool COutlineFont::BuildGlyph(unsigned char code, GLuint list, double tolerance,
     BuildEmptyList(list, metrics.gmfCellIncX);
     return true;
   }
-  if (FT_Load_Glyph(m_face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) !=
-          0 ||
+  if (FT_Load_Glyph(m_face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
       m_face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
     metrics.gmfCellIncX = missingAdvance;
     BuildEmptyList(list, metrics.gmfCellIncX);
@@ -358,8 +352,7 @@ bool COutlineFont::BuildGlyph(unsigned char code, GLuint list, double tolerance,
 
   std::vector<Point> triangles;
   if (format == WGL_FONT_POLYGONS && !contours.empty() &&
-      !tessellator.Tessellate(contours, (outline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0,
-                              triangles)) {
+      !tessellator.Tessellate(contours, (outline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0, triangles)) {
     BuildEmptyList(list, metrics.gmfCellIncX);
     return false;
   }

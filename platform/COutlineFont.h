@@ -33,8 +33,8 @@ class COutlineFont {
   const std::string& GetFilePath() const { return m_filePath; }
 
   // The body of wglUseFontOutlinesA (see WinGdi.h).
-  BOOL BuildLists(DWORD first, DWORD count, DWORD listBase, float deviation, float extrusion,
-                  int format, GLYPHMETRICSFLOAT* metrics);
+  BOOL BuildLists(DWORD first, DWORD count, DWORD listBase, float deviation, float extrusion, int format,
+                  GLYPHMETRICSFLOAT* metrics);
 
  private:
   // Compiles the list of one character code and returns its metrics. False when

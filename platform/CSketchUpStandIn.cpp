@@ -109,7 +109,9 @@ CSketchUpStandIn::TextureWriter* CSketchUpStandIn::NewTextureWriter() {
   return writer;
 }
 
-bool CSketchUpStandIn::DeleteTextureWriter(TextureWriter* writer) { return EraseAndDelete(m_writers, writer); }
+bool CSketchUpStandIn::DeleteTextureWriter(TextureWriter* writer) {
+  return EraseAndDelete(m_writers, writer);
+}
 
 CSketchUpStandIn::UVHelper* CSketchUpStandIn::NewUVHelper(bool front, bool back) {
   auto* helper = new UVHelper{front, back};
@@ -129,7 +131,8 @@ CSketchUpStandIn::MeshHelper* CSketchUpStandIn::NewMeshHelper(const sustandin::F
   } else {
     // A fan of the outer loop.
     for (const auto& vertex : face.outer.vertices) mesh->points.push_back(vertex.position);
-    for (size_t i = 1; i + 1 < mesh->points.size(); ++i) mesh->indices.insert(mesh->indices.end(), {0, i, i + 1});
+    for (size_t i = 1; i + 1 < mesh->points.size(); ++i)
+      mesh->indices.insert(mesh->indices.end(), {0, i, i + 1});
   }
   // Points without given s, t, q take the planar ones.
   for (size_t i = mesh->frontSTQ.size(); i < mesh->points.size(); ++i) {

@@ -64,7 +64,8 @@ SiHdl SiOpen(const char* /*application*/, int /*device*/, int /*mask*/, int /*mo
   return g_device;
 }
 
-void SiGetEventWinInit(SiGetEventData* data, unsigned int message, std::uintptr_t wParam, std::intptr_t lParam) {
+void SiGetEventWinInit(SiGetEventData* data, unsigned int message, std::uintptr_t wParam,
+                       std::intptr_t lParam) {
   if (!data) return;
   data->message = message;
   data->wParam = wParam;
@@ -79,7 +80,8 @@ int SiGetEvent(SiHdl device, int /*flags*/, const SiGetEventData* /*data*/, SiSp
   switch (raw.type) {
     case SPNAV_EVENT_MOTION: {
       event->type = kSiMotionEvent;
-      const int values[6] = {raw.motion.x, raw.motion.y, raw.motion.z, raw.motion.rx, raw.motion.ry, raw.motion.rz};
+      const int values[6] = {raw.motion.x,  raw.motion.y,  raw.motion.z,
+                             raw.motion.rx, raw.motion.ry, raw.motion.rz};
       for (int i = 0; i < 6; ++i) event->mData[i] = values[i];
       break;
     }

@@ -68,7 +68,8 @@ void SiOpenWinInit(SiOpenData* data, void* window);
 // while another device is open. The application name, device, mask and mode
 // are taken as given: libspnav knows one device and one mode.
 SiHdl SiOpen(const char* application, int device, int mask, int mode, SiOpenData* data);
-void SiGetEventWinInit(SiGetEventData* data, unsigned int message, std::uintptr_t wParam, std::intptr_t lParam);
+void SiGetEventWinInit(SiGetEventData* data, unsigned int message, std::uintptr_t wParam,
+                       std::intptr_t lParam);
 // Takes the next waiting event of the device, without waiting: kSiIsEvent
 // with the event filled, or kSiNotEvent (nothing waiting, or a handle that is
 // not the open device). The driver's own event kinds are translated: its

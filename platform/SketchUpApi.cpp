@@ -104,8 +104,8 @@ SUResult SUModelGetNumComponentDefinitions(SUModelRef model, size_t* out_count) 
   return Put(out_count, NodeOf<Model>(model)->definitions.size());
 }
 
-SUResult SUModelGetComponentDefinitions(SUModelRef model, size_t length, SUComponentDefinitionRef out_definitions[],
-                                        size_t* out_count) {
+SUResult SUModelGetComponentDefinitions(SUModelRef model, size_t length,
+                                        SUComponentDefinitionRef out_definitions[], size_t* out_count) {
   SU_ENTER();
   if (!SUIsValid(model)) return SU_INVALID_INPUT;
   return FillRefs(NodeOf<Model>(model)->definitions, length, out_definitions, out_count);
@@ -203,8 +203,8 @@ SUResult SUTextureGetFileName(SUTextureRef texture, SUStringRef* out_file_name) 
   return PutString(out_file_name, NodeOf<Texture>(texture)->fileName);
 }
 
-SUResult SUTextureGetDimensions(SUTextureRef texture, size_t* out_width, size_t* out_height, double* out_s_scale,
-                                double* out_t_scale) {
+SUResult SUTextureGetDimensions(SUTextureRef texture, size_t* out_width, size_t* out_height,
+                                double* out_s_scale, double* out_t_scale) {
   SU_ENTER();
   if (!SUIsValid(texture)) return SU_INVALID_INPUT;
   if (out_width == nullptr || out_height == nullptr || out_s_scale == nullptr || out_t_scale == nullptr) {
@@ -230,7 +230,8 @@ SUResult SUComponentDefinitionGetEntities(SUComponentDefinitionRef definition, S
   return PutRef(out_entities, &NodeOf<Definition>(definition)->entities);
 }
 
-SUResult SUComponentInstanceGetDefinition(SUComponentInstanceRef instance, SUComponentDefinitionRef* out_definition) {
+SUResult SUComponentInstanceGetDefinition(SUComponentInstanceRef instance,
+                                          SUComponentDefinitionRef* out_definition) {
   SU_ENTER();
   if (!SUIsValid(instance)) return SU_INVALID_INPUT;
   return PutRef(out_definition, NodeOf<Instance>(instance)->definition);
@@ -261,7 +262,8 @@ SUResult SUEntitiesGetNumGroups(SUEntitiesRef entities, size_t* out_count) {
   return Put(out_count, NodeOf<Entities>(entities)->groups.size());
 }
 
-SUResult SUEntitiesGetGroups(SUEntitiesRef entities, size_t length, SUGroupRef out_groups[], size_t* out_count) {
+SUResult SUEntitiesGetGroups(SUEntitiesRef entities, size_t length, SUGroupRef out_groups[],
+                             size_t* out_count) {
   SU_ENTER();
   if (!SUIsValid(entities)) return SU_INVALID_INPUT;
   return FillRefs(NodeOf<Entities>(entities)->groups, length, out_groups, out_count);

@@ -28,10 +28,10 @@ enum SUResult {
 
 // One opaque handle type per kind of object. A null pointer is the invalid
 // handle.
-#define DROMLET_SU_HANDLE(Name)                                 \
-  struct Name {                                                 \
-    void* ptr = nullptr;                                        \
-  };                                                            \
+#define DROMLET_SU_HANDLE(Name)                                  \
+  struct Name {                                                  \
+    void* ptr = nullptr;                                         \
+  };                                                             \
   inline bool SUIsValid(Name ref) { return ref.ptr != nullptr; } \
   inline void SUSetInvalid(Name& ref) { ref.ptr = nullptr; }
 
@@ -110,8 +110,8 @@ SUResult SUModelGetEntities(SUModelRef model, SUEntitiesRef* out_entities);
 SUResult SUModelGetNumLayers(SUModelRef model, size_t* out_count);
 SUResult SUModelGetLayers(SUModelRef model, size_t length, SULayerRef out_layers[], size_t* out_count);
 SUResult SUModelGetNumComponentDefinitions(SUModelRef model, size_t* out_count);
-SUResult SUModelGetComponentDefinitions(SUModelRef model, size_t length, SUComponentDefinitionRef out_definitions[],
-                                        size_t* out_count);
+SUResult SUModelGetComponentDefinitions(SUModelRef model, size_t length,
+                                        SUComponentDefinitionRef out_definitions[], size_t* out_count);
 
 // Texture writer.
 SUResult SUTextureWriterCreate(SUTextureWriterRef* out_writer);
@@ -132,13 +132,14 @@ SUResult SUMaterialGetUseOpacity(SUMaterialRef material, bool* out_use_opacity);
 SUResult SUMaterialGetOpacity(SUMaterialRef material, double* out_opacity);
 SUResult SUMaterialGetTexture(SUMaterialRef material, SUTextureRef* out_texture);
 SUResult SUTextureGetFileName(SUTextureRef texture, SUStringRef* out_file_name);
-SUResult SUTextureGetDimensions(SUTextureRef texture, size_t* out_width, size_t* out_height, double* out_s_scale,
-                                double* out_t_scale);
+SUResult SUTextureGetDimensions(SUTextureRef texture, size_t* out_width, size_t* out_height,
+                                double* out_s_scale, double* out_t_scale);
 
 // Component definitions and instances.
 SUResult SUComponentDefinitionGetName(SUComponentDefinitionRef definition, SUStringRef* out_name);
 SUResult SUComponentDefinitionGetEntities(SUComponentDefinitionRef definition, SUEntitiesRef* out_entities);
-SUResult SUComponentInstanceGetDefinition(SUComponentInstanceRef instance, SUComponentDefinitionRef* out_definition);
+SUResult SUComponentInstanceGetDefinition(SUComponentInstanceRef instance,
+                                          SUComponentDefinitionRef* out_definition);
 SUResult SUComponentInstanceGetTransform(SUComponentInstanceRef instance, SUTransformation* out_transform);
 
 // Entities.
@@ -146,7 +147,8 @@ SUResult SUEntitiesGetNumInstances(SUEntitiesRef entities, size_t* out_count);
 SUResult SUEntitiesGetInstances(SUEntitiesRef entities, size_t length, SUComponentInstanceRef out_instances[],
                                 size_t* out_count);
 SUResult SUEntitiesGetNumGroups(SUEntitiesRef entities, size_t* out_count);
-SUResult SUEntitiesGetGroups(SUEntitiesRef entities, size_t length, SUGroupRef out_groups[], size_t* out_count);
+SUResult SUEntitiesGetGroups(SUEntitiesRef entities, size_t length, SUGroupRef out_groups[],
+                             size_t* out_count);
 SUResult SUEntitiesGetNumFaces(SUEntitiesRef entities, size_t* out_count);
 SUResult SUEntitiesGetFaces(SUEntitiesRef entities, size_t length, SUFaceRef out_faces[], size_t* out_count);
 
@@ -183,12 +185,17 @@ SUResult SUUVHelperGetBackUVQ(SUUVHelperRef helper, const SUPoint3D* point, SUUV
 SUResult SUUVHelperRelease(SUUVHelperRef* helper);
 
 // Triangulation of a face.
-SUResult SUMeshHelperCreateWithTextureWriter(SUMeshHelperRef* out_mesh, SUFaceRef face, SUTextureWriterRef writer);
+SUResult SUMeshHelperCreateWithTextureWriter(SUMeshHelperRef* out_mesh, SUFaceRef face,
+                                             SUTextureWriterRef writer);
 SUResult SUMeshHelperRelease(SUMeshHelperRef* mesh);
 SUResult SUMeshHelperGetNumVertices(SUMeshHelperRef mesh, size_t* out_count);
-SUResult SUMeshHelperGetVertices(SUMeshHelperRef mesh, size_t length, SUPoint3D out_points[], size_t* out_count);
+SUResult SUMeshHelperGetVertices(SUMeshHelperRef mesh, size_t length, SUPoint3D out_points[],
+                                 size_t* out_count);
 SUResult SUMeshHelperGetNumTriangles(SUMeshHelperRef mesh, size_t* out_count);
 // Three point indices per triangle; length counts indices.
-SUResult SUMeshHelperGetVertexIndices(SUMeshHelperRef mesh, size_t length, size_t out_indices[], size_t* out_count);
-SUResult SUMeshHelperGetFrontSTQCoords(SUMeshHelperRef mesh, size_t length, SUPoint3D out_stq[], size_t* out_count);
-SUResult SUMeshHelperGetBackSTQCoords(SUMeshHelperRef mesh, size_t length, SUPoint3D out_stq[], size_t* out_count);
+SUResult SUMeshHelperGetVertexIndices(SUMeshHelperRef mesh, size_t length, size_t out_indices[],
+                                      size_t* out_count);
+SUResult SUMeshHelperGetFrontSTQCoords(SUMeshHelperRef mesh, size_t length, SUPoint3D out_stq[],
+                                       size_t* out_count);
+SUResult SUMeshHelperGetBackSTQCoords(SUMeshHelperRef mesh, size_t length, SUPoint3D out_stq[],
+                                      size_t* out_count);

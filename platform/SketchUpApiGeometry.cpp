@@ -84,7 +84,8 @@ SUResult SUVertexGetPosition(SUVertexRef vertex, SUPoint3D* out_position) {
   return Put(out_position, NodeOf<Vertex>(vertex)->position);
 }
 
-SUResult SUFaceGetUVHelper(SUFaceRef face, bool front, bool back, SUTextureWriterRef, SUUVHelperRef* out_helper) {
+SUResult SUFaceGetUVHelper(SUFaceRef face, bool front, bool back, SUTextureWriterRef,
+                           SUUVHelperRef* out_helper) {
   SU_ENTER();
   // The coordinates are a fixed function of the point, so the writer (which
   // may be invalid) plays no part.
@@ -135,7 +136,8 @@ SUResult SUMeshHelperGetNumVertices(SUMeshHelperRef mesh, size_t* out_count) {
   return Put(out_count, node->points.size());
 }
 
-SUResult SUMeshHelperGetVertices(SUMeshHelperRef mesh, size_t length, SUPoint3D out_points[], size_t* out_count) {
+SUResult SUMeshHelperGetVertices(SUMeshHelperRef mesh, size_t length, SUPoint3D out_points[],
+                                 size_t* out_count) {
   SU_ENTER();
   const MeshHelper* node = MeshOf(mesh);
   if (node == nullptr) return SU_INVALID_INPUT;
@@ -149,21 +151,24 @@ SUResult SUMeshHelperGetNumTriangles(SUMeshHelperRef mesh, size_t* out_count) {
   return Put(out_count, node->indices.size() / 3);
 }
 
-SUResult SUMeshHelperGetVertexIndices(SUMeshHelperRef mesh, size_t length, size_t out_indices[], size_t* out_count) {
+SUResult SUMeshHelperGetVertexIndices(SUMeshHelperRef mesh, size_t length, size_t out_indices[],
+                                      size_t* out_count) {
   SU_ENTER();
   const MeshHelper* node = MeshOf(mesh);
   if (node == nullptr) return SU_INVALID_INPUT;
   return FillList(node->indices, length, out_indices, out_count, [](size_t index, size_t) { return index; });
 }
 
-SUResult SUMeshHelperGetFrontSTQCoords(SUMeshHelperRef mesh, size_t length, SUPoint3D out_stq[], size_t* out_count) {
+SUResult SUMeshHelperGetFrontSTQCoords(SUMeshHelperRef mesh, size_t length, SUPoint3D out_stq[],
+                                       size_t* out_count) {
   SU_ENTER();
   const MeshHelper* node = MeshOf(mesh);
   if (node == nullptr) return SU_INVALID_INPUT;
   return FillList(node->frontSTQ, length, out_stq, out_count, [](const SUPoint3D& p, size_t) { return p; });
 }
 
-SUResult SUMeshHelperGetBackSTQCoords(SUMeshHelperRef mesh, size_t length, SUPoint3D out_stq[], size_t* out_count) {
+SUResult SUMeshHelperGetBackSTQCoords(SUMeshHelperRef mesh, size_t length, SUPoint3D out_stq[],
+                                      size_t* out_count) {
   SU_ENTER();
   const MeshHelper* node = MeshOf(mesh);
   if (node == nullptr) return SU_INVALID_INPUT;

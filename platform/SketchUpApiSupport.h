@@ -14,8 +14,9 @@
 #define SU_ENTER() \
   if (const auto injected = CSketchUpStandIn::Current().Enter(__func__)) return *injected
 // The same for calls that return a handle: a failure gives the invalid one.
-#define SU_ENTER_HANDLE() \
-  if (CSketchUpStandIn::Current().Enter(__func__)) return {}
+#define SU_ENTER_HANDLE()                                   \
+  if (CSketchUpStandIn::Current().Enter(__func__)) return { \
+    }
 
 namespace sustandin {
 
@@ -59,7 +60,8 @@ inline SUResult PutString(SUStringRef* out, const std::string& text) {
 
 // Fills at most length entries of a list into the caller's array.
 template <typename Out, typename In, typename Convert>
-SUResult FillList(const std::vector<In>& items, size_t length, Out out[], size_t* out_count, Convert convert) {
+SUResult FillList(const std::vector<In>& items, size_t length, Out out[], size_t* out_count,
+                  Convert convert) {
   if (out == nullptr || out_count == nullptr) return SU_NULL_OUTPUT;
   const size_t count = std::min(length, items.size());
   for (size_t i = 0; i < count; ++i) out[i] = convert(items[i], i);

@@ -40,8 +40,8 @@ HFONT SelectedFont(HDC hdc) {
 
 HFONT CreateFontA(int height, int /*width*/, int /*escapement*/, int /*orientation*/, int weight,
                   DWORD italic, DWORD /*underline*/, DWORD /*strikeOut*/, DWORD /*charSet*/,
-                  DWORD /*outPrecision*/, DWORD /*clipPrecision*/, DWORD /*quality*/,
-                  DWORD pitchAndFamily, const char* faceName) {
+                  DWORD /*outPrecision*/, DWORD /*clipPrecision*/, DWORD /*quality*/, DWORD pitchAndFamily,
+                  const char* faceName) {
   auto* font = new COutlineFont(height, weight, italic != 0, pitchAndFamily, faceName);
   std::lock_guard<std::mutex> lock(TableMutex());
   LiveFonts().insert(font);
@@ -67,8 +67,8 @@ BOOL DeleteObject(HFONT font) {
   return TRUE;
 }
 
-BOOL wglUseFontOutlinesA(HDC hdc, DWORD first, DWORD count, DWORD listBase, float deviation,
-                         float extrusion, int format, GLYPHMETRICSFLOAT* metrics) {
+BOOL wglUseFontOutlinesA(HDC hdc, DWORD first, DWORD count, DWORD listBase, float deviation, float extrusion,
+                         int format, GLYPHMETRICSFLOAT* metrics) {
   HFONT font = nullptr;
   {
     std::lock_guard<std::mutex> lock(TableMutex());

@@ -23,11 +23,11 @@ struct POINTFLOAT {
 
 // Metrics of one glyph in display-list units (one em = 1).
 struct GLYPHMETRICSFLOAT {
-  float gmfBlackBoxX;            // width of the smallest box enclosing the glyph
-  float gmfBlackBoxY;            // its height
-  POINTFLOAT gmfptGlyphOrigin;   // left and top of that box, from the glyph's origin
-  float gmfCellIncX;             // advance along X to the next character
-  float gmfCellIncY;             // advance along Y (0 for horizontal text)
+  float gmfBlackBoxX;           // width of the smallest box enclosing the glyph
+  float gmfBlackBoxY;           // its height
+  POINTFLOAT gmfptGlyphOrigin;  // left and top of that box, from the glyph's origin
+  float gmfCellIncX;            // advance along X to the next character
+  float gmfCellIncY;            // advance along Y (0 for horizontal text)
 };
 
 // Font attributes.
@@ -51,10 +51,9 @@ constexpr int WGL_FONT_POLYGONS = 1;
 // font is returned even when no face matches (building lists then fails).
 // Weight, italic, pitch and face name choose the face; the other attributes do
 // not change the outlines.
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
-                  DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
-                  DWORD outPrecision, DWORD clipPrecision, DWORD quality,
-                  DWORD pitchAndFamily, const char* faceName);
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                  DWORD quality, DWORD pitchAndFamily, const char* faceName);
 
 // Selects the font into the context and returns the font selected before (the
 // default font when none was). Returns null and changes nothing when the font
@@ -75,5 +74,5 @@ BOOL DeleteObject(HFONT font);
 // when no OpenGL context is current, listBase is 0, the codes pass 255, an
 // argument is out of range or no font face can be opened; returns FALSE also
 // when a glyph could not be loaded or tessellated (its list is then empty).
-BOOL wglUseFontOutlinesA(HDC hdc, DWORD first, DWORD count, DWORD listBase, float deviation,
-                         float extrusion, int format, GLYPHMETRICSFLOAT* metrics);
+BOOL wglUseFontOutlinesA(HDC hdc, DWORD first, DWORD count, DWORD listBase, float deviation, float extrusion,
+                         int format, GLYPHMETRICSFLOAT* metrics);

@@ -130,8 +130,8 @@ int CAssimpImportPath::LoadAssimpTextures(const char* path) {
       if (!material) continue;
       aiString texture;
       for (unsigned int k = 0;
-           aiGetMaterialTexture(material, aiTextureType_DIFFUSE, k, &texture, nullptr, nullptr, nullptr, nullptr,
-                                nullptr, nullptr) == aiReturn_SUCCESS;
+           aiGetMaterialTexture(material, aiTextureType_DIFFUSE, k, &texture, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr) == aiReturn_SUCCESS;
            ++k) {
         const CString name = texture.C_Str();
         if (name.IsEmpty() || FindTextureSlot(name) >= 0) continue;
@@ -204,8 +204,8 @@ void CAssimpImportPath::SetAssimpMaterial(CQor3DObject* object, const aiMaterial
       object->RecordDisableTexture();
     } else {
       aiString texture;
-      if (aiGetMaterialTexture(material, aiTextureType_DIFFUSE, 0, &texture, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr) == aiReturn_SUCCESS) {
+      if (aiGetMaterialTexture(material, aiTextureType_DIFFUSE, 0, &texture, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr) == aiReturn_SUCCESS) {
         const int slot = FindTextureSlot(texture.C_Str());
         GLuint glName = 0;
         if (slot >= 0 && m_scene.GetTextureGLName(slot, &glName)) {
@@ -222,12 +222,13 @@ void CAssimpImportPath::SetAssimpMaterial(CQor3DObject* object, const aiMaterial
   }
 }
 
-void CAssimpImportPath::RecordAssimpNode(CQor3DObject* object, const aiScene* scene, const aiNode* node, int mode) {
+void CAssimpImportPath::RecordAssimpNode(CQor3DObject* object, const aiScene* scene, const aiNode* node,
+                                         int mode) {
   RecordNode(object, scene, node, mode, nullptr);
 }
 
-void CAssimpImportPath::RecordAssimpNodeTransformed(CQor3DObject* object, const aiScene* scene, const aiNode* node,
-                                                    int mode, const double* matrix) {
+void CAssimpImportPath::RecordAssimpNodeTransformed(CQor3DObject* object, const aiScene* scene,
+                                                    const aiNode* node, int mode, const double* matrix) {
   RecordNode(object, scene, node, mode, matrix);
 }
 
@@ -239,7 +240,8 @@ void CAssimpImportPath::RecordNode(CQor3DObject* object, const aiScene* scene, c
     object->RecordDisableColorMaterial();
     const double c[3] = {g_importCenter[0], g_importCenter[1], g_importCenter[2]};
     double f[3];
-    for (int i = 0; i < 3; ++i) f[i] = CModelImporter::UnitFactor(static_cast<double>(g_importMax[i]) - g_importMin[i]);
+    for (int i = 0; i < 3; ++i)
+      f[i] = CModelImporter::UnitFactor(static_cast<double>(g_importMax[i]) - g_importMin[i]);
     const bool proportional = m_scene.IsProportionalImport();
     const bool orient = object->IsOrientNormals();
     // The transformed walk and the remapped one scale every axis alike in a
@@ -287,7 +289,8 @@ void CAssimpImportPath::RecordNode(CQor3DObject* object, const aiScene* scene, c
           }
           if (matrix) {
             double q[3];
-            for (int r = 0; r < 3; ++r) q[r] = matrix[r] * p[0] + matrix[4 + r] * p[1] + matrix[8 + r] * p[2] + matrix[12 + r];
+            for (int r = 0; r < 3; ++r)
+              q[r] = matrix[r] * p[0] + matrix[4 + r] * p[1] + matrix[8 + r] * p[2] + matrix[12 + r];
             for (int r = 0; r < 3; ++r) p[r] = q[r];
           }
           const double x = (p[0] - c[0]) * f[0];
@@ -306,7 +309,8 @@ void CAssimpImportPath::RecordNode(CQor3DObject* object, const aiScene* scene, c
           object->RecordEndPolygon();
       }
     }
-    for (unsigned int i = 0; i < node->mNumChildren; ++i) RecordNode(object, scene, node->mChildren[i], mode, matrix);
+    for (unsigned int i = 0; i < node->mNumChildren; ++i)
+      RecordNode(object, scene, node->mChildren[i], mode, matrix);
     object->RecordEnableColorMaterial();
     object->RecordPopMatrix();
   } catch (...) {

@@ -66,7 +66,8 @@ class CAssimpImportPath {
   void ReleaseAssimpScene();
 
  private:
-  void RecordNode(CQor3DObject* object, const aiScene* scene, const aiNode* node, int mode, const double* matrix);
+  void RecordNode(CQor3DObject* object, const aiScene* scene, const aiNode* node, int mode,
+                  const double* matrix);
   // The diffuse texture's slot in the table, -1 when it holds none.
   int FindTextureSlot(const CString& name) const;
 

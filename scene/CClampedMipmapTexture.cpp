@@ -2,7 +2,8 @@
 
 #include <GL/glu.h>
 
-GLuint CClampedMipmapTexture::Create(int width, int height, GLenum format, const BYTE* pixels, int rowAlignment) {
+GLuint CClampedMipmapTexture::Create(int width, int height, GLenum format, const BYTE* pixels,
+                                     int rowAlignment) {
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);

@@ -98,7 +98,9 @@ SUMaterialRef CInheritanceManager::CurrentMaterial(const std::vector<SUMaterialR
   return SUMaterialRef{};
 }
 
-SUMaterialRef CInheritanceManager::GetCurrentFrontMaterial() const { return CurrentMaterial(m_frontMaterials); }
+SUMaterialRef CInheritanceManager::GetCurrentFrontMaterial() const {
+  return CurrentMaterial(m_frontMaterials);
+}
 
 SUMaterialRef CInheritanceManager::GetCurrentBackMaterial() const { return CurrentMaterial(m_backMaterials); }
 

@@ -42,12 +42,12 @@ struct ContainerChunk {
 };
 
 const ContainerChunk kContainers[] = {
-    {0x4D4D, 0},  {0x3D3D, 0},  {0xC23D, 0},  {0x3DAA, 0},  {0x4000, -1}, {0xAFFF, 0},
-    {0xA010, 0},  {0xA020, 0},  {0xA030, 0},  {0xA040, 0},  {0xA041, 0},  {0xA050, 0},  {0xA052, 0},
-    {0xA053, 0},  {0xA084, 0},  {0xA200, 0},  {0xA204, 0},  {0xA210, 0},  {0xA220, 0},  {0xA230, 0},
-    {0xA33A, 0},  {0xA33C, 0},  {0xA33D, 0},  {0xA33E, 0},  {0xA340, 0},  {0xA342, 0},  {0xA344, 0},
-    {0xA346, 0},  {0xA348, 0},  {0xA34A, 0},  {0xA34C, 0},  {0xB000, 0},  {0xB001, 0},  {0xB002, 0},
-    {0xB003, 0},  {0xB004, 0},  {0xB005, 0},  {0xB006, 0},  {0xB007, 0},  {0x1200, 0},  {0x7001, 0},
+    {0x4D4D, 0}, {0x3D3D, 0}, {0xC23D, 0}, {0x3DAA, 0}, {0x4000, -1}, {0xAFFF, 0}, {0xA010, 0},
+    {0xA020, 0}, {0xA030, 0}, {0xA040, 0}, {0xA041, 0}, {0xA050, 0},  {0xA052, 0}, {0xA053, 0},
+    {0xA084, 0}, {0xA200, 0}, {0xA204, 0}, {0xA210, 0}, {0xA220, 0},  {0xA230, 0}, {0xA33A, 0},
+    {0xA33C, 0}, {0xA33D, 0}, {0xA33E, 0}, {0xA340, 0}, {0xA342, 0},  {0xA344, 0}, {0xA346, 0},
+    {0xA348, 0}, {0xA34A, 0}, {0xA34C, 0}, {0xB000, 0}, {0xB001, 0},  {0xB002, 0}, {0xB003, 0},
+    {0xB004, 0}, {0xB005, 0}, {0xB006, 0}, {0xB007, 0}, {0x1200, 0},  {0x7001, 0},
 };
 
 constexpr unsigned short kTriangleMesh = 0x4100;
@@ -129,7 +129,8 @@ class ChunkChecker {
       const size_t count = Word(data);
       if (count * 8 > end - data - 2) return "a face list runs past its chunk";
       for (size_t f = 0; f < count; ++f)
-        for (size_t k = 0; k < 3; ++k) m_largestIndex = std::max<size_t>(m_largestIndex, Word(data + 2 + f * 8 + k * 2));
+        for (size_t k = 0; k < 3; ++k)
+          m_largestIndex = std::max<size_t>(m_largestIndex, Word(data + 2 + f * 8 + k * 2));
       m_faces = m_faces || count > 0;
       return Chunks(data + 2 + count * 8, end, depth + 1, count);
     }
@@ -232,7 +233,9 @@ Lib3dsFile* ReadBytes(const std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
-CString CLib3dsImportPath::CheckChunks(const std::vector<unsigned char>& bytes) { return ChunkChecker(bytes).Check(); }
+CString CLib3dsImportPath::CheckChunks(const std::vector<unsigned char>& bytes) {
+  return ChunkChecker(bytes).Check();
+}
 
 CLib3dsImportPath::CLib3dsImportPath(CScene& scene) : m_scene(scene) {}
 
@@ -346,7 +349,8 @@ void CLib3dsImportPath::RecordMaterial(CQor3DObject* object, const Lib3dsMateria
 
 void CLib3dsImportPath::RecordDefaultMaterial(CQor3DObject* object) {
   object->RecordBothDiffuse(kDefaultDiffuse[0], kDefaultDiffuse[1], kDefaultDiffuse[2], kDefaultDiffuse[3]);
-  object->RecordBothSpecular(kDefaultSpecular[0], kDefaultSpecular[1], kDefaultSpecular[2], kDefaultSpecular[3]);
+  object->RecordBothSpecular(kDefaultSpecular[0], kDefaultSpecular[1], kDefaultSpecular[2],
+                             kDefaultSpecular[3]);
   object->RecordBothAmbient(kDefaultAmbient[0], kDefaultAmbient[1], kDefaultAmbient[2], kDefaultAmbient[3]);
   object->RecordDisableTexture();
   object->RecordBothShininess(m_scene.GetShininess());

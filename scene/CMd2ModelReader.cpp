@@ -39,7 +39,8 @@ std::unique_ptr<CMd2ModelRecord> Fail(CString* error, const char* reason) {
 // bytes; the sum is taken in 64 bits, the operands being 31-bit at most.
 bool Inside(int32_t offset, int32_t count, uint64_t entryBytes, size_t size) {
   return offset >= 0 && count >= 0 &&
-         static_cast<uint64_t>(offset) + static_cast<uint64_t>(count) * entryBytes <= static_cast<uint64_t>(size);
+         static_cast<uint64_t>(offset) + static_cast<uint64_t>(count) * entryBytes <=
+             static_cast<uint64_t>(size);
 }
 
 }  // namespace
@@ -49,20 +50,23 @@ std::unique_ptr<CMd2ModelRecord> CMd2ModelReader::Decode(const BYTE* data, size_
   if (size < kHeaderBytes) return Fail(error, "it is too short for the header of an MD2 model");
   if (data[0] != 'I' || data[1] != 'D' || data[2] != 'P' || data[3] != '2')
     return Fail(error, "it is not an MD2 model");
-  if (CModelFileBytes::ReadI32(data + 4) != kVersion) return Fail(error, "it is not an MD2 model of version 8");
+  if (CModelFileBytes::ReadI32(data + 4) != kVersion)
+    return Fail(error, "it is not an MD2 model of version 8");
   if (skinWidth <= 0 || skinHeight <= 0) return Fail(error, "its skin has no size");
   const auto field = [data](size_t offset) { return CModelFileBytes::ReadI32(data + offset); };
   const Header h{field(16), field(24), field(28), field(32), field(40), field(48), field(52), field(56)};
   if (h.frameSize < 0 || h.vertexCount < 0 || h.texCoordCount < 0 || h.triangleCount < 0 || h.frameCount < 0)
     return Fail(error, "its header holds a negative count");
-  if (static_cast<uint64_t>(h.frameSize) < kFrameHeaderBytes + kFrameVertexBytes * static_cast<uint64_t>(h.vertexCount))
+  if (static_cast<uint64_t>(h.frameSize) <
+      kFrameHeaderBytes + kFrameVertexBytes * static_cast<uint64_t>(h.vertexCount))
     return Fail(error, "its frames are too short for their vertices");
   if (!Inside(h.texCoordOffset, h.texCoordCount, kTexCoordBytes, size) ||
       !Inside(h.triangleOffset, h.triangleCount, kTriangleBytes, size) ||
       !Inside(h.frameOffset, h.frameCount, static_cast<uint64_t>(h.frameSize), size))
     return Fail(error, "its texture coordinates, triangles or frames lie beyond the end of the file");
   // Both counts are below 2^31, so the product fits in 64 bits.
-  const uint64_t positionCount = static_cast<uint64_t>(h.frameCount) * static_cast<uint64_t>(h.vertexCount) * 3;
+  const uint64_t positionCount =
+      static_cast<uint64_t>(h.frameCount) * static_cast<uint64_t>(h.vertexCount) * 3;
   if (positionCount > static_cast<uint64_t>(kMaxPositionValues))
     return Fail(error, "it has too many frames and vertices");
 
@@ -88,7 +92,8 @@ std::unique_ptr<CMd2ModelRecord> CMd2ModelReader::Decode(const BYTE* data, size_
   record->m_texCoords.resize(static_cast<size_t>(h.texCoordCount) * 2);
   for (size_t i = 0; i < static_cast<size_t>(h.texCoordCount); ++i) {
     const BYTE* entry = data + h.texCoordOffset + i * kTexCoordBytes;
-    record->m_texCoords[2 * i] = static_cast<float>(CModelFileBytes::ReadI16(entry)) / static_cast<float>(skinWidth);
+    record->m_texCoords[2 * i] =
+        static_cast<float>(CModelFileBytes::ReadI16(entry)) / static_cast<float>(skinWidth);
     record->m_texCoords[2 * i + 1] =
         static_cast<float>(CModelFileBytes::ReadI16(entry + 2)) / static_cast<float>(skinHeight);
   }

@@ -6,7 +6,8 @@
 #include "CFileException.h"
 #include "CQor3DEmbeddedFile.h"
 
-bool CModelFileBytes::ReadAll(const CString& path, uint64_t maxBytes, std::vector<BYTE>* bytes, CString* error) {
+bool CModelFileBytes::ReadAll(const CString& path, uint64_t maxBytes, std::vector<BYTE>* bytes,
+                              CString* error) {
   bytes->clear();
   CFile file;
   if (!file.Open(CQor3DEmbeddedFile::ResolvePath(path).GetString(), CFile::modeRead | CFile::typeBinary)) {

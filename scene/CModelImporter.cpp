@@ -43,10 +43,10 @@ struct FormatEntry {
 };
 
 const FormatEntry kFormats[] = {
-    {"dxf", 0, Reader::kAssimp}, {"wrl", 18, Reader::kNone},   {"obj", 8, Reader::kAssimp},
-    {"3ds", 6, Reader::kLib3ds}, {"asc", 6, Reader::kLib3ds},  {"prj", 6, Reader::kLib3ds},
-    {"rtg", 23, Reader::kNone},  {"lwo", 3, Reader::kNone},    {"lp", 21, Reader::kNone},
-    {"iob", 2, Reader::kNone},   {"stl", 9, Reader::kAssimp},  {"dae", 42, Reader::kAssimp},
+    {"dxf", 0, Reader::kAssimp}, {"wrl", 18, Reader::kNone},  {"obj", 8, Reader::kAssimp},
+    {"3ds", 6, Reader::kLib3ds}, {"asc", 6, Reader::kLib3ds}, {"prj", 6, Reader::kLib3ds},
+    {"rtg", 23, Reader::kNone},  {"lwo", 3, Reader::kNone},   {"lp", 21, Reader::kNone},
+    {"iob", 2, Reader::kNone},   {"stl", 9, Reader::kAssimp}, {"dae", 42, Reader::kAssimp},
 };
 
 Reader ReaderOf(int code) {
@@ -103,7 +103,9 @@ CQor3DObject* CModelImporter::FindTemplate(const CString& key, bool nested) {
 
 CQor3DObject* CModelImporter::MakeCube() { return m_scene.CreateObject(kCubeType); }
 
-CQor3DObject* CModelImporter::ImportFile(const CString& path, int mode) { return Import(path, mode, nullptr); }
+CQor3DObject* CModelImporter::ImportFile(const CString& path, int mode) {
+  return Import(path, mode, nullptr);
+}
 
 CQor3DObject* CModelImporter::ImportRotatedModel(const CString& path, int mode, double angleX, double angleY,
                                                  double angleZ) {
@@ -222,7 +224,8 @@ CQor3DObject* CModelImporter::LoadRotatedModel(const CString& path, int mode, co
   return Load(path, mode, extension, angles);
 }
 
-CQor3DObject* CModelImporter::Load(const CString& path, int mode, const CString& extension, const double* angles) {
+CQor3DObject* CModelImporter::Load(const CString& path, int mode, const CString& extension,
+                                   const double* angles) {
   if (extension == "skp") return CSketchUpImportPath(m_scene).LoadModel(path, mode, angles);
 
   const int format = GetModelFormat(extension);
@@ -265,7 +268,8 @@ CQor3DObject* CModelImporter::Load(const CString& path, int mode, const CString&
     assimp.ReleaseAssimpScene();
     if (angles) model->RecordPopMatrix();
     model->RecordDisableTexture();
-    for (int i = 0; i < 3; ++i) size[i] = (static_cast<double>(g_importMax[i]) - g_importMin[i]) * g_importScale;
+    for (int i = 0; i < 3; ++i)
+      size[i] = (static_cast<double>(g_importMax[i]) - g_importMin[i]) * g_importScale;
   } else {
     CLib3dsImportPath lib3ds(m_scene);
     if (!lib3ds.LoadLib3dsModel(model.get(), path)) return nullptr;
@@ -356,9 +360,9 @@ void CModelImporter::CopyAnimationObject(CQor3DObject* instance, CQor3DObject* m
       std::unique_ptr<CQor3DAnimation> copy(m_scene.CreateAnimation());
       copy->SetName(source->GetName());
       copy->SetBounds(source->GetExtentX(), source->GetExtentY(), source->GetExtentZ(), source->GetCenterX(),
-                      source->GetCenterY(), source->GetCenterZ(), source->GetCubeSizeX(), source->GetCubeSizeY(),
-                      source->GetCubeSizeZ(), source->GetCubeCenterX(), source->GetCubeCenterY(),
-                      source->GetCubeCenterZ());
+                      source->GetCenterY(), source->GetCenterZ(), source->GetCubeSizeX(),
+                      source->GetCubeSizeY(), source->GetCubeSizeZ(), source->GetCubeCenterX(),
+                      source->GetCubeCenterY(), source->GetCubeCenterZ());
       for (int s = 0; s < source->GetSpotCount(); ++s) {
         CQor3DAnimationInitialSpot* spot = source->GetSpotAt(s);
         if (!spot) continue;
@@ -390,8 +394,9 @@ void CModelImporter::CopyAnimationObject(CQor3DObject* instance, CQor3DObject* m
           added->SetVisible(step->IsVisible());
           added->SetKind(step->GetKind());
           added->SetX(step->GetX()).SetY(step->GetY()).SetZ(step->GetZ());
-          added->SetRotationX(step->GetRotationX()).SetRotationY(step->GetRotationY()).SetRotationZ(
-              step->GetRotationZ());
+          added->SetRotationX(step->GetRotationX())
+              .SetRotationY(step->GetRotationY())
+              .SetRotationZ(step->GetRotationZ());
           if (step->HasMatrix())
             added->SetMatrix(step->GetMatrix());
           else

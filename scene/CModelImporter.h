@@ -55,7 +55,8 @@ class CModelImporter {
   // keeps the angles as its extra values and the factory's placement. A
   // nested document read here is registered as a template, and the result
   // is a copy of it.
-  CQor3DObject* ImportRotatedModel(const CString& path, int mode, double angleX, double angleY, double angleZ);
+  CQor3DObject* ImportRotatedModel(const CString& path, int mode, double angleX, double angleY,
+                                   double angleZ);
   // The reader code of a lower-case extension; kRefusedFormat when none
   // reads it.
   static int GetModelFormat(const CString& extension);

@@ -29,8 +29,7 @@ size_t HashColor(size_t seed, const CColor4f& c) {
 }
 
 CColor4f Color(double a, double b, double c, double d) {
-  return CColor4f(static_cast<float>(a), static_cast<float>(b), static_cast<float>(c),
-                  static_cast<float>(d));
+  return CColor4f(static_cast<float>(a), static_cast<float>(b), static_cast<float>(c), static_cast<float>(d));
 }
 
 }  // namespace
@@ -40,8 +39,8 @@ size_t CObjExportCollector::KeyHash::operator()(const Key& k) const {
 }
 
 size_t CObjExportCollector::MaterialHash::operator()(const CExportMaterial& m) const {
-  size_t seed = HashColor(HashColor(HashColor(HashColor(0, m.m_ambient), m.m_diffuse), m.m_specular),
-                          m.m_emission);
+  size_t seed =
+      HashColor(HashColor(HashColor(HashColor(0, m.m_ambient), m.m_diffuse), m.m_specular), m.m_emission);
   seed = Mix(seed, Bits(m.m_shininess));
   return Mix(seed, std::hash<std::string>()(m.m_texture.str()));
 }
@@ -148,24 +147,41 @@ void CObjExportCollector::Run(const CQor3DGLCommand& command, bool last) {
       ResetMaterial(false);
       m_material.m_ambient = Color(a, b, c, d);
       break;
-    case CQor3DGLCommand::kFrontDiffuse: m_material.m_diffuse = Color(a, b, c, d); break;
-    case CQor3DGLCommand::kFrontEmission: m_material.m_emission = Color(a, b, c, d); break;
-    case CQor3DGLCommand::kFrontSpecular: m_material.m_specular = Color(a, b, c, d); break;
-    case CQor3DGLCommand::kFrontShininess: m_material.m_shininess = static_cast<float>(a); break;
-    case CQor3DGLCommand::kBothAmbient: m_material.m_ambient = Color(a, b, c, d); break;
+    case CQor3DGLCommand::kFrontDiffuse:
+      m_material.m_diffuse = Color(a, b, c, d);
+      break;
+    case CQor3DGLCommand::kFrontEmission:
+      m_material.m_emission = Color(a, b, c, d);
+      break;
+    case CQor3DGLCommand::kFrontSpecular:
+      m_material.m_specular = Color(a, b, c, d);
+      break;
+    case CQor3DGLCommand::kFrontShininess:
+      m_material.m_shininess = static_cast<float>(a);
+      break;
+    case CQor3DGLCommand::kBothAmbient:
+      m_material.m_ambient = Color(a, b, c, d);
+      break;
     case CQor3DGLCommand::kBothDiffuse:
       CloseGroupWithFaces();
       m_material.m_diffuse = Color(a, b, c, d);
       break;
-    case CQor3DGLCommand::kBothEmission: m_material.m_emission = Color(a, b, c, d); break;
-    case CQor3DGLCommand::kBothSpecular: m_material.m_specular = Color(a, b, c, d); break;
+    case CQor3DGLCommand::kBothEmission:
+      m_material.m_emission = Color(a, b, c, d);
+      break;
+    case CQor3DGLCommand::kBothSpecular:
+      m_material.m_specular = Color(a, b, c, d);
+      break;
     case CQor3DGLCommand::kBothShininess:
       m_material.m_shininess = static_cast<float>(a);
       CommitMaterial();
       ResetMaterial(true);
       break;
-    case CQor3DGLCommand::kVertex: AddVertex(a, b, c); break;
-    default: break;
+    case CQor3DGLCommand::kVertex:
+      AddVertex(a, b, c);
+      break;
+    default:
+      break;
   }
 }
 

@@ -34,8 +34,9 @@ class TextOut {
       replacement.Commit();
       return true;
     } catch (const CFileException& e) {
-      reason->Format("Cannot write the file \"%s\": %s", m_path.GetString(),
-                     e.m_lOsError > 0 ? std::strerror(static_cast<int>(e.m_lOsError)) : "an input/output error");
+      reason->Format(
+          "Cannot write the file \"%s\": %s", m_path.GetString(),
+          e.m_lOsError > 0 ? std::strerror(static_cast<int>(e.m_lOsError)) : "an input/output error");
       return false;
     }
   }

@@ -103,8 +103,8 @@ void GiveTexCoord(CQor3DVertex& polygonCorner, const Corner& corner, int i) {
 
 }  // namespace
 
-void CObjFileReader::ComputeUnitFaceNormal(const CQor3DVertex& a, const CQor3DVertex& b, const CQor3DVertex& c,
-                                           CQor3DVertex* result) {
+void CObjFileReader::ComputeUnitFaceNormal(const CQor3DVertex& a, const CQor3DVertex& b,
+                                           const CQor3DVertex& c, CQor3DVertex* result) {
   if (!result) return;
   const double ux = a.GetX() - b.GetX(), uy = a.GetY() - b.GetY(), uz = a.GetZ() - b.GetZ();
   const double vx = a.GetX() - c.GetX(), vy = a.GetY() - c.GetY(), vz = a.GetZ() - c.GetZ();
@@ -183,8 +183,9 @@ std::unique_ptr<CQor3DObject> CObjFileReader::Read(const CString& modelPath, con
       if (texIndex.empty()) continue;
       const long long t = ListPosition(texIndex, texCoords.size());
       if (t < 0)
-        return fail("the face corner \"" + std::string(reference) + "\" names no texture coordinates of the " +
-                    std::to_string(texCoords.size()) + " in the file.");
+        return fail("the face corner \"" + std::string(reference) +
+                    "\" names no texture coordinates of the " + std::to_string(texCoords.size()) +
+                    " in the file.");
       const CQor3DVertex& record = texCoords[static_cast<size_t>(t)];
       corners[i].vertex.SetTexCoord(record.GetX(), record.GetY());
       corners[i].hasTexCoord = true;
@@ -206,8 +207,10 @@ std::unique_ptr<CQor3DObject> CObjFileReader::Read(const CString& modelPath, con
     for (size_t k = 1; k + 1 < corners.size(); ++k) {
       const Corner* fan[3] = {&corners[0], &corners[k], &corners[k + 1]};
       ComputeUnitFaceNormal(fan[0]->vertex, fan[1]->vertex, fan[2]->vertex, &normal);
-      auto triangle = std::make_unique<CQor3DTrianglePolygon>(fan[0]->vertex, fan[1]->vertex, fan[2]->vertex, normal);
-      CQor3DVertex* triangleCorners[3] = {&triangle->GetVertex0(), &triangle->GetVertex1(), &triangle->GetVertex2()};
+      auto triangle =
+          std::make_unique<CQor3DTrianglePolygon>(fan[0]->vertex, fan[1]->vertex, fan[2]->vertex, normal);
+      CQor3DVertex* triangleCorners[3] = {&triangle->GetVertex0(), &triangle->GetVertex1(),
+                                          &triangle->GetVertex2()};
       for (int i = 0; i < 3; ++i) GiveTexCoord(*triangleCorners[i], *fan[i], i);
       triangles.push_back(std::move(triangle));
     }

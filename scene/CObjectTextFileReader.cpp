@@ -104,7 +104,7 @@ struct ReaderRow {
   Root root;
   bool acceptsFilledCylinder;  // children of type 11 besides 1 to 4
   Finish finish;
-  bool scaleBeforeColour;      // the root's scale factors are applied first
+  bool scaleBeforeColour;  // the root's scale factors are applied first
 };
 
 // One row per CObjectTextFileReader::Kind, in its order.
@@ -223,8 +223,10 @@ class Engine {
   int RootCode(bool animated) const {
     const bool first = m_flag == 1;
     switch (m_row.root) {
-      case Root::kGroup: return 0;
-      case Root::kSkew: return first ? kSkewCode : kSkew2Code;
+      case Root::kGroup:
+        return 0;
+      case Root::kSkew:
+        return first ? kSkewCode : kSkew2Code;
       case Root::kGroupFile:
         if (animated) return first ? kNestedCode : kNestedExtCode;
         return first ? kSkewCode : kSkew2Code;

@@ -24,14 +24,14 @@ class CObjectTextFileReader {
  public:
   // The readers, one row of the table each.
   enum Kind {
-    kVersion1,           // layout of versions 1 and 2, a group root
-    kVersion3,           // layout of version 3, a group root
-    kVersion4,           // as version 3, filled cylinders accepted
-    kSkewVersion2,       // layout of versions 1 and 2, a skewed-box root
+    kVersion1,      // layout of versions 1 and 2, a group root
+    kVersion3,      // layout of version 3, a group root
+    kVersion4,      // as version 3, filled cylinders accepted
+    kSkewVersion2,  // layout of versions 1 and 2, a skewed-box root
     kSkewVersion2AtOrigin,
     kSkewVersion3AtOrigin,
     kSkewVersion4AtOrigin,
-    kGroupFile           // the group layout of the group writer
+    kGroupFile  // the group layout of the group writer
   };
   static constexpr int kMaxChildren = 100000;
 

@@ -49,8 +49,7 @@ bool CPcxImageDecoder::DecodeIndices(const BYTE* data, size_t size, CPcxTextureR
     return Fail(error, "it is too short to be a PCX image with a palette");
   if (data[0] != kManufacturer || data[1] != kVersion)
     return Fail(error, "it is not a PCX image of version 5");
-  if (data[3] != 8 || data[65] != 1)
-    return Fail(error, "it is not one plane of 8-bit indices");
+  if (data[3] != 8 || data[65] != 1) return Fail(error, "it is not one plane of 8-bit indices");
   const int xMin = CModelFileBytes::ReadU16(data + 4);
   const int yMin = CModelFileBytes::ReadU16(data + 6);
   const int xMax = CModelFileBytes::ReadU16(data + 8);
@@ -108,7 +107,8 @@ bool CPcxImageDecoder::DecodeIndices(const BYTE* data, size_t size, CPcxTextureR
   return true;
 }
 
-std::unique_ptr<CPcxTextureRecord> CPcxImageDecoder::DecodeTexture(const BYTE* data, size_t size, CString* error) {
+std::unique_ptr<CPcxTextureRecord> CPcxImageDecoder::DecodeTexture(const BYTE* data, size_t size,
+                                                                   CString* error) {
   auto record = std::make_unique<CPcxTextureRecord>();
   std::vector<BYTE> indices;
   if (!DecodeIndices(data, size, record.get(), &indices, error)) return nullptr;
@@ -134,9 +134,9 @@ std::unique_ptr<CPcxTextureRecord> CPcxImageDecoder::DecodeTexture(const BYTE* d
   for (GLenum zero : {GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS, GL_PACK_SKIP_PIXELS, GL_UNPACK_ROW_LENGTH,
                       GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS})
     glPixelStorei(zero, 0);
-  const GLint result = gluScaleImage(GL_RGBA, record->m_width, record->m_height, GL_UNSIGNED_BYTE, rgba.data(),
-                                     record->m_scaledWidth, record->m_scaledHeight, GL_UNSIGNED_BYTE,
-                                     record->m_pixels.data());
+  const GLint result =
+      gluScaleImage(GL_RGBA, record->m_width, record->m_height, GL_UNSIGNED_BYTE, rgba.data(),
+                    record->m_scaledWidth, record->m_scaledHeight, GL_UNSIGNED_BYTE, record->m_pixels.data());
   glPopClientAttrib();
   if (result != 0) {
     const GLubyte* reason = gluErrorString(static_cast<GLenum>(result));

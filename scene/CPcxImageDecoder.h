@@ -25,8 +25,8 @@ class CPcxImageDecoder {
   // False, with the reason (a phrase) in *error and no indices, for anything
   // but a well-formed image that fits in the file; the record is then left
   // as it was.
-  static bool DecodeIndices(const BYTE* data, size_t size, CPcxTextureRecord* record, std::vector<BYTE>* indices,
-                            CString* error);
+  static bool DecodeIndices(const BYTE* data, size_t size, CPcxTextureRecord* record,
+                            std::vector<BYTE>* indices, CString* error);
   // The image as a record whose RGBA pixels (alpha 255) are scaled to the
   // largest powers of two not above the image's size. Needs a current
   // OpenGL context when the size is not already a power of two. Null with
@@ -35,7 +35,8 @@ class CPcxImageDecoder {
 
   // DecodeIndices and DecodeTexture on the file at path; their errors are
   // sentences that name the file.
-  static bool ReadIndices(const CString& path, CPcxTextureRecord* record, std::vector<BYTE>* indices, CString* error);
+  static bool ReadIndices(const CString& path, CPcxTextureRecord* record, std::vector<BYTE>* indices,
+                          CString* error);
   static std::unique_ptr<CPcxTextureRecord> LoadTexture(const CString& path, CString* error);
 
   // The largest power of two not above value (at least 1).

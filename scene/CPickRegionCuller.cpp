@@ -13,7 +13,13 @@ namespace {
 // departments, nested animations, widgets) is always drawn.
 bool PicksByItsBoxOnly(int type) {
   switch (type) {
-    case 1: case 2: case 3: case 4: case 7: case 8: case 11:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 7:
+    case 8:
+    case 11:
       return true;
     default:
       return false;
@@ -41,7 +47,8 @@ CPickRegionCuller::CPickRegionCuller() {
   Combine(projection, modelview);
 }
 
-CPickRegionCuller::CPickRegionCuller(const double projection[16], const double modelview[16], bool inSelectMode) {
+CPickRegionCuller::CPickRegionCuller(const double projection[16], const double modelview[16],
+                                     bool inSelectMode) {
   if (inSelectMode) Combine(projection, modelview);
 }
 
@@ -63,7 +70,8 @@ void CPickRegionCuller::Combine(const double projection[16], const double modelv
       double* plane = m_planes[axis * 2 + side];
       const double sign = side == 0 ? 1.0 : -1.0;
       for (int c = 0; c < 4; ++c) plane[c] = margins[axis] * row[3][c] + sign * row[axis][c];
-      m_planeScale[axis * 2 + side] = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+      m_planeScale[axis * 2 + side] =
+          std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
     }
   m_active = true;
 }

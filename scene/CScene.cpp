@@ -350,9 +350,7 @@ void CScene::DeselectAll() {
   m_selectedId = kNoSelection;
 }
 
-CQor3DObject* CScene::GetSelectedObject() {
-  return m_hasSelection ? FindObjectById(m_selectedId) : nullptr;
-}
+CQor3DObject* CScene::GetSelectedObject() { return m_hasSelection ? FindObjectById(m_selectedId) : nullptr; }
 
 void CScene::GetSelectedObjects(CTypedPtrArray<CPtrArray, CQor3DObject*>& selected) {
   m_objects.ForEach([&selected](CQor3DObject* object) {
@@ -454,8 +452,7 @@ void CScene::SetViewFromObject(CQor3DObject* object, int mode) {
 
 // ---- Geometry helpers ----
 
-CVector4f& CScene::TransformPoint(CVector4f& out, const double* m, float x, float y, float z,
-                                  float) {
+CVector4f& CScene::TransformPoint(CVector4f& out, const double* m, float x, float y, float z, float) {
   float point[4];
   CQor3DObject::PointByMatrix(point, m, x, y, z);
   for (int i = 0; i < 4; ++i) out[i] = point[i];
@@ -491,9 +488,12 @@ double CScene::HeadingDegrees(double a, double b) {
 
 // ---- Model import: the work is CModelImporter's ----
 
-CQor3DObject* CScene::ImportFile(const CString& path, int mode) { return CModelImporter(*this).ImportFile(path, mode); }
+CQor3DObject* CScene::ImportFile(const CString& path, int mode) {
+  return CModelImporter(*this).ImportFile(path, mode);
+}
 
-CQor3DObject* CScene::ImportRotatedModel(const CString& path, int mode, double angleX, double angleY, double angleZ) {
+CQor3DObject* CScene::ImportRotatedModel(const CString& path, int mode, double angleX, double angleY,
+                                         double angleZ) {
   return CModelImporter(*this).ImportRotatedModel(path, mode, angleX, angleY, angleZ);
 }
 

@@ -126,7 +126,8 @@ class CScene : public CQor3DObjectHost {
   // type 16; 777 turns the normals that point inward outward, 888 reverses
   // every normal.
   CQor3DObject* ImportFile(const CString& path, int mode);
-  CQor3DObject* ImportRotatedModel(const CString& path, int mode, double angleX, double angleY, double angleZ);
+  CQor3DObject* ImportRotatedModel(const CString& path, int mode, double angleX, double angleY,
+                                   double angleZ);
   static int GetModelFormat(const CString& extension);
   CQor3DObject* LoadModel(const CString& path, int mode, const CString& extension);
   CQor3DObject* LoadRotatedModel(const CString& path, int mode, const CString& extension, double angleX,
@@ -435,7 +436,9 @@ class CScene : public CQor3DObjectHost {
   int LoadTextureFile(CString path, CString name) { return m_textures.LoadFile(path, name); }
   int FindOrLoadTexture(CString fileName) { return m_textures.FindOrLoad(fileName); }
   int LoadTexture(CString loadPath, CString name) { return m_textures.Load(loadPath, name); }
-  int LoadTextureViaTempCopy(CString sourcePath, CString name) { return m_textures.LoadViaTempCopy(sourcePath, name); }
+  int LoadTextureViaTempCopy(CString sourcePath, CString name) {
+    return m_textures.LoadViaTempCopy(sourcePath, name);
+  }
   BYTE* LoadImagePixels(CString path, int* width, int* height) {
     return CSceneTextureTable::LoadImagePixels(path, width, height);
   }
@@ -517,7 +520,9 @@ class CScene : public CQor3DObjectHost {
   bool GetShowLabels() const { return m_renderer.GetShowLabels(); }
   void SetLighting(int on) { m_renderer.SetLighting(on); }
   void SetColorMaterial(int on) { m_renderer.SetColorMaterial(on); }
-  void SetGrid(double spacingX, double spacingZ, double size) { m_renderer.SetGrid(spacingX, spacingZ, size); }
+  void SetGrid(double spacingX, double spacingZ, double size) {
+    m_renderer.SetGrid(spacingX, spacingZ, size);
+  }
   void SetGridColor(double r, double g, double b) { m_renderer.SetGridColor(r, g, b); }
 
   // ---- Picking and handles (CScenePicker) ----
@@ -562,7 +567,9 @@ class CScene : public CQor3DObjectHost {
   void OnClick(double x, double y, int a, float b, float c, float d, BOOL left, int drawArgument, int right) {
     m_mouseEditor.OnClick(x, y, a, b, c, d, left != FALSE, drawArgument, right != 0);
   }
-  void OnMouseMove(double scale, float x, float y, int clear) { m_mouseEditor.OnMouseMove(scale, x, y, clear); }
+  void OnMouseMove(double scale, float x, float y, int clear) {
+    m_mouseEditor.OnMouseMove(scale, x, y, clear);
+  }
   void DragSelection(float u) { m_mouseEditor.DragSelection(u); }
   void RotateSelection(float angle) { m_mouseEditor.RotateSelection(angle); }
   void ResizeSelection(float delta) { m_mouseEditor.ResizeSelection(delta); }
@@ -601,7 +608,9 @@ class CScene : public CQor3DObjectHost {
   void ReadContent(const CString& path, CTypedPtrArray<CPtrArray, CQor3DAnimation*>* animations) {
     m_reader.ReadContent(path, animations);
   }
-  CQor3DObject* ReadNestedContent(CArchive& ar, int typeCode) { return m_reader.ReadNestedContent(ar, typeCode); }
+  CQor3DObject* ReadNestedContent(CArchive& ar, int typeCode) {
+    return m_reader.ReadNestedContent(ar, typeCode);
+  }
   CQor3DObject* ImportAnimationDocument(const CString& path, int typeCode) {
     return m_reader.ImportAnimationDocument(path, typeCode);
   }
@@ -675,10 +684,10 @@ class CScene : public CQor3DObjectHost {
   // Objects and ids.
   int m_typeIds[kTypePositionCount];
   int m_primitiveTypeIds[5];
-  CQor3DObjectList m_objects;                  // "Object List"; the scene owns its objects
-  CQor3DObjectList m_loadedObjects;            // "Loaded Objects List"; one template per file
-  std::vector<int> m_freeIds;                  // reused last in, first out
-  double m_lastId = kLastReservedId;           // the first object gets 101
+  CQor3DObjectList m_objects;         // "Object List"; the scene owns its objects
+  CQor3DObjectList m_loadedObjects;   // "Loaded Objects List"; one template per file
+  std::vector<int> m_freeIds;         // reused last in, first out
+  double m_lastId = kLastReservedId;  // the first object gets 101
   bool m_fitModelToSize = false;
   // Selection.
   float m_selectedId = kNoSelection;
@@ -694,7 +703,7 @@ class CScene : public CQor3DObjectHost {
   CString m_lastImportError;
   // Model import.
   bool m_proportionalImport = false;
-  double m_shininess = 10.0;                   // given to imported materials
+  double m_shininess = 10.0;  // given to imported materials
   std::unique_ptr<CDrawingImage> m_drawingImage;
   std::unique_ptr<CSceneDrawingRasterizer> m_drawingRasterizer;
 

@@ -42,12 +42,10 @@ void CSceneCamera::MoveRight(double d) {
   m_position.Add(delta.m_x, delta.m_y, delta.m_z);
 }
 
-bool CSceneCamera::IsLookingUp() const {
-  return m_position.m_y + GetForward().m_y > 0.0;
-}
+bool CSceneCamera::IsLookingUp() const { return m_position.m_y + GetForward().m_y > 0.0; }
 
 void CSceneCamera::GetBounds(double* maxX, double* minX, double* maxY, double* minY, double* maxZ,
-                            double* minZ) const {
+                             double* minZ) const {
   double box[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};  // max x, min x, max y, min y, max z, min z
   bool first = true;
   m_objects.ForEach([&box, &first](CQor3DObject* object) {
@@ -99,15 +97,33 @@ void CSceneCamera::ApplyPreset(Preset preset) {
   };
   Placement p{};
   switch (preset) {
-    case Preset::kTop: p = {-90.0f, 0.0f, cx, cz}; break;
-    case Preset::kFront: p = {-45.0f, 0.0f, cx, front}; break;
-    case Preset::kRight: p = {-45.0f, 90.0f, right, cz}; break;
-    case Preset::kBack: p = {-45.0f, 180.0f, cx, back}; break;
-    case Preset::kLeft: p = {-45.0f, -90.0f, left, cz}; break;
-    case Preset::kFrontRight: p = {-45.0f, 45.0f, right, front}; break;
-    case Preset::kFrontLeft: p = {-45.0f, -45.0f, left, front}; break;
-    case Preset::kBackRight: p = {-45.0f, 135.0f, right, back}; break;
-    case Preset::kBackLeft: p = {-45.0f, -135.0f, left, back}; break;
+    case Preset::kTop:
+      p = {-90.0f, 0.0f, cx, cz};
+      break;
+    case Preset::kFront:
+      p = {-45.0f, 0.0f, cx, front};
+      break;
+    case Preset::kRight:
+      p = {-45.0f, 90.0f, right, cz};
+      break;
+    case Preset::kBack:
+      p = {-45.0f, 180.0f, cx, back};
+      break;
+    case Preset::kLeft:
+      p = {-45.0f, -90.0f, left, cz};
+      break;
+    case Preset::kFrontRight:
+      p = {-45.0f, 45.0f, right, front};
+      break;
+    case Preset::kFrontLeft:
+      p = {-45.0f, -45.0f, left, front};
+      break;
+    case Preset::kBackRight:
+      p = {-45.0f, 135.0f, right, back};
+      break;
+    case Preset::kBackLeft:
+      p = {-45.0f, -135.0f, left, back};
+      break;
   }
   m_pitch = p.pitch;
   m_yaw = p.yaw;
@@ -123,8 +139,8 @@ CVector3D CSceneCamera::GetTarget() const {
 
 void CSceneCamera::LookThrough(const CVector3D& target) const {
   const CVector3D up = GetUp();
-  gluLookAt(m_position.m_x, m_position.m_y, m_position.m_z, target.m_x,
-            target.m_y, target.m_z, up.m_x, up.m_y, up.m_z);
+  gluLookAt(m_position.m_x, m_position.m_y, m_position.m_z, target.m_x, target.m_y, target.m_z, up.m_x,
+            up.m_y, up.m_z);
 }
 
 void CSceneCamera::PlaceFromViewObject() {
@@ -144,9 +160,8 @@ void CSceneCamera::PlaceFromViewObject() {
   m_roll = F(rotationZ);
   m_yaw = F(rotationY + 180.0);
   m_pitch = F(-rotationX);
-  m_position = CVector3D(object->GetPositionX() + offset.m_x,
-                               object->GetPositionY() + offset.m_y,
-                               object->GetPositionZ() + offset.m_z);
+  m_position = CVector3D(object->GetPositionX() + offset.m_x, object->GetPositionY() + offset.m_y,
+                         object->GetPositionZ() + offset.m_z);
 }
 
 namespace {

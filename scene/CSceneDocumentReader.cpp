@@ -24,7 +24,9 @@ constexpr int kOldSolidCode = 9;
 constexpr int kSolidCode = 16;
 constexpr int kBufferSize = 128 * 1024;
 
-[[noreturn]] void ThrowFormatError(int cause = CArchiveException::badIndex) { throw CArchiveException(cause); }
+[[noreturn]] void ThrowFormatError(int cause = CArchiveException::badIndex) {
+  throw CArchiveException(cause);
+}
 
 // An object that is in no list yet, deleted with its children unless released.
 typedef std::unique_ptr<CQor3DObject, void (*)(CQor3DObject*)> ObjectTree;
@@ -86,7 +88,8 @@ int CSceneDocumentReader::ReadBodyCount(CArchive& ar) {
 void CSceneDocumentReader::ReadContent(const CString& path, AnimationArray* animations) {
   CFile file;
   CFileException openError;
-  if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &openError)) throw openError;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &openError))
+    throw openError;
 
   BeginDocument();
   std::vector<CQor3DObject*> added;
@@ -192,8 +195,9 @@ int CSceneDocumentReader::ExtractAndLoad(CArchive& ar, const CString& extension,
   CSceneTextureTable& textures = m_scene.Textures();
   const CString path = CQor3DEmbeddedFile::Extract(ar, length, textures.NewTempFilePath(extension));
   if (path.IsEmpty()) {
-    m_missingPictures = "Some pictures of the document could not be unpacked into the temporary folder; "
-                        "the document shows without them.";
+    m_missingPictures =
+        "Some pictures of the document could not be unpacked into the temporary folder; "
+        "the document shows without them.";
     return -1;
   }
   return textures.FindOrLoad(path);
@@ -201,7 +205,8 @@ int CSceneDocumentReader::ExtractAndLoad(CArchive& ar, const CString& extension,
 
 void CSceneDocumentReader::MapTextureIds(CQor3DObject* object, const std::vector<int>& textureSlots) {
   auto slotOf = [&](int id) {
-    return id >= 0 && static_cast<size_t>(id) < textureSlots.size() ? textureSlots[static_cast<size_t>(id)] : -1;
+    return id >= 0 && static_cast<size_t>(id) < textureSlots.size() ? textureSlots[static_cast<size_t>(id)]
+                                                                    : -1;
   };
   // Only a face the class has is touched: the base class answers -1 for the
   // upper and lower faces, and its setters for them would change the side.
@@ -213,7 +218,9 @@ void CSceneDocumentReader::MapTextureIds(CQor3DObject* object, const std::vector
   if (lower >= 0 && slotOf(lower) != lower) object->SetBottomTextureId(slotOf(lower));
 }
 
-CQor3DObject* CSceneDocumentReader::ReadNestedContent(CArchive& ar, int typeCode) { return ReadNestedBody(ar, typeCode, 1); }
+CQor3DObject* CSceneDocumentReader::ReadNestedContent(CArchive& ar, int typeCode) {
+  return ReadNestedBody(ar, typeCode, 1);
+}
 
 CQor3DObject* CSceneDocumentReader::ReadNestedBody(CArchive& ar, int typeCode, int depth) {
   if (depth > CScene::kMaxNestedDepth) ThrowFormatError();
@@ -265,7 +272,8 @@ CQor3DObject* CSceneDocumentReader::ReadNestedBody(CArchive& ar, int typeCode, i
   const bool hasAnimations = own && own->GetSize() > 0;
   double extent[3] = {kDefaultExtent, kDefaultExtent, kDefaultExtent};
   double centre[3] = {0.0, 0.0, 0.0};
-  if (hasAnimations) nested->GetAnimationBounds(extent[0], extent[1], extent[2], centre[0], centre[1], centre[2]);
+  if (hasAnimations)
+    nested->GetAnimationBounds(extent[0], extent[1], extent[2], centre[0], centre[1], centre[2]);
   double scale[3];
   for (int axis = 0; axis < 3; ++axis) NormaliseAxis(extent[axis], centre[axis], scale[axis], centre[axis]);
   nested->SetNormalization(scale[0], scale[1], scale[2], centre[0], centre[1], centre[2]);
@@ -304,7 +312,8 @@ int CSceneDocumentReader::ExtractRecord(const std::vector<BYTE>& record) {
 
 CQor3DObject* CSceneDocumentReader::ImportAnimationDocument(const CString& path, int typeCode) {
   CFile file;
-  if (!file.Open(CQor3DEmbeddedFile::ResolvePath(path), CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
+  if (!file.Open(CQor3DEmbeddedFile::ResolvePath(path),
+                 CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
     return nullptr;
   BeginDocument();
   CSceneTextureTable& textures = m_scene.Textures();

@@ -52,7 +52,8 @@ class CSceneDocumentWriter {
 
   // The body of a nested object of code 19: its children, placed as they
   // stand.
-  void WriteChildrenBody(CArchive& ar, CQor3DObject* object, int depth, std::vector<std::vector<BYTE>>& records);
+  void WriteChildrenBody(CArchive& ar, CQor3DObject* object, int depth,
+                         std::vector<std::vector<BYTE>>& records);
 
   CScene& m_scene;
 };

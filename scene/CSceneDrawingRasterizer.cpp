@@ -47,7 +47,8 @@ bool CSceneDrawingRasterizer::Rasterize(const CString& path, int width, int heig
 void CSceneDrawingRasterizer::RecordLines(const aiScene* scene, const aiNode* node) {
   m_scene.SetProportionalImport(true);
   double largest = 0.0;
-  for (int i = 0; i < 3; ++i) largest = std::max(largest, static_cast<double>(g_importMax[i]) - g_importMin[i]);
+  for (int i = 0; i < 3; ++i)
+    largest = std::max(largest, static_cast<double>(g_importMax[i]) - g_importMin[i]);
   const double k = CModelImporter::UnitFactor(largest);
   CDrawingLineRecorder::Mapping mapping;
   mapping.minX = g_importMin[0];

@@ -94,7 +94,8 @@ void CScene::MergeObjectGeometry(CQor3DObject* target, CQor3DObject* source, con
         } else if (command.GetOpcode() == CQor3DGLCommand::kVertex) {
           CVector4f p;
           TransformPoint(p, matrix, static_cast<float>(command.GetA() * size[0]),
-                         static_cast<float>(command.GetB() * size[1]), static_cast<float>(command.GetC() * size[2]));
+                         static_cast<float>(command.GetB() * size[1]),
+                         static_cast<float>(command.GetC() * size[2]));
           double v[3];
           for (int k = 0; k < 3; ++k) v[k] = (p[k] * fitFactor[k] + offset[k]) * unit[k];
           command.Set(CQor3DGLCommand::kVertex, v[0], v[1], v[2], command.GetD());

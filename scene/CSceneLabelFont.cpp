@@ -6,8 +6,7 @@ void CSceneLabelFont::Create(HDC dc) {
   if (m_listBase != 0) m_builtBases.push_back(m_listBase);
   const HFONT previous = m_font;
   m_font = CreateFontA(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                       "Courier MS");
+                       CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Courier MS");
   const HFONT before = ::SelectObject(dc, m_font);
   if (before != previous) m_fontBefore = before;
   // Codes 0 to 254; list base + 255 stays empty and its metrics zero.

@@ -37,7 +37,8 @@ auto ReadKeepingError(CScene& scene, Read read) -> decltype(read(nullptr).releas
 }  // namespace
 
 CQor3DObject* CScene::ReadObjFile(CString modelPath, CString texturePath) {
-  return ReadKeepingError(*this, [&](CString* error) { return CObjFileReader(*this).Read(modelPath, texturePath, error); });
+  return ReadKeepingError(
+      *this, [&](CString* error) { return CObjFileReader(*this).Read(modelPath, texturePath, error); });
 }
 
 void CScene::ComputeUnitFaceNormal(CQor3DVertex a, CQor3DVertex b, CQor3DVertex c, CQor3DVertex* result) {
@@ -45,11 +46,13 @@ void CScene::ComputeUnitFaceNormal(CQor3DVertex a, CQor3DVertex b, CQor3DVertex 
 }
 
 CQor3DObject* CScene::ReadMd2Model(CString modelPath, CString skinPath) {
-  return ReadKeepingError(*this, [&](CString* error) { return CMd2ModelReader(*this).Read(modelPath, skinPath, error); });
+  return ReadKeepingError(
+      *this, [&](CString* error) { return CMd2ModelReader(*this).Read(modelPath, skinPath, error); });
 }
 
 CPcxTextureRecord* CScene::LoadPcxTexture(const char* path) {
-  return ReadKeepingError(*this, [&](CString* error) { return CPcxImageDecoder::LoadTexture(CString(path), error); });
+  return ReadKeepingError(
+      *this, [&](CString* error) { return CPcxImageDecoder::LoadTexture(CString(path), error); });
 }
 
 BYTE* CScene::ReadPcxImage(const char* path, CPcxTextureRecord* record) {

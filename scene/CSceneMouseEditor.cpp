@@ -113,7 +113,8 @@ void CSceneMouseEditor::OnMouseMove(double scale, float x, float y, int clear) {
       resize();
     } else if (!shiftDown && m_rightDown) {
       rotate();
-    } else if (handle >= CScene::kAxisHandleX && handle <= CScene::kEndPointHandle && m_leftDown && !shiftDown) {
+    } else if (handle >= CScene::kAxisHandleX && handle <= CScene::kEndPointHandle && m_leftDown &&
+               !shiftDown) {
       drag();
     }
   } else {
@@ -137,9 +138,12 @@ void CSceneMouseEditor::OnMouseMove(double scale, float x, float y, int clear) {
 float CSceneMouseEditor::DragStep(float x, float y, double moveX, double moveY) const {
   const CScenePicker& picker = m_scene.Picker();
   const bool alongX = picker.IsHandleOn(CScene::kAxisHandleX) || picker.IsHandleOn(CScene::kTargetHandleX);
-  const bool alongYOrZ = picker.IsHandleOn(CScene::kAxisHandleY) || picker.IsHandleOn(CScene::kTargetHandleY) ||
+  const bool alongYOrZ = picker.IsHandleOn(CScene::kAxisHandleY) ||
+                         picker.IsHandleOn(CScene::kTargetHandleY) ||
                          picker.IsHandleOn(CScene::kAxisHandleZ) || picker.IsHandleOn(CScene::kTargetHandleZ);
-  const double step = alongX ? (x >= m_cursorX ? moveX : -moveX) : alongYOrZ ? (y < m_cursorY ? moveY : -moveY) : 0.0;
+  const double step = alongX      ? (x >= m_cursorX ? moveX : -moveX)
+                      : alongYOrZ ? (y < m_cursorY ? moveY : -moveY)
+                                  : 0.0;
   return static_cast<float>(step);
 }
 
@@ -189,9 +193,8 @@ void CSceneMouseEditor::DragSelection(float u) {
   double world[3] = {0.0, 0.0, 0.0};
   float depth = 1.0f;
   // Outside the window, or over the background, there is no point to follow.
-  const bool onSurface = followsCursor &&
-                         ReadWorldPointUnderCursor(m_cursorX, m_cursorY, world, &depth) &&
-                         depth < 1.0f;
+  const bool onSurface =
+      followsCursor && ReadWorldPointUnderCursor(m_cursorX, m_cursorY, world, &depth) && depth < 1.0f;
   const double wx = world[0];
   const double wz = world[2];
 
@@ -305,8 +308,7 @@ void CSceneMouseEditor::ResizeSelection(float delta) {
   }
 }
 
-void CSceneMouseEditor::FloorPointUnderCursor(double x, double y, double* outX, double* outY,
-                                   double* outZ) {
+void CSceneMouseEditor::FloorPointUnderCursor(double x, double y, double* outX, double* outY, double* outZ) {
   *outX = *outY = *outZ = 0.0;
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();

@@ -29,11 +29,11 @@ namespace {
 // The code held at each position of the type-code table. Positions 9 to 15,
 // 24 and 25 hold codes that differ from their positions; 12 to 15 name no
 // class.
-constexpr int kTypeIdTable[CScene::kTypePositionCount] = {
-    0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 9, 16, 17, 18, 19, 20, 21, 22, 23, 25, 24};
+constexpr int kTypeIdTable[CScene::kTypePositionCount] = {0,  1,  2, 3,  4,  5,  6,  7,  8,  10, 11, 12, 13,
+                                                          14, 15, 9, 16, 17, 18, 19, 20, 21, 22, 23, 25, 24};
 
 // The order in which the factory compares a requested code with the table.
-constexpr int kFactoryOrder[] = {0, 1, 4, 2, 3, 5, 6, 7, 8, 9, 10,
+constexpr int kFactoryOrder[] = {0,  1,  4,  2,  3,  5,  6,  7,  8,  9,  10,
                                  15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
 
 typedef CQor3DObject* (*ObjectMaker)();
@@ -47,29 +47,52 @@ CQor3DObject* Make() {
 // exist in this build or the code names none.
 ObjectMaker MakerAt(int position) {
   switch (position) {
-    case CScene::kGroupPosition: return &Make<CQor3DObject>;
-    case CScene::kPyramidPosition: return &Make<CQor3DPyramidObject>;
-    case CScene::kSpherePosition: return &Make<CQor3DSphereObject>;
-    case CScene::kCylinderPosition: return &Make<CQor3DCylinderObject>;
-    case CScene::kCubePosition: return &Make<CQor3DCubeObject>;
-    case CScene::kConnectionPosition: return &Make<CQor3DConnection>;
-    case CScene::kRobotPosition: return &Make<CQor3DRobotObject>;
-    case CScene::kRobot2JointPosition: return &Make<CQor3DRobot2Joint>;
-    case CScene::kSkewPosition: return &Make<CQor3DSkewObject>;
-    case CScene::kSkew2Position: return &Make<CQor3DSkewObject2>;
-    case CScene::kFilledCylinderPosition: return &Make<CQor3DFilledCylinderObject>;
-    case CScene::kSkewVertexPosition: return &Make<CQor3DSkewVertexObject>;
-    case CScene::kSkewVertexExtPosition: return &Make<CQor3DSkewVertexObjectExt>;
-    case CScene::kAnimationObjectPosition: return &Make<CQor3DAnimationObject>;
-    case CScene::kAnimationObjectExtPosition: return &Make<CQor3DAnimationObjectExt>;
-    case CScene::kDepartmentPosition: return &Make<CQor3DDepartmentObject>;
-    case CScene::kBarGraphPosition: return &Make<CQor3DBarGraph>;
-    case CScene::kGaugePosition: return &Make<CQor3DGauge>;
-    case CScene::kGenericOutputPosition: return &Make<CQor3DGenericOutput>;
-    case CScene::kOutputContainerPosition: return &Make<CQor3DOutputContainer>;
-    case CScene::kConePosition: return &Make<CQor3DConeObject>;
-    case CScene::kLoadedObjectPosition: return &Make<CQor3DLoadedObject>;
-    default: return nullptr;
+    case CScene::kGroupPosition:
+      return &Make<CQor3DObject>;
+    case CScene::kPyramidPosition:
+      return &Make<CQor3DPyramidObject>;
+    case CScene::kSpherePosition:
+      return &Make<CQor3DSphereObject>;
+    case CScene::kCylinderPosition:
+      return &Make<CQor3DCylinderObject>;
+    case CScene::kCubePosition:
+      return &Make<CQor3DCubeObject>;
+    case CScene::kConnectionPosition:
+      return &Make<CQor3DConnection>;
+    case CScene::kRobotPosition:
+      return &Make<CQor3DRobotObject>;
+    case CScene::kRobot2JointPosition:
+      return &Make<CQor3DRobot2Joint>;
+    case CScene::kSkewPosition:
+      return &Make<CQor3DSkewObject>;
+    case CScene::kSkew2Position:
+      return &Make<CQor3DSkewObject2>;
+    case CScene::kFilledCylinderPosition:
+      return &Make<CQor3DFilledCylinderObject>;
+    case CScene::kSkewVertexPosition:
+      return &Make<CQor3DSkewVertexObject>;
+    case CScene::kSkewVertexExtPosition:
+      return &Make<CQor3DSkewVertexObjectExt>;
+    case CScene::kAnimationObjectPosition:
+      return &Make<CQor3DAnimationObject>;
+    case CScene::kAnimationObjectExtPosition:
+      return &Make<CQor3DAnimationObjectExt>;
+    case CScene::kDepartmentPosition:
+      return &Make<CQor3DDepartmentObject>;
+    case CScene::kBarGraphPosition:
+      return &Make<CQor3DBarGraph>;
+    case CScene::kGaugePosition:
+      return &Make<CQor3DGauge>;
+    case CScene::kGenericOutputPosition:
+      return &Make<CQor3DGenericOutput>;
+    case CScene::kOutputContainerPosition:
+      return &Make<CQor3DOutputContainer>;
+    case CScene::kConePosition:
+      return &Make<CQor3DConeObject>;
+    case CScene::kLoadedObjectPosition:
+      return &Make<CQor3DLoadedObject>;
+    default:
+      return nullptr;
   }
 }
 

@@ -46,8 +46,7 @@ bool CScenePicker::RunPickPass(int x, int y, int drawArgument, std::vector<PickH
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    gluPickMatrix(x - kPickRegion, viewport[3] - y - kPickRegion, kPickRegion, kPickRegion,
-                  viewport);
+    gluPickMatrix(x - kPickRegion, viewport[3] - y - kPickRegion, kPickRegion, kPickRegion, viewport);
     glMultMatrixf(projection);
     glMatrixMode(GL_MODELVIEW);
     m_scene.Draw(drawArgument);
@@ -240,7 +239,9 @@ int CScenePicker::GetActiveHandle() const {
 void CScenePicker::PickDepth(double x, double y) {
   double world[3];
   float depth;
-  if (!m_scene.MouseEditor().ReadWorldPointUnderCursor(static_cast<int>(x), static_cast<int>(y), world, &depth)) return;
+  if (!m_scene.MouseEditor().ReadWorldPointUnderCursor(static_cast<int>(x), static_cast<int>(y), world,
+                                                       &depth))
+    return;
   m_depthPickX = world[0];
   m_depthPickZ = world[2];
 }

@@ -115,10 +115,9 @@ void CSceneRenderer::SetUpLights(const CVector3D& target) {
   const double z = m_scene.Camera().GetZoom();
   // Light 0 beside the anchor, light 1 ahead of it and light 2 behind it,
   // both along the camera target, spread by the zoom.
-  const double positions[3][3] = {
-      {a[0] - t[0] * z / 4.0, a[1], a[2]},
-      {a[0] + t[0] * 3.0 * z, a[1] + t[1] * z, a[2] + t[2] * z},
-      {a[0] - t[0] * z, a[1] - t[1] * z, a[2] - t[2] * z}};
+  const double positions[3][3] = {{a[0] - t[0] * z / 4.0, a[1], a[2]},
+                                  {a[0] + t[0] * 3.0 * z, a[1] + t[1] * z, a[2] + t[2] * z},
+                                  {a[0] - t[0] * z, a[1] - t[1] * z, a[2] - t[2] * z}};
   const GLenum lights[3] = {GL_LIGHT0, GL_LIGHT1, GL_LIGHT2};
   for (int k = 0; k < 3; ++k) {
     for (int axis = 0; axis < 3; ++axis) m_lightPosition[axis] = F(positions[k][axis]);
@@ -294,7 +293,8 @@ void CSceneRenderer::DrawNamePass(int filter) {
   const StackDepths depths = CurrentStackDepths();
   // In selection mode a box wholly outside the picking region adds no hit:
   // it is not drawn at all.
-  const CPickRegionCuller culler = m_pickCulling ? CPickRegionCuller() : CPickRegionCuller(nullptr, nullptr, false);
+  const CPickRegionCuller culler =
+      m_pickCulling ? CPickRegionCuller() : CPickRegionCuller(nullptr, nullptr, false);
   m_scene.GetObjectList()->ForEach([&depths, &culler](CQor3DObject* object) {
     if (!culler.MayHit(*object)) return;
     DrawGuarded(depths, false, [object] { object->DrawForPicking(); });
@@ -309,8 +309,7 @@ void CSceneRenderer::DrawNamePass(int filter) {
       DrawGuarded(depths, true, [object] { object->DrawForPicking(); });
       // A department draws its members under its own id, so that a click on
       // any member picks the department.
-      if (object->GetTypeCode() == kDepartmentType)
-        DrawGuarded(depths, true, [object] { object->Draw(); });
+      if (object->GetTypeCode() == kDepartmentType) DrawGuarded(depths, true, [object] { object->Draw(); });
     });
   } else {
     CTypedPtrArray<CPtrArray, CQor3DObject*> selected;

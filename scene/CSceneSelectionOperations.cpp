@@ -36,7 +36,8 @@ void FlipRecordedNormals(CQor3DObject& object) {
   for (int i = 0; i < commands.GetSize(); ++i) {
     CQor3DGLCommand* command = commands.GetAt(i);
     if (command && command->GetOpcode() == CQor3DGLCommand::kNormal)
-      command->Set(command->GetOpcode(), -command->GetA(), -command->GetB(), -command->GetC(), -command->GetD());
+      command->Set(command->GetOpcode(), -command->GetA(), -command->GetB(), -command->GetC(),
+                   -command->GetD());
   }
   const GLuint list = object.GetGeometryDisplayList();
   if (list == 0) return;
@@ -329,8 +330,7 @@ std::vector<CQor3DObject*> CScene::UngroupSelection(CQor3DAnimation*) {
         return -1.0;
       };
       CQor3DAnimationArray* animations = group->GetAnimations();
-      CQor3DAnimation* animation =
-          animations && animations->GetSize() > 0 ? animations->GetAt(0) : nullptr;
+      CQor3DAnimation* animation = animations && animations->GetSize() > 0 ? animations->GetAt(0) : nullptr;
       const int spots = animation ? animation->GetSpotCount() : 0;
       for (int s = 0; s < spots; ++s) {
         CQor3DAnimationInitialSpot* spot = animation->GetSpotAt(s);
@@ -387,8 +387,8 @@ double CScene::GetFloorOffset(CQor3DObject* object) {
   double low = 0.0, high = 0.0;
   for (int i = 0; i < 8; ++i) {
     CVector4f turned;
-    TransformPoint(turned, object->GetMatrix(), static_cast<float>(c[i].GetX()), static_cast<float>(c[i].GetY()),
-                   static_cast<float>(c[i].GetZ()));
+    TransformPoint(turned, object->GetMatrix(), static_cast<float>(c[i].GetX()),
+                   static_cast<float>(c[i].GetY()), static_cast<float>(c[i].GetZ()));
     if (i == 0 || turned[1] < low) low = turned[1];
     if (i == 0 || turned[1] > high) high = turned[1];
   }

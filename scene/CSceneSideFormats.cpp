@@ -11,7 +11,9 @@ std::unique_ptr<float[]> CScene::ExportSelectionToObj(CString path) {
   return CObjExportCollector::ExportScene(*this, path);
 }
 
-CQor3DObject* CScene::ReadObjectFile(CString path) { return CObjectTextFileReader(*this).ReadAnyVersion(path); }
+CQor3DObject* CScene::ReadObjectFile(CString path) {
+  return CObjectTextFileReader(*this).ReadAnyVersion(path);
+}
 
 CQor3DObject* CScene::ReadObjectFileV1(CString path) {
   return CObjectTextFileReader(*this).Read(CObjectTextFileReader::kVersion1, path, 0);

@@ -210,8 +210,8 @@ int CSceneTextureTable::Load(CString loadPath, CString name) {
 BYTE* CSceneTextureTable::LoadImagePixels(CString path, int* width, int* height) {
   try {
     // Orientation tags are ignored: the texture shows the pixels as stored.
-    cv::Mat image =
-        cv::imread(CQor3DEmbeddedFile::ResolvePath(path).str(), cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
+    cv::Mat image = cv::imread(CQor3DEmbeddedFile::ResolvePath(path).str(),
+                               cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
     if (image.empty() || image.type() != CV_8UC3) return nullptr;
     cv::flip(image, image, 0);
     const size_t rowBytes = static_cast<size_t>(image.cols) * 3;
@@ -312,7 +312,8 @@ int CSceneTextureTable::SlotWithRecord(const std::vector<BYTE>& record, int pref
   const int slotCount = m_ids.GetSize();
   const std::vector<BYTE> content = RecordContent(record);
   const uint64_t digest = RecordDigest(content);
-  if (m_slotDigests.size() < static_cast<size_t>(slotCount)) m_slotDigests.resize(static_cast<size_t>(slotCount));
+  if (m_slotDigests.size() < static_cast<size_t>(slotCount))
+    m_slotDigests.resize(static_cast<size_t>(slotCount));
   auto matches = [&](int slot) {
     if (!m_ids[slot]) return false;
     // The digest of a slot's record is kept while its path stays, so that a

@@ -17,7 +17,9 @@ namespace {
 
 typedef std::unique_ptr<CQor3DObject> OwnedObject;
 
-bool IsFinite(const CSketchUpPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool IsFinite(const CSketchUpPoint& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
 
 // Maps model coordinates into the unit box around the origin: (v - centre)
 // times a factor per axis.
@@ -31,13 +33,15 @@ struct UnitMapping {
     for (int i = 0; i < 3; ++i) {
       mapping.centre[i] = g_importCenter[i];
       mapping.factor[i] =
-          uniform ? g_importScale : CModelImporter::UnitFactor(static_cast<double>(g_importMax[i]) - g_importMin[i]);
+          uniform ? g_importScale
+                  : CModelImporter::UnitFactor(static_cast<double>(g_importMax[i]) - g_importMin[i]);
     }
     return mapping;
   }
 
   void RecordVertex(CQor3DObject* object, const CSketchUpPoint& v) const {
-    object->RecordVertex((v.x - centre[0]) * factor[0], (v.y - centre[1]) * factor[1], (v.z - centre[2]) * factor[2]);
+    object->RecordVertex((v.x - centre[0]) * factor[0], (v.y - centre[1]) * factor[1],
+                         (v.z - centre[2]) * factor[2]);
   }
 };
 
@@ -49,7 +53,9 @@ CSketchUpPoint ModeNormal(const CSketchUpFaceRecord& face, int mode, bool revers
   bool reverse = mode == CModelImporter::kModeReverseAll;
   if (reverseInward && mode == CModelImporter::kModeReverseInward && !face.m_vertices.empty()) {
     const CSketchUpPoint& p = face.m_vertices.front().m_position;
-    reverse = (p.x - g_importCenter[0]) * n.x + (p.y - g_importCenter[1]) * n.y + (p.z - g_importCenter[2]) * n.z < 0.0;
+    reverse =
+        (p.x - g_importCenter[0]) * n.x + (p.y - g_importCenter[1]) * n.y + (p.z - g_importCenter[2]) * n.z <
+        0.0;
   }
   return reverse ? CSketchUpPoint{-n.x, -n.y, -n.z} : n;
 }
@@ -178,7 +184,8 @@ CQor3DObject* CSketchUpImportPath::LoadModel(const CString& path, int mode, cons
   // The geometry fills the unit box; a proportional size gives back the
   // model's proportions, unless the geometry keeps them itself.
   double size[3];
-  for (int i = 0; i < 3; ++i) size[i] = (static_cast<double>(g_importMax[i]) - g_importMin[i]) * g_importScale;
+  for (int i = 0; i < 3; ++i)
+    size[i] = (static_cast<double>(g_importMax[i]) - g_importMin[i]) * g_importScale;
   CModelImporter::SetLoadedSize(model.get(), proportional && !angles ? size : nullptr, true);
   model->SetModelName(path);
   model->SetModelKind(mode);

@@ -177,7 +177,8 @@ void CSketchUpModelReader::WalkDefinitionEntities(SUEntitiesRef entities, int de
 
 void CSketchUpModelReader::Walk(SUEntitiesRef entities, int target) {
   if (!SUIsValid(entities)) return;
-  for (SUComponentInstanceRef instance : FetchList(entities, SUEntitiesGetNumInstances, SUEntitiesGetInstances)) {
+  for (SUComponentInstanceRef instance :
+       FetchList(entities, SUEntitiesGetNumInstances, SUEntitiesGetInstances)) {
     ReadInstance(instance, target);
   }
   for (SUGroupRef group : FetchList(entities, SUEntitiesGetNumGroups, SUEntitiesGetGroups)) {
@@ -213,7 +214,8 @@ void CSketchUpModelReader::ReadInstance(SUComponentInstanceRef instance, int tar
   SUComponentDefinitionRef definition;
   SUComponentInstanceGetDefinition(instance, &definition);
   // Without its definition's name an instance cannot be placed.
-  if (!SUIsValid(definition) || !ReadName(SUComponentDefinitionGetName, definition, record.m_definitionName)) return;
+  if (!SUIsValid(definition) || !ReadName(SUComponentDefinitionGetName, definition, record.m_definitionName))
+    return;
   SUTransformation transformation = IdentityTransformation();
   SUComponentInstanceGetTransform(instance, &transformation);
   record.m_transform = CSketchUpTransform::From(transformation);
@@ -271,7 +273,8 @@ void CSketchUpModelReader::Place(const std::string& name, const CSketchUpTransfo
       CSketchUpVertexRecord copy;
       copy.m_position = ThroughGroups(transform.TransformPoint(vertex.m_position), false, false);
       AddToBox(copy.m_position, target);
-      if (face.m_frontTextured) copy.m_frontUVQ = CSketchUpPoint{vertex.m_frontUVQ.x, vertex.m_frontUVQ.y, 0.0};
+      if (face.m_frontTextured)
+        copy.m_frontUVQ = CSketchUpPoint{vertex.m_frontUVQ.x, vertex.m_frontUVQ.y, 0.0};
       if (face.m_backTextured) copy.m_backUVQ = CSketchUpPoint{vertex.m_backUVQ.x, vertex.m_backUVQ.y, 0.0};
       placed.m_vertices.push_back(copy);
     }
@@ -322,7 +325,8 @@ void CSketchUpModelReader::AddPolygon(SUFaceRef face, SUUVHelperRef uvHelper, CS
     AddToBox(corner.m_position, target);
     const SUPoint3D at = ToLibrary(corner.m_position);
     SUUVQ uvq;
-    if (record.m_frontTextured && SUIsValid(uvHelper) && SUUVHelperGetFrontUVQ(uvHelper, &at, &uvq) == SU_OK) {
+    if (record.m_frontTextured && SUIsValid(uvHelper) &&
+        SUUVHelperGetFrontUVQ(uvHelper, &at, &uvq) == SU_OK) {
       corner.m_frontUVQ = CSketchUpPoint{uvq.u, uvq.v, 0.0};
     }
     if (record.m_backTextured && SUIsValid(uvHelper) && SUUVHelperGetBackUVQ(uvHelper, &at, &uvq) == SU_OK) {

@@ -30,8 +30,7 @@ void Load(const Bytes& bytes, const std::function<void(CArchive&)>& read, int bu
   read(ar);
 }
 
-int CauseOfLoad(const Bytes& bytes, const std::function<void(CArchive&)>& read,
-                int bufSize = 4096) {
+int CauseOfLoad(const Bytes& bytes, const std::function<void(CArchive&)>& read, int bufSize = 4096) {
   try {
     Load(bytes, read, bufSize);
   } catch (const CArchiveException& e) {
@@ -79,13 +78,12 @@ TEST(CArchiveTest, AnyNonZeroByteReadsAsTrue) {
 template <typename T, typename = void>
 struct Storable : std::false_type {};
 template <typename T>
-struct Storable<T, std::void_t<decltype(std::declval<CArchive&>() << std::declval<T>())>>
-    : std::true_type {};
+struct Storable<T, std::void_t<decltype(std::declval<CArchive&>() << std::declval<T>())>> : std::true_type {};
 template <typename T, typename = void>
 struct Loadable : std::false_type {};
 template <typename T>
-struct Loadable<T, std::void_t<decltype(std::declval<CArchive&>() >> std::declval<T&>())>>
-    : std::true_type {};
+struct Loadable<T, std::void_t<decltype(std::declval<CArchive&>() >> std::declval<T&>())>> : std::true_type {
+};
 
 // long is 4 bytes in documents written on Windows and 8 here: a record must
 // not be able to say "long" at all.
@@ -115,19 +113,18 @@ TEST_P(CArchiveStringPrefixTest, RoundTripsWithTheRightPrefix) {
   const Bytes bytes = Store([&](CArchive& ar) { ar << text; });
   ASSERT_EQ(bytes.size(), c.prefix.size() + static_cast<size_t>(c.length));
   EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(c.prefix.size())), c.prefix);
-  EXPECT_EQ(0, std::memcmp(bytes.data() + c.prefix.size(), text.GetString(),
-                           static_cast<size_t>(c.length)));
+  EXPECT_EQ(0, std::memcmp(bytes.data() + c.prefix.size(), text.GetString(), static_cast<size_t>(c.length)));
   CString back("not empty");
   Load(bytes, [&](CArchive& ar) { ar >> back; });
   EXPECT_EQ(back, text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, CArchiveStringPrefixTest,
-    ::testing::Values(PrefixCase{0, {0x00}}, PrefixCase{254, {0xFE}},
-                      PrefixCase{255, {0xFF, 0xFF, 0x00}}, PrefixCase{65533, {0xFF, 0xFD, 0xFF}},
-                      PrefixCase{65534, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
-                      PrefixCase{70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}}));
+INSTANTIATE_TEST_SUITE_P(Lengths, CArchiveStringPrefixTest,
+                         ::testing::Values(PrefixCase{0, {0x00}}, PrefixCase{254, {0xFE}},
+                                           PrefixCase{255, {0xFF, 0xFF, 0x00}},
+                                           PrefixCase{65533, {0xFF, 0xFD, 0xFF}},
+                                           PrefixCase{65534, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+                                           PrefixCase{70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}}));
 
 TEST(CArchiveTest, HighBytesAndNulsInAStringSurvive) {
   std::string s;
@@ -179,8 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
     Records, CArchiveWideStringTest,
     ::testing::Values(
         WideCase{"Empty", WideRecord({0x00}, {}), ""},
-        WideCase{"Latin1AndEuro", WideRecord({0x04}, {'A', 0x00E9, 0x20AC, 0x0178}),
-                 "A\xE9\x80\x9F"},
+        WideCase{"Latin1AndEuro", WideRecord({0x04}, {'A', 0x00E9, 0x20AC, 0x0178}), "A\xE9\x80\x9F"},
         WideCase{"NoWindows1252Byte", WideRecord({0x03}, {0x263A, 'x', 0x0080}), "?x?"},
         // One character outside the basic plane is one '?'; a lone surrogate is one too.
         WideCase{"Surrogates", WideRecord({0x04}, {0xD83D, 0xDE00, 0xDC00, 'z'}), "??z"},
@@ -206,9 +202,8 @@ TEST(CArchiveTest, EveryCutOfARecordThrowsEndOfFile) {
     EXPECT_EQ(CauseOfLoad(whole, read, bufSize), CArchiveException::none);
     for (size_t cut = 0; cut < whole.size(); ++cut) {
       SCOPED_TRACE(::testing::Message() << "buffer " << bufSize << ", cut " << cut);
-      EXPECT_EQ(
-          CauseOfLoad(Bytes(whole.begin(), whole.begin() + static_cast<long>(cut)), read, bufSize),
-          CArchiveException::endOfFile);
+      EXPECT_EQ(CauseOfLoad(Bytes(whole.begin(), whole.begin() + static_cast<long>(cut)), read, bufSize),
+                CArchiveException::endOfFile);
     }
   }
 }
@@ -264,10 +259,13 @@ TEST(CArchiveTest, EveryBufferSizeWritesAndReadsTheSameRecord) {
     LONGLONG ll = 0;
     ULONGLONG ull = 0;
     CString empty("x"), shortText, longBack, emptyAgain("y");
-    Load(whole, [&](CArchive& ar) {
-      ar >> i >> u >> sh >> w >> c >> sc >> b >> flag >> f >> d >> ll >> ull >> empty >> shortText >> longBack >>
-          emptyAgain >> last;
-    }, bufSize);
+    Load(
+        whole,
+        [&](CArchive& ar) {
+          ar >> i >> u >> sh >> w >> c >> sc >> b >> flag >> f >> d >> ll >> ull >> empty >> shortText >>
+              longBack >> emptyAgain >> last;
+        },
+        bufSize);
     EXPECT_EQ(i, 7);
     EXPECT_EQ(u, 0x89ABCDEFu);
     EXPECT_EQ(sh, -3);

@@ -27,7 +27,9 @@ class CAtomicFileReplaceTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  static void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+  static void Put(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
   static void Write(CAtomicFileReplace& replacement, const std::string& text) {
     replacement.GetFile().Write(text.data(), static_cast<UINT>(text.size()));
   }

@@ -30,9 +30,9 @@ std::string LinesDxf(const std::vector<DxfLine>& lines) {
   for (const DxfLine& l : lines) {
     text += "0\nLINE\n8\n0\n";
     if (l.color) text += "62\n" + std::to_string(l.color) + "\n";
-    text += "10\n" + std::to_string(l.x1) + "\n20\n" + std::to_string(l.y1) + "\n30\n" + std::to_string(l.z1) +
-            "\n11\n" + std::to_string(l.x2) + "\n21\n" + std::to_string(l.y2) + "\n31\n" +
-            std::to_string(l.z2) + "\n";
+    text += "10\n" + std::to_string(l.x1) + "\n20\n" + std::to_string(l.y1) + "\n30\n" +
+            std::to_string(l.z1) + "\n11\n" + std::to_string(l.x2) + "\n21\n" + std::to_string(l.y2) +
+            "\n31\n" + std::to_string(l.z2) + "\n";
   }
   return text + "0\nENDSEC\n0\nEOF\n";
 }
@@ -43,7 +43,9 @@ const cv::Vec4b kGrey(153, 153, 153, 0);
 
 class DrawingImageTest : public ::testing::Test {
  protected:
-  void SetUp() override { m_dataHome = std::make_unique<EnvOverride>("XDG_DATA_HOME", m_folder.Path().c_str()); }
+  void SetUp() override {
+    m_dataHome = std::make_unique<EnvOverride>("XDG_DATA_HOME", m_folder.Path().c_str());
+  }
 
   std::string Write(const std::string& name, const std::string& text) {
     const std::string path = m_folder / name;
@@ -157,10 +159,10 @@ TEST_F(DrawingImageTest, SegmentsFollowTheFaceSizesWithPolygonEdgesTakingZ) {
   // Largest extent 10: x maps 1 to 1, the second coordinate by 5/10; lines
   // take y, polygon edges z.
   const std::vector<cv::Point> expected = {
-      {0, 0},  {0, 0},                                      // one index: a pixel
-      {0, 0},  {10, 2},                                     // two: a line, y second
-      {0, 0},  {10, 1}, {10, 1}, {10, 2}, {10, 2}, {0, 0},  // three: closed, z second
-      {0, 2},  {4, 2},                                      // the child's coloured line
+      {0, 0}, {0, 0},                                      // one index: a pixel
+      {0, 0}, {10, 2},                                     // two: a line, y second
+      {0, 0}, {10, 1}, {10, 1}, {10, 2}, {10, 2}, {0, 0},  // three: closed, z second
+      {0, 2}, {4, 2},                                      // the child's coloured line
   };
   EXPECT_EQ(m_image.GetLinePoints(), expected);
   const std::vector<cv::Scalar>& colors = m_image.GetLineColors();
@@ -241,7 +243,8 @@ TEST_F(DrawingImageTest, CanvasSizeRefusesEmptyHugeAndUnnumberedBoxes) {
   };
   for (const Case& c : cases) {
     int rows = 0, cols = 0;
-    EXPECT_EQ(CDrawingImage::CanvasSize(c.min, c.max, &rows, &cols), c.accepted) << c.max[0] << " " << c.max[1];
+    EXPECT_EQ(CDrawingImage::CanvasSize(c.min, c.max, &rows, &cols), c.accepted)
+        << c.max[0] << " " << c.max[1];
     if (c.accepted) {
       EXPECT_EQ(rows, c.rows);
       EXPECT_EQ(cols, c.cols);
@@ -312,7 +315,8 @@ TEST_F(DrawingImageTest, SourceImageSavesAsTemp2) {
 TEST_F(DrawingImageTest, SceneRasteriserDrawsTheDrawingOntoTheGivenCanvas) {
   CScene scene;
   scene.SetProportionalImport(false);
-  ASSERT_TRUE(scene.RasterizeDrawing(WideDrawing().c_str(), 64, 40)) << scene.GetLastImportError().GetString();
+  ASSERT_TRUE(scene.RasterizeDrawing(WideDrawing().c_str(), 64, 40))
+      << scene.GetLastImportError().GetString();
   EXPECT_TRUE(scene.IsProportionalImport());
   EXPECT_TRUE(scene.DrawingRasterizer().GetLinePoints().empty());
   const cv::Mat written = cv::imread(DataFile("Temp2.jpeg"));

@@ -192,16 +192,17 @@ TEST_F(ObjExportTest, TexturedFaceWritesMapAndFullCorners) {
   Cmd(o, C::kEndTriangles);
   Cmd(o, C::kFrontColor, 1, 1, 1, 1);  // last command: no commit
   ASSERT_NE(Export(), nullptr);
-  EXPECT_EQ(Mtl(), "newmtl Material0\n"
-                   "Ka 0.000000 0.000000 0.000000\n"
-                   "Kd 1.000000 1.000000 1.000000\n"
-                   "Ks 0.000000 0.000000 0.000000\n"
-                   "map_Kd wood.bmp\n\n"
-                   "newmtl Material1\n"
-                   "Ka 0.000000 0.000000 0.000000\n"
-                   "Kd 1.000000 1.000000 1.000000\n"
-                   "Ks 0.000000 0.000000 0.000000\n"
-                   "map_Kd wood.bmp\n\n");
+  EXPECT_EQ(Mtl(),
+            "newmtl Material0\n"
+            "Ka 0.000000 0.000000 0.000000\n"
+            "Kd 1.000000 1.000000 1.000000\n"
+            "Ks 0.000000 0.000000 0.000000\n"
+            "map_Kd wood.bmp\n\n"
+            "newmtl Material1\n"
+            "Ka 0.000000 0.000000 0.000000\n"
+            "Kd 1.000000 1.000000 1.000000\n"
+            "Ks 0.000000 0.000000 0.000000\n"
+            "map_Kd wood.bmp\n\n");
   EXPECT_EQ(Obj(), MtlLine() +
                        "\ng Mesh0\n"
                        "v 0.000000 0.000000 0.000000\n"
@@ -227,9 +228,8 @@ TEST_F(ObjExportTest, CornersNameOnlyWhatTheFaceHas) {
     const char* line;
   };
   const Case cases[] = {
-      {0, 0, "f 1 2 3 4\n"},       {1, 0, "f 1//1 2//1 3//1 4//1\n"},
-      {1, 4, "f 1/1/1 2/2/1 3/3/1 4/4/1\n"}, {2, 0, "f 1 2 3 4\n"},
-      {0, 4, "f 1/1 2/2 3/3 4/4\n"}, {4, 2, "f 1//1 2//2 3//3 4//4\n"},
+      {0, 0, "f 1 2 3 4\n"}, {1, 0, "f 1//1 2//1 3//1 4//1\n"}, {1, 4, "f 1/1/1 2/2/1 3/3/1 4/4/1\n"},
+      {2, 0, "f 1 2 3 4\n"}, {0, 4, "f 1/1 2/2 3/3 4/4\n"},     {4, 2, "f 1//1 2//2 3//3 4//4\n"},
   };
   for (const Case& c : cases) {
     CQor3DObject* o = Add(0, 0, 0);
@@ -244,7 +244,8 @@ TEST_F(ObjExportTest, CornersNameOnlyWhatTheFaceHas) {
     const std::string obj = Obj();
     const size_t face = obj.find("\nf ");
     ASSERT_NE(face, std::string::npos) << obj;
-    EXPECT_EQ(obj.substr(face + 1), c.line) << c.normals << " normals, " << c.texCoords << " texture coordinates";
+    EXPECT_EQ(obj.substr(face + 1), c.line)
+        << c.normals << " normals, " << c.texCoords << " texture coordinates";
     m_scene->DeleteObject(o);
   }
 }
@@ -253,10 +254,11 @@ TEST_F(ObjExportTest, CornersNameOnlyWhatTheFaceHas) {
 TEST_F(ObjExportTest, NoFacesWritesBothFiles) {
   std::unique_ptr<float[]> box = Export();
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(Mtl(), "newmtl Material0\n"
-                   "Ka 0.000000 0.000000 0.000000\n"
-                   "Kd -1.000000 0.000000 0.000000\n"
-                   "Ks 0.000000 0.000000 0.000000\n\n");
+  EXPECT_EQ(Mtl(),
+            "newmtl Material0\n"
+            "Ka 0.000000 0.000000 0.000000\n"
+            "Kd -1.000000 0.000000 0.000000\n"
+            "Ks 0.000000 0.000000 0.000000\n\n");
   EXPECT_EQ(Obj(), MtlLine() + "\ng Mesh0\n\nusemtl Material0\n");
   const float largest = std::numeric_limits<float>::max();
   for (int i = 0; i < 3; ++i) {
@@ -283,10 +285,11 @@ TEST_F(ObjExportTest, ExporterDefaultMaterialAndGroupsWithoutMaterial) {
   exporter.SetPath(CString(m_folder / "model.obj"));
   ASSERT_TRUE(exporter.Export(data));
   EXPECT_STREQ(exporter.GetBasePath(), (m_folder / "model").c_str());
-  EXPECT_EQ(Mtl(), "newmtl Material0\n"
-                   "Ka 0.000000 0.000000 0.000000\n"
-                   "Kd 0.500000 0.500000 0.500000\n"
-                   "Ks 0.000000 0.000000 0.000000\n\n");
+  EXPECT_EQ(Mtl(),
+            "newmtl Material0\n"
+            "Ka 0.000000 0.000000 0.000000\n"
+            "Kd 0.500000 0.500000 0.500000\n"
+            "Ks 0.000000 0.000000 0.000000\n\n");
   EXPECT_EQ(Obj(), MtlLine() +
                        "\ng Mesh0\n"
                        "v 0.000000 0.000000 0.000000\n"
@@ -441,8 +444,7 @@ TEST_F(ObjExportTest, AssimpReadsBackThePositions) {
       positions.emplace(mesh->mVertices[v].x, mesh->mVertices[v].y, mesh->mVertices[v].z);
   }
   EXPECT_EQ(faces, 2u);
-  const std::set<std::tuple<float, float, float>> expected = {
-      {4, 1, 6}, {5, 1, 6}, {4, 4, 6}, {5, 4, 6}};
+  const std::set<std::tuple<float, float, float>> expected = {{4, 1, 6}, {5, 1, 6}, {4, 4, 6}, {5, 4, 6}};
   EXPECT_EQ(positions, expected);
 }
 

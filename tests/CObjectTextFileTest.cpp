@@ -161,7 +161,8 @@ TEST_F(ObjectTextFileTest, DispatcherPicksTheReaderByVersion) {
     int version;
     bool read;
   };
-  const Case cases[] = {{0, false}, {1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {6, false}, {13, false}};
+  const Case cases[] = {{0, false}, {1, true}, {2, true},  {3, true},
+                        {4, true},  {5, true}, {6, false}, {13, false}};
   for (const Case& c : cases) {
     const std::string body = c.version == 1 || c.version == 2 ? body1 : body3;
     const CString path = File(std::to_string(c.version) + "\n" + body);
@@ -189,12 +190,12 @@ TEST_F(ObjectTextFileTest, DispatcherPicksTheReaderByVersion) {
 // object at the origin with the group scale of the header.
 std::string GroupFileWithTracks() {
   const std::string longName(500, 'n');
-  const std::string tracks = "1 2 3 4 5 6\n2\n" + longName + "\n1\n" + std::string("0 1 2 3 4 5 6 7 8 9 10 11\n") +
-                             "short\n0\n";
+  const std::string tracks =
+      "1 2 3 4 5 6\n2\n" + longName + "\n1\n" + std::string("0 1 2 3 4 5 6 7 8 9 10 11\n") + "short\n0\n";
   return "13\n1\n0.5\n2\n"
          "0 0 0\n0 0 0\n30 0 40\n0.5 0.5 0.5\n1 2 3\n"
-         "1\n0 0 0\n0 0 0\n31 0 41\n1 0 0\n2 2 2\n" + tracks +
-         "5\n0 0 0\n0 0 0\n32 0 42\n0 1 0\n" + tracks;
+         "1\n0 0 0\n0 0 0\n31 0 41\n1 0 0\n2 2 2\n" +
+         tracks + "5\n0 0 0\n0 0 0\n32 0 42\n0 1 0\n" + tracks;
 }
 
 TEST_F(ObjectTextFileTest, GroupLayoutSkipsTracksAndUnknownChildren) {

@@ -73,13 +73,11 @@ class COutlineFontTest : public GLTest {
     m_base = glGenLists(256);
     ASSERT_NE(m_base, 0u);
     m_font = CreateFontA(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                         "Courier MS");
+                         CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Courier MS");
     ASSERT_NE(m_font, nullptr);
     m_previous = SelectObject(&m_dc, m_font);
     ASSERT_NE(m_previous, nullptr);
-    ASSERT_TRUE(wglUseFontOutlinesA(&m_dc, 0, 255, m_base, 0.0f, kExtrusion, WGL_FONT_POLYGONS,
-                                    m_metrics));
+    ASSERT_TRUE(wglUseFontOutlinesA(&m_dc, 0, 255, m_base, 0.0f, kExtrusion, WGL_FONT_POLYGONS, m_metrics));
   }
 
   void TearDown() override {
@@ -114,13 +112,21 @@ class COutlineFontTest : public GLTest {
 
 TEST_F(COutlineFontTest, StringsAdvanceByTheSumOfTheirGlyphAdvances) {
   EXPECT_TRUE(SameMetrics(m_metrics[255], GLYPHMETRICSFLOAT{}));
-  const std::string cases[] = {"AB", "A\xFF" "B", "\x80\xE9\x9F", " ", "\xFF", ""};
+  const std::string cases[] = {"AB",
+                               "A\xFF"
+                               "B",
+                               "\x80\xE9\x9F",
+                               " ",
+                               "\xFF",
+                               ""};
   for (const std::string& text : cases) {
     SCOPED_TRACE("text \"" + text + "\"");
     const float width = Width(text);
     if (text == "AB") {
       EXPECT_FLOAT_EQ(width, m_metrics['A'].gmfCellIncX + m_metrics['B'].gmfCellIncX);
-    } else if (text == "A\xFF" "B") {
+    } else if (text ==
+               "A\xFF"
+               "B") {
       EXPECT_FLOAT_EQ(width, Width("AB"));
     }
     EXPECT_EQ(width > 0.0f, text.find_first_not_of('\xFF') != std::string::npos);
@@ -143,10 +149,10 @@ TEST_F(COutlineFontTest, OnlyCharactersWithInkDrawPolygons) {
     std::string text;
     bool ink;
   } cases[] = {
-      {"A", true},       {"\x80", true},   // the euro sign of code 0x80
-      {"\x9F", true},    {"\xE9", true},   {"\xFF", false},  // list 255 stays empty
-      {"", false},       {" ", false},     {"\x81", false},  // undefined in the code page
-      {"\x01", false},   {"\t", false},    {"\x7F", false},  // control codes
+      {"A", true},     {"\x80", true},                   // the euro sign of code 0x80
+      {"\x9F", true},  {"\xE9", true}, {"\xFF", false},  // list 255 stays empty
+      {"", false},     {" ", false},   {"\x81", false},  // undefined in the code page
+      {"\x01", false}, {"\t", false},  {"\x7F", false},  // control codes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("text \"" + c.text + "\"");
@@ -218,7 +224,7 @@ TEST_F(COutlineFontTest, FormatAndExtrusionChooseTheGeometry) {
   } cases[] = {
       {WGL_FONT_POLYGONS, 0.0f, true, false},  // front face only
       {WGL_FONT_LINES, 0.0f, false, true},
-      {WGL_FONT_LINES, 0.5f, false, true},     // outlines stay on the front
+      {WGL_FONT_LINES, 0.5f, false, true},  // outlines stay on the front
   };
   const GLuint base = glGenLists(1);
   for (const Case& c : cases) {
@@ -263,8 +269,8 @@ TEST_F(COutlineFontTest, RefusesBadCallsWithoutTouchingTheMetrics) {
   const GLYPHMETRICSFLOAT untouched = metrics[0];
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_FALSE(wglUseFontOutlinesA(&m_dc, c.first, c.count, c.listBase, c.deviation, c.extrusion,
-                                     c.format, metrics));
+    EXPECT_FALSE(wglUseFontOutlinesA(&m_dc, c.first, c.count, c.listBase, c.deviation, c.extrusion, c.format,
+                                     metrics));
     EXPECT_TRUE(SameMetrics(metrics[0], untouched));
   }
 
@@ -333,11 +339,14 @@ TEST_F(COutlineFontTest, DrawsDarkTextInsideItsBox) {
     for (int x = 0; x < GLTestContext::kWidth; ++x) {
       const Rgba& p = pixels[size_t(y) * GLTestContext::kWidth + x];
       if (p.r > 128) continue;
-      const bool inside = x >= column(left) - 1 && x <= column(right) + 1 && y >= row(bottom) - 1 &&
-                          y <= row(top) + 1;
-      if (!inside) ++outside;
-      else if (x < column(a.gmfCellIncX)) ++inkA;
-      else ++inkB;
+      const bool inside =
+          x >= column(left) - 1 && x <= column(right) + 1 && y >= row(bottom) - 1 && y <= row(top) + 1;
+      if (!inside)
+        ++outside;
+      else if (x < column(a.gmfCellIncX))
+        ++inkA;
+      else
+        ++inkB;
     }
   EXPECT_EQ(outside, 0);
   EXPECT_GT(inkA, 300);

@@ -99,9 +99,9 @@ TEST_F(PickCullingTest, TheRecordsAreTheSameWithAndWithoutCulling) {
   struct Case {
     const char* name;
     float cameraX, cameraY, cameraZ, pitch;
-    bool turned;      // angle rotations
-    bool matrices;    // matrix mode with a stretching, moving matrix
-    bool selectOne;   // one object selected: the pass draws it with its handles
+    bool turned;     // angle rotations
+    bool matrices;   // matrix mode with a stretching, moving matrix
+    bool selectOne;  // one object selected: the pass draws it with its handles
   };
   const Case cases[] = {
       {"plain boxes from the front", 30, 6, 40, -20, false, false, false},
@@ -157,9 +157,9 @@ TEST(PickRegionCuller, KeepsWhatMayReachTheRegionAndLeavesTheRest) {
     bool mayHit;
   };
   const Case cases[] = {
-      {0, 0, 0, 0.1, true},      {30, 0, 0, 1, false},  {-30, 0, 0, 1, false}, {0, 30, 0, 1, false},
-      {0, 0, 1.5, 0.1, false},   {0, 0, -1.5, 0.1, false}, {30, 0, 0, 10, true},  {21.5, 0, 0, 0.1, false},
-      {20.5, 0, 0, 0.1, true},   {0, 0, 1.005, 0.001, true},
+      {0, 0, 0, 0.1, true},    {30, 0, 0, 1, false},       {-30, 0, 0, 1, false}, {0, 30, 0, 1, false},
+      {0, 0, 1.5, 0.1, false}, {0, 0, -1.5, 0.1, false},   {30, 0, 0, 10, true},  {21.5, 0, 0, 0.1, false},
+      {20.5, 0, 0, 0.1, true}, {0, 0, 1.005, 0.001, true},
   };
   for (const Case& c : cases) {
     const double centre[3] = {c.x, c.y, c.z};

@@ -91,14 +91,16 @@ TEST_F(CQor3DAnimationArchiveTest, WritesTheCurrentRecordWithFreshBounds) {
   CQor3DAnimation animation(nullptr);
   Fill(animation, &m_object);
   animation.SetBounds(99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99);
-  EXPECT_EQ(ArchiveBytes::Written([&](CArchive& ar) { animation.Save(13, ar, m_objects); }), AnimationRecord(13));
+  EXPECT_EQ(ArchiveBytes::Written([&](CArchive& ar) { animation.Save(13, ar, m_objects); }),
+            AnimationRecord(13));
 }
 
 TEST_F(CQor3DAnimationArchiveTest, AnObjectThatWasNotWrittenIsWrittenAsMinusOne) {
   CQor3DAnimation animation(nullptr);
   Fill(animation, &m_object);
   const CQor3DObjectList none;
-  EXPECT_EQ(ArchiveBytes::Written([&](CArchive& ar) { animation.Save(13, ar, none); }), AnimationRecord(13, -1));
+  EXPECT_EQ(ArchiveBytes::Written([&](CArchive& ar) { animation.Save(13, ar, none); }),
+            AnimationRecord(13, -1));
 }
 
 TEST_F(CQor3DAnimationArchiveTest, ReadsTheRecordsOfEveryVersion) {
@@ -125,8 +127,8 @@ TEST_F(CQor3DAnimationArchiveTest, ReadsTheRecordsOfEveryVersion) {
     EXPECT_EQ(spot->m_nestedAnimationName, CString(version >= 6 ? "Run" : ""));
     EXPECT_EQ(spot->m_nestedAnimationTime, version >= 6 ? 0.25 : 0.0);
     EXPECT_EQ(spot->m_hasMatrix, version >= 9);
-    EXPECT_EQ(spot->m_anchorFace, version >= 12 ? CQor3DAnimationInitialSpot::kFront
-                                                : CQor3DAnimationInitialSpot::kNoFace);
+    EXPECT_EQ(spot->m_anchorFace,
+              version >= 12 ? CQor3DAnimationInitialSpot::kFront : CQor3DAnimationInitialSpot::kNoFace);
 
     const CQor3DAnimationSequence* sequence = animation.GetSequenceAt(0);
     EXPECT_EQ(sequence->GetLength(), 0.4);
@@ -183,11 +185,11 @@ TEST_F(CQor3DAnimationArchiveTest, SpotsAndStepsOfObjectsThatWereNotWrittenAreDr
   animation.m_spots.insert(animation.m_spots.begin(), lost);
   auto* lostStep = CQor3DAnimationSimulStep::Create(nullptr);
   animation.m_sequences[0]->InsertStepAt(0, lostStep);
-  const Bytes bytes = ArchiveBytes().Raw(ArchiveBytes::Written([&](CArchive& ar) {
-                                       animation.Save(13, ar, m_objects);
-                                     }))
-                          .Int(0x5EC0)
-                          .Get();
+  const Bytes bytes =
+      ArchiveBytes()
+          .Raw(ArchiveBytes::Written([&](CArchive& ar) { animation.Save(13, ar, m_objects); }))
+          .Int(0x5EC0)
+          .Get();
 
   CQor3DAnimation back(nullptr);
   int sentinel = 0;
@@ -219,8 +221,9 @@ TEST_F(CQor3DAnimationArchiveTest, EmptyEntriesOfTheListsAreNotWritten) {
 TEST_F(CQor3DAnimationArchiveTest, BadRecordsFailWithTheirError) {
   // An index outside the objects read.
   CQor3DAnimation outside(nullptr);
-  EXPECT_THROW(ArchiveBytes::Read(AnimationRecord(13, 1), [&](CArchive& ar) { outside.Load(13, ar, m_objects); }),
-               CInvalidArgException);
+  EXPECT_THROW(
+      ArchiveBytes::Read(AnimationRecord(13, 1), [&](CArchive& ar) { outside.Load(13, ar, m_objects); }),
+      CInvalidArgException);
   // Every shortened record ends in an end-of-file error.
   const Bytes whole = AnimationRecord(13);
   for (size_t size : {size_t{0}, size_t{3}, size_t{110}, whole.size() / 2, whole.size() - 1}) {

@@ -43,7 +43,8 @@ void ExpectPosition(CQor3DObject* object, double x, double y, double z) {
 
 TEST(AnimationFindSequence, BoundariesBelongToTheEarlierSequence) {
   CQor3DAnimation animation(nullptr);
-  for (double length : {0.25, 0.5, 0.25, 0.0}) animation.AddSequence(CQor3DAnimationSequence::Create(nullptr, length));
+  for (double length : {0.25, 0.5, 0.25, 0.0})
+    animation.AddSequence(CQor3DAnimationSequence::Create(nullptr, length));
   struct Case {
     double t, start, end;
     int index;
@@ -92,19 +93,20 @@ TEST(AnimationSlerp, EndsEqualAndOppositeQuaternions) {
     double tolerance;
   };
   const Case cases[] = {
-      {q, q, 0.3f, q, 0.0},                       // equal: the linear branch gives q1 exactly
-      {q, minus_q, 0.0f, q, 0.0},                 // opposite: q2 is negated, again q1 exactly
+      {q, q, 0.3f, q, 0.0},        // equal: the linear branch gives q1 exactly
+      {q, minus_q, 0.0f, q, 0.0},  // opposite: q2 is negated, again q1 exactly
       {q, minus_q, 0.7f, q, 0.0},
       {q, minus_q, 1.0f, q, 0.0},
       {identity, z90, 0.0f, identity, 0.0},
-      {identity, z90, 1.0f, z90, 1e-7},           // q2 is taken in single precision
+      {identity, z90, 1.0f, z90, 1e-7},  // q2 is taken in single precision
       {identity, z90, 0.5f, z45, 1e-7},
-      {identity, z90_negated, 0.5f, z45, 1e-7},   // the shorter arc
+      {identity, z90_negated, 0.5f, z45, 1e-7},  // the shorter arc
   };
   for (const Case& c : cases) {
     double result[4];
     CQor3DAnimation::Slerp(c.q1, c.q2, c.t, result);
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(result[i], c.expected[i], c.tolerance) << "t " << c.t << " i " << i;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_NEAR(result[i], c.expected[i], c.tolerance) << "t " << c.t << " i " << i;
   }
 }
 
@@ -214,9 +216,7 @@ TEST_F(AnimationEvaluateTest, BoundaryBelongsToTheEarlierSequence) {
   auto steps = Build({0.5, 0.5});
   steps[0]->Set(m_box, true, CQor3DAnimationSimulStep::kMove, 30, 2, 20, 0, 0, 0);
   steps[1]->Set(m_box, true, CQor3DAnimationSimulStep::kMove, 60, 2, 20, 0, 0, 0);
-  const struct {
-    double t, x;
-  } cases[] = {{0.25, 20}, {0.5, 30}, {0.75, 45}, {1.0, 60}};
+  const struct { double t, x; } cases[] = {{0.25, 20}, {0.5, 30}, {0.75, 45}, {1.0, 60}};
   for (const auto& c : cases) {
     m_animation.Evaluate(c.t);
     EXPECT_FLOAT_EQ(m_box->GetPositionX(), c.x) << "t " << c.t;
@@ -229,8 +229,8 @@ TEST_F(AnimationEvaluateTest, CurrentSequenceByKind) {
     int kind;
     double t;
     double x, y, z;
-    float angleY;     // what the rotation setter received
-    bool turned;      // the matrix turned with the angle
+    float angleY;  // what the rotation setter received
+    bool turned;   // the matrix turned with the angle
   };
   // Kind 0 moves from the start (10, 2, 20) towards (30, 4, 40); kinds 1 and
   // 2 orbit the pivot (20, 2, 20) by up to 90 degrees about Y.

@@ -106,7 +106,8 @@ TEST_F(CQor3DAnimationObjectTest, ChoosesTheNamedAnimationElseDefaultElseTheFirs
     Probe* child = new Probe;
     nested.AddChild(child);
     for (size_t i = 0; i < c.names.size(); ++i)
-      nested.AddAnimation(Animation(c.names[i], {{child, 10.0 * static_cast<double>(i), 10.0 * static_cast<double>(i) + 1}}));
+      nested.AddAnimation(
+          Animation(c.names[i], {{child, 10.0 * static_cast<double>(i), 10.0 * static_cast<double>(i) + 1}}));
     nested.SetAnimationState(c.asked, 0.5);
     EXPECT_EQ(nested.GetCurrentAnimation(), nested.GetAnimations()->GetAt(c.chosen));
     // The chosen animation was evaluated at the time.
@@ -280,8 +281,8 @@ TEST_F(NestedPoseTest, ChildNestedObjectFollowsItsOwnTime) {
 TEST_F(NestedPoseTest, RepeatWrapsAtTheEndOfTheRangeAndAnEmptyRangeStaysAtZero) {
   m_step->SetOptionFlag(true);
   m_step->SetNestedAnimation("Walk", 0, 40);
-  DrawAt(0.0);   // B at 0.25
-  DrawAt(0.2);   // B still at its spot's time: A's previous time was 0
+  DrawAt(0.0);  // B at 0.25
+  DrawAt(0.2);  // B still at its spot's time: A's previous time was 0
   EXPECT_NEAR(DrawAt(0.4), WalkerX(0.35), 1e-5);
   EXPECT_NEAR(DrawAt(0.6), WalkerX(0.0), 1e-5);  // 0.45 passed 0.4
   m_step->SetNestedAnimation("Walk", 0, 0);
@@ -317,8 +318,8 @@ TEST_F(CQor3DAnimationObjectTest, InsideANestedParentTheScaleComesBeforeTheTurn)
     const char* name;
     bool inParent;
     bool markedNested;
-    double translation[2];   // x, y
-    double turnedX[2];       // where the local X axis ends, x and y
+    double translation[2];  // x, y
+    double turnedX[2];      // where the local X axis ends, x and y
   };
   const Case cases[] = {
       {"own transform", false, false, {3, 0}, {0, 2}},

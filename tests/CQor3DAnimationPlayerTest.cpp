@@ -43,8 +43,8 @@ struct World {
         step->Set(step->GetObject(), (i + s) % 4 != 0, kind, (i * 7 + s * 13) % 100, 0.5 * (s % 3),
                   (i * 3 + s * 11) % 100, (s % 2) * 10.0, kind == 0 ? 15.0 : 30.0, (i % 3) * -20.0);
         const double a = 0.1 * ((i + s) % 31);
-        const double turn[16] = {std::cos(a), 0, -std::sin(a), 0, 0, 1, 0, 0, std::sin(a), 0, std::cos(a), 0,
-                                 0, 0, 0, 1};
+        const double turn[16] = {std::cos(a), 0, -std::sin(a), 0, 0, 1, 0, 0,
+                                 std::sin(a), 0, std::cos(a),  0, 0, 0, 0, 1};
         step->SetMatrix(turn);
         if ((i + s) % 6 == 2) step->m_hasMatrix = false;
       }
@@ -53,11 +53,21 @@ struct World {
 
   CQor3DObject* Add(int i) {
     switch (i % 5) {
-      case 0: objects.push_back(std::make_unique<CQor3DCubeObject>()); break;
-      case 1: objects.push_back(std::make_unique<CQor3DSphereObject>()); break;
-      case 2: objects.push_back(std::make_unique<CQor3DPyramidObject>()); break;
-      case 3: objects.push_back(std::make_unique<CQor3DCylinderObject>()); break;
-      default: objects.push_back(std::make_unique<CQor3DObject>()); break;
+      case 0:
+        objects.push_back(std::make_unique<CQor3DCubeObject>());
+        break;
+      case 1:
+        objects.push_back(std::make_unique<CQor3DSphereObject>());
+        break;
+      case 2:
+        objects.push_back(std::make_unique<CQor3DPyramidObject>());
+        break;
+      case 3:
+        objects.push_back(std::make_unique<CQor3DCylinderObject>());
+        break;
+      default:
+        objects.push_back(std::make_unique<CQor3DObject>());
+        break;
     }
     return objects.back().get();
   }
@@ -124,8 +134,11 @@ TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
   };
   const Edit edits[] = {
       {"a step's values", true,
-       [](World& w) { w.animation.GetSequenceAt(3)->GetStepAt(2)->Set(w.objects[2].get(), true, 0, 70, 3, 9, 0, 45, 0); }},
-      {"a step's matrix flag", true, [](World& w) { w.animation.GetSequenceAt(1)->GetStepAt(4)->m_hasMatrix = false; }},
+       [](World& w) {
+         w.animation.GetSequenceAt(3)->GetStepAt(2)->Set(w.objects[2].get(), true, 0, 70, 3, 9, 0, 45, 0);
+       }},
+      {"a step's matrix flag", true,
+       [](World& w) { w.animation.GetSequenceAt(1)->GetStepAt(4)->m_hasMatrix = false; }},
       {"a spot's position", true, [](World& w) { w.animation.GetSpotAt(5)->m_x = 99.0; }},
       {"a sequence inserted", false,
        [](World& w) {

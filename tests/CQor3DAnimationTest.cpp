@@ -430,9 +430,16 @@ TEST(TransformCommandText, OneLinePerKind) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "Translate: 1.500000, -2.000000, 3.250000"}, {1, "RotateX: 1.500000"}, {2, "RotateY: 1.500000"},
-      {3, "RotateZ: 1.500000"},  {4, "Scale: 1.500000, -2.000000, 3.250000"},  {5, "ObjectRotateX: 1.500000"},
-      {6, "ObjectRotateY: 1.500000"}, {7, "ObjectRotateZ: 1.500000"}, {8, ""}, {-1, ""},
+      {0, "Translate: 1.500000, -2.000000, 3.250000"},
+      {1, "RotateX: 1.500000"},
+      {2, "RotateY: 1.500000"},
+      {3, "RotateZ: 1.500000"},
+      {4, "Scale: 1.500000, -2.000000, 3.250000"},
+      {5, "ObjectRotateX: 1.500000"},
+      {6, "ObjectRotateY: 1.500000"},
+      {7, "ObjectRotateZ: 1.500000"},
+      {8, ""},
+      {-1, ""},
   };
   for (const Case& c : cases) {
     CQor3DTransformCommand command(c.kind, 1.5, -2.0, 3.25);

@@ -112,11 +112,30 @@ TEST_F(CQor3DConnectionDrawingTest, LegsStandVerticalFromTheCornersDownToTheBase
   } cases[] = {
       {"level rollers", 2.5, {0, 2.5, 4}, 0.0, &CQor3DConnection::DrawRollerSupports, -1.0, 0.0675, 4},
       {"rising slab", 2.5, {3, 4.5, 4}, 0.0, &CQor3DConnection::DrawSupports, -1.0, 0.075, 4},
-      {"falling rails over a raised base", 4.5, {0, 2.5, 4}, 1.0, &CQor3DConnection::DrawRailsSupports, -0.25,
-       0.075, 4},
-      {"fresh from the factory", 0.0, {0, 0, 0.5}, 0.0, &CQor3DConnection::DrawRollerSupports, -1.0, 0.0675, 0},
-      {"the start corners below the base level", 0.0, {0, 3.5, 4}, 0.0, &CQor3DConnection::DrawRollerSupports,
-       -1.0, 0.0675, 2},
+      {"falling rails over a raised base",
+       4.5,
+       {0, 2.5, 4},
+       1.0,
+       &CQor3DConnection::DrawRailsSupports,
+       -0.25,
+       0.075,
+       4},
+      {"fresh from the factory",
+       0.0,
+       {0, 0, 0.5},
+       0.0,
+       &CQor3DConnection::DrawRollerSupports,
+       -1.0,
+       0.0675,
+       0},
+      {"the start corners below the base level",
+       0.0,
+       {0, 3.5, 4},
+       0.0,
+       &CQor3DConnection::DrawRollerSupports,
+       -1.0,
+       0.0675,
+       2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -129,8 +148,8 @@ TEST_F(CQor3DConnectionDrawingTest, LegsStandVerticalFromTheCornersDownToTheBase
 
     // The corners as the object frame turns and places them.
     const double w = 1.0, r = 0.9, s = 0.15 * r, x = w / 2 - s / 2, l = connection->GetLength();
-    const CVector3D local[4] = {{x, c.cornerY, l - s / 2}, {x, c.cornerY, s / 2}, {-x, c.cornerY, l - s / 2},
-                                {-x, c.cornerY, s / 2}};
+    const CVector3D local[4] = {
+        {x, c.cornerY, l - s / 2}, {x, c.cornerY, s / 2}, {-x, c.cornerY, l - s / 2}, {-x, c.cornerY, s / 2}};
     for (const Leg& leg : legs) {
       EXPECT_NEAR(leg.y.min, c.baseLevel, 1e-3) << "down to the base level";
       EXPECT_NEAR(leg.spread, c.radius, 1e-3) << "vertical, of the leg radius";
@@ -279,7 +298,8 @@ TEST_F(CQor3DConnectionDrawingTest, ATextureTheTableDoesNotHoldDrawsUntextured) 
   const struct {
     int id;
     Rgba frame;
-  } cases[] = {{white, {255, 255, 255, 255}}, {-1, {0, 0, 178, 255}}, {1, {0, 0, 178, 255}}, {7, {0, 0, 178, 255}}};
+  } cases[] = {
+      {white, {255, 255, 255, 255}}, {-1, {0, 0, 178, 255}}, {1, {0, 0, 178, 255}}, {7, {0, 0, 178, 255}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     CQor3DConnection* connection = AddConnection(*scene);
@@ -303,14 +323,30 @@ TEST_F(CQor3DConnectionDrawingTest, AnActiveHandleDrawsGrey) {
     double x, z;  // where to look, from above
     Rgba normal;
   } cases[] = {
-      {"start ball", [](CQor3DObject& o, bool on) { o.SetStartPointHandleActive(on); },
-       [](CQor3DObject& o) { o.DrawEditHandles(); }, 0.0, 0.0, {0, 178, 0, 255}},
-      {"end ball", [](CQor3DObject& o, bool on) { o.SetEndPointHandleActive(on); },
-       [](CQor3DObject& o) { o.DrawEditHandles(); }, 0.0, 3.0, {0, 178, 0, 255}},
-      {"start X arrow head", [](CQor3DObject& o, bool on) { o.SetAxisHandleActiveX(on); },
-       [](CQor3DObject& o) { o.DrawSelectionHighlight(); }, 2.1, 0.0, {178, 51, 0, 255}},
-      {"end Z arrow head", [](CQor3DObject& o, bool on) { o.SetTargetHandleActiveZ(on); },
-       [](CQor3DObject& o) { o.DrawSelectionHighlight(); }, 0.0, 5.1, {51, 178, 0, 255}},
+      {"start ball",
+       [](CQor3DObject& o, bool on) { o.SetStartPointHandleActive(on); },
+       [](CQor3DObject& o) { o.DrawEditHandles(); },
+       0.0,
+       0.0,
+       {0, 178, 0, 255}},
+      {"end ball",
+       [](CQor3DObject& o, bool on) { o.SetEndPointHandleActive(on); },
+       [](CQor3DObject& o) { o.DrawEditHandles(); },
+       0.0,
+       3.0,
+       {0, 178, 0, 255}},
+      {"start X arrow head",
+       [](CQor3DObject& o, bool on) { o.SetAxisHandleActiveX(on); },
+       [](CQor3DObject& o) { o.DrawSelectionHighlight(); },
+       2.1,
+       0.0,
+       {178, 51, 0, 255}},
+      {"end Z arrow head",
+       [](CQor3DObject& o, bool on) { o.SetTargetHandleActiveZ(on); },
+       [](CQor3DObject& o) { o.DrawSelectionHighlight(); },
+       0.0,
+       5.1,
+       {51, 178, 0, 255}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -33,7 +33,8 @@ class CQor3DConnectionTest : public GLTest {
 // told apart by the gaps between them.
 std::vector<double> RollerCentres(const std::vector<FeedbackVertex>& all) {
   std::vector<FeedbackVertex> grey = OfColour(all, 0.7, 0.7, 0.7);
-  std::sort(grey.begin(), grey.end(), [](const FeedbackVertex& a, const FeedbackVertex& b) { return a.z < b.z; });
+  std::sort(grey.begin(), grey.end(),
+            [](const FeedbackVertex& a, const FeedbackVertex& b) { return a.z < b.z; });
   std::vector<double> centres;
   Extent run;
   for (size_t i = 0; i < grey.size(); ++i) {
@@ -63,15 +64,36 @@ TEST_F(CQor3DConnectionTest, EndPointGeometryFollowsTheTwoEnds) {
          c.SetPositionY(0.5);
          c.SetPositionZ(30);
        },
-       {30, 1.0, 30}, {0, 0.5, 0.5}, std::sqrt(30.0 * 30 + 0.5 * 0.5 + 29.5 * 29.5), 28, nan, nan},
+       {30, 1.0, 30},
+       {0, 0.5, 0.5},
+       std::sqrt(30.0 * 30 + 0.5 * 0.5 + 29.5 * 29.5),
+       28,
+       nan,
+       nan},
       {"the y read back raises the start",
-       [](CQor3DConnection& c) { c.SetPositionY(c.GetPositionY()); }, {0, 1.0, 0}, {0, 0.5, 0.5},
-       std::sqrt(0.5), 0, 45.0, 0},
+       [](CQor3DConnection& c) { c.SetPositionY(c.GetPositionY()); },
+       {0, 1.0, 0},
+       {0, 0.5, 0.5},
+       std::sqrt(0.5),
+       0,
+       45.0,
+       0},
       {"the end y read back raises the end",
        [](CQor3DConnection& c) { c.SetEndPoint(c.GetEndPointX(), c.GetEndPointY(), c.GetEndPointZ()); },
-       {0, 0.5, 0}, {0, 1.0, 0.5}, std::sqrt(0.5), 0, -45.0, 0},
-      {"end point along +X", [](CQor3DConnection& c) { c.SetEndPoint(2, 0, 0); }, {0, 0.5, 0}, {2, 0.5, 0}, 2,
-       1, 0, 90},
+       {0, 0.5, 0},
+       {0, 1.0, 0.5},
+       std::sqrt(0.5),
+       0,
+       -45.0,
+       0},
+      {"end point along +X",
+       [](CQor3DConnection& c) { c.SetEndPoint(2, 0, 0); },
+       {0, 0.5, 0},
+       {2, 0.5, 0},
+       2,
+       1,
+       0,
+       90},
       {"end point straight above a start at (30, 1, 30)",
        [](CQor3DConnection& c) {
          c.SetPositionX(30);
@@ -79,7 +101,12 @@ TEST_F(CQor3DConnectionTest, EndPointGeometryFollowsTheTwoEnds) {
          c.SetPositionZ(30);
          c.SetEndPoint(30, 3, 30);
        },
-       {30, 1.0, 30}, {30, 3.5, 30}, 2.5, 1, -90, 90},
+       {30, 1.0, 30},
+       {30, 3.5, 30},
+       2.5,
+       1,
+       -90,
+       90},
       {"end point straight below",
        [](CQor3DConnection& c) {
          c.SetPositionX(30);
@@ -87,13 +114,23 @@ TEST_F(CQor3DConnectionTest, EndPointGeometryFollowsTheTwoEnds) {
          c.SetPositionZ(30);
          c.SetEndPoint(30, 0, 30);
        },
-       {30, 5.0, 30}, {30, 0.5, 30}, 4.5, 3, 90, 90},
+       {30, 5.0, 30},
+       {30, 0.5, 30},
+       4.5,
+       3,
+       90,
+       90},
       {"end point on the start keeps the orientation",
        [](CQor3DConnection& c) {
          c.SetEndPoint(0, 0, 2);
          c.SetEndPoint(0, 0, 0);
        },
-       {0, 0.5, 0}, {0, 0.5, 0}, 0, 0, 0, 0},
+       {0, 0.5, 0},
+       {0, 0.5, 0},
+       0,
+       0,
+       0,
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

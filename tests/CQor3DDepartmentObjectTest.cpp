@@ -24,7 +24,6 @@ class DepartmentTest : public DisplayObjectTest {
     box->MoveTo(x, y, z, 0);
     return box;
   }
-
 };
 
 TEST_F(DepartmentTest, AMemberTakesTheFirstHoleAndIsDrawnInItsPlace) {

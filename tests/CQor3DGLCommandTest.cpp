@@ -46,11 +46,11 @@ struct StoredCount {
   int values;
 };
 const StoredCount kStoredCounts[] = {
-    {0, 3},  {1, 4},  {2, 3},  {3, 3},  {4, 3},  {5, 4},  {6, 0},  {7, 0},  {8, 0},  {9, 0},
-    {10, 0}, {11, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0}, {16, 1}, {17, 2}, {18, 0}, {19, 0},
-    {20, 0}, {21, 0}, {22, 4}, {23, 4}, {24, 4}, {25, 4}, {26, 4}, {27, 1}, {28, 4}, {29, 4},
-    {30, 4}, {31, 4}, {32, 4}, {33, 1}, {34, 3}, {35, 0}, {36, 0}, {37, 0}, {38, 0}, {39, 1},
-    {40, 4}, {41, 4}, {42, 4}, {43, 4}, {44, 4}, {45, 1}, {46, 4}, {47, 4}, {48, 0}, {49, 0},
+    {0, 3},  {1, 4},  {2, 3},  {3, 3},  {4, 3},  {5, 4},  {6, 0},   {7, 0},  {8, 0},  {9, 0},
+    {10, 0}, {11, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0}, {16, 1},  {17, 2}, {18, 0}, {19, 0},
+    {20, 0}, {21, 0}, {22, 4}, {23, 4}, {24, 4}, {25, 4}, {26, 4},  {27, 1}, {28, 4}, {29, 4},
+    {30, 4}, {31, 4}, {32, 4}, {33, 1}, {34, 3}, {35, 0}, {36, 0},  {37, 0}, {38, 0}, {39, 1},
+    {40, 4}, {41, 4}, {42, 4}, {43, 4}, {44, 4}, {45, 1}, {46, 4},  {47, 4}, {48, 0}, {49, 0},
     {50, 0}, {51, 0}, {52, 0}, {53, 0}, {54, 0}, {55, 0}, {100, 0}, {99, 0}, {-7, 0}};
 
 TEST(CQor3DGLCommandTest, RecordSizesAndRoundTripByVersion) {
@@ -193,7 +193,7 @@ TEST_F(CQor3DGLCommandExecuteTest, ColourOpcodesSetAmbientAndDiffuse) {
 TEST_F(CQor3DGLCommandExecuteTest, NewAndUnknownCommandsLeaveTheMatrixAlone) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  CQor3DGLCommand().Execute();         // a translation by (0, 0, 0)
+  CQor3DGLCommand().Execute();  // a translation by (0, 0, 0)
   CQor3DGLCommand(99, 5, 5, 5, 5).Execute();
   CQor3DGLCommand(51, 5, 5, 5, 5).Execute();
   GLdouble m[16];

@@ -88,11 +88,17 @@ TEST(ObjectAppearanceTest, WhichSettersReachTheDescendants) {
   };
   const Case cases[] = {
       {"SetAmbient", [](CQor3DObject& o) { o.SetAmbient(0.1f, 0.2f, 0.3f); },
-       [](Probe& o) { return Of(o.m_ambient) == Rgba4{0.1f, 0.2f, 0.3f, 0.8f}; }, true},
+       [](Probe& o) {
+         return Of(o.m_ambient) == Rgba4{0.1f, 0.2f, 0.3f, 0.8f};
+       },
+       true},
       {"SetDiffuseG", [](CQor3DObject& o) { o.SetDiffuseG(0.4f); },
        [](Probe& o) { return o.m_diffuse[1] == 0.4f; }, true},
       {"SetSpecular", [](CQor3DObject& o) { o.SetSpecular(0.5f, 0.6f, 0.7f); },
-       [](Probe& o) { return Of(o.m_specular) == Rgba4{0.5f, 0.6f, 0.7f, 1.0f}; }, true},
+       [](Probe& o) {
+         return Of(o.m_specular) == Rgba4{0.5f, 0.6f, 0.7f, 1.0f};
+       },
+       true},
       {"SetSpecularB", [](CQor3DObject& o) { o.SetSpecularB(0.6f); },
        [](Probe& o) { return o.m_specular[2] == 0.6f; }, true},
       {"SetShininess", [](CQor3DObject& o) { o.SetShininess(20.0f); },
@@ -101,8 +107,8 @@ TEST(ObjectAppearanceTest, WhichSettersReachTheDescendants) {
        [](Probe& o) { return o.GetTextureId() == 4; }, true},
       {"SetSideTextureId", [](CQor3DObject& o) { o.SetSideTextureId(3); },
        [](Probe& o) { return o.GetTopTextureId() == 3 && o.GetBottomTextureId() == 3; }, true},
-      {"SetSphereMap", [](CQor3DObject& o) { o.SetSphereMap(true); },
-       [](Probe& o) { return o.m_sphereMap; }, true},
+      {"SetSphereMap", [](CQor3DObject& o) { o.SetSphereMap(true); }, [](Probe& o) { return o.m_sphereMap; },
+       true},
       {"ResetMaterial", [](CQor3DObject& o) { o.ResetMaterial(); },
        [](Probe& o) { return o.GetColorR() == 0.7 && o.m_diffuse[2] == 0.0f; }, true},
       {"SetTextureRepeat", [](CQor3DObject& o) { o.SetTextureRepeat(true, 4); },
@@ -127,14 +133,26 @@ TEST(ObjectAppearanceTest, MaterialPresetsSetTheWholeMaterialOfTheObjectAlone) {
     Rgba4 ambient, diffuse, specular;
   };
   const Case cases[] = {
-      {"default", &CQor3DObject::ApplyDefaultMaterialPreset,
-       {0.8f, 0.8f, 0.8f, 0.8f}, {0.8f, 0.8f, 0.8f, 0.8f}, {1.0f, 1.0f, 1.0f, 1.0f}},
-      {"1", &CQor3DObject::ApplyMaterialPreset1,
-       {0.2f, 0.2f, 0.2f, 0.2f}, {0.2f, 0.2f, 0.2f, 0.2f}, {0.2f, 0.2f, 0.2f, 2.0f}},
-      {"2", &CQor3DObject::ApplyMaterialPreset2,
-       {0.8f, 0.8f, 0.8f, 0.8f}, {0.8f, 0.8f, 0.8f, 0.8f}, {0.2f, 0.2f, 0.2f, 0.2f}},
-      {"3", &CQor3DObject::ApplyMaterialPreset3,
-       {0.5f, 0.5f, 0.5f, 1.0f}, {0.9f, 0.9f, 0.9f, 1.0f}, {0.7f, 0.7f, 0.7f, 1.0f}},
+      {"default",
+       &CQor3DObject::ApplyDefaultMaterialPreset,
+       {0.8f, 0.8f, 0.8f, 0.8f},
+       {0.8f, 0.8f, 0.8f, 0.8f},
+       {1.0f, 1.0f, 1.0f, 1.0f}},
+      {"1",
+       &CQor3DObject::ApplyMaterialPreset1,
+       {0.2f, 0.2f, 0.2f, 0.2f},
+       {0.2f, 0.2f, 0.2f, 0.2f},
+       {0.2f, 0.2f, 0.2f, 2.0f}},
+      {"2",
+       &CQor3DObject::ApplyMaterialPreset2,
+       {0.8f, 0.8f, 0.8f, 0.8f},
+       {0.8f, 0.8f, 0.8f, 0.8f},
+       {0.2f, 0.2f, 0.2f, 0.2f}},
+      {"3",
+       &CQor3DObject::ApplyMaterialPreset3,
+       {0.5f, 0.5f, 0.5f, 1.0f},
+       {0.9f, 0.9f, 0.9f, 1.0f},
+       {0.7f, 0.7f, 0.7f, 1.0f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

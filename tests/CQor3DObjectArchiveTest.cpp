@@ -31,7 +31,8 @@ class ArchiveProbe : public CQor3DObject {
 
 // The n-th temporary file of the scene, in the scene's own folder.
 std::string TempFile(CScene& scene, int n, const std::string& extension) {
-  return std::string(scene.Textures().GetFolder().GetString()) + "temp_" + std::to_string(n) + "." + extension;
+  return std::string(scene.Textures().GetFolder().GetString()) + "temp_" + std::to_string(n) + "." +
+         extension;
 }
 
 // In a scene that has named no temporary file yet: the file its next
@@ -175,7 +176,8 @@ TEST_F(CQor3DObjectArchiveTest, EmbeddedFilesRoundTripWithTheirExactLength) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(content.data()), size);
     CScene scene(CTempFolder::Path());
     scene.GetTexturePaths()->Add(path.c_str());
-    const Bytes written = ArchiveBytes::Written([&](CArchive& ar) { m_object.WriteEmbeddedFile(13, ar, 0, &scene); });
+    const Bytes written =
+        ArchiveBytes::Written([&](CArchive& ar) { m_object.WriteEmbeddedFile(13, ar, 0, &scene); });
     EXPECT_EQ(written, Embedded("dat", content).Get());
 
     ArchiveBytes::Read(written, [&](CArchive& ar) { m_object.ReadEmbeddedFile(13, ar, &scene); });
@@ -202,8 +204,9 @@ TEST_F(CQor3DObjectArchiveTest, NoTextureAndUnreadableFilesWriteEmptyLengths) {
   m_scene.GetTexturePaths()->Add("/nonexistent/dromlet/wall.png");
   const Bytes empty = Embedded("", {});
   for (int index : {-1, 5}) {
-    EXPECT_EQ(ArchiveBytes::Written([&](CArchive& ar) { m_object.WriteEmbeddedFile(13, ar, index, &m_scene); }),
-              empty)
+    EXPECT_EQ(
+        ArchiveBytes::Written([&](CArchive& ar) { m_object.WriteEmbeddedFile(13, ar, index, &m_scene); }),
+        empty)
         << index;
   }
   EXPECT_EQ(ArchiveBytes::Written([&](CArchive& ar) { m_object.WriteEmbeddedFile(13, ar, 0, &m_scene); }),
@@ -223,15 +226,15 @@ TEST_F(CQor3DObjectArchiveTest, CraftedExtensionsStayInsideThePrivateFolder) {
     std::string used;
   };
   const Case cases[] = {
-      {"../../q9", "bin"}, {"a/b", "bin"},        {outside, "bin"},     {"", "bin"},
-      {"x\\y", "bin"},    {"tiff two", "bin"},   {"ninechars", "bin"}, {"..", "bin"},
-      {"png", "png"},     {"JPEG2000", "JPEG2000"},
+      {"../../q9", "bin"}, {"a/b", "bin"},       {outside, "bin"}, {"", "bin"},    {"x\\y", "bin"},
+      {"tiff two", "bin"}, {"ninechars", "bin"}, {"..", "bin"},    {"png", "png"}, {"JPEG2000", "JPEG2000"},
   };
   const Bytes content = Pattern(100);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     CScene scene(CTempFolder::Path());
-    ArchiveBytes::Read(Embedded(c.stored, content), [&](CArchive& ar) { m_object.ReadEmbeddedFile(13, ar, &scene); });
+    ArchiveBytes::Read(Embedded(c.stored, content),
+                       [&](CArchive& ar) { m_object.ReadEmbeddedFile(13, ar, &scene); });
     EXPECT_EQ(FileBytes(TempFile(scene, 1, c.used)), content);
     EXPECT_TRUE(CTempFolder::IsInside(TempFile(scene, 1, c.used).c_str()));
   }

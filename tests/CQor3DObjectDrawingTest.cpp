@@ -59,9 +59,7 @@ struct View {
   double left, right, bottom, top;
 
   void Apply() const { ClearToFrontView(left, right, bottom, top); }
-  int PixelX(double x) const {
-    return static_cast<int>((x - left) / (right - left) * GLTestContext::kWidth);
-  }
+  int PixelX(double x) const { return static_cast<int>((x - left) / (right - left) * GLTestContext::kWidth); }
   int PixelY(double y) const {
     return static_cast<int>((y - bottom) / (top - bottom) * GLTestContext::kHeight);
   }
@@ -74,9 +72,9 @@ const Rgba kBlack{0, 0, 0, 0};
 ::testing::AssertionResult ColorNear(const Rgba& got, double r, double g, double b) {
   auto near = [](uint8_t c, double v) { return std::abs(c - v * 255.0) <= 2.0; };
   if (near(got.r, r) && near(got.g, g) && near(got.b, b)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", "
-                                       << int(got.b) << "), expected (" << r * 255 << ", "
-                                       << g * 255 << ", " << b * 255 << ")";
+  return ::testing::AssertionFailure()
+         << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), expected (" << r * 255
+         << ", " << g * 255 << ", " << b * 255 << ")";
 }
 
 // The names hit by a selection-mode pick of one window pixel, the way the
@@ -273,8 +271,10 @@ TEST_F(CQor3DObjectDrawingTest, DrawLeavesTheMatrixStackAsItFoundIt) {
   struct Case {
     bool selected, withScene, immediate, matrixMode, shift;
   };
-  const Case cases[] = {{false, true, true, false, false}, {true, true, true, false, false},
-                        {true, true, false, true, false},  {true, false, true, false, false},
+  const Case cases[] = {{false, true, true, false, false},
+                        {true, true, true, false, false},
+                        {true, true, false, true, false},
+                        {true, false, true, false, false},
                         {true, true, true, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.selected << c.withScene << c.immediate << c.matrixMode << c.shift);
@@ -344,8 +344,10 @@ TEST_F(CQor3DObjectDrawingTest, PickingBoxFollowsTheOrientationUnlessFittedToSiz
   struct Case {
     bool matrixMode, fit, hitAlongX, hitAlongY;
   };
-  const Case cases[] = {{false, false, false, true}, {true, false, false, true},
-                        {false, true, true, false},  {true, true, true, false}};
+  const Case cases[] = {{false, false, false, true},
+                        {true, false, false, true},
+                        {false, true, true, false},
+                        {true, true, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "matrix " << c.matrixMode << " fit " << c.fit);
     CQor3DObject o;

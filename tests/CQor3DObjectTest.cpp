@@ -15,9 +15,9 @@ class ProbeObject : public CQor3DObject {
  public:
   using CQor3DObject::m_geometryDirty;
   using CQor3DObject::m_geometryList;
-  using CQor3DObject::m_transformList;
-  using CQor3DObject::m_textureTable;
   using CQor3DObject::m_scene;
+  using CQor3DObject::m_textureTable;
+  using CQor3DObject::m_transformList;
 };
 
 void Place(CQor3DObject& o, double x, double y, double z) {

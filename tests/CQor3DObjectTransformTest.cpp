@@ -133,8 +133,13 @@ TEST(ObjectPositionTest, SettersBoundXAndZToTheFloorAndKeepThePreviousPosition) 
     double value;
     double expected;
   };
-  const Case cases[] = {{0, 150.0, 100.0}, {0, -3.0, 0.0},   {0, 42.5, 42.5}, {2, -3.0, 0.0},
-                        {2, 250.0, 100.0}, {1, -3.0, -3.0}, {1, 250.0, 250.0},
+  const Case cases[] = {{0, 150.0, 100.0},
+                        {0, -3.0, 0.0},
+                        {0, 42.5, 42.5},
+                        {2, -3.0, 0.0},
+                        {2, 250.0, 100.0},
+                        {1, -3.0, -3.0},
+                        {1, 250.0, 250.0},
                         // A value that is not a number still lands on the floor.
                         {0, std::numeric_limits<double>::quiet_NaN(), 0.0},
                         {2, std::numeric_limits<double>::quiet_NaN(), 0.0}};
@@ -321,7 +326,7 @@ TEST(ObjectVectorTest, HeadingDegreesLiesInZeroTo360) {
   struct Case {
     double a, b, expected;
   };
-  const Case cases[] = {{-1, 0, 270}, {0, -1, 180}, {1, 0, 90},   {0, 1, 0},
+  const Case cases[] = {{-1, 0, 270}, {0, -1, 180},  {1, 0, 90},   {0, 1, 0},
                         {1, 1, 45},   {-1, -1, 225}, {-1, 1, 315}, {-0.0, -1, 180}};
   CQor3DObject object;
   for (const Case& c : cases)

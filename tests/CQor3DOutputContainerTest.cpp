@@ -28,7 +28,6 @@ class OutputContainerTest : public DisplayObjectTest {
     }
     return container;
   }
-
 };
 
 TEST_F(OutputContainerTest, ANewContainerIsAnEmptyGreyColumnBox) {
@@ -119,8 +118,9 @@ TEST_F(OutputContainerTest, AGaugeGetsTheLargestSquareOfItsCell) {
     int n;
     double gaugeX, gaugeY;
   };
-  const Case cases[] = {{false, 4, 1, 2, 0.25, 1.0}, {false, 2, 1, 2, 0.5, 1.0}, {false, 1, 1, 2, 0.5, 0.5},
-                        {true, 1, 4, 2, 1.0, 0.25},  {true, 1, 2, 2, 1.0, 0.5},  {true, 2, 1, 4, 0.125, 0.25}};
+  const Case cases[] = {{false, 4, 1, 2, 0.25, 1.0}, {false, 2, 1, 2, 0.5, 1.0},
+                        {false, 1, 1, 2, 0.5, 0.5},  {true, 1, 4, 2, 1.0, 0.25},
+                        {true, 1, 2, 2, 1.0, 0.5},   {true, 2, 1, 4, 0.125, 0.25}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.column ? "column " : "row ") + std::to_string(c.x) + " x " +
                  std::to_string(c.z) + " of " + std::to_string(c.n));
@@ -178,7 +178,8 @@ TEST_F(OutputContainerTest, BoxStylesDrawPlateWallsAndEdges) {
     int style;
     bool plate, wall;
   };
-  for (const Case& c : {Case{0, false, false}, Case{1, true, true}, Case{2, true, false}, Case{7, false, false}}) {
+  for (const Case& c :
+       {Case{0, false, false}, Case{1, true, true}, Case{2, true, false}, Case{7, false, false}}) {
     SCOPED_TRACE(c.style);
     container->SetBoxStyle(c.style);
     view.Apply();

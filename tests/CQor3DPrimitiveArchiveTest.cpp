@@ -86,7 +86,14 @@ TEST_F(CQor3DPrimitiveArchiveTest, OldCubeRecordsCarryTheirFaceTextures) {
   // Version 6: the base record's file, then bottom and top: three slots in
   // file order.
   CQor3DCubeObject cube;
-  LoadAll(cube, 6, BaseRecord().Int(0).Raw(EmbeddedBitmap(2)).Int(1).Raw(EmbeddedBitmap(4)).Int(0).Raw(EmbeddedBitmap(16)));
+  LoadAll(cube, 6,
+          BaseRecord()
+              .Int(0)
+              .Raw(EmbeddedBitmap(2))
+              .Int(1)
+              .Raw(EmbeddedBitmap(4))
+              .Int(0)
+              .Raw(EmbeddedBitmap(16)));
   EXPECT_EQ(cube.GetTextureId(), 1);
   EXPECT_EQ(cube.GetBottomTextureId(), 2);
   EXPECT_EQ(cube.GetTopTextureId(), 3);
@@ -131,7 +138,8 @@ TEST_F(CQor3DPrimitiveArchiveTest, OlderVersionsAreWrittenAsTheyAreRead) {
     EXPECT_EQ(scene.GetTextureIds()->GetSize(), 1);
 
     CQor3DPyramidObject pyramid;
-    const Bytes pyramidBytes = ArchiveBytes::Written([&](CArchive& ar) { m_pyramid.Save(version, ar, &m_scene); });
+    const Bytes pyramidBytes =
+        ArchiveBytes::Written([&](CArchive& ar) { m_pyramid.Save(version, ar, &m_scene); });
     EXPECT_EQ(ArchiveBytes::Read(pyramidBytes, [&](CArchive& ar) { pyramid.Load(version, ar, &scene); }), 0u);
     // Versions 5 and 6 also carry the file in the base record; every copy of
     // the same image names the slot the cube's copy took.

@@ -42,7 +42,8 @@ TEST(CQor3DRecordPoolTest, BlocksComeAndGoInAnyOrderAcrossSlabs) {
     for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
     std::shuffle(order.begin(), order.end(), std::mt19937(7));
     // Half given back and taken again: the others keep their bytes.
-    for (int i = 0; i < count / 2; ++i) pool.Free(blocks[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]);
+    for (int i = 0; i < count / 2; ++i)
+      pool.Free(blocks[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]);
     for (int i = 0; i < count / 2; ++i) {
       const int index = order[static_cast<std::size_t>(i)];
       blocks[static_cast<std::size_t>(index)] = pool.Allocate();

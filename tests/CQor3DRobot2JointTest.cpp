@@ -61,7 +61,13 @@ TEST_F(CQor3DRobot2JointTest, SolvesTheAnglesInClosedForm) {
       {"grown links stay grown", {0, 0, 0}, {2, 0, 0}, true, -90, -30, 60, 2},
       {"on the base", {0, 0, 0}, {0, 0, 0}, false, -90, 0, 0, 1.5},
       {"on a raised base", {3, 2, 1}, {3, 2, 1}, false, -90, 0, 0, 1.5},
-      {"straight below a raised base", {0, 1, 0}, {0, 0, 0}, false, -90, -109.47122063449069, 38.94244126898138,
+      {"straight below a raised base",
+       {0, 1, 0},
+       {0, 0, 0},
+       false,
+       -90,
+       -109.47122063449069,
+       38.94244126898138,
        1.5},
       {"straight below", {0, 0, 0}, {0, -2, 0}, false, -90, -131.8103148957786, 83.62062979155718, 1.5},
   };
@@ -89,17 +95,29 @@ TEST_F(CQor3DRobot2JointTest, TheTipReachesEveryTarget) {
     const Vec3 base = PositionOf(*arm);
     Vec3 offset = {near(random), near(random), near(random)};
     switch (kind(random)) {
-      case 0: offset = {0, -std::abs(offset.y) - 1e-3, 0}; break;  // straight below
-      case 1: offset = {0, std::abs(offset.y) + 1e-3, 0}; break;   // straight above
-      case 2: offset = {0, 0, 0}; break;                           // on the base
-      case 3: offset = offset * 20.0; break;                        // mostly beyond reach
-      case 4: offset = {1e-9, offset.y, 0}; break;                  // nearly vertical
-      default: break;
+      case 0:
+        offset = {0, -std::abs(offset.y) - 1e-3, 0};
+        break;  // straight below
+      case 1:
+        offset = {0, std::abs(offset.y) + 1e-3, 0};
+        break;  // straight above
+      case 2:
+        offset = {0, 0, 0};
+        break;  // on the base
+      case 3:
+        offset = offset * 20.0;
+        break;  // mostly beyond reach
+      case 4:
+        offset = {1e-9, offset.y, 0};
+        break;  // nearly vertical
+      default:
+        break;
     }
     const Vec3 target = base + offset;
     const double before = arm->GetLinkLength();
     arm->SetEndPoint(target.x, target.y, target.z);
-    SCOPED_TRACE(testing::Message() << "case " << i << " offset " << offset.x << " " << offset.y << " " << offset.z);
+    SCOPED_TRACE(testing::Message() << "case " << i << " offset " << offset.x << " " << offset.y << " "
+                                    << offset.z);
     ASSERT_FALSE(std::isnan(arm->GetBaseYaw()));
     ASSERT_FALSE(std::isnan(arm->GetShoulderAngle()));
     ASSERT_FALSE(std::isnan(arm->GetElbowAngle()));

@@ -28,7 +28,6 @@ class CQor3DRobotDrawingTest : public RobotArmTest {
       if ((Vec3{v.x, v.y, v.z} - p).Length() < tolerance) return true;
     return false;
   }
-
 };
 
 // The cone of the second link ends in the tip, half a unit below the target,
@@ -52,16 +51,36 @@ TEST_F(CQor3DRobotDrawingTest, StyleOneEndsItsConeAtTheTargetLowered) {
 
 void SelectStyle(CQor3DObject& arm, int style) {
   switch (style) {
-    case 1: arm.SetArmStyle1(); break;
-    case 2: arm.SetArmStyle2(); break;
-    case 3: arm.SetArmStyle3(); break;
-    case 4: arm.SetArmStyle4(); break;
-    case 5: arm.SetArmStyle5(); break;
-    case 6: arm.SetArmStyle6(); break;
-    case 7: arm.SetArmStyle7(); break;
-    case 8: arm.SetArmStyle8(); break;
-    case 9: arm.SetArmStyle9(); break;
-    default: arm.SetStyleLoadedModel(); break;
+    case 1:
+      arm.SetArmStyle1();
+      break;
+    case 2:
+      arm.SetArmStyle2();
+      break;
+    case 3:
+      arm.SetArmStyle3();
+      break;
+    case 4:
+      arm.SetArmStyle4();
+      break;
+    case 5:
+      arm.SetArmStyle5();
+      break;
+    case 6:
+      arm.SetArmStyle6();
+      break;
+    case 7:
+      arm.SetArmStyle7();
+      break;
+    case 8:
+      arm.SetArmStyle8();
+      break;
+    case 9:
+      arm.SetArmStyle9();
+      break;
+    default:
+      arm.SetStyleLoadedModel();
+      break;
   }
 }
 
@@ -101,7 +120,8 @@ TEST_F(CQor3DRobotDrawingTest, StyleFourFingersLeanByTheGripperFlag) {
     arm->SetGripper(open);
     const std::vector<FeedbackVertex> pieces = OfColour(Drawn(*arm), 0, 0, 0.9);
     double furthest = -1e300;
-    for (const FeedbackVertex& v : pieces) furthest = std::max(furthest, (Vec3{v.x, v.y, v.z} - elbow).Dot(axis));
+    for (const FeedbackVertex& v : pieces)
+      furthest = std::max(furthest, (Vec3{v.x, v.y, v.z} - elbow).Dot(axis));
     EXPECT_NEAR(furthest, 1.2 + 0.3 * std::cos(22.5 * M_PI / 180), 2e-3);
     int tips = 0;
     for (const FeedbackVertex& v : pieces) {

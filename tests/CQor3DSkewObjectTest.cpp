@@ -181,8 +181,8 @@ TEST_F(CQor3DSkewObjectTest, Skew2ResizeByFloorsAtOneHundredthAndLeavesTheRememb
   };
   // Starting from size (2, 2, 2).
   const Case cases[] = {
-      {-5, 0, 0.01, 2, 2}, {0.5f, 1, 2, 2.5, 2}, {-2, 2, 2, 2, 0.01},
-      {1, 3, 2, 2, 2},  // a uniform resize keeps the widget's size
+      {-5, 0, 0.01, 2, 2}, {0.5f, 1, 2, 2.5, 2},
+      {-2, 2, 2, 2, 0.01}, {1, 3, 2, 2, 2},  // a uniform resize keeps the widget's size
       {1, -1, 2, 2, 2},
   };
   for (const Case& c : cases) {

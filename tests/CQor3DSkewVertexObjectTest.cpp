@@ -47,7 +47,8 @@ ArchiveBytes BaseRecord(int version) {
 
 // One command record of versions 5 to 7: opcode and four doubles; the
 // back-references carry their index first, and 50 nothing after it.
-ArchiveBytes& OldCommand(ArchiveBytes& bytes, int opcode, double a, double b = 0, double c = 0, double d = 0) {
+ArchiveBytes& OldCommand(ArchiveBytes& bytes, int opcode, double a, double b = 0, double c = 0,
+                         double d = 0) {
   bytes.Int(opcode);
   if (opcode == 50 || opcode == 100) bytes.Int(static_cast<int>(a));
   if (opcode != 50) bytes.Doubles({a, b, c, d});
@@ -132,7 +133,8 @@ class CQor3DSkewVertexObjectTest : public GLTest {
 
 TEST(CQor3DVertexTest, RecordsStartAsZerosAndCopyWhatTheirConstructorsSay) {
   const CQor3DVertex fresh;
-  for (double value : {fresh.GetX(), fresh.GetU(), fresh.GetNormalZ(), fresh.GetColorB()}) EXPECT_EQ(value, 0.0);
+  for (double value : {fresh.GetX(), fresh.GetU(), fresh.GetNormalZ(), fresh.GetColorB()})
+    EXPECT_EQ(value, 0.0);
 
   CQor3DVertex full = Vertex(1, 2, 3, 0.25, 0.75);
   full.SetNormal(0, 0, 1);
@@ -170,8 +172,8 @@ TEST_F(CQor3DSkewVertexObjectTest, ExtendedSolidDrawsTrianglesAsZeroTwoOneAndOne
   for (CQor3DVertex* v : {&triangle->GetVertex0(), &triangle->GetVertex1(), &triangle->GetVertex2()})
     v->SetColor(0, 1, 0);
   solid.AddTrianglePolygon(triangle);
-  solid.AddQuadPolygon(new CQor3DQuadPolygon(Vertex(5, 5, 0), Vertex(6, 5, 0), Vertex(6, 6, 0), Vertex(5, 6, 0),
-                                             Vertex(0.0, 0.6, 0.8)));
+  solid.AddQuadPolygon(new CQor3DQuadPolygon(Vertex(5, 5, 0), Vertex(6, 5, 0), Vertex(6, 6, 0),
+                                             Vertex(5, 6, 0), Vertex(0.0, 0.6, 0.8)));
   ASSERT_EQ(solid.GetTrianglePolygons()->GetSize(), 1);
 
   // Called on its own, the builder compiles the polygons into the geometry
@@ -257,7 +259,8 @@ TEST_F(CQor3DSkewVertexObjectTest, OldBackReferencesCopyEarlierDistinctCommands)
       SCOPED_TRACE(std::string(c.name) + " in version " + std::to_string(version));
       ArchiveBytes bytes = BaseRecord(version);
       bytes.Int(static_cast<int>(c.stored.size()));
-      for (const Command& command : c.stored) OldCommand(bytes, command.opcode, command.a, command.b, command.c, command.d);
+      for (const Command& command : c.stored)
+        OldCommand(bytes, command.opcode, command.a, command.b, command.c, command.d);
       bytes.Int(0x5EC0);
       CQor3DSkewVertexObjectExt solid;
       EXPECT_EQ(ArchiveBytes::Read(bytes, [&](CArchive& ar) { solid.Load(version, ar, &m_scene); }), 4u);
@@ -435,7 +438,8 @@ TEST_F(CQor3DSkewVertexObjectTest, PlainRecordCarriesTexturesOnlyBeforeVersion7)
   CQor3DSkewVertexObjectExt fromOld;
   EXPECT_EQ(ArchiveBytes::Read(old, [&](CArchive& ar) { fromOld.Load(6, ar, &m_scene); }), 0u);
   ASSERT_EQ(m_scene.GetTextureIds()->GetSize(), 1);
-  ExpectCommands(fromOld, {{16, static_cast<double>(GLName(0)), 0, 0, 0}, {16, static_cast<double>(stored), 0, 0, 0}});
+  ExpectCommands(fromOld,
+                 {{16, static_cast<double>(GLName(0)), 0, 0, 0}, {16, static_cast<double>(stored), 0, 0, 0}});
 }
 
 TEST_F(CQor3DSkewVertexObjectTest, RecolouringRewritesTheDiffuseCommands) {
@@ -487,7 +491,8 @@ TEST_F(CQor3DSkewVertexObjectTest, PlainSolidResizesByItsRememberedProportions) 
 TEST_F(CQor3DSkewVertexObjectTest, ResetDeletesThePolygonsAndKeepsItsBasesRules) {
   CQor3DSkewVertexObject proportional;
   CQor3DSkewVertexObjectExt plain;
-  for (CQor3DObject* solid : {static_cast<CQor3DObject*>(&proportional), static_cast<CQor3DObject*>(&plain)}) {
+  for (CQor3DObject* solid :
+       {static_cast<CQor3DObject*>(&proportional), static_cast<CQor3DObject*>(&plain)}) {
     solid->AddTrianglePolygon(new CQor3DTrianglePolygon);
     solid->AddQuadPolygon(new CQor3DQuadPolygon);
     solid->SetOwnGeometry(FALSE);

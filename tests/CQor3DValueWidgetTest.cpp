@@ -184,7 +184,7 @@ TEST_F(ValueWidgetTest, LabelsArePlacedOnlyWithSizesThatCanBeDividedBy) {
     double x, y, z;
     bool placed;
   };
-  const Case cases[] = {{1, 1, 1, true},  {2, 0.5, -1, true}, {0, 1, 1, false},
+  const Case cases[] = {{1, 1, 1, true},  {2, 0.5, -1, true},  {0, 1, 1, false},
                         {1, 1, 0, false}, {1, kInf, 1, false}, {1, 1, kNaN, false}};
   CQor3DSkewObject2 parent;
   for (const Case& c : cases) {
@@ -238,12 +238,12 @@ TEST_F(ValueWidgetTest, AFlatGaugeDrawsItsDialWithoutLabels) {
 
 TEST_F(ValueWidgetTest, TextScalesKeepTheLabelsProportions) {
   struct Case {
-    double x, y;             // the widget's size X and Y
-    double px, pz;           // the parent's size X and Z; 0: no parent
+    double x, y;    // the widget's size X and Y
+    double px, pz;  // the parent's size X and Z; 0: no parent
     double sx, sy;
   };
-  const Case cases[] = {{2, 1, 0, 0, 0.5, 1.0},   {1, 2, 0, 0, 1.0, 0.5},   {1, 1, 0, 0, 1.0, 1.0},
-                        {2, 1, 4, 2, 0.25, 1.0},  {1, 1, 1, 3, 1.0, 1.0 / 3}, {0.5, 0.25, 2, 2, 0.5, 1.0}};
+  const Case cases[] = {{2, 1, 0, 0, 0.5, 1.0},  {1, 2, 0, 0, 1.0, 0.5},     {1, 1, 0, 0, 1.0, 1.0},
+                        {2, 1, 4, 2, 0.25, 1.0}, {1, 1, 1, 3, 1.0, 1.0 / 3}, {0.5, 0.25, 2, 2, 0.5, 1.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y) + " in " + std::to_string(c.px));
     CQor3DSkewObject2 parent;

@@ -139,7 +139,7 @@ TEST(SceneCamera, SidewaysAndVerticalTravel) {
 
 TEST(SceneCamera, TurnsAccumulateWithoutWrapping) {
   CScene scene("/tmp/");
-  scene.YawCamera(10.0f);       // the 3D mouse and right drags turn this way
+  scene.YawCamera(10.0f);  // the 3D mouse and right drags turn this way
   scene.YawCameraLeft(400.0f);
   scene.PitchCamera(100.0f);
   scene.PitchCameraDown(5.0f);

@@ -77,14 +77,14 @@ TEST_F(SceneConnectionTest, AnUnselectedConnectionAnswersWithItsEightHandleNames
     GLuint name;
     double x, y, z;
   } cases[] = {
-      {1, 30.3, 1.5, 30},   // start: X head
-      {2, 28, 3.7, 30},     // Y head
-      {3, 28, 1.5, 27.7},   // Z head, along -Z
-      {4, 34.3, 1.5, 30},   // end: X head
-      {5, 32, 3.7, 30},     // Y head
-      {6, 32, 1.5, 32.3},   // Z head, along +Z
-      {7, 28, 1.5, 30},     // start ball
-      {8, 32, 1.5, 30},     // end ball
+      {1, 30.3, 1.5, 30},  // start: X head
+      {2, 28, 3.7, 30},    // Y head
+      {3, 28, 1.5, 27.7},  // Z head, along -Z
+      {4, 34.3, 1.5, 30},  // end: X head
+      {5, 32, 3.7, 30},    // Y head
+      {6, 32, 1.5, 32.3},  // Z head, along +Z
+      {7, 28, 1.5, 30},    // start ball
+      {8, 32, 1.5, 30},    // end ball
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,7 +145,9 @@ TEST_F(SceneConnectionTest, ADocumentOfTexturedConnectionsOpensAndSavesBackByteF
   const std::vector<std::array<double, 4>> spots = {{10, 2, 10, 2}, {20, 0.5, 30, 1}, {5, 1, 40, 3}};
   ArchiveBytes b;
   b.Int(13);
-  b.Int(2).Raw(EmbeddedTextureRecord("bmp", BitmapBytes(4, 0, 0, 255))).Raw(EmbeddedTextureRecord("bmp", BitmapBytes(4, 0, 255, 0)));
+  b.Int(2)
+      .Raw(EmbeddedTextureRecord("bmp", BitmapBytes(4, 0, 0, 255)))
+      .Raw(EmbeddedTextureRecord("bmp", BitmapBytes(4, 0, 255, 0)));
   b.Int(3)
       .Raw(BaseRecord13(5, "belt", 0.2, 1, 0))
       .Raw(BaseRecord13(5, "chute", 0.4, 3, 1))
@@ -154,7 +156,12 @@ TEST_F(SceneConnectionTest, ADocumentOfTexturedConnectionsOpensAndSavesBackByteF
   for (double value : AnimationBox(spots)) b.Double(value);
   b.Int(3);
   for (int i = 0; i < 3; ++i) b.Raw(SpotRecord13(i, spots[i][0], spots[i][1], spots[i][2], spots[i][3]));
-  b.Int(1).Double(1.0).Int(3).Raw(StepRecord13(0, 12, 2, 10)).Raw(StepRecord13(1, 20, 3, 30)).Raw(StepRecord13(2, 6, 1, 41));
+  b.Int(1)
+      .Double(1.0)
+      .Int(3)
+      .Raw(StepRecord13(0, 12, 2, 10))
+      .Raw(StepRecord13(1, 20, 3, 30))
+      .Raw(StepRecord13(2, 6, 1, 41));
   const Bytes body = b.Get();
 
   const std::string path = TestFolder("connection-document") + "belts.3DQorAnimation";

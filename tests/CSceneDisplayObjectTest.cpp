@@ -22,7 +22,6 @@ class SceneDisplayObjectTest : public DisplayObjectTest {
     scene->AddObject(object, 10, 0, 10, 0);
     return object;
   }
-
 };
 
 TEST_F(SceneDisplayObjectTest, TheFactoryMakesTheDisplayObjectsAsReset) {

@@ -63,7 +63,7 @@ Bytes HandBuiltBody(int v) {
   if (v >= 7) b.Int(1).Raw(EmbeddedRecord("bmp", BitmapBytes(4, 0, 0, 255)));
   b.Int(3);
   b.Int(4).String("Box").Doubles({0.1, 0.2, 0.3}).Int(2);
-  if (v < 7) b.Int(-1);                                                     // no old texture
+  if (v < 7) b.Int(-1);                                                    // no old texture
   b.Int(0).Raw(EmbeddedRecord("bmp", BitmapBytes(8, 0, 255, 0))).Int(-1);  // bottom, top
   b.Int(2).String("Ball").Doubles({0.5, 0.6, 0.7}).Int(1);
   if (v < 7) b.Int(-1);
@@ -260,7 +260,8 @@ TEST_F(CSceneDocumentTest, StepsOfAnOpenedDocumentAreEditedAndDeletedOneByOne) {
     animation->AddObject(cube);
   }
   for (int s = 0; s < 3; ++s)
-    for (int i = s; i < 12; i += 3) animation->GetSequenceAt(s)->GetStepAt(i)->SetNestedAnimation(longName, 5, 95);
+    for (int i = s; i < 12; i += 3)
+      animation->GetSequenceAt(s)->GetStepAt(i)->SetNestedAnimation(longName, 5, 95);
   const Bytes body = BodyOf(scene, &animations.list);
 
   const std::size_t liveBefore = CQor3DAnimationSimulStep::GetPool().GetLiveCount();
@@ -346,7 +347,15 @@ TEST_F(CSceneDocumentTest, ASolidWithAMaterialInsideAPrimitiveOpensAndDraws) {
   ArchiveBytes body;
   body.Int(13).Int(0).Int(1);
   body.Int(16).String("").Doubles({0, 0, 0}).Int(1).Int(-1);
-  body.Int(5).Int(6).Int(3).Doubles({0, 0, 1}).Int(34).Doubles({0, 0, 0}).Int(24).Doubles({1, 1, 1, 1}).Int(7);
+  body.Int(5)
+      .Int(6)
+      .Int(3)
+      .Doubles({0, 0, 1})
+      .Int(34)
+      .Doubles({0, 0, 0})
+      .Int(24)
+      .Doubles({1, 1, 1, 1})
+      .Int(7);
   body.Int(0);
   ASSERT_EQ(body.Get().size(), 157u);
 
@@ -439,7 +448,8 @@ TEST_F(CSceneDocumentTest, ABodyCutAtAnyByteFails) {
   AnimationList animations;
   CQor3DAnimation* animation = animations.Add(scene, "a");
   animation->AddSequence(scene.CreateSequence(1.0));
-  for (double i = 0; i < scene.GetObjectList()->GetSize(); ++i) animation->AddObject(scene.GetObjectList()->GetAt(i));
+  for (double i = 0; i < scene.GetObjectList()->GetSize(); ++i)
+    animation->AddObject(scene.GetObjectList()->GetAt(i));
   const Bytes body = BodyOf(scene, &animations.list);
   ASSERT_EQ(scene.GetObjectList()->GetAt(1)->GetChildren()->GetSize(), 2);
 
@@ -467,7 +477,8 @@ TEST_F(CSceneDocumentTest, ABodyWithAnyByteOverwrittenReadsOrFailsCleanly) {
   AnimationList animations;
   CQor3DAnimation* animation = animations.Add(scene, "a");
   animation->AddSequence(scene.CreateSequence(1.0));
-  for (double i = 0; i < scene.GetObjectList()->GetSize(); ++i) animation->AddObject(scene.GetObjectList()->GetAt(i));
+  for (double i = 0; i < scene.GetObjectList()->GetSize(); ++i)
+    animation->AddObject(scene.GetObjectList()->GetAt(i));
   const Bytes body = BodyOf(scene, &animations.list);
 
   for (size_t at = 0; at < body.size(); ++at) {
@@ -490,7 +501,8 @@ TEST_F(CSceneDocumentTest, ABodyWithAnyByteOverwrittenReadsOrFailsCleanly) {
       // Imported as a nested document it gives an object or nothing.
       CScene importing;
       CQor3DObject* imported = nullptr;
-      EXPECT_NO_THROW(imported = importing.ImportAnimationDocument(Path("in.3DQorAnimation").c_str(), 18)) << at;
+      EXPECT_NO_THROW(imported = importing.ImportAnimationDocument(Path("in.3DQorAnimation").c_str(), 18))
+          << at;
       if (imported) {
         CScene::DeleteObjectTree(imported);
       } else {
@@ -506,8 +518,19 @@ TEST_F(CSceneDocumentTest, ABodyWithAnyByteOverwrittenReadsOrFailsCleanly) {
 TEST_F(CSceneDocumentTest, UnknownTypeCodesAndNegativeCountsAreFormatErrors) {
   for (int code : {12, 13, 14, 15, 26, -1}) {
     SCOPED_TRACE(code);
-    ExpectRejected(ArchiveBytes().Int(13).Int(0).Int(2).Int(2).String("s").Doubles({0, 0, 0}).Int(1).Int(-1).Int(code)
-                       .Int(0).Int(0).Get(),
+    ExpectRejected(ArchiveBytes()
+                       .Int(13)
+                       .Int(0)
+                       .Int(2)
+                       .Int(2)
+                       .String("s")
+                       .Doubles({0, 0, 0})
+                       .Int(1)
+                       .Int(-1)
+                       .Int(code)
+                       .Int(0)
+                       .Int(0)
+                       .Get(),
                    CArchiveException::badClass);
   }
   ExpectRejected(ArchiveBytes().Int(13).Int(-1).Int(0).Int(0).Get(), CArchiveException::badIndex);

@@ -64,8 +64,8 @@ class SceneDraggingTest : public SceneMouseTest {
   }
   // Holds the left button on o with the handle, moves the cursor by (dx, dy)
   // and checks how far two measures of o changed.
-  void ExpectDrag(CQor3DObject* o, Activation handle, float dx, float dy, Measure a,
-                  const Vec& byA, Measure b, const Vec& byB) {
+  void ExpectDrag(CQor3DObject* o, Activation handle, float dx, float dy, Measure a, const Vec& byA,
+                  Measure b, const Vec& byB) {
     HoldOn(o, handle);
     const Vec beforeA = a(o);
     const Vec beforeB = b(o);
@@ -241,8 +241,7 @@ TEST_F(SceneDraggingTest, ConnectionsMoveByTheStepDespiteTheirRaisedHeight) {
       {"connection, end y", 5, &CScene::ActivateTargetHandleY, 0, -10, {0, 0, 0}, {0, 0.05, 0}},
       {"connection, end z", 5, &CScene::ActivateTargetHandleZ, 0, -10, {0, 0, 0}, {0, 0, -0.05}},
       {"two-joint robot, y", 10, &CScene::ActivateAxisHandleY, 0, -10, {0, 0.05, 0}, {0, 0, 0}},
-      {"two-joint robot, end y", 10, &CScene::ActivateTargetHandleY, 0, 10, {0, 0, 0},
-       {0, -0.05, 0}},
+      {"two-joint robot, end y", 10, &CScene::ActivateTargetHandleY, 0, 10, {0, 0, 0}, {0, -0.05, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -364,8 +363,7 @@ TEST_F(SceneDraggingTest, FloorPointUnderTheCursor) {
     SCOPED_TRACE(c.pitch);
     LookFrom(30, 10, 40, c.pitch);
     Vec p;
-    scene->FloorPointUnderCursor(GLTestContext::kWidth / 2, GLTestContext::kHeight / 2, &p.x, &p.y,
-                                 &p.z);
+    scene->FloorPointUnderCursor(GLTestContext::kWidth / 2, GLTestContext::kHeight / 2, &p.x, &p.y, &p.z);
     ExpectNear(p, c.point, 1e-4);
   }
 }

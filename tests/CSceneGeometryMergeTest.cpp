@@ -159,10 +159,10 @@ TEST(SceneMatrixTest, InverseOfIdentityAndOfSingularMatrices) {
 TEST(SceneMatrixTest, MatrixTimesItsInverseIsTheIdentity) {
   const double c = std::cos(0.7), s = std::sin(0.7);
   const std::vector<std::vector<double>> matrices = {
-      {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 3, -4, 5, 1},                 // turn and move
-      {2, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, -3, 0, 0, 0, 0, 1},                // scale
-      {4, 7, 2, 3, 0, 5, 8, 1, 6, 2, 9, 4, 3, 1, 2, 7},                   // anything
-      {0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0},                   // permutation
+      {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 3, -4, 5, 1},   // turn and move
+      {2, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, -3, 0, 0, 0, 0, 1},  // scale
+      {4, 7, 2, 3, 0, 5, 8, 1, 6, 2, 9, 4, 3, 1, 2, 7},     // anything
+      {0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0},     // permutation
   };
   for (const std::vector<double>& m : matrices) {
     double inverse[16];
@@ -197,10 +197,10 @@ TEST(SceneMatrixTest, AxisTurnMultipliesFromTheLeftAndChangesNothing) {
     int axis;
     std::vector<double> expected;
   } cases[] = {
-      {0, rows({1, 3, -2, 4})},   // r0, r2, -r1, r3
-      {1, rows({-3, 2, 1, 4})},   // -r2, r1, r0, r3
-      {2, rows({2, -1, 3, 4})},   // r1, -r0, r2, r3
-      {7, rows({2, -1, 3, 4})},   // any other axis is z
+      {0, rows({1, 3, -2, 4})},  // r0, r2, -r1, r3
+      {1, rows({-3, 2, 1, 4})},  // -r2, r1, r0, r3
+      {2, rows({2, -1, 3, 4})},  // r1, -r0, r2, r3
+      {7, rows({2, -1, 3, 4})},  // any other axis is z
   };
   for (const auto& c : cases) {
     double product[16];

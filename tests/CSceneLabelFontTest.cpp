@@ -120,9 +120,9 @@ TEST_F(CSceneLabelFontTest, ObjectsAddedBeforeASecondBuildKeepTheirLists) {
 }
 
 TEST_F(CSceneLabelFontTest, ReleasingGivesTheContextItsFontBackAndKeepsTheLists) {
-  HFONT own = CreateFontA(-20, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                          OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                          DEFAULT_PITCH | FF_DONTCARE, "Courier MS");
+  HFONT own =
+      CreateFontA(-20, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Courier MS");
   HFONT original = SelectObject(&m_dc, own);
 
   m_scene->CreateLabelFont(&m_dc);

@@ -164,8 +164,8 @@ struct Md2Builder {
 
 // A decode of an exact heap copy, so that the sanitizers see any read past
 // the data.
-std::unique_ptr<CMd2ModelRecord> Decode(const Bytes& bytes, size_t size, int skinWidth = 256, int skinHeight = 128,
-                                        CString* error = nullptr) {
+std::unique_ptr<CMd2ModelRecord> Decode(const Bytes& bytes, size_t size, int skinWidth = 256,
+                                        int skinHeight = 128, CString* error = nullptr) {
   CString ignored;
   std::unique_ptr<uint8_t[]> copy(new uint8_t[size ? size : 1]);
   std::memcpy(copy.get(), bytes.data(), size);
@@ -183,7 +183,8 @@ bool DecodePcx(const Bytes& bytes, size_t size, CPcxTextureRecord* record, std::
 class CSceneMd2ReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_folder = TestFolder(std::string("md2-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_folder =
+        TestFolder(std::string("md2-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     glBindTexture(GL_TEXTURE_2D, 0);
   }
   std::string WriteFile(const std::string& name, const Bytes& bytes) {
@@ -238,19 +239,64 @@ TEST_F(CSceneMd2ReaderTest, BadModelsGiveNull) {
   const std::vector<BadModel> cases = {
       {"identifier", [](Md2Builder& m) { m.ident[3] = '3'; }, "not an MD2 model"},
       {"version byte", [](Md2Builder& m) { m.version = 7; }, "version 8"},
-      {"negative vertex count", [](Md2Builder& m) { m.overrides = {{6, -1}}; }, "negative"},
-      {"negative frame count", [](Md2Builder& m) { m.overrides = {{10, -3}}; }, "negative"},
-      {"negative frame size", [](Md2Builder& m) { m.overrides = {{4, -52}}; }, "negative"},
-      {"frames too short for their vertices", [](Md2Builder& m) { m.overrides = {{4, 51}}; }, "too short for"},
-      {"huge vertex count", [](Md2Builder& m) { m.overrides = {{6, 0x7FFFFFFF}, {4, 0x7FFFFFFF}}; }, "too short for"},
-      {"frame count past the end", [](Md2Builder& m) { m.overrides = {{10, 3}}; }, beyond},
-      {"huge frame count", [](Md2Builder& m) { m.overrides = {{10, 0x7FFFFFFF}}; }, beyond},
-      {"texture coordinates past the end", [](Md2Builder& m) { m.overrides = {{7, 1000}}; }, beyond},
-      {"triangles past the end", [](Md2Builder& m) { m.overrides = {{8, 1000}}; }, beyond},
-      {"frame offset past the end", [](Md2Builder& m) { m.overrides = {{14, 0x7FFFFFF0}}; }, beyond},
-      {"negative offset", [](Md2Builder& m) { m.overrides = {{12, -4}}; }, beyond},
+      {"negative vertex count",
+       [](Md2Builder& m) {
+         m.overrides = {{6, -1}};
+       },
+       "negative"},
+      {"negative frame count",
+       [](Md2Builder& m) {
+         m.overrides = {{10, -3}};
+       },
+       "negative"},
+      {"negative frame size",
+       [](Md2Builder& m) {
+         m.overrides = {{4, -52}};
+       },
+       "negative"},
+      {"frames too short for their vertices",
+       [](Md2Builder& m) {
+         m.overrides = {{4, 51}};
+       },
+       "too short for"},
+      {"huge vertex count",
+       [](Md2Builder& m) {
+         m.overrides = {{6, 0x7FFFFFFF}, {4, 0x7FFFFFFF}};
+       },
+       "too short for"},
+      {"frame count past the end",
+       [](Md2Builder& m) {
+         m.overrides = {{10, 3}};
+       },
+       beyond},
+      {"huge frame count",
+       [](Md2Builder& m) {
+         m.overrides = {{10, 0x7FFFFFFF}};
+       },
+       beyond},
+      {"texture coordinates past the end",
+       [](Md2Builder& m) {
+         m.overrides = {{7, 1000}};
+       },
+       beyond},
+      {"triangles past the end",
+       [](Md2Builder& m) {
+         m.overrides = {{8, 1000}};
+       },
+       beyond},
+      {"frame offset past the end",
+       [](Md2Builder& m) {
+         m.overrides = {{14, 0x7FFFFFF0}};
+       },
+       beyond},
+      {"negative offset",
+       [](Md2Builder& m) {
+         m.overrides = {{12, -4}};
+       },
+       beyond},
       {"triangle vertex index out of range", [](Md2Builder& m) { m.triangles[0][1] = 3; }, "names a vertex"},
-      {"triangle texture index out of range", [](Md2Builder& m) { m.triangles[0][5] = 0xFFFF; }, "names a vertex"},
+      {"triangle texture index out of range", [](Md2Builder& m) { m.triangles[0][5] = 0xFFFF; },
+       "names a vertex"},
   };
   const Bytes skin = PcxBuilder().Fill(1).Build();
   for (const BadModel& c : cases) {
@@ -295,7 +341,8 @@ TEST_F(CSceneMd2ReaderTest, PcxRunsPaddingAndPalette) {
   WriteFileBytes(path, padded.Build());
   std::unique_ptr<uint8_t[]> read(m_scene.ReadPcxImage(path.c_str(), &record));
   ASSERT_NE(read, nullptr) << m_scene.GetLastImportError();
-  EXPECT_EQ(std::vector<uint8_t>(read.get(), read.get() + 9), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(std::vector<uint8_t>(read.get(), read.get() + 9),
+            (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
   EXPECT_EQ(m_scene.ReadPcxImage(path.c_str(), nullptr), nullptr);
 }
 
@@ -303,7 +350,8 @@ TEST_F(CSceneMd2ReaderTest, SkinsAreScaledToPowersOfTwo) {
   struct SizeCase {
     int width, height, scaledWidth, scaledHeight;
   };
-  for (const SizeCase& c : {SizeCase{256, 256, 256, 256}, SizeCase{300, 200, 256, 128}, SizeCase{1, 3, 1, 2}}) {
+  for (const SizeCase& c :
+       {SizeCase{256, 256, 256, 256}, SizeCase{300, 200, 256, 128}, SizeCase{1, 3, 1, 2}}) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     PcxBuilder skin;
     skin.width = c.width;
@@ -339,9 +387,14 @@ TEST_F(CSceneMd2ReaderTest, BadSkinsGiveNull) {
       {"no marker", [](PcxBuilder& p) { p.marker = 0; }, "no palette"},
       {"inverted window", [](PcxBuilder& p) { p.xMin = 10, p.width = -2; }, "window"},
       {"lines shorter than the width", [](PcxBuilder& p) { p.lineBytes = 1; }, "shorter than its width"},
-      {"a window too large", [](PcxBuilder& p) { p.xMin = 0, p.width = 65535, p.height = 65535; }, "too large"},
+      {"a window too large", [](PcxBuilder& p) { p.xMin = 0, p.width = 65535, p.height = 65535; },
+       "too large"},
       {"runs that reach the palette", [](PcxBuilder& p) { p.encoded.pop_back(); }, runInto},
-      {"a run without its value", [](PcxBuilder& p) { p.encoded = {1, 2, 3, 0xC1}; }, runInto},
+      {"a run without its value",
+       [](PcxBuilder& p) {
+         p.encoded = {1, 2, 3, 0xC1};
+       },
+       runInto},
       {"a file too short for its lines", [](PcxBuilder& p) { p.height = 200; }, runInto},
   };
   for (const BadSkin& c : cases) {

@@ -30,7 +30,8 @@ std::vector<Point> Values(const CQor3DObject* object, int opcode) {
   std::vector<Point> out;
   const CQor3DGLCommandArray& commands = object->GetCommands();
   for (int i = 0; i < commands.GetSize(); ++i)
-    if (commands[i]->GetOpcode() == opcode) out.push_back({commands[i]->GetA(), commands[i]->GetB(), commands[i]->GetC()});
+    if (commands[i]->GetOpcode() == opcode)
+      out.push_back({commands[i]->GetA(), commands[i]->GetB(), commands[i]->GetC()});
   return out;
 }
 
@@ -67,7 +68,9 @@ class CSceneModelImportTest : public GLTest {
     WriteText(m_folder + name, text);
     return m_folder + name;
   }
-  Owned Import(const std::string& path, int mode = 0) { return Owned(m_scene->ImportFile(path.c_str(), mode)); }
+  Owned Import(const std::string& path, int mode = 0) {
+    return Owned(m_scene->ImportFile(path.c_str(), mode));
+  }
   CQor3DObject* Template(int i = 0) { return m_scene->GetLoadedObjectList()->GetAt(i); }
   int TemplateCount() { return static_cast<int>(m_scene->GetLoadedObjectList()->GetSize()); }
   // Every recorded vertex lies in the unit box around the origin.
@@ -83,9 +86,9 @@ class CSceneModelImportTest : public GLTest {
 };
 
 TEST_F(CSceneModelImportTest, ModelFormatsByExtension) {
-  const std::pair<const char*, int> table[] = {{"dxf", 0}, {"wrl", 18}, {"obj", 8}, {"3ds", 6}, {"asc", 6},
-                                               {"prj", 6}, {"rtg", 23}, {"lwo", 3}, {"lp", 21}, {"iob", 2},
-                                               {"stl", 9}, {"dae", 42}, {"STL", -10}, {"skp", -10}, {"", -10}};
+  const std::pair<const char*, int> table[] = {
+      {"dxf", 0}, {"wrl", 18}, {"obj", 8}, {"3ds", 6},  {"asc", 6},   {"prj", 6},   {"rtg", 23}, {"lwo", 3},
+      {"lp", 21}, {"iob", 2},  {"stl", 9}, {"dae", 42}, {"STL", -10}, {"skp", -10}, {"", -10}};
   for (const auto& [extension, code] : table) EXPECT_EQ(CScene::GetModelFormat(extension), code) << extension;
 }
 
@@ -200,9 +203,9 @@ TEST_F(CSceneModelImportTest, LaterModeReusesTheFirstLoad) {
 
 TEST_F(CSceneModelImportTest, RefusedAndUnreadableFilesGiveACubeAndCacheNothing) {
   const std::string noDot = Write("model", AsciiStl());
-  const std::string cases[] = {Write("model.xyz", AsciiStl()), noDot, Write("model.skp", "not a model"),
-                               m_folder + "missing.obj", Write("empty.obj", "# nothing\n"),
-                               Write("broken.3ds", "MM\x02")};
+  const std::string cases[] = {Write("model.xyz", AsciiStl()),    noDot,
+                               Write("model.skp", "not a model"), m_folder + "missing.obj",
+                               Write("empty.obj", "# nothing\n"), Write("broken.3ds", "MM\x02")};
   for (const std::string& path : cases) {
     Owned object = Import(path);
     ASSERT_TRUE(object) << path;
@@ -278,8 +281,7 @@ TEST_F(CSceneModelImportTest, ProportionalImportKeepsTheProportions) {
 }
 
 TEST_F(CSceneModelImportTest, LinesAndPointsOfAnObj) {
-  const std::string path =
-      Write("lines.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 1\nf 1 2 3\nl 1 4\np 2\n");
+  const std::string path = Write("lines.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 1\nf 1 2 3\nl 1 4\np 2\n");
   Owned object = Import(path);
   ASSERT_TRUE(object);
   const std::vector<int> opcodes = Opcodes(object.get());

@@ -35,7 +35,14 @@ ArchiveBytes Animation(const std::string& name, std::initializer_list<double> ex
   b.String(name).Doubles(extentAndCentre).Doubles({0, 0, 0, 0, 0, 0});
   b.Int(static_cast<int>(objects.size()));
   for (int index : objects)
-    b.Int(index).Bool(true).Doubles({1, 2, 3, 0, 0, 0}).Doubles({1, 1, 1}).Bool(false).String("").Double(0).Bool(false);
+    b.Int(index)
+        .Bool(true)
+        .Doubles({1, 2, 3, 0, 0, 0})
+        .Doubles({1, 1, 1})
+        .Bool(false)
+        .String("")
+        .Double(0)
+        .Bool(false);
   return b.Int(0);
 }
 
@@ -45,7 +52,9 @@ Bytes Body(int objectCount, const ArchiveBytes& objects, int animationCount, con
 }
 
 // A nested entry of a version-13 body: code 18, the name, the body.
-ArchiveBytes NestedEntry(const std::string& name, const Bytes& body) { return ArchiveBytes().Int(18).String(name).Raw(body); }
+ArchiveBytes NestedEntry(const std::string& name, const Bytes& body) {
+  return ArchiveBytes().Int(18).String(name).Raw(body);
+}
 
 // Bodies nested depth levels deep, the innermost empty.
 Bytes NestedChain(int depth) {
@@ -76,7 +85,9 @@ class CSceneNestedImportTest : public ::testing::Test {
   // Reads the bytes as a nested body of the code; the caller owns the result.
   OwnedObject ReadNested(const Bytes& bytes, int code = 18) {
     OwnedObject object;
-    EXPECT_EQ(ArchiveBytes::Read(bytes, [&](CArchive& ar) { object.reset(m_scene.ReadNestedContent(ar, code)); }), 0u);
+    EXPECT_EQ(
+        ArchiveBytes::Read(bytes, [&](CArchive& ar) { object.reset(m_scene.ReadNestedContent(ar, code)); }),
+        0u);
     return object;
   }
   template <class Owner>
@@ -176,8 +187,8 @@ TEST_F(CSceneNestedImportTest, UnusableBoundsKeepTheDefaultScaleAboutCentreZero)
 }
 
 TEST_F(CSceneNestedImportTest, ANegativeCodeEndsTheObjectList) {
-  const auto object =
-      ReadNested(Body(3, ArchiveBytes().Raw(SphereEntry("ball")).Int(-1), 1, Animation("a", {1, 1, 1, 0, 0, 0}, {0})));
+  const auto object = ReadNested(
+      Body(3, ArchiveBytes().Raw(SphereEntry("ball")).Int(-1), 1, Animation("a", {1, 1, 1, 0, 0, 0}, {0})));
   ASSERT_TRUE(object);
   EXPECT_EQ(object->GetChildren()->GetSize(), 1);
   EXPECT_EQ(AsNested(object).GetAnimations()->GetSize(), 1);
@@ -185,7 +196,8 @@ TEST_F(CSceneNestedImportTest, ANegativeCodeEndsTheObjectList) {
 
 // Code 19 keeps the children and drops the animations.
 TEST_F(CSceneNestedImportTest, Code19TakesTheChildrenWithoutAnimations) {
-  const auto object = ReadNested(Body(1, SphereEntry("ball"), 1, Animation("a", {1, 1, 1, 0, 0, 0}, {0})), 19);
+  const auto object =
+      ReadNested(Body(1, SphereEntry("ball"), 1, Animation("a", {1, 1, 1, 0, 0, 0}, {0})), 19);
   ASSERT_TRUE(object);
   EXPECT_NE(dynamic_cast<CQor3DAnimationObjectExt*>(object.get()), nullptr);
   EXPECT_EQ(object->GetChildren()->GetSize(), 1);
@@ -260,7 +272,8 @@ TEST_F(CSceneNestedImportTest, NestedEntriesOfTheMainBodyByVersion) {
 // stays, and nothing leaks.
 TEST_F(CSceneNestedImportTest, AFailingNestedBodyFailsTheDocument) {
   const Bytes broken = Body(2, ArchiveBytes().Raw(SphereEntry("ball")).Int(14), 0, {});
-  const Bytes document = Body(2, ArchiveBytes().Raw(SphereEntry("outer")).Raw(NestedEntry("n", broken)), 0, {});
+  const Bytes document =
+      Body(2, ArchiveBytes().Raw(SphereEntry("outer")).Raw(NestedEntry("n", broken)), 0, {});
   ExpectDocumentRejected(Path("in.3DQorAnimation"), document, CArchiveException::badClass);
 }
 
@@ -323,14 +336,16 @@ TEST_F(CSceneNestedImportTest, ImportedTextureIdsNameTheImportedTextures) {
   WriteFileBytes(Path("host.bmp"), BitmapBytes(4, 0, 0, 255));
   ASSERT_EQ(m_scene.LoadTextureFile(Path("host.bmp").c_str(), Path("host.bmp").c_str()), 0);
 
-  std::unique_ptr<CQor3DObject> other(m_scene.ImportAnimationDocument(SmallDocument("other.3DQorAnimation", 8, 255).c_str(), 18));
+  std::unique_ptr<CQor3DObject> other(
+      m_scene.ImportAnimationDocument(SmallDocument("other.3DQorAnimation", 8, 255).c_str(), 18));
   ASSERT_TRUE(other);
   const int slot = other->GetChildren()->GetAt(0)->GetTextureId();
   EXPECT_EQ(slot, 1);
   EXPECT_EQ(TextureLevelSize(m_scene, slot), std::make_pair(8, 8));
 
   // The same image again takes no new slot.
-  std::unique_ptr<CQor3DObject> same(m_scene.ImportAnimationDocument(SmallDocument("same.3DQorAnimation", 8, 255).c_str(), 18));
+  std::unique_ptr<CQor3DObject> same(
+      m_scene.ImportAnimationDocument(SmallDocument("same.3DQorAnimation", 8, 255).c_str(), 18));
   EXPECT_EQ(same->GetChildren()->GetAt(0)->GetTextureId(), 1);
   EXPECT_EQ(m_scene.GetTextureIds()->GetSize(), 2);
 }
@@ -345,7 +360,9 @@ TEST_F(CSceneNestedImportTest, AnObjectRecordRepeatingATextureNamesItsSlot) {
   CQor3DObject reader;
   auto slotOf = [&](const Bytes& record) {
     int slot = -2;
-    EXPECT_EQ(ArchiveBytes::Read(record, [&](CArchive& ar) { slot = reader.ReadEmbeddedFile(13, ar, &m_scene); }), 0u);
+    EXPECT_EQ(
+        ArchiveBytes::Read(record, [&](CArchive& ar) { slot = reader.ReadEmbeddedFile(13, ar, &m_scene); }),
+        0u);
     return slot;
   };
   EXPECT_EQ(slotOf(known), 0);

@@ -26,7 +26,8 @@ const char* const kTexCoords = "vt 0.1 0.2\nvt 0.3 0.4\nvt 0.5 0.6\n";
 class CSceneObjReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_folder = TestFolder(std::string("obj-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_folder =
+        TestFolder(std::string("obj-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
 
   std::string Write(const std::string& text, const std::string& name = "model.obj") {
@@ -70,23 +71,28 @@ struct FaceCase {
 TEST_F(CSceneObjReaderTest, FacesBecomeTrianglesAndQuadsWithTheirTextureCoordinates) {
   const std::string v = kVertices;
   const std::string vt = kTexCoords;
-  const std::string square =
-      "Q (0,0,0;0,0) (1,0,0;1,0) (1,1,0;1,1) (0,1,0;0,1)";
+  const std::string square = "Q (0,0,0;0,0) (1,0,0;1,0) (1,1,0;1,1) (0,1,0;0,1)";
   const std::string triangle = "T (0,0,0;0,0) (1,0,0;1,0) (1,1,0;1,1)";
   const std::string ownCoords = "T (0,0,0;0.1,0.2) (1,0,0;0.3,0.4) (1,1,0;0.5,0.6)";
   const std::vector<FaceCase> cases = {
       {"quad with default coordinates", v + "f 1 2 3 4\n", {square}},
       {"triangle", v + "f 1 2 3\n", {triangle}},
-      {"five corners make a fan of three triangles", v + "f 1 2 3 4 5\n",
+      {"five corners make a fan of three triangles",
+       v + "f 1 2 3 4 5\n",
        {triangle, "T (0,0,0;0,0) (1,1,0;1,0) (0,1,0;1,1)", "T (0,0,0;0,0) (0,1,0;1,0) (0,0,1;1,1)"}},
       {"v/t", v + vt + "f 1/1 2/2 3/3\n", {ownCoords}},
-      {"v/t/n, normal indices ignored", v + vt + "vn 0 0 1\nvn 0 0 1\nvn 0 0 1\nf 1/1/1 2/2/2 3/3/3\n", {ownCoords}},
+      {"v/t/n, normal indices ignored",
+       v + vt + "vn 0 0 1\nvn 0 0 1\nvn 0 0 1\nf 1/1/1 2/2/2 3/3/3\n",
+       {ownCoords}},
       {"v//n has no texture index", v + "vn 0 0 1\nf 1//1 2//1 3//1\n", {triangle}},
-      {"a corner without coordinates keeps its default", v + vt + "f 1/3 2 3/1\n",
+      {"a corner without coordinates keeps its default",
+       v + vt + "f 1/3 2 3/1\n",
        {"T (0,0,0;0.5,0.6) (1,0,0;1,0) (1,1,0;0.1,0.2)"}},
-      {"vt with three numbers", v + "vt 0.5 0.25 0\nf 1/1 2/1 3/1\n",
+      {"vt with three numbers",
+       v + "vt 0.5 0.25 0\nf 1/1 2/1 3/1\n",
        {"T (0,0,0;0.5,0.25) (1,0,0;0.5,0.25) (1,1,0;0.5,0.25)"}},
-      {"a double space and tabs", "v 1  2 3\nv\t4 5\t 6\nv 7 8 9  \nf  1   2\t3\n",
+      {"a double space and tabs",
+       "v 1  2 3\nv\t4 5\t 6\nv 7 8 9  \nf  1   2\t3\n",
        {"T (1,2,3;0,0) (4,5,6;1,0) (7,8,9;1,1)"}},
       {"a last line without a line break", v + "f 1 2 3", {triangle}},
       {"Windows line ends", "v 0 0 0\r\nv 1 0 0\r\nv 1 1 0\r\nf 1 2 3\r\n", {triangle}},
@@ -94,7 +100,8 @@ TEST_F(CSceneObjReaderTest, FacesBecomeTrianglesAndQuadsWithTheirTextureCoordina
       {"many empty lines", v + std::string(40, '\n') + "f 1 2 3\n", {triangle}},
       {"faces before their vertices", "f 1 2 3\n" + v, {triangle}},
       {"other statements ignored",
-       "mtllib a.mtl\no thing\ng part\ns 1\nusemtl red\n" + v + "s off\nf 1 2 3\n# end\n", {triangle}},
+       "mtllib a.mtl\no thing\ng part\ns 1\nusemtl red\n" + v + "s off\nf 1 2 3\n# end\n",
+       {triangle}},
       {"no faces", v, {}},
   };
   for (const FaceCase& c : cases) {

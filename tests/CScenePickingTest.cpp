@@ -229,8 +229,7 @@ TEST_F(ScenePickingTest, HandleWinsUnlessAnObjectComesLaterAndNearer) {
     SCOPED_TRACE(c.what);
     const float handleZ = c.handleNearer ? 32 : 28;
     const float objectZ = c.handleNearer ? 28 : 32;
-    CQor3DObject* handle =
-        c.handleFirst ? AddNamedCube(CScene::kAxisHandleX, 30, 1, handleZ) : nullptr;
+    CQor3DObject* handle = c.handleFirst ? AddNamedCube(CScene::kAxisHandleX, 30, 1, handleZ) : nullptr;
     CQor3DObject* object = AddCube(30, 1, objectZ);
     if (!handle) handle = AddNamedCube(CScene::kAxisHandleX, 30, 1, handleZ);
     scene->SelectObject(aside);
@@ -260,9 +259,8 @@ TEST_F(ScenePickingTest, ReservedNamesAreAMissThatCtrlIgnores) {
     GLuint name;
     bool miss;
   } cases[] = {
-      {"unnamed", 0, false},   {"nothing (9)", 9, true},  {"first reserved", 11, true},
-      {"grid", 25, true},      {"floor alone", 26, true}, {"reserved", 30, true},
-      {"last reserved", 50, true},
+      {"unnamed", 0, false},     {"nothing (9)", 9, true}, {"first reserved", 11, true}, {"grid", 25, true},
+      {"floor alone", 26, true}, {"reserved", 30, true},   {"last reserved", 50, true},
   };
   for (const auto& c : cases) {
     for (bool ctrl : {false, true}) {

@@ -45,7 +45,8 @@ class ProbeObject : public CQor3DObject {
  private:
   void Misbehave() {
     switch (fault) {
-      case Fault::kNone: return;
+      case Fault::kNone:
+        return;
       case Fault::kPushedMatrices:
         glPushMatrix();
         glPushMatrix();
@@ -223,9 +224,9 @@ TEST_F(CSceneRenderTest, GridDrawsAHundredLinesEachWayEverySixthDark) {
 // A drawing that throws half way must not cost the rest of the frame, or the
 // next frames: the picture is the one drawn without that object.
 TEST_F(CSceneRenderTest, ObjectThatThrowsIsSkippedWithTheGLStateRestored) {
-  const ProbeObject::Fault faults[] = {
-      ProbeObject::Fault::kPushedMatrices, ProbeObject::Fault::kInsideBegin,
-      ProbeObject::Fault::kCompilingList, ProbeObject::Fault::kProjectionPushed};
+  const ProbeObject::Fault faults[] = {ProbeObject::Fault::kPushedMatrices, ProbeObject::Fault::kInsideBegin,
+                                       ProbeObject::Fault::kCompilingList,
+                                       ProbeObject::Fault::kProjectionPushed};
   LookDownAt(50.0, 50.0, 6.0);
   ProbeObject* before = AddProbe(49.0f, 50.0f);
   ProbeObject* thrower = AddProbe(50.0f, 50.0f);
@@ -234,8 +235,8 @@ TEST_F(CSceneRenderTest, ObjectThatThrowsIsSkippedWithTheGLStateRestored) {
 
   thrower->SetVisible(false);
   const std::vector<Rgba> expected = Render();
-  ASSERT_GT(static_cast<int>(expected.size()) - static_cast<int>(std::count(
-                                                      expected.begin(), expected.end(), kWhite)),
+  ASSERT_GT(static_cast<int>(expected.size()) -
+                static_cast<int>(std::count(expected.begin(), expected.end(), kWhite)),
             1000);
   thrower->SetVisible(true);
 
@@ -354,8 +355,8 @@ class CSceneRenderPictureTest : public CSceneRenderTest {
   void SetUp() override {
     CSceneRenderTest::SetUp();
     m_buffer.resize(size_t(kSize) * kSize * 4);
-    ASSERT_TRUE(OSMesaMakeCurrent(OSMesaGetCurrentContext(), m_buffer.data(), GL_UNSIGNED_BYTE,
-                                  kSize, kSize));
+    ASSERT_TRUE(
+        OSMesaMakeCurrent(OSMesaGetCurrentContext(), m_buffer.data(), GL_UNSIGNED_BYTE, kSize, kSize));
     m_scene->InitGL();
     m_scene->Resize(kSize, kSize);
   }

@@ -22,8 +22,8 @@ class SceneRobotTest : public SceneMouseTest {
  protected:
   // As the robot-part command makes an arm: added at (30, 0.5, 30), style 10,
   // the four parts, the target (30, 2, 30) and then links of 2.
-  CQor3DRobot2Joint* AddArmWithParts(const std::string& head, const std::string& upper, const std::string& lower,
-                                     const std::string& base) {
+  CQor3DRobot2Joint* AddArmWithParts(const std::string& head, const std::string& upper,
+                                     const std::string& lower, const std::string& base) {
     scene->CompactObjectList();
     CQor3DRobot2Joint* arm = NewArm(*scene);
     scene->AddObject(arm, 30, 0.5f, 30, 0);
@@ -63,12 +63,13 @@ TEST_F(SceneRobotTest, FourGoodFilesGiveFourChildrenDrawnFromTheirTemplates) {
   const std::string folder = TestFolder("robot-parts");
   const std::string names[4] = {"head.obj", "upper.obj", "lower.obj", "base.obj"};
   for (const std::string& name : names) WriteText(folder + name, BoxObj());
-  CQor3DRobot2Joint* arm = AddArmWithParts(folder + names[0], folder + names[1], folder + names[2], folder + names[3]);
+  CQor3DRobot2Joint* arm =
+      AddArmWithParts(folder + names[0], folder + names[1], folder + names[2], folder + names[3]);
   EXPECT_EQ(arm->GetArmStyle(), 10);
   EXPECT_EQ(scene->GetObjectList()->GetSize(), 1.0) << "the parts are not objects of the scene";
   ASSERT_EQ(arm->GetChildren()->GetSize(), 4.0);
-  const int lists[4] = {arm->GetHeadDisplayList(), arm->GetUpperArmDisplayList(), arm->GetLowerArmDisplayList(),
-                        arm->GetBaseDisplayList()};
+  const int lists[4] = {arm->GetHeadDisplayList(), arm->GetUpperArmDisplayList(),
+                        arm->GetLowerArmDisplayList(), arm->GetBaseDisplayList()};
   const double firstTurn[4] = {0, 0, 90, 0};  // about X, as each part was imported
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(names[i]);
@@ -99,7 +100,8 @@ TEST_F(SceneRobotTest, FourGoodFilesGiveFourChildrenDrawnFromTheirTemplates) {
 TEST_F(SceneRobotTest, AFileThatCannotBeImportedGivesACubeThatDrawsNothing) {
   const std::string folder = TestFolder("robot-bad-part");
   WriteText(folder + "good.obj", BoxObj());
-  CQor3DRobot2Joint* arm = AddArmWithParts(folder + "good.obj", "", folder + "missing.obj", folder + "good.obj");
+  CQor3DRobot2Joint* arm =
+      AddArmWithParts(folder + "good.obj", "", folder + "missing.obj", folder + "good.obj");
   ASSERT_EQ(arm->GetChildren()->GetSize(), 4.0);
   EXPECT_EQ(arm->GetChildren()->GetAt(1)->GetTypeCode(), 4);
   EXPECT_EQ(arm->GetChildren()->GetAt(2)->GetTypeCode(), 4);
@@ -134,7 +136,8 @@ TEST_F(SceneRobotTest, DeletingTheArmFreesEachPartOnce) {
   WriteText(folder + "part.obj", BoxObj());
   for (bool throughScene : {true, false}) {
     SCOPED_TRACE(throughScene);
-    CQor3DRobot2Joint* arm = AddArmWithParts(folder + "part.obj", folder + "part.obj", "", folder + "part.obj");
+    CQor3DRobot2Joint* arm =
+        AddArmWithParts(folder + "part.obj", folder + "part.obj", "", folder + "part.obj");
     int deaths = 0;
     arm->GetChildren()->Add(new CountedObject(&deaths));
     ASSERT_EQ(arm->GetChildren()->GetSize(), 5.0);
@@ -174,7 +177,8 @@ TEST_F(SceneRobotTest, ADocumentOfTexturedRobotsOpensAndSavesBackByteForByte) {
   prefix.Int(1).String("Initial Animation");
   ArchiveBytes rest;
   rest.Int(4);
-  for (int i = 0; i < 4; ++i) rest.Raw(SpotRecord13(i, entries[i].x, entries[i].y, entries[i].z, entries[i].size));
+  for (int i = 0; i < 4; ++i)
+    rest.Raw(SpotRecord13(i, entries[i].x, entries[i].y, entries[i].z, entries[i].size));
   rest.Int(1).Double(1.0).Int(4);
   for (int i = 0; i < 4; ++i) rest.Raw(StepRecord13(i, entries[i].x + 2, entries[i].y + 1, entries[i].z - 1));
   ArchiveBytes unboxed;
@@ -205,7 +209,8 @@ TEST_F(SceneRobotTest, ADocumentOfTexturedRobotsOpensAndSavesBackByteForByte) {
   const size_t box = prefix.Get().size(), boxSize = 12 * sizeof(double);
   ASSERT_EQ(written.size(), unboxed.Get().size());
   EXPECT_TRUE(std::equal(written.begin(), written.begin() + box, unboxed.Get().begin()));
-  EXPECT_TRUE(std::equal(written.begin() + box + boxSize, written.end(), unboxed.Get().begin() + box + boxSize));
+  EXPECT_TRUE(
+      std::equal(written.begin() + box + boxSize, written.end(), unboxed.Get().begin() + box + boxSize));
   EXPECT_EQ(readAndWrite(written, "robots.3DQorAnimation"), written);
 }
 

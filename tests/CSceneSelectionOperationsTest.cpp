@@ -280,8 +280,8 @@ TEST_F(SceneSelectionOperationsTest, GroupingTwoTakesThemOutAndTheGroupReusesThe
   EXPECT_NEAR(group->GetSizeX(), 5.0, 1e-4);
   EXPECT_NEAR(group->GetNormalizeScaleX(), 1.0 / 5.0, 1e-6);
 
-  m_scene->AddObject(group, static_cast<float>(group->GetPositionX()), static_cast<float>(group->GetPositionY()),
-                     static_cast<float>(group->GetPositionZ()), 0);
+  m_scene->AddObject(group, static_cast<float>(group->GetPositionX()),
+                     static_cast<float>(group->GetPositionY()), static_cast<float>(group->GetPositionZ()), 0);
   EXPECT_EQ(group->GetPickId(), 102.0);
   EXPECT_EQ(AddCube(10, 1, 10)->GetPickId(), 101.0);
 }
@@ -321,8 +321,8 @@ TEST_F(SceneSelectionOperationsTest, UngroupingATurnedMovedGroupKeepsThePicture)
   m_scene->SelectObject(blue);
   CQor3DObject* group = m_scene->GroupSelection("Group");
   ASSERT_NE(group, nullptr);
-  m_scene->AddObject(group, static_cast<float>(group->GetPositionX()), static_cast<float>(group->GetPositionY()),
-                     static_cast<float>(group->GetPositionZ()), 0);
+  m_scene->AddObject(group, static_cast<float>(group->GetPositionX()),
+                     static_cast<float>(group->GetPositionY()), static_cast<float>(group->GetPositionZ()), 0);
   group->SetMatrixMode(true);
   group->SetRotationY(35);
   group->SetPositionX(group->GetPositionX() + 1.5);

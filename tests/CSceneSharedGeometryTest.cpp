@@ -82,7 +82,8 @@ TEST_F(CSceneSharedGeometryTest, SharedListsDrawThePicturesAndKeepTheCommandsOfO
     int type;
     size_t shapes;  // GLU tessellations compiled once
   };
-  const Case cases[] = {{kCube, 0}, {kPyramid, 0}, {kSphere, 1}, {kCylinder, 1}, {kFilledCylinder, 3}, {kCone, 3}};
+  const Case cases[] = {{kCube, 0},     {kPyramid, 0},        {kSphere, 1},
+                        {kCylinder, 1}, {kFilledCylinder, 3}, {kCone, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     CScene shared;

@@ -76,7 +76,9 @@ std::vector<double> Span(const CQor3DObject* object) {
 const SUColor kRose{255, 0, 51, 255};
 const SUColor kSea{0, 102, 255, 128};
 
-std::vector<SUPoint3D> Rectangle(double x, double y, double z) { return {{0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}}; }
+std::vector<SUPoint3D> Rectangle(double x, double y, double z) {
+  return {{0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}};
+}
 
 class CSceneSketchUpImportTest : public GLTest {
  protected:
@@ -100,7 +102,9 @@ class CSceneSketchUpImportTest : public GLTest {
     m.AddFace(m.root, {{0, 1, 0.5}, {4, 1, 0.5}, {4, 1, 0.7}}).normal = SUVector3D{0, 0, 1};
     return m;
   }
-  Owned Import(const std::string& path, int mode = 0) { return Owned(m_scene->ImportFile(path.c_str(), mode)); }
+  Owned Import(const std::string& path, int mode = 0) {
+    return Owned(m_scene->ImportFile(path.c_str(), mode));
+  }
   int TemplateCount() { return static_cast<int>(m_scene->GetLoadedObjectList()->GetSize()); }
   std::vector<Owned> ImportLayers(const std::string& path, int mode = 0) {
     std::vector<Owned> out;

@@ -169,7 +169,8 @@ TEST(CTempFolderFallbackTest, APrivateFolderIsMadeInTmpWhenTheBaseIsUnusable) {
 // cleanly, and a document opens with its texture slots reserved but without
 // its pictures, and says so.
 TEST_F(CSceneTempFilesTest, WithoutATemporaryFolderDocumentsOpenWithoutTheirPictures) {
-  const std::string outside = fs::temp_directory_path().string() + "/dromlet-no-folder-" + std::to_string(::getpid());
+  const std::string outside =
+      fs::temp_directory_path().string() + "/dromlet-no-folder-" + std::to_string(::getpid());
   fs::create_directories(outside);
   WriteSmallDocument(outside + "/a.3DQorAnimation", outside + "/a.bmp", 4, 255);
   WriteFileBytes(outside + "/wall.png", BitmapBytes(4, 0, 0, 255));

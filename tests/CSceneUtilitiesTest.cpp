@@ -54,12 +54,12 @@ TEST_F(SceneTravelTest, TurnsTowardTheLastMove) {
     float from[3], to[3];
     double x, y, z;
   } cases[] = {
-      {{0, 0, 0}, {1, 0, 0}, 0, 90, 0},     // along x
-      {{0, 0, 0}, {0, 0, 1}, 0, 0, 0},      // along z
-      {{0, 0, 0}, {0, 1, 0}, -90, 90, 0},   // straight up
-      {{0, 1, 0}, {0, 0, 0}, 90, 90, 0},    // straight down
-      {{0, 0, 0}, {1, 1, 0}, -45, 90, 0},   // climbing along x
-      {{0, 0, 1}, {0, 0, 0}, 0, -180, 0},   // along -z: heading 270
+      {{0, 0, 0}, {1, 0, 0}, 0, 90, 0},       // along x
+      {{0, 0, 0}, {0, 0, 1}, 0, 0, 0},        // along z
+      {{0, 0, 0}, {0, 1, 0}, -90, 90, 0},     // straight up
+      {{0, 1, 0}, {0, 0, 0}, 90, 90, 0},      // straight down
+      {{0, 0, 0}, {1, 1, 0}, -45, 90, 0},     // climbing along x
+      {{0, 0, 1}, {0, 0, 0}, 0, -180, 0},     // along -z: heading 270
       {{10, 0, 0}, {10.05f, 0, 0}, 7, 7, 7},  // under a tenth: no move
   };
   for (const auto& c : cases) {
@@ -146,11 +146,11 @@ TEST(SceneHooksTest, HandleQueriesAnswerForTheObjectAndTheEndPointHandles) {
     int handle;
     bool x, y, z;
   } cases[] = {
-      {CScene::kNoHandle, false, false, false},        {CScene::kAxisHandleX, true, false, false},
-      {CScene::kAxisHandleY, false, true, false},      {CScene::kAxisHandleZ, false, false, true},
-      {CScene::kTargetHandleX, true, false, false},    {CScene::kTargetHandleY, false, true, false},
-      {CScene::kTargetHandleZ, false, false, true},    {CScene::kStartPointHandle, false, false, false},
-      {CScene::kEndPointHandle, false, false, false},  {CScene::kCornerHandle, false, false, false},
+      {CScene::kNoHandle, false, false, false},       {CScene::kAxisHandleX, true, false, false},
+      {CScene::kAxisHandleY, false, true, false},     {CScene::kAxisHandleZ, false, false, true},
+      {CScene::kTargetHandleX, true, false, false},   {CScene::kTargetHandleY, false, true, false},
+      {CScene::kTargetHandleZ, false, false, true},   {CScene::kStartPointHandle, false, false, false},
+      {CScene::kEndPointHandle, false, false, false}, {CScene::kCornerHandle, false, false, false},
   };
   for (const auto& c : cases) {
     scene.ClearHandleFlags();

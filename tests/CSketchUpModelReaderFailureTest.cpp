@@ -100,8 +100,9 @@ void NoPolygonCorners(Model& m) {
 
 void NoHoledFaces(Model& m) {
   ForEachEntities(m, [](sustandin::Entities& e) {
-    e.faces.erase(std::remove_if(e.faces.begin(), e.faces.end(), [](sustandin::Face* f) { return !f->inner.empty(); }),
-                  e.faces.end());
+    e.faces.erase(
+        std::remove_if(e.faces.begin(), e.faces.end(), [](sustandin::Face* f) { return !f->inner.empty(); }),
+        e.faces.end());
   });
 }
 
@@ -119,8 +120,9 @@ void BlankHelperUVQ(std::string& dump, bool front, bool back) {
       const size_t frontAt = line.find(" front ");
       const size_t backAt = line.find(" back ");
       const std::string zero = Text(CSketchUpPoint{});
-      line = line.substr(0, frontAt) + " front " + (front ? zero : line.substr(frontAt + 7, backAt - frontAt - 7)) +
-             " back " + (back ? zero : line.substr(backAt + 6));
+      line = line.substr(0, frontAt) + " front " +
+             (front ? zero : line.substr(frontAt + 7, backAt - frontAt - 7)) + " back " +
+             (back ? zero : line.substr(backAt + 6));
     }
     out += line + "\n";
     start = end + 1;
@@ -140,7 +142,12 @@ struct FailureCase {
 const std::nullptr_t kNothingLost = nullptr;
 
 const FailureCase kFailures[] = {
-    {"SUStringCreate", [](Model& m) { NoNames(m); NoInstances(m); }, nullptr},
+    {"SUStringCreate",
+     [](Model& m) {
+       NoNames(m);
+       NoInstances(m);
+     },
+     nullptr},
     {"SUStringGetUTF8Length", NoNames, nullptr},
     {"SUStringGetUTF8", NoNames, nullptr},
     {"SUModelGetEntities", [](Model& m) { m.root = {}; }, nullptr},
@@ -151,25 +158,74 @@ const FailureCase kFailures[] = {
     {"SUTextureWriterCreate", kNothingLost, nullptr},
     {"SUTextureWriterLoadEntity", kNothingLost, nullptr},
     {"SULayerToEntity", kNothingLost, nullptr},
-    {"SULayerGetName", [](Model& m) { for (auto& l : m.allLayers) l.name.clear(); }, nullptr},
-    {"SULayerGetMaterial", [](Model& m) { for (auto& l : m.allLayers) l.material = nullptr; }, nullptr},
-    {"SULayerGetVisibility", [](Model& m) { for (auto& l : m.allLayers) l.visible = true; }, nullptr},
-    {"SUMaterialGetName", [](Model& m) { for (auto& x : m.allMaterials) x.name.clear(); }, nullptr},
-    {"SUMaterialGetType", [](Model& m) { for (auto& x : m.allMaterials) x.type = SUMaterialType_Colored; }, nullptr},
-    {"SUMaterialGetColor", [](Model& m) { for (auto& x : m.allMaterials) x.color = SUColor{204, 204, 204, 255}; },
+    {"SULayerGetName",
+     [](Model& m) {
+       for (auto& l : m.allLayers) l.name.clear();
+     },
      nullptr},
-    {"SUMaterialGetUseOpacity", [](Model& m) { for (auto& x : m.allMaterials) x.useOpacity = false; }, nullptr},
-    {"SUMaterialGetOpacity", [](Model& m) { for (auto& x : m.allMaterials) x.useOpacity = false; }, nullptr},
-    {"SUMaterialGetTexture", [](Model& m) { for (auto& x : m.allMaterials) x.texture = nullptr; }, nullptr},
-    {"SUTextureGetFileName", [](Model& m) { for (auto& t : m.allTextures) t.fileName.clear(); }, nullptr},
-    {"SUTextureGetDimensions", [](Model& m) { for (auto& t : m.allTextures) t.sScale = t.tScale = 0.0; }, nullptr},
+    {"SULayerGetMaterial",
+     [](Model& m) {
+       for (auto& l : m.allLayers) l.material = nullptr;
+     },
+     nullptr},
+    {"SULayerGetVisibility",
+     [](Model& m) {
+       for (auto& l : m.allLayers) l.visible = true;
+     },
+     nullptr},
+    {"SUMaterialGetName",
+     [](Model& m) {
+       for (auto& x : m.allMaterials) x.name.clear();
+     },
+     nullptr},
+    {"SUMaterialGetType",
+     [](Model& m) {
+       for (auto& x : m.allMaterials) x.type = SUMaterialType_Colored;
+     },
+     nullptr},
+    {"SUMaterialGetColor",
+     [](Model& m) {
+       for (auto& x : m.allMaterials) x.color = SUColor{204, 204, 204, 255};
+     },
+     nullptr},
+    {"SUMaterialGetUseOpacity",
+     [](Model& m) {
+       for (auto& x : m.allMaterials) x.useOpacity = false;
+     },
+     nullptr},
+    {"SUMaterialGetOpacity",
+     [](Model& m) {
+       for (auto& x : m.allMaterials) x.useOpacity = false;
+     },
+     nullptr},
+    {"SUMaterialGetTexture",
+     [](Model& m) {
+       for (auto& x : m.allMaterials) x.texture = nullptr;
+     },
+     nullptr},
+    {"SUTextureGetFileName",
+     [](Model& m) {
+       for (auto& t : m.allTextures) t.fileName.clear();
+     },
+     nullptr},
+    {"SUTextureGetDimensions",
+     [](Model& m) {
+       for (auto& t : m.allTextures) t.sScale = t.tScale = 0.0;
+     },
+     nullptr},
     {"SUComponentDefinitionGetName", NoInstances, nullptr},
-    {"SUComponentDefinitionGetEntities", [](Model& m) { for (auto& d : m.allDefinitions) d.entities = {}; },
+    {"SUComponentDefinitionGetEntities",
+     [](Model& m) {
+       for (auto& d : m.allDefinitions) d.entities = {};
+     },
      nullptr},
     {"SUEntitiesGetNumInstances", NoInstances, nullptr},
     {"SUEntitiesGetInstances", NoInstances, nullptr},
     {"SUComponentInstanceGetDefinition", NoInstances, nullptr},
-    {"SUComponentInstanceGetTransform", [](Model& m) { for (auto& i : m.allInstances) i.transform = Identity(); },
+    {"SUComponentInstanceGetTransform",
+     [](Model& m) {
+       for (auto& i : m.allInstances) i.transform = Identity();
+     },
      nullptr},
     {"SUComponentInstanceToDrawingElement", kNothingLost, nullptr},
     {"SUGroupToDrawingElement",
@@ -177,23 +233,54 @@ const FailureCase kFailures[] = {
        for (auto& g : m.allGroups) g.layer = nullptr, g.material = nullptr;
      },
      nullptr},
-    {"SUFaceToDrawingElement", [](Model& m) { for (auto& f : m.allFaces) f.layer = nullptr; }, nullptr},
-    {"SUDrawingElementGetLayer", [](Model& m) { ForEachElement(m, [](auto& e) { e.layer = nullptr; }); }, nullptr},
-    {"SUDrawingElementGetMaterial", [](Model& m) { ForEachElement(m, [](auto& e) { e.material = nullptr; }); },
+    {"SUFaceToDrawingElement",
+     [](Model& m) {
+       for (auto& f : m.allFaces) f.layer = nullptr;
+     },
      nullptr},
-    {"SUEntitiesGetNumGroups", [](Model& m) { ForEachEntities(m, [](auto& e) { e.groups.clear(); }); }, nullptr},
+    {"SUDrawingElementGetLayer", [](Model& m) { ForEachElement(m, [](auto& e) { e.layer = nullptr; }); },
+     nullptr},
+    {"SUDrawingElementGetMaterial",
+     [](Model& m) { ForEachElement(m, [](auto& e) { e.material = nullptr; }); }, nullptr},
+    {"SUEntitiesGetNumGroups", [](Model& m) { ForEachEntities(m, [](auto& e) { e.groups.clear(); }); },
+     nullptr},
     {"SUEntitiesGetGroups", [](Model& m) { ForEachEntities(m, [](auto& e) { e.groups.clear(); }); }, nullptr},
-    {"SUGroupGetEntities", [](Model& m) { for (auto& g : m.allGroups) g.entities = {}; }, nullptr},
-    {"SUGroupGetTransform", [](Model& m) { for (auto& g : m.allGroups) g.transform = Identity(); }, nullptr},
-    {"SUEntitiesGetNumFaces", [](Model& m) { ForEachEntities(m, [](auto& e) { e.faces.clear(); }); }, nullptr},
+    {"SUGroupGetEntities",
+     [](Model& m) {
+       for (auto& g : m.allGroups) g.entities = {};
+     },
+     nullptr},
+    {"SUGroupGetTransform",
+     [](Model& m) {
+       for (auto& g : m.allGroups) g.transform = Identity();
+     },
+     nullptr},
+    {"SUEntitiesGetNumFaces", [](Model& m) { ForEachEntities(m, [](auto& e) { e.faces.clear(); }); },
+     nullptr},
     {"SUEntitiesGetFaces", [](Model& m) { ForEachEntities(m, [](auto& e) { e.faces.clear(); }); }, nullptr},
-    {"SUFaceGetFrontMaterial", [](Model& m) { for (auto& f : m.allFaces) f.front = nullptr; }, nullptr},
-    {"SUFaceGetBackMaterial", [](Model& m) { for (auto& f : m.allFaces) f.back = nullptr; }, nullptr},
-    {"SUFaceGetNormal", [](Model& m) { for (auto& f : m.allFaces) f.normal = SUVector3D{}; }, nullptr},
+    {"SUFaceGetFrontMaterial",
+     [](Model& m) {
+       for (auto& f : m.allFaces) f.front = nullptr;
+     },
+     nullptr},
+    {"SUFaceGetBackMaterial",
+     [](Model& m) {
+       for (auto& f : m.allFaces) f.back = nullptr;
+     },
+     nullptr},
+    {"SUFaceGetNormal",
+     [](Model& m) {
+       for (auto& f : m.allFaces) f.normal = SUVector3D{};
+     },
+     nullptr},
     {"SUFaceGetUVHelper", kNothingLost, [](std::string& dump) { BlankHelperUVQ(dump, true, true); }},
     {"SUUVHelperGetFrontUVQ", kNothingLost, [](std::string& dump) { BlankHelperUVQ(dump, true, false); }},
     {"SUUVHelperGetBackUVQ", kNothingLost, [](std::string& dump) { BlankHelperUVQ(dump, false, true); }},
-    {"SUFaceGetNumInnerLoops", [](Model& m) { for (auto& f : m.allFaces) f.inner.clear(); }, nullptr},
+    {"SUFaceGetNumInnerLoops",
+     [](Model& m) {
+       for (auto& f : m.allFaces) f.inner.clear();
+     },
+     nullptr},
     {"SUFaceGetOuterLoop", NoPolygonCorners, nullptr},
     {"SULoopGetNumVertices", NoPolygonCorners, nullptr},
     {"SULoopGetVertices", NoPolygonCorners, nullptr},
@@ -228,8 +315,8 @@ TEST_F(SketchUpReaderTest, AFailingCallDropsOnlyWhatItDelivers) {
 
   // Every call of a full read has its row, but for the library's start and
   // stop, the opening (below) and the releases, which deliver nothing.
-  const std::set<std::string> exempt = {"SUInitialize",     "SUTerminate",   "SUModelCreateFromFile",
-                                        "SUStringRelease",  "SUModelRelease", "SUTextureWriterRelease",
+  const std::set<std::string> exempt = {"SUInitialize",      "SUTerminate",        "SUModelCreateFromFile",
+                                        "SUStringRelease",   "SUModelRelease",     "SUTextureWriterRelease",
                                         "SUUVHelperRelease", "SUMeshHelperRelease"};
   std::set<std::string> listed;
   for (const FailureCase& row : kFailures) listed.insert(row.call);
@@ -301,13 +388,16 @@ TEST_F(SketchUpReaderTest, ANullLayerEndsTheLayerList) {
     ASSERT_TRUE(Read(reader));
     const auto layers = reader.GetLayers();
     ASSERT_EQ(layers.size(), static_cast<size_t>(k));
-    for (int i = 0; i < k; ++i) EXPECT_EQ(layers[static_cast<size_t>(i)].m_name, m.layers[static_cast<size_t>(i)]->name);
+    for (int i = 0; i < k; ++i)
+      EXPECT_EQ(layers[static_cast<size_t>(i)].m_name, m.layers[static_cast<size_t>(i)]->name);
     EXPECT_EQ(reader.GetFaces().size(), 6u);  // the faces do not depend on the list
   }
 }
 
 TEST_F(SketchUpReaderTest, NamesComeBackExact) {
-  const std::vector<std::string> names = {"", "x", std::string(300, 'n'), "Gr\xc3\xb6\xc3\x9f" "e \xe2\x9c\x93 \xe6\x97\xa5"
+  const std::vector<std::string> names = {"", "x", std::string(300, 'n'),
+                                          "Gr\xc3\xb6\xc3\x9f"
+                                          "e \xe2\x9c\x93 \xe6\x97\xa5"
                                           "\xf0\x9f\x8f\xa0"};
   Model& m = NewModel();
   for (const auto& name : names) m.AddLayer(name);

@@ -166,7 +166,8 @@ const ReadCase kCases[] = {
     {"a painted instance keeps its definition's own materials",
      [](Model& m) {
        auto& definition = m.AddDefinition("Chair");
-       m.AddFace(definition.entities, Square(1.0)).front = &m.AddMaterial("Oak", SUMaterialType_Colored, kRed);
+       m.AddFace(definition.entities, Square(1.0)).front =
+           &m.AddMaterial("Oak", SUMaterialType_Colored, kRed);
        m.AddFace(definition.entities, Square(1.0, 1.0));
        auto& instance = m.AddInstance(m.root, definition, Identity());
        instance.material = &m.AddMaterial("Paint", SUMaterialType_Colored, kBlue);
@@ -242,7 +243,8 @@ const ReadCase kCases[] = {
        EXPECT_EQ(layers[1].m_material.m_opacity, 0.3);
        EXPECT_TRUE(layers[2].m_hasMaterial);
        EXPECT_EQ(layers[2].m_material.m_name, "Image");
-       for (const auto& material : {layers[2].m_material, layers[3].m_material, reader.GetFaces()[0].m_frontMaterial}) {
+       for (const auto& material :
+            {layers[2].m_material, layers[3].m_material, reader.GetFaces()[0].m_frontMaterial}) {
          EXPECT_EQ(material.m_color.red, 204);
          EXPECT_EQ(material.m_color.green, 204);
          EXPECT_EQ(material.m_color.blue, 204);

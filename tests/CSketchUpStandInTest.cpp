@@ -64,8 +64,9 @@ TEST(CSketchUpStandInTest, AFaceWithoutATriangulationIsAFanOfItsOuterLoop) {
   face.AddHole({{0.5, 0.5, 0}, {1, 0.5, 0}, {1, 1, 0}});
   SUInitialize();
   SUMeshHelperRef mesh;
-  ASSERT_EQ(SUMeshHelperCreateWithTextureWriter(&mesh, sustandin::HandleOf<SUFaceRef>(face), SUTextureWriterRef{}),
-            SU_OK);
+  ASSERT_EQ(
+      SUMeshHelperCreateWithTextureWriter(&mesh, sustandin::HandleOf<SUFaceRef>(face), SUTextureWriterRef{}),
+      SU_OK);
   size_t triangles = 0;
   ASSERT_EQ(SUMeshHelperGetNumTriangles(mesh, &triangles), SU_OK);
   EXPECT_EQ(triangles, 3u);

@@ -17,9 +17,7 @@ std::string Contents(const CString& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void Put(const CString& path, const char* text) {
-  std::ofstream(path.str(), std::ios::binary) << text;
-}
+void Put(const CString& path, const char* text) { std::ofstream(path.str(), std::ios::binary) << text; }
 
 TEST(CTempFolderTest, OnePrivateFolderInTheSystemTemporaryFolder) {
   const CString path = CTempFolder::Path();

@@ -46,8 +46,8 @@ inline std::vector<FeedbackVertex> Feedback(const std::function<void()>& draw) {
   std::vector<FeedbackVertex> vertices;
   const double w = GLTestContext::kWidth / 2.0, h = GLTestContext::kHeight / 2.0;
   auto vertex = [&](GLint i) {
-    vertices.push_back({(buffer[i] / w - 1.0) * r, (buffer[i + 1] / h - 1.0) * r, (1.0 - 2.0 * buffer[i + 2]) * r,
-                        buffer[i + 3], buffer[i + 4], buffer[i + 5]});
+    vertices.push_back({(buffer[i] / w - 1.0) * r, (buffer[i + 1] / h - 1.0) * r,
+                        (1.0 - 2.0 * buffer[i + 2]) * r, buffer[i + 3], buffer[i + 4], buffer[i + 5]});
   };
   constexpr GLint kStride = 7;  // x, y, z and RGBA
   for (GLint i = 0; i < size;) {
@@ -69,7 +69,8 @@ inline std::vector<FeedbackVertex> Feedback(const std::function<void()>& draw) {
 }
 
 // Vertices of one colour (to a 1/255 step).
-inline std::vector<FeedbackVertex> OfColour(const std::vector<FeedbackVertex>& all, double r, double g, double b) {
+inline std::vector<FeedbackVertex> OfColour(const std::vector<FeedbackVertex>& all, double r, double g,
+                                            double b) {
   std::vector<FeedbackVertex> out;
   for (const FeedbackVertex& v : all)
     if (std::abs(v.r - r) < 0.004 && std::abs(v.g - g) < 0.004 && std::abs(v.b - b) < 0.004) out.push_back(v);

@@ -73,18 +73,35 @@ inline ArchiveBytes EmbeddedTextureRecord(const std::string& extension, const Ar
   return ArchiveBytes().String(extension).Uint(static_cast<uint32_t>(content.size())).Raw(content);
 }
 
-inline ArchiveBytes BaseRecord13(int typeCode, const std::string& name, double green, int repeat, int texture) {
+inline ArchiveBytes BaseRecord13(int typeCode, const std::string& name, double green, int repeat,
+                                 int texture) {
   return ArchiveBytes().Int(typeCode).String(name).Doubles({0.1, green, 0.7}).Int(repeat).Int(texture);
 }
 
 inline ArchiveBytes SpotRecord13(int index, double x, double y, double z, double size) {
-  return ArchiveBytes().Int(index).Bool(true).Doubles({x, y, z, 0, 0, 0}).Doubles({size, size, size}).Bool(false)
-      .String("").Double(0).Bool(false);
+  return ArchiveBytes()
+      .Int(index)
+      .Bool(true)
+      .Doubles({x, y, z, 0, 0, 0})
+      .Doubles({size, size, size})
+      .Bool(false)
+      .String("")
+      .Double(0)
+      .Bool(false);
 }
 
 inline ArchiveBytes StepRecord13(int index, double x, double y, double z) {
-  return ArchiveBytes().Int(index).Int(0).Bool(true).Doubles({x, y, z, 0, 0, 0}).String("").Double(0)
-      .Double(100).Bool(false).Bool(true).Double(1.0);
+  return ArchiveBytes()
+      .Int(index)
+      .Int(0)
+      .Bool(true)
+      .Doubles({x, y, z, 0, 0, 0})
+      .String("")
+      .Double(0)
+      .Double(100)
+      .Bool(false)
+      .Bool(true)
+      .Double(1.0);
 }
 
 // The body a scene writes for the animations.

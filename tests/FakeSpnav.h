@@ -31,7 +31,9 @@ class FakeSpnav {
   void PushMotion(int x, int y, int z, int rx, int ry, int rz) {
     Call<void (*)(int, int, int, int, int, int)>("fake_spnav_push_motion")(x, y, z, rx, ry, rz);
   }
-  void PushButton(int number, bool press) { Call<void (*)(int, int)>("fake_spnav_push_button")(number, press); }
+  void PushButton(int number, bool press) {
+    Call<void (*)(int, int)>("fake_spnav_push_button")(number, press);
+  }
   void PushDeviceChange() { Call<void (*)()>("fake_spnav_push_device_change")(); }
   int Pending() { return Call<int (*)()>("fake_spnav_pending")(); }
   int Opens() { return Call<int (*)()>("fake_spnav_opens")(); }

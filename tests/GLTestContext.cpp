@@ -31,8 +31,7 @@ Rgba ReadPixel(int x, int y) {
 std::vector<Rgba> ReadPixels() {
   std::vector<Rgba> pixels(size_t(GLTestContext::kWidth) * GLTestContext::kHeight);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight, GL_RGBA, GL_UNSIGNED_BYTE,
-               pixels.data());
+  glReadPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   return pixels;
 }
 

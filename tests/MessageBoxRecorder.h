@@ -24,14 +24,13 @@ class MessageBoxRecorder {
   };
 
   MessageBoxRecorder()
-      : m_previous(
-            CMessageBox::SetHandler([this](const CString& text, const CString& caption, UINT type) {
-              m_shown.push_back(Box{text, caption, type});
-              if (m_answers.empty()) return IDOK;
-              const int answer = m_answers.front();
-              m_answers.pop_front();
-              return answer;
-            })) {}
+      : m_previous(CMessageBox::SetHandler([this](const CString& text, const CString& caption, UINT type) {
+          m_shown.push_back(Box{text, caption, type});
+          if (m_answers.empty()) return IDOK;
+          const int answer = m_answers.front();
+          m_answers.pop_front();
+          return answer;
+        })) {}
   ~MessageBoxRecorder() { CMessageBox::SetHandler(m_previous); }
   MessageBoxRecorder(const MessageBoxRecorder&) = delete;
   MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;

@@ -37,9 +37,7 @@ inline std::string WoodMtl(const std::string& name = "wood") {
 }
 
 // A box from (0, 0, 0) to (4, 2, 1) as two triangles spanning it.
-inline std::string BoxObj() {
-  return "v 0 0 0\nv 4 0 0\nv 4 2 1\nv 0 2 1\nf 1 2 3\nf 1 3 4\n";
-}
+inline std::string BoxObj() { return "v 0 0 0\nv 4 0 0\nv 4 2 1\nv 0 2 1\nf 1 2 3\nf 1 3 4\n"; }
 
 inline std::string AsciiStl() {
   return "solid part\n"
@@ -125,8 +123,8 @@ inline std::string FlatDxf() {
 // (2, 4, 6), (2, 0, 0) and (0, 4, 0) and four faces; the first and last have
 // the material "red", the middle two none.
 struct ThreeDsOptions {
-  bool nodes = false;        // a "$$$DUMMY" node with the mesh's node under it
-  bool badPoint = false;     // the last face names point 9
+  bool nodes = false;     // a "$$$DUMMY" node with the mesh's node under it
+  bool badPoint = false;  // the last face names point 9
 };
 
 inline bool WriteThreeDs(const std::string& path, const ThreeDsOptions& options = {}) {

@@ -27,9 +27,8 @@ TEST(PlatformArrayTest, EveryIndexOutsideTheArrayThrows) {
   a.Add(&t);
   a.Add(&t);
   const std::function<void(int)> uses[] = {
-      [&](int i) { a.GetAt(i); },          [&](int i) { a.SetAt(i, &t); },
-      [&](int i) { a.ElementAt(i); },      [&](int i) { a[i]; },
-      [&](int i) { std::as_const(a)[i]; }, [&](int i) { a.RemoveAt(i); },
+      [&](int i) { a.GetAt(i); }, [&](int i) { a.SetAt(i, &t); },      [&](int i) { a.ElementAt(i); },
+      [&](int i) { a[i]; },       [&](int i) { std::as_const(a)[i]; }, [&](int i) { a.RemoveAt(i); },
   };
   for (const auto& use : uses) {
     for (int bad : {-1, 2, 1 << 30}) EXPECT_THROW(use(bad), CInvalidArgException) << bad;
@@ -81,8 +80,7 @@ TEST(PlatformArrayTest, SizingCopyingAndAppending) {
   a.SetSize(2);
   EXPECT_EQ(a.GetSize(), 2);
   EXPECT_EQ(a.Append(a), 2);  // appending itself doubles it
-  EXPECT_EQ(std::vector<int>(a.GetData(), a.GetData() + a.GetSize()),
-            (std::vector<int>{0, 5, 0, 5}));
+  EXPECT_EQ(std::vector<int>(a.GetData(), a.GetData() + a.GetSize()), (std::vector<int>{0, 5, 0, 5}));
   CArray<int> b;
   b.Add(7);
   b.Copy(a);

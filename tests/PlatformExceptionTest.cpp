@@ -19,9 +19,9 @@ TEST(PlatformExceptionTest, MessagesSayWhatHappened) {
   EXPECT_EQ(MessageOf(CInvalidArgException()), "Invalid argument");
   EXPECT_EQ(MessageOf(CArchiveException(CArchiveException::endOfFile)),
             "Archive error: unexpected end of file");
-  EXPECT_NE(MessageOf(CArchiveException(CArchiveException::badSchema, "a.3DQorAnimation"))
-                .Find("a.3DQorAnimation"),
-            -1);
+  EXPECT_NE(
+      MessageOf(CArchiveException(CArchiveException::badSchema, "a.3DQorAnimation")).Find("a.3DQorAnimation"),
+      -1);
   const CString file = MessageOf(CFileException(CFileException::fileNotFound, ENOENT, "/x/y.bmp"));
   EXPECT_NE(file.Find("/x/y.bmp"), -1);
   EXPECT_NE(file.Find(std::strerror(ENOENT)), -1);

@@ -39,7 +39,9 @@ struct ArmPoints {
 };
 inline ArmPoints PointsOf(CQor3DRobot2Joint& arm) {
   const double L = arm.GetLinkLength();
-  auto place = [&](const Vec3& v) { return TurnAboutY(TurnAboutX(v, arm.GetShoulderAngle()), arm.GetBaseYaw()); };
+  auto place = [&](const Vec3& v) {
+    return TurnAboutY(TurnAboutX(v, arm.GetShoulderAngle()), arm.GetBaseYaw());
+  };
   const Vec3 elbow = place({0, L, 0});
   return {elbow, elbow + place(TurnAboutX({0, -L, 0}, arm.GetElbowAngle()))};
 }

@@ -170,8 +170,7 @@ class SceneMouseTest : public GLTest {
   }
   void MoveTo(Cursor c) { scene->OnMouseMove(10.0, c.x, c.y, 0); }
   void MoveBy(float dx, float dy) {
-    MoveTo({static_cast<float>(scene->GetCursorX()) + dx,
-            static_cast<float>(scene->GetCursorY()) + dy});
+    MoveTo({static_cast<float>(scene->GetCursorX()) + dx, static_cast<float>(scene->GetCursorY()) + dy});
   }
 
   std::unique_ptr<CScene> scene;

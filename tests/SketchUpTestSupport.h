@@ -35,12 +35,12 @@ inline CSketchUpPoint Turn(const SUTransformation& t, const SUVector3D& d) {
   return CSketchUpTransform::From(t).TransformDirection(CSketchUpPoint{d.x, d.y, d.z});
 }
 
-#define EXPECT_POINT_EQ(actual, expected)                   \
-  do {                                                      \
-    const CSketchUpPoint a_ = (actual), e_ = (expected);     \
-    EXPECT_DOUBLE_EQ(a_.x, e_.x);                           \
-    EXPECT_DOUBLE_EQ(a_.y, e_.y);                           \
-    EXPECT_DOUBLE_EQ(a_.z, e_.z);                           \
+#define EXPECT_POINT_EQ(actual, expected)                \
+  do {                                                   \
+    const CSketchUpPoint a_ = (actual), e_ = (expected); \
+    EXPECT_DOUBLE_EQ(a_.x, e_.x);                        \
+    EXPECT_DOUBLE_EQ(a_.y, e_.y);                        \
+    EXPECT_DOUBLE_EQ(a_.z, e_.z);                        \
   } while (0)
 
 inline std::string Text(const CSketchUpPoint& p) {
@@ -79,7 +79,9 @@ inline std::string Dump(const CSketchUpModelReader& reader) {
 // Owns the stand-in; every read must leave the library balanced.
 class SketchUpReaderTest : public ::testing::Test {
  protected:
-  CSketchUpStandIn::Model& NewModel(const std::string& path = "model.skp") { return m_standIn.AddModel(path); }
+  CSketchUpStandIn::Model& NewModel(const std::string& path = "model.skp") {
+    return m_standIn.AddModel(path);
+  }
 
   bool Read(CSketchUpModelReader& reader, const std::string& path = "model.skp") {
     const bool read = reader.ReadModel(CString(path));

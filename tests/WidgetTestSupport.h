@@ -66,7 +66,9 @@ struct WidgetView {
 
   void Apply() const { ClearToFrontView(left, right, bottom, top); }
   int PixelX(double x) const { return static_cast<int>((x - left) / (right - left) * GLTestContext::kWidth); }
-  int PixelY(double y) const { return static_cast<int>((y - bottom) / (top - bottom) * GLTestContext::kHeight); }
+  int PixelY(double y) const {
+    return static_cast<int>((y - bottom) / (top - bottom) * GLTestContext::kHeight);
+  }
   Rgba At(double x, double y) const { return ReadPixel(PixelX(x), PixelY(y)); }
   // The pixel at distance r from (cx, cy) in the direction of the angle in
   // degrees from +X.
@@ -86,7 +88,7 @@ inline bool IsColor(const Rgba& got, double r, double g, double b) {
 
 inline ::testing::AssertionResult HasColor(const Rgba& got, double r, double g, double b) {
   if (IsColor(got, r, g, b)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b)
-                                       << "), expected (" << r * 255 << ", " << g * 255 << ", " << b * 255
-                                       << ")";
+  return ::testing::AssertionFailure()
+         << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), expected (" << r * 255
+         << ", " << g * 255 << ", " << b * 255 << ")";
 }

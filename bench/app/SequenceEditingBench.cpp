@@ -27,7 +27,8 @@ constexpr int kSequences = 50;
 // modal loop.
 class AnsweringDragDlg : public CAnimationDragDlg {
  public:
-  AnsweringDragDlg(CNewAnimationDefinitionDlg* owner, int button) : CAnimationDragDlg(owner), m_button(button) {}
+  AnsweringDragDlg(CNewAnimationDefinitionDlg* owner, int button)
+      : CAnimationDragDlg(owner), m_button(button) {}
   int DoModal() override {
     OnInitDialog();
     wxCommandEvent click(wxEVT_BUTTON, m_button);

@@ -49,7 +49,8 @@ void ArrowKeyOnSelection(benchmark::State& state) {
     cube->SetName(("Cube " + std::to_string(i)).c_str());
     scene->AddObject(cube, 30, 0.5f, 30, 0);
   }
-  for (int s = 0; s < sequences; ++s) doc->m_pCurrentAnimation->AddSequence(scene->CreateSequence(1.0 / sequences));
+  for (int s = 0; s < sequences; ++s)
+    doc->m_pCurrentAnimation->AddSequence(scene->CreateSequence(1.0 / sequences));
   doc->RegisterObjectsInAnimations();
   CQor3DObjectList* list = scene->GetObjectList();
   scene->SelectObject(list->GetAt(0));

@@ -30,8 +30,10 @@ wxArrayString CGXCellRenderer::Lines(wxDC& dc, const wxString& text, int width) 
   wxStringTokenizer parts(text, "\n", wxTOKEN_RET_EMPTY_ALL);
   while (parts.HasMoreTokens()) {
     const wxString part = parts.GetNextToken();
-    if (m_wrap) WrapLine(dc, part, width, lines);
-    else lines.Add(part);
+    if (m_wrap)
+      WrapLine(dc, part, width, lines);
+    else
+      lines.Add(part);
   }
   return lines;
 }
@@ -73,14 +75,18 @@ void CGXCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const w
   const int lineHeight = dc.GetCharHeight();
   const int height = lineHeight * static_cast<int>(lines.size());
   int y = inner.y;
-  if (vertical == wxALIGN_CENTRE_VERTICAL || vertical == wxALIGN_CENTRE) y += (inner.height - height) / 2;
-  else if (vertical == wxALIGN_BOTTOM) y += inner.height - height;
+  if (vertical == wxALIGN_CENTRE_VERTICAL || vertical == wxALIGN_CENTRE)
+    y += (inner.height - height) / 2;
+  else if (vertical == wxALIGN_BOTTOM)
+    y += inner.height - height;
   wxDCClipper clip(dc, inner);
   for (const wxString& line : lines) {
     const int width = dc.GetTextExtent(line).x;
     int x = inner.x;
-    if (horizontal == wxALIGN_CENTRE_HORIZONTAL || horizontal == wxALIGN_CENTRE) x += (inner.width - width) / 2;
-    else if (horizontal == wxALIGN_RIGHT) x += inner.width - width;
+    if (horizontal == wxALIGN_CENTRE_HORIZONTAL || horizontal == wxALIGN_CENTRE)
+      x += (inner.width - width) / 2;
+    else if (horizontal == wxALIGN_RIGHT)
+      x += inner.width - width;
     dc.DrawText(line, x, y);
     y += lineHeight;
   }

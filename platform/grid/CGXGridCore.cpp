@@ -135,7 +135,8 @@ BOOL CGXGridCore::SetColCount(ROWCOL cols) {
 BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GXModifyType type) {
   if (!m_pGrid) return FALSE;
   if (range.IsCols()) {
-    for (ROWCOL c = range.left; c <= std::min(range.right, m_nCols); ++c) m_colStyles[c].ChangeStyle(style, type);
+    for (ROWCOL c = range.left; c <= std::min(range.right, m_nCols); ++c)
+      m_colStyles[c].ChangeStyle(style, type);
   }
   ROWCOL top, left, bottom, right;
   if (!range.GetCells(m_nRows, m_nCols, top, left, bottom, right)) return !range.IsCells();
@@ -237,10 +238,9 @@ void CGXGridCore::ApplyFreeze() {
   // The header row, and column 0 with the frozen columns, stay in place;
   // the table can freeze only what it holds besides one more row or column.
   const int rows = m_pGrid->GetNumberRows() > 1 ? 1 : 0;
-  const int cols =
-      m_nFrozenCols > 0 && static_cast<int>(m_nFrozenCols) + 1 < m_pGrid->GetNumberCols()
-          ? static_cast<int>(m_nFrozenCols) + 1
-          : 0;
+  const int cols = m_nFrozenCols > 0 && static_cast<int>(m_nFrozenCols) + 1 < m_pGrid->GetNumberCols()
+                       ? static_cast<int>(m_nFrozenCols) + 1
+                       : 0;
   if (rows == m_pGrid->GetNumberFrozenRows() && cols == m_pGrid->GetNumberFrozenCols()) return;
   // The frozen parts are windows of their own, made and dropped here: a
   // press tracked on one of them ends.
@@ -271,8 +271,10 @@ BOOL CGXGridCore::GetCurrentCell(ROWCOL& row, ROWCOL& col) const {
 }
 
 void CGXGridCore::SelectRange(const CGXRange& range, BOOL select) {
-  if (select) m_selection.push_back(range);
-  else m_selection.clear();
+  if (select)
+    m_selection.push_back(range);
+  else
+    m_selection.clear();
   PushSelection();
 }
 

@@ -46,7 +46,8 @@ void CGXGridWnd::HookTableWindow(wxWindow* window) {
   if (!window) return;
   // Bound handlers come before the table's own, which never sees the left
   // button; binding again after a change of the frozen parts is harmless.
-  for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MOTION}) {
+  for (const wxEventTypeTag<wxMouseEvent>& type :
+       {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MOTION}) {
     window->Unbind(type, &CGXGridWnd::OnTableMouse, this);
     window->Bind(type, &CGXGridWnd::OnTableMouse, this);
   }

@@ -69,8 +69,10 @@ void CGXStyle::ChangeStyle(const CGXStyle& other, GXModifyType type) {
   Take(m_interior, other.m_interior, type);
   Take(m_textColour, other.m_textColour, type);
   if (other.m_font) {
-    if (!m_font) m_font = other.m_font;
-    else if (type == gxOverride) m_font->ChangeFont(*other.m_font);
+    if (!m_font)
+      m_font = other.m_font;
+    else if (type == gxOverride)
+      m_font->ChangeFont(*other.m_font);
   }
   Take(m_horizontal, other.m_horizontal, type);
   Take(m_vertical, other.m_vertical, type);
@@ -80,6 +82,6 @@ void CGXStyle::ChangeStyle(const CGXStyle& other, GXModifyType type) {
 }
 
 bool CGXStyle::IsEmpty() const {
-  return !m_control && !m_readOnly && !m_interior && !m_textColour && !m_font && !m_horizontal && !m_vertical &&
-         !m_wrap && !m_frame && !m_value;
+  return !m_control && !m_readOnly && !m_interior && !m_textColour && !m_font && !m_horizontal &&
+         !m_vertical && !m_wrap && !m_frame && !m_value;
 }

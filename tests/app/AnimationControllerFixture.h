@@ -32,7 +32,8 @@ class AnimationControllerTest : public DocumentTest {
     m_grid = m_pane->GetGrid();
     ASSERT_NE(m_grid, nullptr);
     wxAuiNotebook* notebook = m_frame->GetPaneNotebook();
-    notebook->SetSelection(static_cast<size_t>(notebook->GetPageIndex(m_frame->GetAnimationControllerPane())));
+    notebook->SetSelection(
+        static_cast<size_t>(notebook->GetPageIndex(m_frame->GetAnimationControllerPane())));
     Pump();
   }
 
@@ -64,7 +65,8 @@ class AnimationControllerTest : public DocumentTest {
     wxGridWindow* window = table->CellToGridWindow(row, col);
     const wxRect rect = table->CellToRect(row, col);
     wxPoint logical(dx < 0 ? rect.x + rect.width / 2 : rect.x + dx, rect.y + rect.height / 2);
-    const wxPoint local = table->CalcGridWindowScrolledPosition(logical, window) - table->GetGridWindowOffset(window);
+    const wxPoint local =
+        table->CalcGridWindowScrolledPosition(logical, window) - table->GetGridWindowOffset(window);
     return Spot{reinterpret_cast<wxWindow*>(window), local};
   }
 
@@ -121,13 +123,15 @@ class GridMessageLog {
   // Each message as its number, or its command id for WM_COMMAND.
   std::vector<WPARAM> Ids() const {
     std::vector<WPARAM> ids;
-    for (const Entry& entry : m_entries) ids.push_back(entry.message == WM_COMMAND ? entry.wParam : entry.message);
+    for (const Entry& entry : m_entries)
+      ids.push_back(entry.message == WM_COMMAND ? entry.wParam : entry.message);
     return ids;
   }
 
  private:
   void OnMessage(CWndMessageEvent& event) {
-    m_entries.push_back({event.GetMessage(), event.GetWParam(), event.GetLParam(), m_pane->GetGrid()->GetColWidth(3)});
+    m_entries.push_back(
+        {event.GetMessage(), event.GetWParam(), event.GetLParam(), m_pane->GetGrid()->GetColWidth(3)});
     event.Skip();
   }
 

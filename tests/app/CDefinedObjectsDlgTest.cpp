@@ -30,8 +30,10 @@ class ObjectPaneTest : public ObjectDialogTest {
   // A click on a row of the multiple-selection list: the row turns, then
   // the list tells the pane which row it was.
   void ClickRow(int row) {
-    if (List()->IsSelected(row)) List()->Deselect(row);
-    else List()->SetSelection(row);
+    if (List()->IsSelected(row))
+      List()->Deselect(row);
+    else
+      List()->SetSelection(row);
     wxCommandEvent event(wxEVT_LISTBOX, CDefinedObjectsDlg::IDC_OBJECT_LIST);
     event.SetEventObject(List());
     event.SetInt(row);
@@ -219,7 +221,8 @@ TEST_F(ObjectPaneTest, DeleteTakesTheObjectsOutOfEveryAnimationAndTheScene) {
     CQor3DAnimation* animation = m_doc->m_arrAnimations.GetAt(i);
     ASSERT_EQ(animation->GetSpotCount(), 1) << i;
     EXPECT_EQ(animation->GetSpotAt(0)->GetObject(), keep);
-    for (int s = 0; s < animation->GetSequenceCount(); ++s) EXPECT_EQ(animation->GetSequenceAt(s)->GetStepCount(), 1);
+    for (int s = 0; s < animation->GetSequenceCount(); ++s)
+      EXPECT_EQ(animation->GetSequenceAt(s)->GetStepCount(), 1);
   }
 }
 

@@ -39,12 +39,12 @@ std::unique_ptr<wxMenu> DropDown(int button) {
 using MainFrameTest = AppTest;
 
 TEST_F(MainFrameTest, RibbonCarriesEveryCommandOfItsCategories) {
-  const int buttons[] = {40004, 40005, 40006, 40026, 40027, 40009, 40007, 5305,          // Insert New Item
-                         6020,  6022,  6025,  6023,  6024,  32856, 6029,                  // Selected Object
-                         6027,  32809, 32808, 32810, 32811,                                // View Reset
-                         32812, 32813, 6030,  5311,  5329,                                 // Views
-                         32827, 5321,  32835, 32824, 32850, 32836,                         // Animation Definition
-                         32837, 32848, 32840, 32841, 32847, 32842, 5320};                  // Sequence Definition
+  const int buttons[] = {40004, 40005, 40006, 40026, 40027, 40009, 40007, 5305,  // Insert New Item
+                         6020,  6022,  6025,  6023,  6024,  32856, 6029,         // Selected Object
+                         6027,  32809, 32808, 32810, 32811,                      // View Reset
+                         32812, 32813, 6030,  5311,  5329,                       // Views
+                         32827, 5321,  32835, 32824, 32850, 32836,               // Animation Definition
+                         32837, 32848, 32840, 32841, 32847, 32842, 5320};        // Sequence Definition
   const CRibbonIndex& ribbon = m_frame->GetRibbonIndex();
   for (int id : buttons) EXPECT_NE(ribbon.FindButtonBar(id), nullptr) << id;
   const int controls[] = {50101, 50100, 32830, 32832, 32833, 32834, 32839};
@@ -74,7 +74,8 @@ TEST_F(MainFrameTest, RibbonCarriesEveryCommandOfItsCategories) {
   }
   wxMenuBar* bar = m_frame->GetMenuBar();
   ASSERT_NE(bar, nullptr);
-  for (int id : {57600, 57601, 57603, 57604, 57607, 57608, 57609, 57606, 57665, 215, 216, 217, 218, 219, 57664})
+  for (int id :
+       {57600, 57601, 57603, 57604, 57607, 57608, 57609, 57606, 57665, 215, 216, 217, 218, 219, 57664})
     EXPECT_NE(bar->FindItem(CCommandIdMap::ToWx(id)), nullptr) << id;
   EXPECT_NE(bar->FindItem(XRCID("menu_recent")), nullptr);
 }

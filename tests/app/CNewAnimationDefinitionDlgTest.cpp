@@ -99,7 +99,8 @@ TEST_F(AnimationControllerTest, LayoutFollowsThePaneSize) {
   EXPECT_EQ(m_grid->GetRect(), wxRect(5, 45, client.x - 10, client.y - 60));
   EXPECT_EQ(m_pane->FindWindow(CNewAnimationDefinitionDlg::IDC_PROGRESS)->GetRect(),
             wxRect(5, 10, client.x - 200, 20));
-  EXPECT_EQ(m_pane->FindWindow(CNewAnimationDefinitionDlg::IDC_PERCENT)->GetPosition(), wxPoint(client.x - 180, 10));
+  EXPECT_EQ(m_pane->FindWindow(CNewAnimationDefinitionDlg::IDC_PERCENT)->GetPosition(),
+            wxPoint(client.x - 180, 10));
   EXPECT_EQ(m_pane->FindWindow(CNewAnimationDefinitionDlg::IDC_CURRENT_SEQUENCE)->GetPosition(),
             wxPoint(client.x - 130, 10));
 }
@@ -155,10 +156,10 @@ TEST_F(AnimationControllerTest, ColoursMarkTheSelectedColumnObjectAndCell) {
     COLORREF colour;
   };
   const Case cases[] = {
-      {0, 1, kHeaderRow},     {0, 2, kHeaderRow}, {0, 3, kSelectedHeader}, {0, 4, kHeaderRow},
-      {1, 1, kNameColumn},    {1, 2, kWhite},     {1, 3, kWhite},          {1, 4, kWhite},
-      {2, 1, kSelectedName},  {2, 2, kWhite},     {2, 3, kSelectedCell},   {2, 4, kWhite},
-      {3, 1, kNameColumn},    {3, 3, kWhite},
+      {0, 1, kHeaderRow},    {0, 2, kHeaderRow}, {0, 3, kSelectedHeader}, {0, 4, kHeaderRow},
+      {1, 1, kNameColumn},   {1, 2, kWhite},     {1, 3, kWhite},          {1, 4, kWhite},
+      {2, 1, kSelectedName}, {2, 2, kWhite},     {2, 3, kSelectedCell},   {2, 4, kWhite},
+      {3, 1, kNameColumn},   {3, 3, kWhite},
   };
   for (const Case& c : cases) EXPECT_EQ(Interior(c.row, c.col), c.colour) << c.row << "," << c.col;
 }
@@ -281,7 +282,8 @@ TEST_F(AnimationControllerTest, ADoubleClickWithoutAnEarlierClickOrAnimationOpen
   MessageBoxRecorder boxes;
   m_pane->OnCommand(10008, 0);
   ASSERT_EQ(boxes.Shown().size(), 1u);
-  EXPECT_EQ(boxes.Shown()[0].text, "Please select an animation sequence first before editing the object detail");
+  EXPECT_EQ(boxes.Shown()[0].text,
+            "Please select an animation sequence first before editing the object detail");
   EXPECT_EQ(opened, 0);
 }
 

@@ -41,20 +41,23 @@ TEST(DataExchangeTest, NumbersAreReadWholeInTheCLocale) {
     const char* text;
     bool ok;
     double value;
-  } cases[] = {{"1.5", true, 1.5},   {" -2.25 ", true, -2.25}, {"+3", true, 3},    {"1e3", true, 1000},
-               {"x", false, 0},      {"", false, 0},           {"  ", false, 0},   {"1,5", false, 0},
-               {"1.5x", false, 0},   {"nan", false, 0},        {"inf", false, 0},  {"+-1", false, 0},
-               {"1e999", false, 0},  {".5", true, 0.5}};
+  } cases[] = {{"1.5", true, 1.5},  {" -2.25 ", true, -2.25}, {"+3", true, 3},   {"1e3", true, 1000},
+               {"x", false, 0},     {"", false, 0},           {"  ", false, 0},  {"1,5", false, 0},
+               {"1.5x", false, 0},  {"nan", false, 0},        {"inf", false, 0}, {"+-1", false, 0},
+               {"1e999", false, 0}, {".5", true, 0.5}};
   for (const auto& c : cases) {
     double value = -99;
     EXPECT_EQ(CDataExchange::ParseDouble(c.text, value), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(value, c.value) << c.text;
-    else EXPECT_EQ(value, -99) << c.text;
+    if (c.ok)
+      EXPECT_EQ(value, c.value) << c.text;
+    else
+      EXPECT_EQ(value, -99) << c.text;
   }
   const struct {
     double value;
     const char* text;
-  } shown[] = {{0.28, "0.28"}, {-1.23, "-1.23"}, {2.99, "2.99"}, {30, "30"}, {0.1 + 0.2, "0.3"}, {1e20, "1e+20"}};
+  } shown[] = {{0.28, "0.28"}, {-1.23, "-1.23"},   {2.99, "2.99"},
+               {30, "30"},     {0.1 + 0.2, "0.3"}, {1e20, "1e+20"}};
   for (const auto& s : shown) EXPECT_EQ(CDataExchange::FormatDouble(s.value), s.text) << s.value;
 }
 
@@ -112,10 +115,10 @@ TEST_F(MovementDialogTest, KindAndTheRotateAboutPositionCheckBox) {
   }));
   EXPECT_EQ(step->GetKind(), CQor3DAnimationSimulStep::kRotateAbout);
   EXPECT_TRUE(EditStep(0, [](CExchangeDialog& dialog) {
-    EXPECT_TRUE(IsChecked(&dialog, Dlg::IDC_ROTATE_ABOUT_POSITION));
-    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_POSITION_GROUP), "Anchor Point For Rotation");
-    Click(&dialog, Dlg::IDC_CANCEL);
-  }) == false);
+                EXPECT_TRUE(IsChecked(&dialog, Dlg::IDC_ROTATE_ABOUT_POSITION));
+                EXPECT_EQ(TextOf(&dialog, Dlg::IDC_POSITION_GROUP), "Anchor Point For Rotation");
+                Click(&dialog, Dlg::IDC_CANCEL);
+              }) == false);
 }
 
 TEST_F(MovementDialogTest, OKWritesEverySelectedObjectButNamesOnlyTheOpeners) {

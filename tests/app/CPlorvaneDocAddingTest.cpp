@@ -49,7 +49,9 @@ class AddingTest : public DocumentTest {
     if (objects->GetSize() != before + 1) return nullptr;
     return objects->GetAt(objects->GetSize() - 1);
   }
-  CQor3DAnimationInitialSpot* Spot(CQor3DObject* object) { return m_doc->m_pCurrentAnimation->FindSpot(object); }
+  CQor3DAnimationInitialSpot* Spot(CQor3DObject* object) {
+    return m_doc->m_pCurrentAnimation->FindSpot(object);
+  }
   // The front preset as the scene gives it for the objects it holds now.
   Camera FrontPreset() {
     const Camera now = CameraOf(m_doc->GetScene());
@@ -98,8 +100,8 @@ TEST_F(AddingTest, EachPrimitiveCommandAddsItsType) {
   const struct {
     int command;
     int type;
-  } cases[] = {{ID_ADD_PYRAMID, 1}, {ID_ADD_SPHERE, 2},          {ID_ADD_CUBE, 4},
-               {ID_ADD_CYLINDER, 3}, {ID_ADD_FILLED_CYLINDER, 11}, {ID_ADD_CONE, 25},
+  } cases[] = {{ID_ADD_PYRAMID, 1},          {ID_ADD_SPHERE, 2},           {ID_ADD_CUBE, 4},
+               {ID_ADD_CYLINDER, 3},         {ID_ADD_FILLED_CYLINDER, 11}, {ID_ADD_CONE, 25},
                {ID_ADD_OUTPUT_CONTAINER, 23}};
   for (const auto& c : cases) {
     CQor3DObject* object = Run(c.command);

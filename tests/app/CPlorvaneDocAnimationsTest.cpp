@@ -79,7 +79,8 @@ class AnimationListTest : public DocumentTest {
 
 }  // namespace
 
-TEST_F(AnimationListTest, CreateAtStartAddsNewAnimationWithEveryObjectAndASecondCreateIsRefusedBeforeTheCombo) {
+TEST_F(AnimationListTest,
+       CreateAtStartAddsNewAnimationWithEveryObjectAndASecondCreateIsRefusedBeforeTheCombo) {
   CQor3DObject* cube = AddCube("Box");
   cube->SetPositionX(7);
   m_doc->m_nSequenceIndex = 0;
@@ -182,15 +183,15 @@ TEST_F(AnimationListTest, CopyNamesFollowTheCopyRule) {
       {"Walk- Copy1", "Walk- Copy2"},
       {"Walk Copy", "Walk Copy1"},
       {"Copy9x", "Copy10"},
-      {"walk copy", "walk copy- Copy"},     // the rule is case-sensitive
-      {"CopyCopy3", "Copy1"},               // the first "Copy" counts
-      {"Run Copy  41.9", "Run Copy42"},     // blanks skipped, truncated
+      {"walk copy", "walk copy- Copy"},  // the rule is case-sensitive
+      {"CopyCopy3", "Copy1"},            // the first "Copy" counts
+      {"Run Copy  41.9", "Run Copy42"},  // blanks skipped, truncated
       {"Run Copy-3", "Run Copy-2"},
       {"Run Copy1e2", "Run Copy101"},
-      {"Run Copy0x10", "Run Copy1"},        // decimal only
+      {"Run Copy0x10", "Run Copy1"},  // decimal only
       {"Run Copy inf", "Run Copy1"},
-      {"%s%n Copy7", "%s%n Copy8"},         // the front is plain text
-      {"Copy2147483647", "Copy2147483648"}, // k + 1 does not wrap
+      {"%s%n Copy7", "%s%n Copy8"},          // the front is plain text
+      {"Copy2147483647", "Copy2147483648"},  // k + 1 does not wrap
       {"Copy99999999999999", "Copy2147483648"},
       {"Copy1e400", "Copy2147483648"},
   };
@@ -249,8 +250,8 @@ TEST_F(AnimationListTest, ACopyTakesTheSpotsFieldsAndRebuildsTheSteps) {
   ASSERT_NE(copied, nullptr);
   EXPECT_TRUE(copied->m_isPlaceholder);
   EXPECT_FALSE(copied->m_visible);
-  EXPECT_EQ((std::vector<double>{copied->m_sizeX, copied->m_sizeY, copied->m_sizeZ, copied->m_rotX, copied->m_rotY,
-                                 copied->m_rotZ, copied->m_x, copied->m_y, copied->m_z}),
+  EXPECT_EQ((std::vector<double>{copied->m_sizeX, copied->m_sizeY, copied->m_sizeZ, copied->m_rotX,
+                                 copied->m_rotY, copied->m_rotZ, copied->m_x, copied->m_y, copied->m_z}),
             (std::vector<double>{2, 3, 4, 10, 20, 30, 5, 6, 7}));
   EXPECT_EQ(std::vector<double>(copied->m_matrix, copied->m_matrix + 16),
             std::vector<double>(a->GetMatrix(), a->GetMatrix() + 16));
@@ -399,8 +400,17 @@ TEST(ReadFramesPerSecond, ReadsALeadingIntegerInTheCLocale) {
     int value;
   };
   const Case cases[] = {
-      {"500", 500},  {"  12abc", 12}, {"+7", 7},        {"-3", -3},       {"1.5", 1},         {"1,5", 1},
-      {"abc", 0},    {"", 0},         {"- 3", 0},       {"0x10", 0},      {"99999999999", 2147483647},
+      {"500", 500},
+      {"  12abc", 12},
+      {"+7", 7},
+      {"-3", -3},
+      {"1.5", 1},
+      {"1,5", 1},
+      {"abc", 0},
+      {"", 0},
+      {"- 3", 0},
+      {"0x10", 0},
+      {"99999999999", 2147483647},
       {"-99999999999", -2147483647 - 1},
   };
   for (const Case& c : cases) EXPECT_EQ(CPlorvaneDoc::ReadFramesPerSecond(c.text), c.value) << c.text;

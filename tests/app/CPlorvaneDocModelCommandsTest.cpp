@@ -187,7 +187,8 @@ TEST_F(ModelCommandsTest, LoadRobotPartsAddsTheArmAskingForEachPartInTurn) {
     const size_t before = Listed().size();
     MessageBoxRecorder boxes;
     m_frame->RouteCommand(kLoadRobotParts);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Load Head", "Load Upper Arm", "Load Lower Arm", "Load Base"}));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Load Head", "Load Upper Arm", "Load Lower Arm", "Load Base"}));
     EXPECT_TRUE(boxes.Shown().empty());
     std::vector<CQor3DObject*> objects = Listed();
     ASSERT_EQ(objects.size(), before + 1);

@@ -38,7 +38,8 @@ std::vector<double> Normals(CQor3DObject* object) {
   std::vector<double> values;
   const CQor3DGLCommandArray& commands = object->GetCommands();
   for (int i = 0; i < commands.GetSize(); ++i)
-    if (commands.GetAt(i)->GetOpcode() == CQor3DGLCommand::kNormal) values.push_back(commands.GetAt(i)->GetC());
+    if (commands.GetAt(i)->GetOpcode() == CQor3DGLCommand::kNormal)
+      values.push_back(commands.GetAt(i)->GetC());
   return values;
 }
 
@@ -109,9 +110,9 @@ class SelectedObjectsTest : public DocumentTest {
 };
 
 TEST_F(SelectedObjectsTest, UpdatePassFollowsTheSelection) {
-  const int ribbonOff[] = {ID_BUTTON_CHANGE_COLOR,    ID_BUTTON_ALIGN,     ID_GROUP_SELECTION_BUTTON,
-                           ID_BUTTON_REPLACE_W_IMPORT, ID_GRID_SNAP_BUTTON, ID_BUTTON_SET_TEXTURE,
-                           ID_BUTTON_REMOVE_TEXTURE,  ID_BUTTON_FLIP_NORMALS, ID_UNGROUP_BUTTON,
+  const int ribbonOff[] = {ID_BUTTON_CHANGE_COLOR,     ID_BUTTON_ALIGN,        ID_GROUP_SELECTION_BUTTON,
+                           ID_BUTTON_REPLACE_W_IMPORT, ID_GRID_SNAP_BUTTON,    ID_BUTTON_SET_TEXTURE,
+                           ID_BUTTON_REMOVE_TEXTURE,   ID_BUTTON_FLIP_NORMALS, ID_UNGROUP_BUTTON,
                            ID_BUTTON_EXPORT_SELECTION};
   for (int id : ribbonOff) EXPECT_FALSE(RibbonEnabled(id)) << id << " with nothing selected";
   for (int id : {ID_SNAP_X, ID_SNAP_Y, ID_SNAP_Z, ID_SNAP_XY, ID_SNAP_XYZ})
@@ -119,7 +120,8 @@ TEST_F(SelectedObjectsTest, UpdatePassFollowsTheSelection) {
   for (int id : {ID_ALIGN_TOP, ID_ALIGN_BOTTOM, ID_ALIGN_LEFT, ID_ALIGN_RIGHT, ID_ALIGN_FRONT, ID_ALIGN_BACK,
                  ID_FLIP_NORMALS_ALL, ID_FLIP_NORMALS_SOME})
     EXPECT_TRUE(*Rule(id).GetEnabled()) << id;
-  for (int id : {ID_VIEW_RESET_FRONT, ID_BUTTON_OBJECTS, ID_BUTTON_ANIMATIONS}) EXPECT_TRUE(RibbonEnabled(id));
+  for (int id : {ID_VIEW_RESET_FRONT, ID_BUTTON_OBJECTS, ID_BUTTON_ANIMATIONS})
+    EXPECT_TRUE(RibbonEnabled(id));
 
   struct Case {
     const char* name;

@@ -75,9 +75,9 @@ TEST_F(SnapTest, RoundsHalvesUpAndTheObjectClampsXAndZ) {
     double snappedX, snappedY, snappedZ;
   };
   const Case cases[] = {
-      {ID_SNAP_X, 2.5, 1.3, 40.5, 3, 1.3, 40.5},        {ID_SNAP_X, 2.49, 1.3, 40.5, 2, 1.3, 40.5},
-      {ID_SNAP_Y, 30.4, -0.5, 30.4, 30.4, 0, 30.4},      {ID_SNAP_Y, 30.4, -1.5, 30.4, 30.4, -1, 30.4},
-      {ID_SNAP_Z, 30.4, 1.3, 12.5, 30.4, 1.3, 13},       {ID_SNAP_XY, 100.6, 1.7, 0.4, 100, 1.7, 0},
+      {ID_SNAP_X, 2.5, 1.3, 40.5, 3, 1.3, 40.5},    {ID_SNAP_X, 2.49, 1.3, 40.5, 2, 1.3, 40.5},
+      {ID_SNAP_Y, 30.4, -0.5, 30.4, 30.4, 0, 30.4}, {ID_SNAP_Y, 30.4, -1.5, 30.4, 30.4, -1, 30.4},
+      {ID_SNAP_Z, 30.4, 1.3, 12.5, 30.4, 1.3, 13},  {ID_SNAP_XY, 100.6, 1.7, 0.4, 100, 1.7, 0},
       {ID_SNAP_XYZ, 99.5, 2.5, 7.49, 100, 3, 7},
   };
   for (const Case& c : cases) {
@@ -166,11 +166,13 @@ TEST_F(SnapTest, PropagationTurnsTheStepsIntoMovesFromTheSelectedSequenceOn) {
     EXPECT_EQ(Step(s, other)->GetKind(), CQor3DAnimationSimulStep::kRotateAbout) << "not selected";
   }
 
-  for (int s = 0; s < 3; ++s) Step(s, cube)->Set(cube, true, CQor3DAnimationSimulStep::kRotateAbout, 5, 5, 5, 0, 0, 0);
+  for (int s = 0; s < 3; ++s)
+    Step(s, cube)->Set(cube, true, CQor3DAnimationSimulStep::kRotateAbout, 5, 5, 5, 0, 0, 0);
   cube->MoveTo(22.6f, 1, 30, 0);
   m_doc->m_nSequenceIndex = 1;
   m_frame->RouteCommand(ID_SNAP_X);
-  EXPECT_EQ(Step(0, cube)->GetKind(), CQor3DAnimationSimulStep::kRotateAbout) << "before the selected sequence";
+  EXPECT_EQ(Step(0, cube)->GetKind(), CQor3DAnimationSimulStep::kRotateAbout)
+      << "before the selected sequence";
   EXPECT_DOUBLE_EQ(Step(0, cube)->GetX(), 5.0);
   for (int s = 1; s < 3; ++s) {
     EXPECT_EQ(Step(s, cube)->GetKind(), CQor3DAnimationSimulStep::kMove);

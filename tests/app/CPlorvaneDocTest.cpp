@@ -66,7 +66,8 @@ TEST_F(DocumentTest, SaveAsThenOpenRoundTripsTheDocumentByteForByte) {
 
   ASSERT_TRUE(m_frame->GetDocShell()->OpenDocumentFile(path));
   EXPECT_EQ(m_doc->m_nSequenceIndex, -1);
-  EXPECT_EQ(m_frame->GetAnimationControllerDlg()->GetSelectedColumn(), CNewAnimationDefinitionDlg::kInitialColumn);
+  EXPECT_EQ(m_frame->GetAnimationControllerDlg()->GetSelectedColumn(),
+            CNewAnimationDefinitionDlg::kInitialColumn);
   const std::string again = File("again.3DQorAnimation");
   ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(again));
   EXPECT_EQ(ReadBytes(again), saved);
@@ -141,8 +142,9 @@ TEST_F(DocumentTest, AFileWithoutAnimationsLeavesNoneCurrentAndNewFillsTheCombo)
   MessageBoxRecorder boxes;
   m_doc->RecordSelectionPositions();
   ASSERT_EQ(boxes.Shown().size(), 1u);
-  EXPECT_EQ(boxes.Shown()[0].text,
-            "No Animation selected. Please select an animation sequence first, then select the object needed");
+  EXPECT_EQ(
+      boxes.Shown()[0].text,
+      "No Animation selected. Please select an animation sequence first, then select the object needed");
 
   ASSERT_TRUE(m_frame->GetDocShell()->NewDocument());
   wxComboBox* combo = m_frame->GetAnimationCombo();

@@ -75,8 +75,10 @@ class ViewKeysTest : public DocumentTest {
     scene->DeselectAll();
     bool first = true;
     for (CQor3DObject* object : objects) {
-      if (first) scene->SelectObject(object);
-      else object->SetSelected(true);
+      if (first)
+        scene->SelectObject(object);
+      else
+        object->SetSelected(true);
       first = false;
     }
   }
@@ -91,13 +93,17 @@ class ViewKeysTest : public DocumentTest {
   CQor3DAnimationSimulStep* Step(int sequence, CQor3DObject* object) {
     return Animation()->GetSequenceAt(sequence)->FindStep(object);
   }
-  static Values Position(CQor3DObject* o) { return {o->GetPositionX(), o->GetPositionY(), o->GetPositionZ()}; }
+  static Values Position(CQor3DObject* o) {
+    return {o->GetPositionX(), o->GetPositionY(), o->GetPositionZ()};
+  }
   static Values Size(CQor3DObject* o) { return {o->GetSizeX(), o->GetSizeY(), o->GetSizeZ()}; }
   static Values Angles(CQor3DObject* o) {
     return {o->GetRotationAngleX(), o->GetRotationAngleY(), o->GetRotationAngleZ()};
   }
   static Values Target(CQor3DAnimationSimulStep* s) { return {s->GetX(), s->GetY(), s->GetZ()}; }
-  static Values Turn(CQor3DAnimationSimulStep* s) { return {s->GetRotationX(), s->GetRotationY(), s->GetRotationZ()}; }
+  static Values Turn(CQor3DAnimationSimulStep* s) {
+    return {s->GetRotationX(), s->GetRotationY(), s->GetRotationZ()};
+  }
   static Values SpotPosition(CQor3DAnimationInitialSpot* s) { return {s->m_x, s->m_y, s->m_z}; }
   static Values SpotSize(CQor3DAnimationInitialSpot* s) { return {s->m_sizeX, s->m_sizeY, s->m_sizeZ}; }
   static Values SpotAngles(CQor3DAnimationInitialSpot* s) { return {s->m_rotX, s->m_rotY, s->m_rotZ}; }
@@ -117,15 +123,15 @@ TEST_F(ViewKeysTest, EachKeyMovesResizesOrTurnsAndRecordsIntoTheSpotOrTheStep) {
     int axis;
     int sign;
   };
-  const Key keys[] = {{WXK_UP, 2, -1}, {WXK_DOWN, 2, +1}, {WXK_LEFT, 0, -1},
-                      {WXK_RIGHT, 0, +1}, {'X', 1, +1}, {'Z', 1, -1}};
+  const Key keys[] = {{WXK_UP, 2, -1},    {WXK_DOWN, 2, +1}, {WXK_LEFT, 0, -1},
+                      {WXK_RIGHT, 0, +1}, {'X', 1, +1},      {'Z', 1, -1}};
   AddSequence(1.0);
   int made = 0;
   for (int sequence : {-1, 0}) {
     for (int modifiers : {kNone, kShift, kCtrl}) {
       for (const Key& key : keys) {
-        SCOPED_TRACE(testing::Message() << "key " << key.code << " modifiers " << modifiers << " sequence "
-                                        << sequence);
+        SCOPED_TRACE(testing::Message()
+                     << "key " << key.code << " modifiers " << modifiers << " sequence " << sequence);
         CQor3DObject* cube = AddCube(wxString::Format("Cube %d", ++made).c_str());
         // Turned by 10 about each axis while nothing adds up.
         cube->SetRotationX(10);
@@ -136,7 +142,8 @@ TEST_F(ViewKeysTest, EachKeyMovesResizesOrTurnsAndRecordsIntoTheSpotOrTheStep) {
         CQor3DAnimationInitialSpot* spot = Spot(cube);
         CQor3DAnimationSimulStep* step = Step(0, cube);
         const Values position = Position(cube), size = Size(cube), angles = Angles(cube);
-        const Values spotPosition = SpotPosition(spot), spotSize = SpotSize(spot), spotAngles = SpotAngles(spot);
+        const Values spotPosition = SpotPosition(spot), spotSize = SpotSize(spot),
+                     spotAngles = SpotAngles(spot);
         const Values target = Target(step), turn = Turn(step), stepMatrix = Matrix(step->GetMatrix());
         const Values spotMatrix = Matrix(spot->m_matrix);
         Type(key.code, modifiers);
@@ -153,8 +160,8 @@ TEST_F(ViewKeysTest, EachKeyMovesResizesOrTurnsAndRecordsIntoTheSpotOrTheStep) {
         EXPECT_EQ(SpotSize(spot), modifiers == kShift ? Plus(spotSize, key.axis, key.sign * 0.25) : spotSize);
         if (sequence < 0) {
           EXPECT_EQ(SpotPosition(spot), modifiers == kNone ? Position(cube) : spotPosition);
-          EXPECT_EQ(SpotAngles(spot), modifiers == kCtrl ? Plus(spotAngles, key.axis, Angles(cube)[key.axis] -
-                                                                                        spotAngles[key.axis])
+          EXPECT_EQ(SpotAngles(spot), modifiers == kCtrl ? Plus(spotAngles, key.axis,
+                                                                Angles(cube)[key.axis] - spotAngles[key.axis])
                                                          : spotAngles);
           EXPECT_EQ(Matrix(spot->m_matrix), Matrix(cube->GetMatrix()));
           EXPECT_EQ(Target(step), target);
@@ -221,7 +228,8 @@ TEST_F(ViewKeysTest, KeysPropagateAbsoluteAnglesAndPositionsFromTheSelectedSeque
   EXPECT_EQ(Turn(Step(0, cube)), before);
   for (int s = 1; s < 3; ++s) {
     // The object's angles as the step's turn, unlike a mouse turn.
-    EXPECT_EQ(Turn(Step(s, cube)), (Values{cube->GetRotationAngleX(), angle, cube->GetRotationAngleZ()})) << s;
+    EXPECT_EQ(Turn(Step(s, cube)), (Values{cube->GetRotationAngleX(), angle, cube->GetRotationAngleZ()}))
+        << s;
     EXPECT_EQ(Target(Step(s, cube)), Position(cube)) << s;
     EXPECT_EQ(Matrix(Step(s, cube)->GetMatrix()), Matrix(cube->GetMatrix())) << s;
   }
@@ -270,7 +278,8 @@ TEST_F(ViewKeysTest, NoAcceleratorAnywhereIsCtrlXOrCtrlZ) {
   for (const CKeyAccelerators::Entry& entry : CKeyAccelerators::Entries())
     EXPECT_FALSE(entry.modifiers == wxMOD_CONTROL && (entry.keyCode == 'X' || entry.keyCode == 'Z'));
   std::vector<wxMenu*> menus;
-  for (size_t i = 0; i < m_frame->GetMenuBar()->GetMenuCount(); ++i) menus.push_back(m_frame->GetMenuBar()->GetMenu(i));
+  for (size_t i = 0; i < m_frame->GetMenuBar()->GetMenuCount(); ++i)
+    menus.push_back(m_frame->GetMenuBar()->GetMenu(i));
   std::unique_ptr<wxMenu> context(wxXmlResource::Get()->LoadMenu("menu_119"));
   ASSERT_TRUE(context);
   menus.push_back(context.get());

@@ -80,7 +80,9 @@ class ViewMouseTest : public DocumentTest {
     for (int i = 0; i < selected.GetSize(); ++i) result.push_back(selected.GetAt(i));
     return result;
   }
-  CQor3DAnimationInitialSpot* Spot(CQor3DObject* object) { return m_doc->m_pCurrentAnimation->FindSpot(object); }
+  CQor3DAnimationInitialSpot* Spot(CQor3DObject* object) {
+    return m_doc->m_pCurrentAnimation->FindSpot(object);
+  }
   CQor3DAnimationSimulStep* Step(int sequence, CQor3DObject* object) {
     return m_doc->m_pCurrentAnimation->GetSequenceAt(sequence)->FindStep(object);
   }
@@ -296,7 +298,8 @@ TEST_F(ViewMouseTest, WithoutACurrentAnimationEditsRecordNothingAndADoubleClickS
 
   Send(wxEVT_LEFT_DCLICK, CentreOf(cube));
   ASSERT_EQ(boxes.Shown().size(), 2u);
-  EXPECT_EQ(boxes.Shown()[0].text, "Please select an animation sequence first before editing the object detail");
+  EXPECT_EQ(boxes.Shown()[0].text,
+            "Please select an animation sequence first before editing the object detail");
   EXPECT_EQ(boxes.Shown()[1].text,
             "No object selected. Please select an animation sequence first, then select the object needed");
 }

@@ -104,7 +104,8 @@ void PrintTo(const PlayedState& s, std::ostream* os) {
 
 PlayedState StateOf(CQor3DObject* object) {
   const double* m = object->GetMatrix();
-  return {object->GetPositionX(), object->GetPositionY(), object->GetPositionZ(), std::vector<double>(m, m + 16)};
+  return {object->GetPositionX(), object->GetPositionY(), object->GetPositionZ(),
+          std::vector<double>(m, m + 16)};
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ wxImage PrintPage(CViewPrintout& printout, int width, int height) {
 }
 
 bool Near(const wxImage& a, int ax, int ay, const wxImage& b, int bx, int by) {
-  return std::abs(a.GetRed(ax, ay) - b.GetRed(bx, by)) < 24 && std::abs(a.GetGreen(ax, ay) - b.GetGreen(bx, by)) < 24 &&
+  return std::abs(a.GetRed(ax, ay) - b.GetRed(bx, by)) < 24 &&
+         std::abs(a.GetGreen(ax, ay) - b.GetGreen(bx, by)) < 24 &&
          std::abs(a.GetBlue(ax, ay) - b.GetBlue(bx, by)) < 24;
 }
 

@@ -17,8 +17,8 @@ struct CameraState {
 };
 
 std::ostream& operator<<(std::ostream& out, const CameraState& c) {
-  return out << "(" << c.x << ", " << c.y << ", " << c.z << ") yaw " << c.yaw << " pitch " << c.pitch << " roll "
-             << c.roll;
+  return out << "(" << c.x << ", " << c.y << ", " << c.z << ") yaw " << c.yaw << " pitch " << c.pitch
+             << " roll " << c.roll;
 }
 
 // The view's 3D mouse over the tests' stand-in of the driver's library.
@@ -42,7 +42,7 @@ class ViewSpaceMouseTest : public DocumentTest {
   CScene* Scene() { return m_doc->GetScene(); }
   CameraState Camera() {
     return {Scene()->GetCameraPositionX(), Scene()->GetCameraPositionY(), Scene()->GetCameraPositionZ(),
-            Scene()->GetCameraYaw(), Scene()->GetCameraPitch(), Scene()->GetCameraRoll()};
+            Scene()->GetCameraYaw(),       Scene()->GetCameraPitch(),     Scene()->GetCameraRoll()};
   }
   void SetCamera(const CameraState& c) {
     Scene()->SetCameraPositionX(static_cast<float>(c.x));
@@ -85,7 +85,8 @@ TEST_F(ViewSpaceMouseTest, AMotionMovesTheCameraByItsScaledValuesInOrder) {
     const CameraState moved = Camera();
     SetCamera(start);
     c.expected(Scene());
-    EXPECT_EQ(moved, Camera()) << c.values[0] << " " << c.values[2] << " " << c.values[4] << " " << c.values[5];
+    EXPECT_EQ(moved, Camera()) << c.values[0] << " " << c.values[2] << " " << c.values[4] << " "
+                               << c.values[5];
   }
   SetCamera(start);
   m_fake->PushMotion(0, 0, 100, 0, 0, 0);

@@ -50,9 +50,9 @@ void DescribeObject(CQor3DObject* object, bool withPose, const std::string& inde
   }
   out += indent + "object " + std::to_string(object->GetTypeCode()) + " \"" + object->GetName().str() + "\"";
   if (withPose)
-    out += Numbers({object->GetPositionX(), object->GetPositionY(), object->GetPositionZ(), object->GetRotationX(),
-                    object->GetRotationY(), object->GetRotationZ(), object->GetSizeX(), object->GetSizeY(),
-                    object->GetSizeZ()});
+    out += Numbers({object->GetPositionX(), object->GetPositionY(), object->GetPositionZ(),
+                    object->GetRotationX(), object->GetRotationY(), object->GetRotationZ(),
+                    object->GetSizeX(), object->GetSizeY(), object->GetSizeZ()});
   out += Numbers({object->GetColorR(), object->GetColorG(), object->GetColorB()}) + "\n";
   CQor3DObjectList* children = object->GetChildren();
   for (double i = 0; children && i < children->GetSize(); ++i)
@@ -66,8 +66,8 @@ void DescribeAnimation(CQor3DAnimation* animation, const std::string& indent, st
   out += indent + "animation \"" + animation->GetName().str() + "\"\n";
   for (int e = 0; e < animation->GetSpotCount(); ++e) {
     const CQor3DAnimationInitialSpot* spot = animation->GetSpotAt(e);
-    out += indent + "  spot \"" + (spot->m_object ? spot->m_object->GetName().str() : std::string("-")) + "\" " +
-           (spot->m_visible ? "shown" : "hidden") +
+    out += indent + "  spot \"" + (spot->m_object ? spot->m_object->GetName().str() : std::string("-")) +
+           "\" " + (spot->m_visible ? "shown" : "hidden") +
            Numbers({spot->m_x, spot->m_y, spot->m_z, spot->m_rotX, spot->m_rotY, spot->m_rotZ, spot->m_sizeX,
                     spot->m_sizeY, spot->m_sizeZ}) +
            "\n";
@@ -77,8 +77,9 @@ void DescribeAnimation(CQor3DAnimation* animation, const std::string& indent, st
     out += indent + "  sequence" + Numbers({sequence->GetLength()}) + "\n";
     for (int d = 0; d < sequence->GetStepCount(); ++d) {
       const CQor3DAnimationSimulStep* step = sequence->GetStepAt(d);
-      out += indent + "    step \"" + (step->GetObject() ? step->GetObject()->GetName().str() : std::string("-")) +
-             "\" kind " + std::to_string(step->GetKind()) + (step->IsVisible() ? " shown" : " hidden") +
+      out += indent + "    step \"" +
+             (step->GetObject() ? step->GetObject()->GetName().str() : std::string("-")) + "\" kind " +
+             std::to_string(step->GetKind()) + (step->IsVisible() ? " shown" : " hidden") +
              Numbers({step->GetX(), step->GetY(), step->GetZ(), step->GetRotationX(), step->GetRotationY(),
                       step->GetRotationZ()}) +
              "\n";
@@ -123,7 +124,8 @@ class EndToEndTest : public AnimationControllerTest {
   }
   // A press on the object's centre, moves in steps by the offset, a release.
   void DragInView(CQor3DObject* object, wxPoint by) {
-    const wxPoint from = ProjectedInView(m_view, object->GetPositionX(), object->GetPositionY(), object->GetPositionZ());
+    const wxPoint from =
+        ProjectedInView(m_view, object->GetPositionX(), object->GetPositionY(), object->GetPositionZ());
     SendToView(wxEVT_LEFT_DOWN, from, true);
     for (int i = 1; i <= 8; ++i) SendToView(wxEVT_MOTION, from + wxPoint(by.x * i / 8, by.y * i / 8), true);
     SendToView(wxEVT_LEFT_UP, from + by, false);

@@ -73,7 +73,9 @@ inline void Click(wxWindow* dialog, int id) {
   dialog->GetEventHandler()->ProcessEvent(click);
 }
 
-inline wxTextCtrl* Edit(wxWindow* dialog, int id) { return dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id)); }
+inline wxTextCtrl* Edit(wxWindow* dialog, int id) {
+  return dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
+}
 
 inline std::string TextOf(wxWindow* dialog, int id) {
   wxWindow* control = dialog->FindWindow(id);
@@ -88,7 +90,9 @@ inline void SetCheck(wxWindow* dialog, int id, bool on) {
   dynamic_cast<wxCheckBox*>(dialog->FindWindow(id))->SetValue(on);
 }
 
-inline bool IsChecked(wxWindow* dialog, int id) { return dynamic_cast<wxCheckBox*>(dialog->FindWindow(id))->GetValue(); }
+inline bool IsChecked(wxWindow* dialog, int id) {
+  return dynamic_cast<wxCheckBox*>(dialog->FindWindow(id))->GetValue();
+}
 
 // A click on a check box: it turns, then tells the dialog.
 inline void ClickCheck(wxWindow* dialog, int id) {

@@ -12,8 +12,8 @@ void Capture(CExchangeDialog& dialog, const wxString& folder, const char* name) 
   dialog.Raise();
   Pump(600);
   const wxRect r = dialog.GetScreenRect();
-  EXPECT_EQ(wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s/%s", r.width, r.height, r.x, r.y,
-                                       folder, name),
+  EXPECT_EQ(wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s/%s", r.width, r.height, r.x,
+                                       r.y, folder, name),
                       wxEXEC_SYNC),
             0);
 }

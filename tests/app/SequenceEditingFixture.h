@@ -22,7 +22,8 @@ class ScriptedDragDlg : public CAnimationDragDlg {
 
   int DoModal() override {
     OnInitDialog();
-    m_allShown->push_back(FindWindow(IDC_RESCALE_NEIGHBOR)->IsShown() && FindWindow(IDC_STOP_AT_100)->IsShown());
+    m_allShown->push_back(FindWindow(IDC_RESCALE_NEIGHBOR)->IsShown() &&
+                          FindWindow(IDC_STOP_AT_100)->IsShown());
     wxCommandEvent click(wxEVT_BUTTON, m_button);
     wxWindow* button = FindWindow(m_button);
     click.SetEventObject(button);
@@ -44,14 +45,15 @@ class SequenceEditingTest : public AnimationControllerTest {
 
   void SetUp() override {
     AnimationControllerTest::SetUp();
-    m_pane->SetDragDialogFactory([this](CNewAnimationDefinitionDlg* owner) -> std::unique_ptr<CAnimationDragDlg> {
-      ++m_asked;
-      // An unscripted question is a failure; it is answered with Cancel.
-      EXPECT_FALSE(m_buttons.empty()) << "unexpected question";
-      const int button = m_buttons.empty() ? kCancel : m_buttons.front();
-      if (!m_buttons.empty()) m_buttons.pop_front();
-      return std::make_unique<ScriptedDragDlg>(owner, button, &m_allShown);
-    });
+    m_pane->SetDragDialogFactory(
+        [this](CNewAnimationDefinitionDlg* owner) -> std::unique_ptr<CAnimationDragDlg> {
+          ++m_asked;
+          // An unscripted question is a failure; it is answered with Cancel.
+          EXPECT_FALSE(m_buttons.empty()) << "unexpected question";
+          const int button = m_buttons.empty() ? kCancel : m_buttons.front();
+          if (!m_buttons.empty()) m_buttons.pop_front();
+          return std::make_unique<ScriptedDragDlg>(owner, button, &m_allShown);
+        });
   }
 
   // A new document with the objects named and sequences of the lengths,
@@ -68,7 +70,8 @@ class SequenceEditingTest : public AnimationControllerTest {
   std::vector<double> Lengths() const {
     std::vector<double> out;
     CQor3DAnimation* animation = m_doc->m_pCurrentAnimation;
-    for (int i = 0; i < animation->GetSequenceCount(); ++i) out.push_back(animation->GetSequenceAt(i)->GetLength());
+    for (int i = 0; i < animation->GetSequenceCount(); ++i)
+      out.push_back(animation->GetSequenceAt(i)->GetLength());
     return out;
   }
 
@@ -98,10 +101,10 @@ class SequenceEditingTest : public AnimationControllerTest {
 };
 
 // Lengths compared with a tolerance for the sums and quotients on the way.
-#define EXPECT_LENGTHS(actual, ...)                                                       \
-  do {                                                                                    \
-    const std::vector<double> expected_ = __VA_ARGS__;                                    \
-    const std::vector<double> actual_ = (actual);                                         \
-    ASSERT_EQ(actual_.size(), expected_.size());                                          \
+#define EXPECT_LENGTHS(actual, ...)                                                                       \
+  do {                                                                                                    \
+    const std::vector<double> expected_ = __VA_ARGS__;                                                    \
+    const std::vector<double> actual_ = (actual);                                                         \
+    ASSERT_EQ(actual_.size(), expected_.size());                                                          \
     for (size_t k_ = 0; k_ < expected_.size(); ++k_) EXPECT_NEAR(actual_[k_], expected_[k_], 1e-9) << k_; \
   } while (0)

@@ -8,7 +8,9 @@
 #include "SequenceEditingFixture.h"
 
 namespace {
-CQor3DAnimationSimulStep* Step(CQor3DAnimationSequence* sequence, int index) { return sequence->GetStepAt(index); }
+CQor3DAnimationSimulStep* Step(CQor3DAnimationSequence* sequence, int index) {
+  return sequence->GetStepAt(index);
+}
 }  // namespace
 
 TEST_F(SequenceEditingTest, InsertPlacesTheNewSequenceAndStartsItWhereObjectsWere) {
@@ -102,10 +104,8 @@ TEST_F(SequenceEditingTest, MovesSwapNeighboursAndDoNothingAtTheEnds) {
     bool swapped;
   };
   const Case cases[] = {
-      {3, ID_MOVE_SEQUENCE_LEFT_BUTTON, 3, 0, false},
-      {4, ID_MOVE_SEQUENCE_RIGHT_BUTTON, 4, 1, false},
-      {2, ID_MOVE_SEQUENCE_RIGHT_BUTTON, 2, -1, false},
-      {3, ID_MOVE_SEQUENCE_RIGHT_BUTTON, 4, 1, true},
+      {3, ID_MOVE_SEQUENCE_LEFT_BUTTON, 3, 0, false},   {4, ID_MOVE_SEQUENCE_RIGHT_BUTTON, 4, 1, false},
+      {2, ID_MOVE_SEQUENCE_RIGHT_BUTTON, 2, -1, false}, {3, ID_MOVE_SEQUENCE_RIGHT_BUTTON, 4, 1, true},
       {4, ID_MOVE_SEQUENCE_LEFT_BUTTON, 3, 0, true},
   };
   for (const Case& c : cases) {
@@ -130,7 +130,8 @@ TEST_F(SequenceEditingTest, UpdateRulesFollowTheSelectedSequenceAndTheBuffer) {
     int index;
     bool left, right;
   };
-  for (const Case& c : {Case{-1, false, false}, Case{0, false, true}, Case{1, true, true}, Case{2, true, false}}) {
+  for (const Case& c :
+       {Case{-1, false, false}, Case{0, false, true}, Case{1, true, true}, Case{2, true, false}}) {
     m_doc->m_nSequenceIndex = c.index;
     CCmdUI left(ID_MOVE_SEQUENCE_LEFT_BUTTON), right(ID_MOVE_SEQUENCE_RIGHT_BUTTON);
     m_doc->OnUpdateMoveSequenceLeft(left);
@@ -340,8 +341,8 @@ TEST_F(SequenceEditingTest, ThePercentEditIsReadAsItsLeadingNumber) {
     const char* text;
     double value;
   };
-  const Case cases[] = {{"12.5abc", 12.5}, {"abc", 0}, {" -3", -3}, {"0x10", 0}, {"nan", 0},
-                        {"inf", 0},        {"1e2", 100}, {"7.", 7}, {".5", 0.5}, {"5e", 5}, {"", 0}};
+  const Case cases[] = {{"12.5abc", 12.5}, {"abc", 0}, {" -3", -3}, {"0x10", 0}, {"nan", 0}, {"inf", 0},
+                        {"1e2", 100},      {"7.", 7},  {".5", 0.5}, {"5e", 5},   {"", 0}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(CPlorvaneDoc::ReadPercent(c.text), c.value) << c.text;
 
   auto* edit = dynamic_cast<wxTextCtrl*>(m_frame->FindRibbonControl(ID_SET_PERCENTAGE_EDIT));

@@ -7,7 +7,8 @@
 
 namespace {
 const char* const kNeighbourQuestion =
-    "Rescaling neighbor will result in the deletion of neighboring sequence(s). Would you like to proceed with "
+    "Rescaling neighbor will result in the deletion of neighboring sequence(s). Would you like to proceed "
+    "with "
     "sequence size?";
 }
 
@@ -233,8 +234,9 @@ TEST_F(SequenceEditingTest, RejectedPercentsChangeNothing) {
     double percent;
     const char* message;
   };
-  for (const Case& c : {Case{-5, "A negative percent cannot be set. Please choose a different percent."},
-                        Case{150, "Percent greater than 100 may not be set. Please choose a different percent."}}) {
+  for (const Case& c :
+       {Case{-5, "A negative percent cannot be set. Please choose a different percent."},
+        Case{150, "Percent greater than 100 may not be set. Please choose a different percent."}}) {
     MessageBoxRecorder boxes;
     m_pane->SetPercentage(c.percent);
     m_pane->m_dPercent = c.percent;
@@ -271,7 +273,7 @@ TEST_F(SequenceEditingTest, SetPercentageSetsTheSelectedLengthAndRemovesNothing)
     double stored;
   };
   const Case cases[] = {
-      {{0.5, 0.5}, 4, 0, {}, {}, {0.5, 0.0}, 0},   // a 0% column stays
+      {{0.5, 0.5}, 4, 0, {}, {}, {0.5, 0.0}, 0},  // a 0% column stays
       {{0.5, 0.5}, 3, 40, {}, {}, {0.4, 0.5}, 40},
       {{0.5, 0.5}, 2, 30, {}, {}, {0.5, 0.5}, 30},  // "Initial Pos": only the percent
       {{0.5, 0.5}, 1, 30, {}, {}, {0.5, 0.5}, 10},  // the name column: nothing at all
@@ -309,7 +311,8 @@ TEST_F(SequenceEditingTest, RescaleToOneHundredPercentKeepsTheProportions) {
     std::initializer_list<double> before;
     std::vector<double> after;
   };
-  for (const Case& c : {Case{{0.2, 0.3}, {0.4, 0.6}}, Case{{0.25, 0.75}, {0.25, 0.75}}, Case{{0.0, 0.0}, {}}}) {
+  for (const Case& c :
+       {Case{{0.2, 0.3}, {0.4, 0.6}}, Case{{0.25, 0.75}, {0.25, 0.75}}, Case{{0.0, 0.0}, {}}}) {
     Build(c.before);
     EXPECT_TRUE(m_frame->RouteCommand(ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON));
     EXPECT_LENGTHS(Lengths(), c.after);

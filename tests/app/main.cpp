@@ -15,7 +15,8 @@
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libGL\nleak:libGLX\nleak:libgallium\nleak:libLLVM\nleak:libfontconfig.so\n"
          "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2\nleak:libgobject-2\nleak:libpango\n"
-         "leak:libcairo\nleak:libX11\nleak:librsvg\nleak:libnanosvg\nleak:libwx\nleak:libdbus-1\nleak:swrast_dri\n";
+         "leak:libcairo\nleak:libX11\nleak:librsvg\nleak:libnanosvg\nleak:libwx\nleak:libdbus-1\nleak:swrast_"
+         "dri\n";
 }
 
 int main(int argc, char** argv) {
@@ -39,11 +40,11 @@ int main(int argc, char** argv) {
   }
   // A failed check inside the toolkit fails the test instead of opening a
   // dialog that nobody closes.
-  wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                        const wxString& msg) {
-    ADD_FAILURE() << "wx check failed at " << file << ":" << line << " in " << func << ": " << cond << " "
-                  << msg;
-  });
+  wxSetAssertHandler(
+      [](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+        ADD_FAILURE() << "wx check failed at " << file << ":" << line << " in " << func << ": " << cond << " "
+                      << msg;
+      });
   // Toolkit errors go to the test output, not to dialogs.
   delete wxLog::SetActiveTarget(new wxLogStderr);
   // The profile lives in this program's own folder: the toolkit's default
