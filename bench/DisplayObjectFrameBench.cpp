@@ -123,17 +123,16 @@ void BM_ArmFrame(benchmark::State& state) {
   const int style = static_cast<int>(state.range(0));
   const bool moving = state.range(1) != 0;
   Drawn drawn{NewWindowScene(), {}, 100};
-  void (CQor3DObject::*const frameStyles[10])() = {
-      nullptr,
-      &CQor3DObject::SetArmStyle1,
-      &CQor3DObject::SetArmStyle2,
-      &CQor3DObject::SetArmStyle3,
-      &CQor3DObject::SetArmStyle4,
-      &CQor3DObject::SetArmStyle5,
-      &CQor3DObject::SetArmStyle6,
-      &CQor3DObject::SetArmStyle7,
-      &CQor3DObject::SetArmStyle8,
-      &CQor3DObject::SetArmStyle9};
+  void (CQor3DObject::*const frameStyles[10])() = {nullptr,
+                                                   &CQor3DObject::SetArmStyle1,
+                                                   &CQor3DObject::SetArmStyle2,
+                                                   &CQor3DObject::SetArmStyle3,
+                                                   &CQor3DObject::SetArmStyle4,
+                                                   &CQor3DObject::SetArmStyle5,
+                                                   &CQor3DObject::SetArmStyle6,
+                                                   &CQor3DObject::SetArmStyle7,
+                                                   &CQor3DObject::SetArmStyle8,
+                                                   &CQor3DObject::SetArmStyle9};
   std::vector<CQor3DObject*> arms;
   for (int i = 0; i < drawn.objects; ++i) {
     auto* arm = static_cast<CQor3DRobot2Joint*>(drawn.scene->CreateObject(kArmType));
@@ -218,7 +217,8 @@ void BM_WidgetFrame(benchmark::State& state) {
   }
   if (changing) {
     drawn.change = [widgets](int frame) {
-      for (std::size_t i = 0; i < widgets.size(); ++i) widgets[i]->SetValue(0.5 + 0.5 * std::sin(0.1 * frame + i));
+      for (std::size_t i = 0; i < widgets.size(); ++i)
+        widgets[i]->SetValue(0.5 + 0.5 * std::sin(0.1 * frame + i));
     };
   }
   drawn.scene->ViewFront();

@@ -101,6 +101,7 @@ void CQor3DObject::CopyFrom(CQor3DObject* source) {
   // not run, rather than drawn straight into the frame.
   const bool compile = m_geometryList != 0;
   if (compile) {
+    TakeGeometryListIntoUse();
     DeleteDisplayList(m_geometryList);
     glNewList(m_geometryList, GL_COMPILE);
   }

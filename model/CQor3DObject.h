@@ -210,8 +210,13 @@ class CQor3DObject {
   // ---- Shared geometry -----------------------------------------------------
   // A primitive whose geometry is nothing but its settings compiles it into a
   // list that every object of its class with the same command stream shares
-  // (through the host's table; its own geometry list calls the shared one),
-  // and keeps no commands of its own until they are asked for.
+  // (through the host's table), and keeps no commands of its own until they
+  // are asked for. It draws the shared list straight, placed by its own
+  // transform calls, and compiles no list of its own: a driver that keeps
+  // many small lists in one store pays for each new one with a search of the
+  // store. Once its own geometry list is asked for (GetGeometryDisplayList)
+  // or written (a copy, a replay), that list calls the shared one and is
+  // what the object draws, as any object's.
 
   // True for the primitives that do so: exactly a cube, pyramid, sphere,
   // cylinder, filled cylinder or cone, not a class made from one.
@@ -765,8 +770,22 @@ class CQor3DObject {
   // when none is compiled yet.
   void TakePendingCommands();
 
+  // True while the object draws its shared list straight, without its own
+  // geometry and transform lists.
+  bool CallsSharedListDirectly() const {
+    return m_sharedGeometry && !m_geometryListInUse && m_ownGeometry && !m_alternateGeometry;
+  }
+  // The own geometry list is someone's from now on: it holds what is drawn,
+  // the call of the shared list when there is one (compiled at once, or by
+  // the next draw while another list is open), and the transform list is
+  // compiled again.
+  void TakeGeometryListIntoUse();
+
   // The shared list drawn, held while drawn.
   std::shared_ptr<const CQor3DSharedLists::Entry> m_sharedGeometry;
+  // The own geometry list was handed out or written; see
+  // TakeGeometryListIntoUse.
+  bool m_geometryListInUse = false;
   // While set, recording only appends here.
   std::vector<CQor3DGLCommand>* m_recordTarget = nullptr;
   // The commands are not in m_commands yet; see TakePendingCommands.

@@ -177,6 +177,7 @@ void CQor3DObject::Draw() {
 
 void CQor3DObject::DrawPlacedGeometry(unsigned int list) {
   BeginPlacedDraw();
+  if (list == m_geometryList && CallsSharedListDirectly()) list = m_sharedGeometry->GetList();
   glCallList(list);
   glPopMatrix();
 }
@@ -191,7 +192,7 @@ void CQor3DObject::BeginPlacedDraw() {
     m_geometryDirty = false;
     m_transformDirty = false;
   }
-  if (m_immediateMode) {
+  if (m_immediateMode || CallsSharedListDirectly()) {
     ApplyPlacement();
   } else {
     if (m_transformDirty) {
@@ -395,13 +396,14 @@ void CQor3DObject::DeleteDisplayList(unsigned int list) {
 }
 
 void CQor3DObject::RebuildDisplayLists() {
-  if (!m_immediateMode) CompileList(*this, m_transformList, [this] { ApplyPlacement(); });
   if (m_alternateGeometry) {
     CompileList(*this, m_geometryList, [this] { BuildAlternateGeometry(); });
   } else if (m_ownGeometry && !CompileSharedGeometry()) {
     CompileList(*this, m_geometryList, [this] { BuildGeometry(); });
     m_sharedGeometry.reset();
   }
+  if (!m_immediateMode && !CallsSharedListDirectly())
+    CompileList(*this, m_transformList, [this] { ApplyPlacement(); });
   m_geometryDirty = false;
 }
 
@@ -424,13 +426,25 @@ bool CQor3DObject::CompileSharedGeometry() {
   if (!entry) entry = lists->Compile(key, m_quadric);
   if (!entry) return false;
 
-  DeleteDisplayList(m_geometryList);
-  glNewList(m_geometryList, GL_COMPILE);
-  glCallList(entry->GetList());
-  glEndList();
+  if (m_geometryListInUse) CompileList(*this, m_geometryList, [&entry] { glCallList(entry->GetList()); });
   m_sharedGeometry = std::move(entry);
   m_commandsPending = true;
   return true;
+}
+
+void CQor3DObject::TakeGeometryListIntoUse() {
+  if (m_geometryListInUse) return;
+  m_geometryListInUse = true;
+  m_transformDirty = true;
+  if (!m_sharedGeometry) return;
+  GLint compiling = 0;
+  glGetIntegerv(GL_LIST_INDEX, &compiling);
+  if (compiling != 0) {
+    m_geometryDirty = true;
+    return;
+  }
+  const GLuint shared = m_sharedGeometry->GetList();
+  CompileList(*this, m_geometryList, [shared] { glCallList(shared); });
 }
 
 void CQor3DObject::RecordKey(std::vector<CQor3DGLCommand>& key) {
@@ -500,16 +514,22 @@ bool CQor3DObject::IsImmediateMode() { return m_immediateMode; }
 
 void CQor3DObject::SetAlternateDisplayList(unsigned int list) { m_alternateDisplayList = list; }
 unsigned int CQor3DObject::GetAlternateDisplayList() { return m_alternateDisplayList; }
-unsigned int CQor3DObject::GetGeometryDisplayList() { return m_geometryList; }
+unsigned int CQor3DObject::GetGeometryDisplayList() {
+  TakeGeometryListIntoUse();
+  return m_geometryList;
+}
 void CQor3DObject::RefreshDisplayLists() { RebuildDisplayLists(); }
 
 int CQor3DObject::ReplayCommands() {
-  // The caller closes the list. Without a list nothing is run.
-  if (m_geometryList == 0) return m_commands.GetSize();
+  // The caller closes the list. Without a list nothing is run. A primitive
+  // that shares its list records its commands first.
+  const CQor3DGLCommandArray& commands = GetCommands();
+  if (m_geometryList == 0) return commands.GetSize();
+  TakeGeometryListIntoUse();
   DeleteDisplayList(m_geometryList);
   glNewList(m_geometryList, GL_COMPILE);
-  ExecuteCommands(m_commands);
-  return m_commands.GetSize();
+  ExecuteCommands(commands);
+  return commands.GetSize();
 }
 
 // ---- Recording ----
