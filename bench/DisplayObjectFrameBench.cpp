@@ -43,10 +43,9 @@ void TimeDrawn(benchmark::State& state, Drawn& drawn, bool yardstick) {
   scene.Draw(-1);
   glFinish();
   FrameYardstick capture;
-  if (!capture.Capture(scene)) return state.SkipWithError("feedback failed");
+  if (!capture.Capture(scene, yardstick)) return state.SkipWithError("feedback failed");
   state.counters["triangles"] = static_cast<double>(capture.GetTriangleCount());
   state.counters["tris_per_object"] = static_cast<double>(capture.GetTriangleCount()) / drawn.objects;
-  state.counters["vertices"] = static_cast<double>(capture.GetVertexCount());
   if (yardstick) {
     auto flat = capture.MakeScene(scene, kSceneBenchSize, kSceneBenchSize);
     TimeFrames(state, *flat);

@@ -30,8 +30,10 @@ class FrameYardstick {
   static constexpr double kReach = 1024.0;
 
   // Draws every visible object of the scene in feedback mode and keeps what
-  // reaches the rasteriser. Returns false when feedback fails.
-  bool Capture(CScene& scene) {
+  // reaches the rasteriser, or (keep off) only counts it. Returns false when
+  // feedback fails.
+  bool Capture(CScene& scene, bool keep = true) {
+    m_keep = keep;
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     m_viewport[0] = viewport[0];
@@ -50,14 +52,14 @@ class FrameYardstick {
     m_triangleCounts.clear();
     scene.GetObjectList()->ForEach([&](CQor3DObject* object) {
       if (!ok || !object->IsVisible()) return;
-      const std::size_t before = m_triangles.size() / 3;
+      const std::size_t before = m_triangleCount;
       ok = CaptureOne([object] {
         glLoadIdentity();
         glPushMatrix();
         object->Draw();
         glPopMatrix();
       });
-      m_triangleCounts.push_back(m_triangles.size() / 3 - before);
+      m_triangleCounts.push_back(m_triangleCount - before);
     });
     glPopAttrib();
     glMatrixMode(GL_PROJECTION);
@@ -67,7 +69,7 @@ class FrameYardstick {
     return ok;
   }
 
-  std::size_t GetTriangleCount() const { return m_triangles.size() / 3; }
+  std::size_t GetTriangleCount() const { return m_triangleCount; }
   std::size_t GetLineCount() const { return m_lines.size() / 2; }
   std::size_t GetVertexCount() const { return m_corners.size(); }
   // Triangles of each captured object, in the scene's order.
@@ -132,12 +134,20 @@ class FrameYardstick {
   };
   struct CornerHash {
     std::size_t operator()(const Corner& c) const {
-      std::uint32_t bits[4];
-      std::memcpy(bits, c.xyz, sizeof c.xyz);
-      bits[3] = c.rgba;
-      std::size_t h = 14695981039346656037ull;
-      for (std::uint32_t b : bits) h = (h ^ b) * 1099511628211ull;
-      return h;
+      std::uint64_t words[2];
+      std::memcpy(words, c.xyz, sizeof c.xyz);
+      std::memcpy(reinterpret_cast<char*>(words) + sizeof c.xyz, &c.rgba, sizeof c.rgba);
+      // Each word mixed with the 64-bit finaliser of MurmurHash3.
+      std::uint64_t h = 0;
+      for (std::uint64_t w : words) {
+        h ^= w;
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        h *= 0xc4ceb9fe1a85ec53ull;
+        h ^= h >> 33;
+      }
+      return static_cast<std::size_t>(h);
     }
   };
 
@@ -163,6 +173,8 @@ class FrameYardstick {
   }
 
   void AddTriangle(const Corner& a, const Corner& b, const Corner& c) {
+    ++m_triangleCount;
+    if (!m_keep) return;
     const std::uint32_t k[3] = {IndexOf(a), IndexOf(b), IndexOf(c)};
     m_triangles.insert(m_triangles.end(), k, k + 3);
     // Each corner's normal: the sum of its triangles' (area weighted).
@@ -187,7 +199,7 @@ class FrameYardstick {
         i += n * kVertex;
       } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
         for (int k = 0; k < 2; ++k) {
-          m_lines.push_back(CornerAt(f + i));
+          if (m_keep) m_lines.push_back(CornerAt(f + i));
           i += kVertex;
         }
       } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
@@ -228,6 +240,8 @@ class FrameYardstick {
   };
 
   int m_viewport[4] = {0, 0, 1, 1};
+  bool m_keep = true;
+  std::size_t m_triangleCount = 0;
   std::vector<GLfloat> m_buffer;
   std::vector<Corner> m_corners;
   std::vector<float> m_normals;  // three a corner

@@ -474,7 +474,7 @@ void CQor3DObject::LeaveGeometryToFirstDraw() {
 
 void CQor3DObject::DrawQuadricSphere(double radius, int slices, int stacks) {
   if (!m_quadric) return;
-  const CQor3DGLCommand shape(CQor3DSharedLists::kSphereShape, radius, slices, stacks);
+  const CQor3DGLCommand shape = CQor3DSharedLists::SphereShape(radius, slices, stacks);
   if (m_recordTarget)
     m_recordTarget->push_back(shape);
   else
@@ -484,8 +484,8 @@ void CQor3DObject::DrawQuadricSphere(double radius, int slices, int stacks) {
 void CQor3DObject::DrawQuadricCylinder(double baseRadius, double topRadius, double height, int slices,
                                        int stacks) {
   if (!m_quadric) return;
-  const CQor3DGLCommand shape(CQor3DSharedLists::kCylinderShape, baseRadius, topRadius, height,
-                              slices * 65536.0 + stacks);
+  const CQor3DGLCommand shape =
+      CQor3DSharedLists::CylinderShape(baseRadius, topRadius, height, slices, stacks);
   if (m_recordTarget)
     m_recordTarget->push_back(shape);
   else
