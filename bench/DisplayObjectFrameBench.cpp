@@ -1,8 +1,8 @@
 // Frames of display objects in each style beside their yardstick: the same
 // triangles drawn by the driver from one compiled list (FrameYardstick.h).
-// The last argument of each benchmark is 0 for the scene's own frame and 1
-// for the yardstick's; the counters give the triangles of the frame and per
-// object.
+// The first argument of each benchmark is 0 for the scene's own frame and 1
+// for the yardstick's, so that the two run one after the other; the counters give the triangles of the frame
+// and per object.
 
 #include <benchmark/benchmark.h>
 
@@ -93,7 +93,7 @@ void BM_ConnectionFrame(benchmark::State& state) {
       &CQor3DObject::SetStyleDoubleSlab,  &CQor3DObject::SetStyleArrow,
       &CQor3DObject::SetStyleRollersAlt,  &CQor3DObject::SetStyleRails,
       &CQor3DObject::SetStyleLoadedModel, &CQor3DObject::SetStyleTube};
-  const int style = static_cast<int>(state.range(0));
+  const int style = static_cast<int>(state.range(1));
   Drawn drawn{NewWindowScene(), {}, 500};
   for (int i = 0; i < drawn.objects; ++i) {
     CQor3DObject* connection = drawn.scene->CreateObject(kConnectionType);
@@ -106,11 +106,11 @@ void BM_ConnectionFrame(benchmark::State& state) {
     connection->SetImmediateMode(false);
   }
   drawn.scene->ViewFront();
-  TimeDrawn(state, drawn, state.range(1) != 0);
+  TimeDrawn(state, drawn, state.range(0) != 0);
 }
 BENCHMARK(BM_ConnectionFrame)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 7, 1), {0, 1}})
-    ->ArgNames({"style", "yardstick"})
+    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, 7, 1)})
+    ->ArgNames({"yardstick", "style"})
     ->Unit(benchmark::kMillisecond);
 
 // ---- Two-joint arms and robots ----
@@ -119,8 +119,8 @@ BENCHMARK(BM_ConnectionFrame)
 // targets move every frame, as in a played animation.
 void BM_ArmFrame(benchmark::State& state) {
   if (!MakeSceneContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
-  const int style = static_cast<int>(state.range(0));
-  const bool moving = state.range(1) != 0;
+  const int style = static_cast<int>(state.range(1));
+  const bool moving = state.range(2) != 0;
   Drawn drawn{NewWindowScene(), {}, 100};
   void (CQor3DObject::*const frameStyles[10])() = {nullptr,
                                                    &CQor3DObject::SetArmStyle1,
@@ -161,11 +161,11 @@ void BM_ArmFrame(benchmark::State& state) {
     };
   }
   drawn.scene->ViewFront();
-  TimeDrawn(state, drawn, state.range(2) != 0);
+  TimeDrawn(state, drawn, state.range(0) != 0);
 }
 BENCHMARK(BM_ArmFrame)
-    ->ArgsProduct({benchmark::CreateDenseRange(1, 10, 1), {0, 1}, {0, 1}})
-    ->ArgNames({"style", "moving", "yardstick"})
+    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(1, 10, 1), {0, 1}})
+    ->ArgNames({"yardstick", "style", "moving"})
     ->Unit(benchmark::kMillisecond);
 
 // 100 robots (type 6), each turned toward its end point.
@@ -190,9 +190,9 @@ BENCHMARK(BM_RobotFrame)->ArgsProduct({{0, 1}})->ArgNames({"yardstick"})->Unit(b
 // their own in a row; with changing set every value changes every frame.
 void BM_WidgetFrame(benchmark::State& state) {
   if (!MakeSceneContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
-  const int type = static_cast<int>(state.range(0));
-  const bool contained = state.range(1) != 0;
-  const bool changing = state.range(2) != 0;
+  const int type = static_cast<int>(state.range(1));
+  const bool contained = state.range(2) != 0;
+  const bool changing = state.range(3) != 0;
   HDC__ dc;
   Drawn drawn{NewWindowScene(), {}, 20};
   drawn.scene->CreateLabelFont(&dc);
@@ -221,13 +221,13 @@ void BM_WidgetFrame(benchmark::State& state) {
     };
   }
   drawn.scene->ViewFront();
-  TimeDrawn(state, drawn, state.range(3) != 0);
+  TimeDrawn(state, drawn, state.range(0) != 0);
 }
 BENCHMARK(BM_WidgetFrame)
-    ->ArgsProduct({{kGaugeType, kBarGraphType}, {0, 1}, {0, 1}, {0, 1}})
-    ->Args({kGenericOutputType, 1, 0, 0})
-    ->Args({kGenericOutputType, 1, 0, 1})
-    ->ArgNames({"type", "contained", "changing", "yardstick"})
+    ->ArgsProduct({{0, 1}, {kGaugeType, kBarGraphType}, {0, 1}, {0, 1}})
+    ->Args({0, kGenericOutputType, 1, 0})
+    ->Args({1, kGenericOutputType, 1, 0})
+    ->ArgNames({"yardstick", "type", "contained", "changing"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

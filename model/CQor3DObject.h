@@ -228,6 +228,14 @@ class CQor3DObject {
   // The shared list the geometry list calls, or 0.
   unsigned int GetSharedGeometryList() const { return m_sharedGeometry ? m_sharedGeometry->GetList() : 0; }
 
+  // Compiles what the next draw would compile before it draws: the display
+  // lists when the geometry is dirty, else the transform list when only the
+  // transform is (outside immediate mode). The render pass runs it for the
+  // objects it draws before it draws any of them: a driver that still draws
+  // from the buffer a list is compiled into waits for the frame so far
+  // first, and would for every list compiled in the middle of a frame.
+  void PrepareLists();
+
   // ---- The virtual interface, in slot order --------------------------------
   // Each group names the source that implements it. "Hook" means the base
   // body is empty or constant and a subclass family fills it.

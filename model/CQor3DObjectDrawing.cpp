@@ -187,19 +187,22 @@ void CQor3DObject::BeginPlacedDraw() {
   glLoadName(PickName(m_pickId));
 
   glPushMatrix();
+  PrepareLists();
+  if (m_immediateMode || CallsSharedListDirectly())
+    ApplyPlacement();
+  else
+    glCallList(m_transformList);
+}
+
+void CQor3DObject::PrepareLists() {
   if (m_geometryDirty) {
     RebuildDisplayLists();
     m_geometryDirty = false;
     m_transformDirty = false;
   }
-  if (m_immediateMode || CallsSharedListDirectly()) {
-    ApplyPlacement();
-  } else {
-    if (m_transformDirty) {
-      RebuildTransformList();
-      m_transformDirty = false;
-    }
-    glCallList(m_transformList);
+  if (m_transformDirty && !m_immediateMode && !CallsSharedListDirectly()) {
+    RebuildTransformList();
+    m_transformDirty = false;
   }
 }
 
