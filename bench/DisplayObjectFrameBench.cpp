@@ -1,8 +1,10 @@
 // Frames of display objects in each style beside their yardstick: the same
 // triangles drawn by the driver from one compiled list (FrameYardstick.h).
 // The first argument of each benchmark is 0 for the scene's own frame and 1
-// for the yardstick's, so that the two run one after the other; the counters give the triangles of the frame
-// and per object.
+// for the yardstick's, so that the two run one after the other; the counters
+// give the triangles of the frame and per object. Besides the time of a
+// frame they report the CPU time of every thread of the process (the
+// rasteriser's too), which a machine busy with other work disturbs less.
 
 #include <benchmark/benchmark.h>
 
@@ -111,6 +113,7 @@ void BM_ConnectionFrame(benchmark::State& state) {
 BENCHMARK(BM_ConnectionFrame)
     ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, 7, 1)})
     ->ArgNames({"yardstick", "style"})
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
 // ---- Two-joint arms and robots ----
@@ -166,6 +169,7 @@ void BM_ArmFrame(benchmark::State& state) {
 BENCHMARK(BM_ArmFrame)
     ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(1, 10, 1), {0, 1}})
     ->ArgNames({"yardstick", "style", "moving"})
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
 // 100 robots (type 6), each turned toward its end point.
@@ -182,7 +186,11 @@ void BM_RobotFrame(benchmark::State& state) {
   drawn.scene->ViewFront();
   TimeDrawn(state, drawn, state.range(0) != 0);
 }
-BENCHMARK(BM_RobotFrame)->ArgsProduct({{0, 1}})->ArgNames({"yardstick"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RobotFrame)
+    ->ArgsProduct({{0, 1}})
+    ->ArgNames({"yardstick"})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // ---- Value widgets and output containers ----
 
@@ -228,6 +236,7 @@ BENCHMARK(BM_WidgetFrame)
     ->Args({0, kGenericOutputType, 1, 0})
     ->Args({1, kGenericOutputType, 1, 0})
     ->ArgNames({"yardstick", "type", "contained", "changing"})
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
