@@ -65,6 +65,6 @@ class CQor3DGauge : public CQor3DSkewObject2 {
   void DrawNeedle();
   void DrawLabels();
   // The steps that undo the gauge's and its container's sizes before a label
-  // is drawn.
+  // is drawn, about the label's own anchor.
   void UndoSizesForLabel();
 };
