@@ -1,7 +1,7 @@
 // Command 32849: the Animation Controller's copied cells become a nested
 // animation object, added to the scene like any new object.
 
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"

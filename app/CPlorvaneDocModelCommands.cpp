@@ -4,7 +4,7 @@
 // part models, and a reserved id.
 
 #include "CFileChooser.h"
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CObjectDialogFactory.h"
 #include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"
@@ -37,7 +37,7 @@ void CPlorvaneDoc::BindModelCommands() {
 void CPlorvaneDoc::OnLoadObjectModel() {
   m_pScene->SetProportionalImport(true);
   // The chosen name only confirms the command; the model is a fixed cube.
-  if (CFileChooser::ChooseFile(m_pFrame, true, kModelFilter).empty()) return;
+  if (CFileChooser::ChooseFile(DialogParent(), true, kModelFilter).empty()) return;
   MakeViewCurrent();
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   m_pScene->GetSelectedObjects(selected);
@@ -94,8 +94,8 @@ void CPlorvaneDoc::OnLoadRobotParts() {
   CString paths[4];
   const char* const titles[4] = {"Load Head", "Load Upper Arm", "Load Lower Arm", "Load Base"};
   for (int i = 0; i < 4; ++i)
-    paths[i] =
-        CTextCodec::ToFilePath(CFileChooser::ChooseFile(m_pFrame, false, kModelFilter, nullptr, titles[i]));
+    paths[i] = CTextCodec::ToFilePath(
+        CFileChooser::ChooseFile(DialogParent(), false, kModelFilter, nullptr, titles[i]));
   MakeViewCurrent();
   if (auto* twoJoint = dynamic_cast<CQor3DRobot2Joint*>(arm))
     twoJoint->LoadRobotParts(paths[0], paths[1], paths[2], paths[3]);

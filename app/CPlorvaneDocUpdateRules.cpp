@@ -1,7 +1,7 @@
 // The enabling and check rules of the document's commands, asked by the
 // frame's update pass for every ribbon element and menu item.
 
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CQor3DObject.h"
@@ -117,11 +117,8 @@ void CPlorvaneDoc::BindUpdateRules() {
   AddUpdate(ID_INTERACTION_MODE_6, rule(&CPlorvaneDoc::OnUpdateInteractionMode6));
 }
 
-bool CPlorvaneDoc::IsCommandHandled(int id) {
-  if (!m_pFrame) return HasCommand(id);
-  for (CCommandTarget* target : m_pFrame->GetRouter().GetTargets())
-    if (target && target->HasCommand(id)) return true;
-  return false;
+bool CPlorvaneDoc::IsCommandHandled(int id) const {
+  return m_pFrame ? m_pFrame->IsCommandHandled(id) : HasCommand(id);
 }
 
 void CPlorvaneDoc::OnUpdateAlwaysEnabled(CCmdUI& ui) { ui.Enable(true); }

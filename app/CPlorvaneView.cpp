@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"
@@ -143,7 +143,7 @@ void CPlorvaneView::OnTimer(wxTimerEvent& /*event*/) {
 }
 
 void CPlorvaneView::OnUpdate() {
-  CMainFrame* frame = m_pDoc ? m_pDoc->GetFrame() : nullptr;
+  CDocumentFrame* frame = m_pDoc ? m_pDoc->GetFrame() : nullptr;
   if (frame && frame->GetAnimationControllerDlg()) frame->GetAnimationControllerDlg()->RefreshGrid();
   Render();
 }
@@ -184,14 +184,14 @@ void CPlorvaneView::Render() {
 }
 
 void CPlorvaneView::PlayFrame() {
-  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
+  CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
   if (!animation) return;
   PlayerFor(*animation).Evaluate(m_dTime);
   double start = 0, end = 0, fraction = 0;
   int index = 0;
   animation->FindSequence(m_dTime, start, end, index, fraction);
   DriveNestedObjects(index, fraction);
-  CMainFrame* frame = m_pDoc->GetFrame();
+  CDocumentFrame* frame = m_pDoc->GetFrame();
   if (frame && frame->GetAnimationControllerDlg())
     frame->GetAnimationControllerDlg()->UpdateTimeline(m_dTime * 1000, index);
 }
@@ -209,7 +209,7 @@ CQor3DAnimationPlayer& CPlorvaneView::PlayerFor(const CQor3DAnimation& animation
 }
 
 void CPlorvaneView::DriveNestedObjects(int sequenceIndex, double fraction) {
-  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
+  CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
   const double p = m_dTime;
   const double step = TimeStep();
   CQor3DAnimationSequence* sequence =

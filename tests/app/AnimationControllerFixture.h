@@ -43,7 +43,7 @@ class AnimationControllerTest : public DocumentTest {
     CQor3DObjectList* objects = m_doc->GetScene()->GetObjectList();
     for (double i = 0; i < objects->GetSize(); i += 1)
       if (CQor3DObject* object = objects->GetAt(i)) sequence->AddStepForObject(object);
-    m_doc->m_pCurrentAnimation->AddSequence(sequence);
+    m_doc->GetCurrentAnimation()->AddSequence(sequence);
     return sequence;
   }
 

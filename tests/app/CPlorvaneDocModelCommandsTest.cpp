@@ -39,7 +39,7 @@ class ModelCommandsTest : public DocumentTest {
     m_scene = m_doc->GetScene();
     CQor3DAnimation* second = m_scene->CreateAnimation();
     second->SetName("Second");
-    m_doc->m_arrAnimations.Add(second);
+    m_doc->AddAnimation(second);
   }
   void TearDown() override {
     CFileChooser::SetHandler({});
@@ -97,8 +97,8 @@ TEST_F(ModelCommandsTest, ReplaceObjectAddsAPlaceholderCubeWithTheChosenFaceInEv
     ASSERT_EQ(objects.size(), before + 1);
     CQor3DObject* cube = objects.back();
     EXPECT_EQ(cube->GetTypeCode(), 4);
-    for (int a = 0; a < m_doc->m_arrAnimations.GetSize(); ++a) {
-      CQor3DAnimationInitialSpot* spot = m_doc->m_arrAnimations.GetAt(a)->FindSpot(cube);
+    for (int a = 0; a < m_doc->GetAnimationCount(); ++a) {
+      CQor3DAnimationInitialSpot* spot = m_doc->GetAnimationAt(a)->FindSpot(cube);
       ASSERT_NE(spot, nullptr);
       EXPECT_TRUE(spot->m_isPlaceholder);
       EXPECT_EQ(spot->m_anchorFace, c.face);
@@ -109,7 +109,7 @@ TEST_F(ModelCommandsTest, ReplaceObjectAddsAPlaceholderCubeWithTheChosenFaceInEv
 TEST_F(ModelCommandsTest, ReplaceObjectOnASelectedPlaceholderDoesNothing) {
   CQor3DObject* plain = AddCube("Plain");
   CQor3DObject* placeholder = AddCube("Placeholder");
-  m_doc->m_pCurrentAnimation->FindSpot(placeholder)->m_isPlaceholder = true;
+  m_doc->GetCurrentAnimation()->FindSpot(placeholder)->m_isPlaceholder = true;
   Select({plain, placeholder});
   ScriptedDialogs dialogs;
   MessageBoxRecorder boxes;
@@ -119,8 +119,8 @@ TEST_F(ModelCommandsTest, ReplaceObjectOnASelectedPlaceholderDoesNothing) {
   EXPECT_TRUE(boxes.Shown().empty());
 
   // A placeholder only in another animation does not count.
-  m_doc->m_pCurrentAnimation->FindSpot(placeholder)->m_isPlaceholder = false;
-  m_doc->m_arrAnimations.GetAt(1)->FindSpot(placeholder)->m_isPlaceholder = true;
+  m_doc->GetCurrentAnimation()->FindSpot(placeholder)->m_isPlaceholder = false;
+  m_doc->GetAnimationAt(1)->FindSpot(placeholder)->m_isPlaceholder = true;
   m_frame->RouteCommand(kReplaceObject);
   EXPECT_EQ(Listed().size(), 3u);
 }
@@ -200,7 +200,7 @@ TEST_F(ModelCommandsTest, LoadRobotPartsAddsTheArmAskingForEachPartInTurn) {
     EXPECT_DOUBLE_EQ(arm->GetEndPointZ(), 30.0);
     EXPECT_DOUBLE_EQ(arm->GetLinkLength(), 2.0);
     EXPECT_EQ(arm->GetHeadDisplayList() > 0, withHead);
-    EXPECT_NE(m_doc->m_pCurrentAnimation->FindSpot(arm), nullptr);
+    EXPECT_NE(m_doc->GetCurrentAnimation()->FindSpot(arm), nullptr);
   }
 }
 
