@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CCLocaleScope.h"
+#include "CCommandTable.h"
 #include "CDocumentFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
@@ -272,7 +273,7 @@ void CPlorvaneDoc::OnPlayAnimation() {
   CPlorvaneView* view = GetView();
   if (!view) return;
   if (view->IsPlaying()) {
-    m_pFrame->SetButtonLabel(ID_PLAY_ANIMATION_BUTTON, "Play Animation");
+    m_pFrame->SetButtonLabel(ID_PLAY_ANIMATION_BUTTON, CCommandTable::LabelOf(ID_PLAY_ANIMATION_BUTTON));
     view->SetPlaying(false);
   } else {
     m_pFrame->SetButtonLabel(ID_PLAY_ANIMATION_BUTTON, "Stop Animation");

@@ -14,24 +14,21 @@
 #include "CScene.h"
 #include "CTavrikReplaceObjectDlg.h"
 #include "CTextCodec.h"
+#include "CommandIds.h"
 
 namespace {
 // Both entries show every file.
 const char* const kModelFilter = "3DQorAnimation (*.*)|*.*|All Files (*.*)|*.*||";
 const int kCubeType = 4;
 // Ids without a name of their own: nothing in the user interface sends them.
-const int kLoadObjectModel = 32851;
-const int kReplaceObject = 5330;
-const int kReservedCommand = 32854;
-const int kLoadRobotParts = 32853;
 const int kTwoJointArmType = 10;
 }  // namespace
 
 void CPlorvaneDoc::BindModelCommands() {
-  AddCommand(kLoadObjectModel, [this] { OnLoadObjectModel(); });
-  AddCommand(kReplaceObject, [this] { OnReplaceObject(); });
-  AddCommand(kReservedCommand, [this] { OnReservedCommand(); });
-  AddCommand(kLoadRobotParts, [this] { OnLoadRobotParts(); });
+  AddCommand(ID_LOAD_OBJECT_MODEL, [this] { OnLoadObjectModel(); });
+  AddCommand(ID_REPLACE_OBJECT, [this] { OnReplaceObject(); });
+  AddCommand(ID_RESERVED_COMMAND, [this] { OnReservedCommand(); });
+  AddCommand(ID_LOAD_ROBOT_PARTS, [this] { OnLoadRobotParts(); });
 }
 
 void CPlorvaneDoc::OnLoadObjectModel() {

@@ -10,8 +10,8 @@
 
 namespace {
 
-// Commands that are enabled whatever the document holds. Three have no name
-// of their own: 5304 (no handler, in no ribbon or menu), 5330 and 32854.
+// Commands that are enabled whatever the document holds. 5304 has no name:
+// no handler and no ribbon or menu entry.
 const int kAlwaysEnabled[] = {ID_ADD_PYRAMID,
                               ID_ADD_SPHERE,
                               ID_ADD_CUBE,
@@ -47,8 +47,8 @@ const int kAlwaysEnabled[] = {ID_ADD_PYRAMID,
                               ID_ALIGN_BACK,
                               ID_FLIP_NORMALS_ALL,
                               ID_FLIP_NORMALS_SOME,
-                              5330,
-                              32854,
+                              ID_REPLACE_OBJECT,
+                              ID_RESERVED_COMMAND,
                               ID_SHOW_MATRIX_BOX,
                               ID_ADD_OUTPUT_CONTAINER};
 

@@ -45,20 +45,25 @@ CQor3DAnimationSimulStep* NewStep(CQor3DObjectHost* host, CQor3DObject* object, 
   return step;
 }
 
+// Position, rotation, size and matrix; the object and the flags stay.
+void CopyPlacement(const CQor3DAnimationInitialSpot& from, CQor3DAnimationInitialSpot& to) {
+  to.m_x = from.m_x;
+  to.m_y = from.m_y;
+  to.m_z = from.m_z;
+  to.m_rotX = from.m_rotX;
+  to.m_rotY = from.m_rotY;
+  to.m_rotZ = from.m_rotZ;
+  to.m_sizeX = from.m_sizeX;
+  to.m_sizeY = from.m_sizeY;
+  to.m_sizeZ = from.m_sizeZ;
+  CopyMatrix(from.m_matrix, to.m_matrix);
+}
+
 // The spot's values as a record of the first column.
 std::unique_ptr<CQor3DSequenceClipboard::CopiedSpot> SpotRecord(const CQor3DAnimationInitialSpot& spot) {
   auto record = std::make_unique<CQor3DSequenceClipboard::CopiedSpot>();
   record->m_object = spot.m_object;
-  record->m_x = spot.m_x;
-  record->m_y = spot.m_y;
-  record->m_z = spot.m_z;
-  record->m_rotX = spot.m_rotX;
-  record->m_rotY = spot.m_rotY;
-  record->m_rotZ = spot.m_rotZ;
-  record->m_sizeX = spot.m_sizeX;
-  record->m_sizeY = spot.m_sizeY;
-  record->m_sizeZ = spot.m_sizeZ;
-  CopyMatrix(spot.m_matrix, record->m_matrix);
+  CopyPlacement(spot, *record);
   return record;
 }
 
@@ -230,17 +235,7 @@ void CQor3DSequenceClipboard::Write(CQor3DAnimation& animation, int s, const Seq
     for (int d = 0; d < records && d < animation.GetSpotCount(); ++d) {
       CQor3DAnimationInitialSpot* spot = animation.GetSpotAt(d);
       if (!spot) continue;
-      const CopiedSpot& record = *m_spots[static_cast<size_t>(d)];
-      spot->m_x = record.m_x;
-      spot->m_y = record.m_y;
-      spot->m_z = record.m_z;
-      spot->m_rotX = record.m_rotX;
-      spot->m_rotY = record.m_rotY;
-      spot->m_rotZ = record.m_rotZ;
-      spot->m_sizeX = record.m_sizeX;
-      spot->m_sizeY = record.m_sizeY;
-      spot->m_sizeZ = record.m_sizeZ;
-      CopyMatrix(record.m_matrix, spot->m_matrix);
+      CopyPlacement(*m_spots[static_cast<size_t>(d)], *spot);
     }
   }
 

@@ -16,16 +16,12 @@
 #include "CQor3DRobot2Joint.h"
 #include "CScene.h"
 #include "CTavrikReplaceObjectDlg.h"
+#include "CommandIds.h"
 #include "DocumentFixture.h"
 #include "MessageBoxRecorder.h"
 #include "ObjectDialogFixture.h"
 
 namespace {
-
-const int kLoadObjectModel = 32851;
-const int kReplaceObject = 5330;
-const int kReservedCommand = 32854;
-const int kLoadRobotParts = 32853;
 
 // A cube from -1 to 1 as an OBJ file.
 const char* const kCubeObj =
@@ -91,7 +87,7 @@ TEST_F(ModelCommandsTest, ReplaceObjectAddsAPlaceholderCubeWithTheChosenFaceInEv
       faces->SetSelection(c.entry);
       Click(&dialog, wxID_OK);
     });
-    m_frame->RouteCommand(kReplaceObject);
+    m_frame->RouteCommand(ID_REPLACE_OBJECT);
     EXPECT_EQ(dialogs.m_ids, std::vector<int>{CTavrikReplaceObjectDlg::IDD});
     std::vector<CQor3DObject*> objects = Listed();
     ASSERT_EQ(objects.size(), before + 1);
@@ -113,7 +109,7 @@ TEST_F(ModelCommandsTest, ReplaceObjectOnASelectedPlaceholderDoesNothing) {
   Select({plain, placeholder});
   ScriptedDialogs dialogs;
   MessageBoxRecorder boxes;
-  m_frame->RouteCommand(kReplaceObject);
+  m_frame->RouteCommand(ID_REPLACE_OBJECT);
   EXPECT_EQ(Listed().size(), 2u);
   EXPECT_TRUE(dialogs.m_ids.empty());
   EXPECT_TRUE(boxes.Shown().empty());
@@ -121,7 +117,7 @@ TEST_F(ModelCommandsTest, ReplaceObjectOnASelectedPlaceholderDoesNothing) {
   // A placeholder only in another animation does not count.
   m_doc->GetCurrentAnimation()->FindSpot(placeholder)->m_isPlaceholder = false;
   m_doc->GetAnimationAt(1)->FindSpot(placeholder)->m_isPlaceholder = true;
-  m_frame->RouteCommand(kReplaceObject);
+  m_frame->RouteCommand(ID_REPLACE_OBJECT);
   EXPECT_EQ(Listed().size(), 3u);
 }
 
@@ -139,12 +135,12 @@ TEST_F(ModelCommandsTest, LoadObjectModelPutsACubeOfItsOwnInEachSelectedNestedOb
     EXPECT_TRUE(save);
     return wxString();
   });
-  m_frame->RouteCommand(kLoadObjectModel);
+  m_frame->RouteCommand(ID_LOAD_OBJECT_MODEL);
   EXPECT_TRUE(m_scene->IsProportionalImport());
   EXPECT_EQ(firstSpot->GetReplacement(), nullptr);
 
   ChooserAnswer answer("/nonexistent/model.skp");
-  m_frame->RouteCommand(kLoadObjectModel);
+  m_frame->RouteCommand(ID_LOAD_OBJECT_MODEL);
   CQor3DObject* a = firstSpot->GetReplacement();
   CQor3DObject* b = secondSpot->GetReplacement();
   ASSERT_NE(a, nullptr);
@@ -162,9 +158,9 @@ TEST_F(ModelCommandsTest, LoadObjectModelPutsACubeOfItsOwnInEachSelectedNestedOb
 
   // With nothing that takes a cube, none is left over in the scene.
   Select({plain});
-  m_frame->RouteCommand(kLoadObjectModel);
+  m_frame->RouteCommand(ID_LOAD_OBJECT_MODEL);
   m_scene->DeselectAll();
-  m_frame->RouteCommand(kLoadObjectModel);
+  m_frame->RouteCommand(ID_LOAD_OBJECT_MODEL);
   EXPECT_EQ(Listed().size(), listed);
 
   // A nested object does not delete its replacements with itself: the
@@ -186,7 +182,7 @@ TEST_F(ModelCommandsTest, LoadRobotPartsAddsTheArmAskingForEachPartInTurn) {
     });
     const size_t before = Listed().size();
     MessageBoxRecorder boxes;
-    m_frame->RouteCommand(kLoadRobotParts);
+    m_frame->RouteCommand(ID_LOAD_ROBOT_PARTS);
     EXPECT_EQ(titles,
               (std::vector<std::string>{"Load Head", "Load Upper Arm", "Load Lower Arm", "Load Base"}));
     EXPECT_TRUE(boxes.Shown().empty());
@@ -205,11 +201,11 @@ TEST_F(ModelCommandsTest, LoadRobotPartsAddsTheArmAskingForEachPartInTurn) {
 }
 
 TEST_F(ModelCommandsTest, TheReservedCommandIsHandledAndDoesNothing) {
-  EXPECT_EQ(RuleEnabled(kReplaceObject), std::optional<bool>(true));
-  EXPECT_EQ(RuleEnabled(kReservedCommand), std::optional<bool>(true));
-  EXPECT_EQ(RuleEnabled(kLoadObjectModel), std::optional<bool>(true)) << "no rule: enabled as handled";
+  EXPECT_EQ(RuleEnabled(ID_REPLACE_OBJECT), std::optional<bool>(true));
+  EXPECT_EQ(RuleEnabled(ID_RESERVED_COMMAND), std::optional<bool>(true));
+  EXPECT_EQ(RuleEnabled(ID_LOAD_OBJECT_MODEL), std::optional<bool>(true)) << "no rule: enabled as handled";
   const size_t listed = Listed().size();
-  EXPECT_TRUE(m_frame->RouteCommand(kReservedCommand));
+  EXPECT_TRUE(m_frame->RouteCommand(ID_RESERVED_COMMAND));
   EXPECT_EQ(Listed().size(), listed);
 }
 

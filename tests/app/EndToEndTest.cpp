@@ -24,8 +24,6 @@
 
 namespace {
 
-const int kBuildInitialAnimation = 32849;
-
 std::string Numbers(std::initializer_list<double> values) {
   std::string out;
   char text[40];
@@ -181,7 +179,7 @@ TEST_F(EndToEndTest, ASessionSavedAndOpenedAgainComesBackIdentically) {
   Run(ID_COPY_SEQUENCE_BUTTON);
   ASSERT_EQ(m_pane->GetClipboard().Spots().size(), 3u);
   ASSERT_EQ(m_pane->GetClipboard().Sequences().size(), 2u);
-  Run(kBuildInitialAnimation);
+  Run(ID_BUILD_INITIAL_ANIMATION);
   CQor3DObject* nested = LastObject();
   ASSERT_EQ(nested->GetTypeCode(), 18);
   ASSERT_EQ(nested->GetAnimations()->GetSize(), 1);

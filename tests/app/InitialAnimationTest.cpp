@@ -11,11 +11,8 @@
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
 #include "CQor3DObjectList.h"
+#include "CommandIds.h"
 #include "SequenceEditingFixture.h"
-
-namespace {
-const int kBuildInitialAnimation = 32849;
-}
 
 class InitialAnimationTest : public SequenceEditingTest {
  protected:
@@ -42,7 +39,7 @@ class InitialAnimationTest : public SequenceEditingTest {
   }
   // Command 32849 after B is gone: a nested animation of A and C alone.
   void ExpectBuiltFromAAndC() {
-    ASSERT_TRUE(m_frame->RouteCommand(kBuildInitialAnimation));
+    ASSERT_TRUE(m_frame->RouteCommand(ID_BUILD_INITIAL_ANIMATION));
     CQor3DObject* nested = LastObject();
     ASSERT_EQ(nested->GetTypeCode(), 18);
     CQor3DAnimation* animation = nested->GetAnimations()->GetAt(0);
@@ -67,7 +64,7 @@ TEST_F(InitialAnimationTest, ABufferWithoutASequenceBuildsNothingAndLeavesNoObje
   ASSERT_TRUE(m_pane->GetClipboard().Sequences().empty());
   const double before = ObjectCount();
   EXPECT_EQ(m_pane->BuildInitialAnimation(0), nullptr);
-  EXPECT_TRUE(m_frame->RouteCommand(kBuildInitialAnimation));
+  EXPECT_TRUE(m_frame->RouteCommand(ID_BUILD_INITIAL_ANIMATION));
   EXPECT_EQ(ObjectCount(), before);
 }
 
@@ -88,7 +85,7 @@ TEST_F(InitialAnimationTest, CopiedRowsCentreOnTheirMeanTargetAndEveryRecordGets
     CopyRows(c.top, c.bottom);
     ASSERT_EQ(m_pane->GetClipboard().Sequences().size(), 1u);
     const double before = ObjectCount();
-    ASSERT_TRUE(m_frame->RouteCommand(kBuildInitialAnimation));
+    ASSERT_TRUE(m_frame->RouteCommand(ID_BUILD_INITIAL_ANIMATION));
     ASSERT_EQ(ObjectCount(), before + 1);
     CQor3DObject* nested = LastObject();
     ASSERT_EQ(nested->GetTypeCode(), 18);
@@ -134,7 +131,7 @@ TEST_F(InitialAnimationTest, FlatObjectsKeepTheDefaultSizeOnTheirFlatAxis) {
   for (CQor3DObject* object : m_objects) object->SetSizeY(0);
   for (int i = 0; i < 3; ++i) m_doc->GetCurrentAnimation()->GetSpotAt(i)->m_sizeY = 0;
   CopyRows(1, 3);
-  ASSERT_TRUE(m_frame->RouteCommand(kBuildInitialAnimation));
+  ASSERT_TRUE(m_frame->RouteCommand(ID_BUILD_INITIAL_ANIMATION));
   CQor3DObject* nested = LastObject();
   ASSERT_EQ(nested->GetTypeCode(), 18);
   double sx, sy, sz, cx, cy, cz;
@@ -158,7 +155,7 @@ TEST_F(InitialAnimationTest, ABufferWhoseObjectsAreGoneBuildsOnlyFromTheLiveOnes
   ASSERT_TRUE(m_frame->GetDocShell()->NewDocument());
   const double before = ObjectCount();
   EXPECT_EQ(m_pane->BuildInitialAnimation(0), nullptr);
-  ASSERT_TRUE(m_frame->RouteCommand(kBuildInitialAnimation));
+  ASSERT_TRUE(m_frame->RouteCommand(ID_BUILD_INITIAL_ANIMATION));
   EXPECT_EQ(ObjectCount(), before);
 }
 
