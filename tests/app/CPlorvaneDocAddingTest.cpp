@@ -65,7 +65,7 @@ class AddingTest : public DocumentTest {
     return front;
   }
   std::string Model(const std::string& name, const std::string& text) {
-    const std::string path = File(name);
+    std::string path = File(name);
     WriteText(path, text);
     return path;
   }
