@@ -6,7 +6,7 @@
 #include <wx/string.h>
 
 #include "CFileChooser.h"
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CQor3DAnimation.h"
@@ -122,7 +122,7 @@ void CPlorvaneDoc::OnAddPresetFilledCylinder() {
 }
 
 wxString CPlorvaneDoc::ChooseImportFile(bool saveForm) {
-  return CFileChooser::ChooseFile(m_pFrame, saveForm, kImportFilter);
+  return CFileChooser::ChooseFile(DialogParent(), saveForm, kImportFilter);
 }
 
 CQor3DObject* CPlorvaneDoc::ImportObject(const wxString& path, bool asDocument) {
