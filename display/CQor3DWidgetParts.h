@@ -62,17 +62,23 @@ class CQor3DWidgetParts {
       Compile(kTail, tail);
       m_bodyKey = bodyKey;
       m_bodyCompiled = true;
+      ++m_bodyBuilds;
     }
     if (!valueCurrent) {
       Compile(kValue, value);
       m_valueKey = valueKey;
       m_valueCompiled = true;
+      ++m_valueBuilds;
     }
     return true;
   }
 
   // Calls the body before the value, the value part and the body after it.
   void Call() const;
+
+  // How often the body and the value part have been compiled.
+  int GetBodyBuilds() const { return m_bodyBuilds; }
+  int GetValueBuilds() const { return m_valueBuilds; }
 
  private:
   enum Part { kHead = 0, kValue = 1, kTail = 2 };
@@ -90,4 +96,6 @@ class CQor3DWidgetParts {
   bool m_valueCompiled = false;
   Key m_bodyKey;
   Key m_valueKey;
+  int m_bodyBuilds = 0;
+  int m_valueBuilds = 0;
 };
