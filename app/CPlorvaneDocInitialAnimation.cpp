@@ -8,12 +8,12 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DObject.h"
 #include "CQor3DObjectList.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 
 namespace {
 // No ribbon, menu or key sends it.
 const int kBuildInitialAnimation = 32849;
-const int kNestedAnimationType = 18;
 }  // namespace
 
 void CPlorvaneDoc::BindInitialAnimationCommand() {
@@ -23,7 +23,7 @@ void CPlorvaneDoc::BindInitialAnimationCommand() {
 void CPlorvaneDoc::OnBuildInitialAnimation() {
   MakeViewCurrent();
   m_pScene->CompactObjectList();
-  CQor3DObject* nested = m_pScene->CreateObject(kNestedAnimationType);
+  CQor3DObject* nested = m_pScene->CreateObject(CQor3DTypeCode::kNestedAnimation);
   if (!nested) return;
   CNewAnimationDefinitionDlg* controller = m_pFrame ? m_pFrame->GetAnimationControllerDlg() : nullptr;
   CQor3DAnimation* animation =

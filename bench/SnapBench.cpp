@@ -6,6 +6,7 @@
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "OffscreenContext.h"
 
@@ -23,7 +24,7 @@ struct SnapDocument {
     for (int s = 0; s < kSnapSequences; ++s)
       doc.m_pCurrentAnimation->AddSequence(scene->CreateSequence(1.0 / kSnapSequences));
     for (int i = 0; i < kSelected; ++i) {
-      CQor3DObject* cube = scene->CreateObject(4);
+      CQor3DObject* cube = scene->CreateObject(CQor3DTypeCode::kCube);
       cube->SetName(("Cube " + std::to_string(i)).c_str());
       scene->AddObject(cube, 0.3f + i % 100, 0.6f, 0.4f + i / 10, 0);
     }

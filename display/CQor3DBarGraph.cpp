@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include "CQor3DTypeCode.h"
+
 namespace {
 
 constexpr int kSlices = 40;
@@ -10,7 +12,7 @@ constexpr int kStacks = 4;
 }  // namespace
 
 CQor3DBarGraph::CQor3DBarGraph() {
-  m_typeCode = 20;
+  m_typeCode = CQor3DTypeCode::kBarGraph;
   m_ownQuadric = gluNewQuadric();
   if (m_ownQuadric) gluQuadricTexture(m_ownQuadric, GL_TRUE);
   SetAuxVector(0.01, 0.01, 0.01);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "CQor3DTypeCode.h"
 #include "CQor3DVertex.h"
 
 namespace {
@@ -26,7 +27,7 @@ std::vector<CQor3DVertex>& RimStore() {
 }  // namespace
 
 CQor3DGauge::CQor3DGauge() {
-  m_typeCode = 21;
+  m_typeCode = CQor3DTypeCode::kGauge;
   m_ownQuadric = gluNewQuadric();
   if (m_ownQuadric) gluQuadricTexture(m_ownQuadric, GL_TRUE);
   ApplyMaterialPreset1();

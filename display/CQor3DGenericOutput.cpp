@@ -2,8 +2,10 @@
 
 #include <GL/gl.h>
 
+#include "CQor3DTypeCode.h"
+
 CQor3DGenericOutput::CQor3DGenericOutput() {
-  m_typeCode = 22;
+  m_typeCode = CQor3DTypeCode::kGenericOutput;
   SetAuxVector(0.01, 0.01, 0.01);
 }
 

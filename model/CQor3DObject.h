@@ -11,6 +11,7 @@
 #include "CQor3DGLCommand.h"
 #include "CQor3DObjectList.h"
 #include "CQor3DSharedLists.h"
+#include "CQor3DTypeCode.h"
 #include "CString.h"
 #include "CTypedPtrArray.h"
 #include "WinTypes.h"
@@ -700,7 +701,7 @@ class CQor3DObject {
   bool m_fixedOrientation = false;
   double m_pickId = 0.0;
   const std::uint64_t m_identity;
-  int m_typeCode = 0;
+  int m_typeCode = CQor3DTypeCode::kGroup;
   bool m_alternateGeometry = false;
   bool m_selected = false;
   bool m_geometryDirty = true;

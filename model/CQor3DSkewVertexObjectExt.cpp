@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "CQor3DGLCommandPlayer.h"
+#include "CQor3DTypeCode.h"
 #include "CQor3DVertexSolidRecord.h"
 
-CQor3DSkewVertexObjectExt::CQor3DSkewVertexObjectExt() { m_typeCode = 16; }
+CQor3DSkewVertexObjectExt::CQor3DSkewVertexObjectExt() { m_typeCode = CQor3DTypeCode::kVertexSolid; }
 
 CQor3DSkewVertexObjectExt::~CQor3DSkewVertexObjectExt() = default;
 

@@ -18,6 +18,7 @@
 #include "CModelFileBytes.h"
 #include "CModelImporter.h"
 #include "CQor3DObject.h"
+#include "CModelImportState.h"
 #include "CScene.h"
 #include "CVector4f.h"
 
@@ -237,7 +238,7 @@ CString CLib3dsImportPath::CheckChunks(const std::vector<unsigned char>& bytes) 
   return ChunkChecker(bytes).Check();
 }
 
-CLib3dsImportPath::CLib3dsImportPath(CScene& scene) : m_scene(scene) {}
+CLib3dsImportPath::CLib3dsImportPath(CModelImportState& state) : m_state(state) {}
 
 CLib3dsImportPath::~CLib3dsImportPath() {
   if (m_lib3dsFile) lib3ds_file_free(m_lib3dsFile);
@@ -257,7 +258,7 @@ bool CLib3dsImportPath::LoadLib3dsModel(CQor3DObject* object, const CString& pat
   CString error;
   std::vector<unsigned char> bytes;
   if (!CModelFileBytes::ReadAll(path, kMax3dsBytes, &bytes, &error)) {
-    m_scene.SetLastImportError(error);
+    m_state.SetLastImportError(error);
     return false;
   }
   error = bytes.empty() ? CString("the file is empty") : CheckChunks(bytes);
@@ -332,7 +333,7 @@ bool CLib3dsImportPath::LoadLib3dsModel(CQor3DObject* object, const CString& pat
   if (error.IsEmpty()) return true;
   CString text;
   text.Format("Cannot read the 3DS file \"%s\": %s.", path.GetString(), error.GetString());
-  m_scene.SetLastImportError(text);
+  m_state.SetLastImportError(text);
   return false;
 }
 
@@ -344,7 +345,7 @@ void CLib3dsImportPath::RecordMaterial(CQor3DObject* object, const Lib3dsMateria
   object->RecordBothSpecular(s[0], s[1], s[2], s[3]);
   object->RecordBothAmbient(a[0], a[1], a[2], a[3]);
   object->RecordDisableTexture();
-  object->RecordBothShininess(m_scene.GetShininess());
+  object->RecordBothShininess(m_state.GetShininess());
 }
 
 void CLib3dsImportPath::RecordDefaultMaterial(CQor3DObject* object) {
@@ -353,7 +354,7 @@ void CLib3dsImportPath::RecordDefaultMaterial(CQor3DObject* object) {
                              kDefaultSpecular[3]);
   object->RecordBothAmbient(kDefaultAmbient[0], kDefaultAmbient[1], kDefaultAmbient[2], kDefaultAmbient[3]);
   object->RecordDisableTexture();
-  object->RecordBothShininess(m_scene.GetShininess());
+  object->RecordBothShininess(m_state.GetShininess());
 }
 
 void CLib3dsImportPath::RecordLib3dsNode(Lib3dsNode* node, CQor3DObject* object) {

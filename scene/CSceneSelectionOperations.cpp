@@ -11,6 +11,7 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CVector3D.h"
 #include "CWaitCursor.h"
@@ -240,7 +241,7 @@ CQor3DObject* CScene::GroupSelection(CString name) {
 
   CQor3DObject* group = nullptr;
   try {
-    group = CreateObject(m_typeIds[kAnimationObjectPosition]);
+    group = CreateObject(CQor3DTypeCode::kNestedAnimation);
     if (!group) return nullptr;
     group->SetScene(this);
     group->SetOwnGeometry(FALSE);
