@@ -74,7 +74,9 @@ void CQor3DOutputContainer::GetLocalBoxCorners(CVector3D* c1, CVector3D* c2, CVe
 }
 
 void CQor3DOutputContainer::ResetToDefaults() {
-  CQor3DObject::ResetToDefaults();
+  // The plain object's reset, not the skewed box's: the scale and skew
+  // factors keep what they are.
+  ResetObjectDefaults();
   m_orientation = true;
   m_boxStyle = 1;
   m_boxColor[0] = m_boxColor[1] = m_boxColor[2] = 0.428;

@@ -39,8 +39,9 @@ CQor3DRobot2Joint::~CQor3DRobot2Joint() {
 }
 
 void CQor3DRobot2Joint::ResetToDefaults() {
-  // Runs the arm's own position and texture setters.
-  CQor3DObject::ResetToDefaults();
+  // The plain object's reset, not the connection's: the arm's style is set
+  // below. It runs the arm's own position and texture setters.
+  ResetObjectDefaults();
   m_lowerArmDisplayList = -1;
   m_upperArmDisplayList = -1;
   SetArmStyle1();

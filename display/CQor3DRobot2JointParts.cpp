@@ -14,27 +14,28 @@ void CQor3DRobot2Joint::SetUpperArmDisplayList(int list) { m_upperArmDisplayList
 void CQor3DRobot2Joint::SetLowerArmDisplayList(int list) { m_lowerArmDisplayList = list; }
 void CQor3DRobot2Joint::SetBaseDisplayList(int list) { m_baseDisplayList = list; }
 
-void CQor3DRobot2Joint::LoadRobotParts(CString head, CString upperArm, CString lowerArm, CString base) {
+void CQor3DRobot2Joint::LoadRobotParts(const CString& head, const CString& upperArm, const CString& lowerArm,
+                                       const CString& base) {
   LoadHeadModel(head);
   LoadUpperArmModel(upperArm);
   LoadLowerArmModel(lowerArm);
   LoadBaseModel(base);
 }
 
-void CQor3DRobot2Joint::LoadHeadModel(CString path) {
+void CQor3DRobot2Joint::LoadHeadModel(const CString& path) {
   SetStyleLoadedModel();
   LoadPart(path, 0.0, 90.0, 0.0, &CQor3DRobot2Joint::SetHeadDisplayList);
 }
 
-void CQor3DRobot2Joint::LoadUpperArmModel(CString path) {
+void CQor3DRobot2Joint::LoadUpperArmModel(const CString& path) {
   LoadPart(path, 0.0, 90.0, 180.0, &CQor3DRobot2Joint::SetUpperArmDisplayList);
 }
 
-void CQor3DRobot2Joint::LoadLowerArmModel(CString path) {
+void CQor3DRobot2Joint::LoadLowerArmModel(const CString& path) {
   LoadPart(path, 90.0, 0.0, 0.0, &CQor3DRobot2Joint::SetLowerArmDisplayList);
 }
 
-void CQor3DRobot2Joint::LoadBaseModel(CString path) {
+void CQor3DRobot2Joint::LoadBaseModel(const CString& path) {
   LoadPart(path, 0.0, 90.0, 0.0, &CQor3DRobot2Joint::SetBaseDisplayList);
 }
 

@@ -141,7 +141,7 @@ void CQor3DAnimationObject::ResetToDefaults() {
 
 // ---- Animations and state ----
 
-void CQor3DAnimationObject::SetAnimationState(CString name, double time) {
+void CQor3DAnimationObject::SetAnimationState(const CString& name, double time) {
   const int count = m_animations.GetSize();
   // A kept choice that no longer names an animation (the list was emptied,
   // or there was none when it was made) is made again.
@@ -466,7 +466,7 @@ bool CQor3DAnimationObject::IsReplacementInUse(CQor3DObject* replacement) {
   return shown;
 }
 
-bool CQor3DAnimationObject::ReplaceNestedObject(CQor3DObject* object, CString name) {
+bool CQor3DAnimationObject::ReplaceNestedObject(CQor3DObject* object, const CString& name) {
   if (!object || object == this || IsNestedAnimation(object)) return false;
 
   // What the spots and steps of that name show now: each is displaced.

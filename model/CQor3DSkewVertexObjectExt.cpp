@@ -84,7 +84,9 @@ void CQor3DSkewVertexObjectExt::BuildGeometry() {
 }
 
 void CQor3DSkewVertexObjectExt::ResetToDefaults() {
-  CQor3DObject::ResetToDefaults();
+  // The plain object's reset, not the skewed box's: the scale and skew
+  // factors keep what they are.
+  ResetObjectDefaults();
   DeletePolygons();
 }
 

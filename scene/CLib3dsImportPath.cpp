@@ -71,8 +71,7 @@ class ChunkChecker {
 
   CString Check() {
     if (m_bytes.size() < 6) return "the file is shorter than one chunk";
-    const CString error = Chunks(0, m_bytes.size(), 0, 0);
-    return error;
+    return Chunks(0, m_bytes.size(), 0, 0);
   }
 
  private:
@@ -91,7 +90,7 @@ class ChunkChecker {
       const unsigned id = Word(at);
       const size_t size = Dword(at + 2);
       if (size < 6 || size > end - at) return "a chunk length does not fit its parent";
-      const CString error = Chunk(id, at + 6, at + size, depth, faces);
+      CString error = Chunk(id, at + 6, at + size, depth, faces);
       if (!error.IsEmpty()) return error;
       at += size;
     }
@@ -119,7 +118,7 @@ class ChunkChecker {
       m_points = static_cast<size_t>(-1);
       m_faces = false;
       m_largestIndex = 0;
-      const CString error = Chunks(data, end, depth + 1, 0);
+      CString error = Chunks(data, end, depth + 1, 0);
       if (!error.IsEmpty()) return error;
       if (m_faces && (m_points == static_cast<size_t>(-1) || m_largestIndex >= m_points))
         return "a face names a point its mesh lacks";

@@ -268,7 +268,7 @@ class CScene : public CQor3DObjectHost, public CSceneSelection, public CSceneObj
   // are free again (the last one's first). The group is in no list yet: the
   // caller adds it. Null, with the scene as it was, when nothing is selected
   // or a step fails.
-  CQor3DObject* GroupSelection(CString name);
+  CQor3DObject* GroupSelection(const CString& name);
   // Gives the children of every selected group back to "Object List" at
   // their world positions and turns, with new ids, and takes the groups out
   // of the list with their child lists emptied. Selected objects that are
@@ -384,7 +384,7 @@ class CScene : public CQor3DObjectHost, public CSceneSelection, public CSceneObj
   // "<path>.mtl", the path's file-name extension replaced. Returns the box
   // of the vertices written (minimum x, y, z, then maximum x, y, z), or null,
   // with the last import error set, when either file cannot be written.
-  std::unique_ptr<float[]> ExportSelectionToObj(CString path);
+  std::unique_ptr<float[]> ExportSelectionToObj(const CString& path);
   static bool IsSameColor(float r1, float g1, float b1, float a1, float r2, float g2, float b2, float a2) {
     return r1 == r2 && g1 == g2 && b1 == b2 && a1 == a2;
   }
@@ -392,18 +392,18 @@ class CScene : public CQor3DObjectHost, public CSceneSelection, public CSceneObj
   // to the scene, or null with the last import error set (a file that
   // cannot be opened, ends early or holds a non-number or a bad child count).
   // ReadObjectFile picks the reader by the file's format version (1 to 5).
-  CQor3DObject* ReadObjectFile(CString path);
-  CQor3DObject* ReadObjectFileV1(CString path);
-  CQor3DObject* ReadObjectFileV3(CString path);
-  CQor3DObject* ReadObjectFileV4(CString path);
+  CQor3DObject* ReadObjectFile(const CString& path);
+  CQor3DObject* ReadObjectFileV1(const CString& path);
+  CQor3DObject* ReadObjectFileV3(const CString& path);
+  CQor3DObject* ReadObjectFileV4(const CString& path);
   // flag 1 makes the first of the two root classes (7, or 18 for an
   // animated group file), any other value the second (8, or 19).
-  CQor3DObject* ReadSkewObjectFileV2(CString path, int flag);
-  CQor3DObject* ReadSkewObjectFileV2AtOrigin(CString path, int flag);
-  CQor3DObject* ReadSkewObjectFileV3AtOrigin(CString path, int flag);
-  CQor3DObject* ReadSkewObjectFileV4AtOrigin(CString path, int flag);
-  CQor3DObject* ReadGroupObjectFile(CString path, int flag);
-  CQor3DObject* ReadObjectFileStub(CString) { return nullptr; }
+  CQor3DObject* ReadSkewObjectFileV2(const CString& path, int flag);
+  CQor3DObject* ReadSkewObjectFileV2AtOrigin(const CString& path, int flag);
+  CQor3DObject* ReadSkewObjectFileV3AtOrigin(const CString& path, int flag);
+  CQor3DObject* ReadSkewObjectFileV4AtOrigin(const CString& path, int flag);
+  CQor3DObject* ReadGroupObjectFile(const CString& path, int flag);
+  CQor3DObject* ReadObjectFileStub(const CString&) { return nullptr; }
   // The selected object to "Qor3DObjects/Object.qor3D" in the user's data
   // folder; false when nothing is selected or the file cannot be written.
   bool WriteSelectedObjectFile();
@@ -412,7 +412,7 @@ class CScene : public CQor3DObjectHost, public CSceneSelection, public CSceneObj
   // Writes the object in the group layout, then dissolves it into the
   // scene. False, dissolving nothing, for a null object or when the file
   // cannot be written.
-  bool WriteGroupObjectFile(CQor3DObject* object, CString path);
+  bool WriteGroupObjectFile(CQor3DObject* object, const CString& path);
   // The children of the selected object (of the given one) join "Object
   // List" with new pick ids, the group is deleted and nothing stays
   // selected. Nothing happens without a selected id.
@@ -436,13 +436,13 @@ class CScene : public CQor3DObjectHost, public CSceneSelection, public CSceneObj
   CStringArray* GetTextureNames() { return m_textures.GetNames(); }
   int NextTempFileNumber() { return m_textures.NextTempFileNumber(); }
   void DeleteTextures() { m_textures.DeleteAll(); }
-  int LoadTextureFile(CString path, CString name) { return m_textures.LoadFile(path, name); }
-  int FindOrLoadTexture(CString fileName) { return m_textures.FindOrLoad(fileName); }
-  int LoadTexture(CString loadPath, CString name) { return m_textures.Load(loadPath, name); }
-  int LoadTextureViaTempCopy(CString sourcePath, CString name) {
+  int LoadTextureFile(const CString& path, const CString& name) { return m_textures.LoadFile(path, name); }
+  int FindOrLoadTexture(const CString& fileName) { return m_textures.FindOrLoad(fileName); }
+  int LoadTexture(const CString& loadPath, const CString& name) { return m_textures.Load(loadPath, name); }
+  int LoadTextureViaTempCopy(const CString& sourcePath, const CString& name) {
     return m_textures.LoadViaTempCopy(sourcePath, name);
   }
-  BYTE* LoadImagePixels(CString path, int* width, int* height) {
+  BYTE* LoadImagePixels(const CString& path, int* width, int* height) {
     return CSceneTextureTable::LoadImagePixels(path, width, height);
   }
   bool RemoveTexture(int index) { return m_textures.Remove(index); }

@@ -171,7 +171,10 @@ CQor3DObject* CSceneDocumentReader::ReadObjectEntry(CArchive& ar, int version, i
 std::vector<int> CSceneDocumentReader::ReadTextureSection(CArchive& ar, bool reuseSlots) {
   std::vector<int> slots;
   const int count = ReadBodyCount(ar);
+  // Not reserved: the count is the file's, and a damaged file would ask for
+  // gigabytes before its first record failed to read.
   for (int i = 0; i < count; ++i)
+    // NOLINTNEXTLINE(performance-inefficient-vector-operation)
     slots.push_back(reuseSlots ? ReuseOrExtract(ar, i) : ExtractEmbeddedFile(ar));
   return slots;
 }

@@ -19,7 +19,7 @@ double InverseExtent(double extent) { return extent == 0.0 ? 1.0 : 1.0 / extent;
 void Append(CQor3DObject* target, const CQor3DGLCommand& command) {
   auto copy = std::make_unique<CQor3DGLCommand>(command);
   target->GetCommands().Add(copy.get());
-  copy.release();
+  static_cast<void>(copy.release());  // the list holds it now
 }
 
 void AppendExecuted(CQor3DObject* target, const CQor3DGLCommand& command) {

@@ -23,6 +23,7 @@ std::vector<CQor3DObject*> Selected(CScene& scene) {
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   scene.GetSelectedObjects(selected);
   std::vector<CQor3DObject*> out;
+  out.reserve(static_cast<size_t>(selected.GetSize()));
   for (int i = 0; i < selected.GetSize(); ++i) out.push_back(selected.GetAt(i));
   return out;
 }
@@ -223,7 +224,7 @@ struct GroupedState {
 
 }  // namespace
 
-CQor3DObject* CScene::GroupSelection(CString name) {
+CQor3DObject* CScene::GroupSelection(const CString& name) {
   CWaitCursor wait;
   const std::vector<CQor3DObject*> selected = Selected(*this);
   if (selected.empty()) return nullptr;
@@ -232,6 +233,7 @@ CQor3DObject* CScene::GroupSelection(CString name) {
   // leaves the scene as it was: no object both listed and in an abandoned
   // group, no id given away twice.
   std::vector<GroupedState> before;
+  before.reserve(selected.size());
   for (CQor3DObject* object : selected) before.emplace_back(object);
   std::vector<CQor3DObject*> listBefore;
   for (double i = 0; i < m_objects.GetSize(); ++i) listBefore.push_back(m_objects.GetAt(i));
