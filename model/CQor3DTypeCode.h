@@ -33,8 +33,9 @@ class CQor3DTypeCode {
   // A nested animation: another document's objects and animations, played
   // inside this one.
   static constexpr int kNestedAnimation = 18;
-  // The second nested animation class: a group of nested objects saved with
-  // its children only.
+  // The second nested animation class: a skewed box holding a nested
+  // document's objects as children, saved with its children only. Its
+  // objects report kSkew2, their base's code; the document stores this one.
   static constexpr int kNestedAnimationExt = 19;
   static constexpr int kBarGraph = 20;
   static constexpr int kGauge = 21;
