@@ -137,6 +137,7 @@ void CPlorvaneDoc::OnRenameAnimation() {
     }
   }
   m_pCurrentAnimation->SetName(name);
+  NoteRecordsChanged();
   int index = -1;
   for (int i = 0; i < m_arrAnimations.GetSize(); ++i)
     if (m_arrAnimations.GetAt(i) == m_pCurrentAnimation) index = i;
@@ -157,6 +158,7 @@ void CPlorvaneDoc::OnCreateNewAnimation() {
   CQor3DAnimation* animation = m_pScene->CreateAnimation();
   animation->SetName(name);
   m_arrAnimations.Add(animation);
+  NoteRecordsChanged();
   m_pCurrentAnimation = animation;
   m_nSequenceIndex = -1;
   CQor3DObjectList* objects = m_pScene->GetObjectList();
@@ -264,7 +266,10 @@ void CPlorvaneDoc::OnSetFramesPerSecond() {
     if (!object || std::find(std::begin(kNestedAnimationTypes), std::end(kNestedAnimationTypes),
                              object->GetTypeCode()) == std::end(kNestedAnimationTypes))
       continue;
-    if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(object)) nested->SetFramesPerSecond(n);
+    if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(object)) {
+      nested->SetFramesPerSecond(n);
+      NoteRecordsChanged();
+    }
   }
 }
 

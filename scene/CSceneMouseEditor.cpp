@@ -13,18 +13,9 @@ namespace {
 // Type code of a connection, whose start and end points follow the cursor.
 constexpr int kConnectionType = 5;
 
-// Connections and robots keep the y of their position and end point half a
-// unit above what their setters are given, and report the stored value.
-constexpr int kRobotType = 6;
-
-double HeightOffset(CQor3DObject* object) {
-  const int type = object->GetTypeCode();
-  return type == kConnectionType || type == kRobotType ? 0.5 : 0.0;
-}
-
 // The y to hand back to the object's setters to keep its height.
-double ReadY(CQor3DObject* object) { return object->GetPositionY() - HeightOffset(object); }
-double ReadEndY(CQor3DObject* object) { return object->GetEndPointY() - HeightOffset(object); }
+double ReadY(CQor3DObject* object) { return object->GetSettablePositionY(); }
+double ReadEndY(CQor3DObject* object) { return object->GetEndPointY() - object->GetHeightLift(); }
 
 // The current matrices and viewport, to turn window points into world points.
 struct WindowTransform {
