@@ -82,7 +82,8 @@ void LayOutRibbonPanels(wxWindow* window) {
   auto* panel = dynamic_cast<wxRibbonPanel*>(window);
   if (!panel || panel->GetChildren().size() < 2) return;
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  for (wxWindow* child : panel->GetChildren()) row->Add(child, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+  for (wxWindow* child : panel->GetChildren())
+    row->Add(child, wxSizerFlags().CenterVertical().Border(wxRIGHT, 4));
   panel->SetSizer(row);
 }
 }  // namespace

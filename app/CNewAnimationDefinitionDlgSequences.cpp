@@ -117,8 +117,8 @@ void CNewAnimationDefinitionDlg::MoveSequenceRight() {
   const int s = m_nSelectedColumn - kFirstSequenceColumn;
   if (!animation || s < 0 || s >= animation->GetSequenceCount() - 1) return;
   animation->SwapSequences(s, s + 1);
-  if (static_cast<size_t>(s + 1) < m_columnWidths.size())
-    std::swap(m_columnWidths[static_cast<size_t>(s)], m_columnWidths[static_cast<size_t>(s + 1)]);
+  if (static_cast<size_t>(s) + 1 < m_columnWidths.size())
+    std::swap(m_columnWidths[static_cast<size_t>(s)], m_columnWidths[static_cast<size_t>(s) + 1]);
   ++m_nSelectedColumn;
   m_pDocument->SetSequenceIndex(s + 1);
   RefreshGrid();

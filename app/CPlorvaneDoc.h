@@ -58,7 +58,6 @@ class CPlorvaneDoc : public CCommandTarget {
   int GetAnimationCount() const { return m_arrAnimations.GetSize(); }
   // Null for an index outside the list.
   CQor3DAnimation* GetAnimationAt(int index) const;
-  const CTypedPtrArray<CPtrArray, CQor3DAnimation*>& GetAnimations() const { return m_arrAnimations; }
   // Appends an animation, which the document owns from then on.
   void AddAnimation(CQor3DAnimation* animation);
   // The animation that editing and playing use: one of the list, or null.

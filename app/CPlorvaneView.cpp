@@ -256,9 +256,10 @@ void CPlorvaneView::DriveNestedObjects(int sequenceIndex, double fraction) {
 
 void CPlorvaneView::ResetNestedObjects() {
   CQor3DObjectList* objects = m_pDoc->GetScene()->GetObjectList();
-  // Integer frames per pass as the idle speed: 1 at one frame, 0 at more;
-  // 0 also for a rate of 0 or less.
-  const double speed = m_nFramesPerSecond > 0 ? static_cast<double>(1 / m_nFramesPerSecond) : 0.0;
+  // The idle speed is the whole passes one frame makes: 1 at one frame per
+  // pass, none at more (not the fraction a frame plays, which only Play
+  // hands out); none either for a rate of 0 or less.
+  const double speed = m_nFramesPerSecond == 1 ? 1.0 : 0.0;
   for (double i = 0; i < objects->GetSize(); i += 1) {
     CQor3DObject* object = objects->GetAt(i);
     if (!object || object->GetTypeCode() != kNestedAnimationType) continue;

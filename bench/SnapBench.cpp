@@ -25,7 +25,8 @@ struct SnapDocument {
     for (int i = 0; i < kSelected; ++i) {
       CQor3DObject* cube = scene->CreateObject(4);
       cube->SetName(("Cube " + std::to_string(i)).c_str());
-      scene->AddObject(cube, 0.3f + i % 100, 0.6f, 0.4f + i / 10, 0);
+      const int x = i % 100, z = i / 10;
+      scene->AddObject(cube, 0.3f + static_cast<float>(x), 0.6f, 0.4f + static_cast<float>(z), 0);
     }
     doc.RegisterObjectsInAnimations();
     scene->SetMultiSelect(TRUE);

@@ -62,7 +62,8 @@ class SequenceBench {
     CScene* scene = m_doc->GetScene();
     for (int i = 0; i < kObjects; ++i) {
       CQor3DObject* cube = scene->CreateObject(4);
-      scene->AddObject(cube, 30 + i % 40, 0.5f, 30 + i / 40, 0);
+      const int row = i / 40, column = i % 40;
+      scene->AddObject(cube, static_cast<float>(30 + column), 0.5f, static_cast<float>(30 + row), 0);
     }
     m_doc->RegisterObjectsInAnimations();
     for (int s = 0; s < kSequences; ++s) {

@@ -22,11 +22,10 @@
 
 class AnimationControllerTest : public DocumentTest {
  protected:
+  // Wide enough to show the name, initial and two sequence columns.
+  void SizeFrame() override { m_frame->SetSize(1500, 800); }
   void SetUp() override {
-    AppTest::SetUp();
-    // Wide enough to show the name, initial and two sequence columns.
-    m_frame->SetSize(1500, 800);
-    ASSERT_NO_FATAL_FAILURE(OpenNewDocument());
+    ASSERT_NO_FATAL_FAILURE(DocumentTest::SetUp());
     m_pane = m_frame->GetAnimationControllerDlg();
     ASSERT_NE(m_pane, nullptr);
     m_grid = m_pane->GetGrid();

@@ -48,6 +48,7 @@ class AnimationListTest : public DocumentTest {
   }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(m_doc->GetAnimationCount()));
     for (int i = 0; i < m_doc->GetAnimationCount(); ++i)
       names.push_back(CTextCodec::ToWx(m_doc->GetAnimationAt(i)->GetName()).ToStdString());
     return names;

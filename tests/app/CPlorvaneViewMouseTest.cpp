@@ -77,6 +77,7 @@ class ViewMouseTest : public DocumentTest {
     CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
     m_doc->GetScene()->GetSelectedObjects(selected);
     std::vector<CQor3DObject*> result;
+    result.reserve(static_cast<size_t>(selected.GetSize()));
     for (int i = 0; i < selected.GetSize(); ++i) result.push_back(selected.GetAt(i));
     return result;
   }

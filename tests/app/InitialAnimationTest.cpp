@@ -110,7 +110,7 @@ TEST_F(InitialAnimationTest, CopiedRowsCentreOnTheirMeanTargetAndEveryRecordGets
     ASSERT_EQ(sequence->GetStepCount(), c.steps);
     for (int k = 0; k < c.steps; ++k) {
       const CQor3DAnimationSimulStep* step = sequence->GetStepAt(k);
-      const size_t row = static_cast<size_t>(c.top - 1 + k);
+      const size_t row = static_cast<size_t>(c.top) - 1 + static_cast<size_t>(k);
       ASSERT_NE(step->GetObject(), nullptr);
       EXPECT_EQ(step->GetObject(), animation->GetSpotAt(static_cast<int>(row))->m_object);
       const CQor3DAnimationSimulStep* source = Sequence(0)->FindStep(m_objects[row]);

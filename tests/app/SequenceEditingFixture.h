@@ -70,6 +70,7 @@ class SequenceEditingTest : public AnimationControllerTest {
   std::vector<double> Lengths() const {
     std::vector<double> out;
     CQor3DAnimation* animation = m_doc->GetCurrentAnimation();
+    out.reserve(static_cast<size_t>(animation->GetSequenceCount()));
     for (int i = 0; i < animation->GetSequenceCount(); ++i)
       out.push_back(animation->GetSequenceAt(i)->GetLength());
     return out;
