@@ -14,6 +14,7 @@
 #include "CommandIds.h"
 #include "DocumentFixture.h"
 #include "MessageBoxRecorder.h"
+#include "ViewEvents.h"
 
 namespace {
 
@@ -45,20 +46,9 @@ class DocumentModifiedTest : public DocumentTest {
     EXPECT_FALSE(Marked()) << Title();
     return path;
   }
-  void Wheel(int rotation) {
-    wxMouseEvent event(wxEVT_MOUSEWHEEL);
-    event.SetEventObject(m_view);
-    event.m_wheelRotation = rotation;
-    event.m_wheelDelta = 120;
-    event.m_linesPerAction = 3;
-    m_view->GetEventHandler()->ProcessEvent(event);
-  }
-  void Key(int code) {
-    wxKeyEvent down(wxEVT_KEY_DOWN);
-    down.m_keyCode = code;
-    down.SetEventObject(m_view);
-    m_view->GetEventHandler()->ProcessEvent(down);
-  }
+  void Wheel(int rotation) { SendWheel(m_view, rotation); }
+  void Key(int code) { SendKey(m_view, code); }
+
   void DropFile(const std::string& path) {
     // The event deletes the array it is given.
     auto* files = new wxString[1]{wxString(path)};

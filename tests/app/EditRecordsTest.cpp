@@ -16,6 +16,7 @@
 #include "CommandIds.h"
 #include "DocumentFixture.h"
 #include "MessageBoxRecorder.h"
+#include "ViewEvents.h"
 
 namespace {
 
@@ -29,24 +30,9 @@ class EditRecordsTest : public DocumentTest {
     CQor3DObjectList* objects = m_doc->GetScene()->GetObjectList();
     return objects->GetAt(objects->GetSize() - 1);
   }
-  void Wheel(int rotation) {
-    wxMouseEvent event(wxEVT_MOUSEWHEEL);
-    event.SetEventObject(m_view);
-    event.m_wheelRotation = rotation;
-    event.m_wheelDelta = 120;
-    event.m_linesPerAction = 3;
-    m_view->GetEventHandler()->ProcessEvent(event);
-  }
-  void Key(int code) {
-    wxKeyEvent down(wxEVT_KEY_DOWN);
-    down.m_keyCode = code;
-    down.SetEventObject(m_view);
-    m_view->GetEventHandler()->ProcessEvent(down);
-    wxKeyEvent up(wxEVT_KEY_UP);
-    up.m_keyCode = code;
-    up.SetEventObject(m_view);
-    m_view->GetEventHandler()->ProcessEvent(up);
-  }
+  void Wheel(int rotation) { SendWheel(m_view, rotation); }
+  void Key(int code) { SendKey(m_view, code); }
+
   // Saves, opens the file again and gives the object of the name.
   CQor3DObject* SaveAndOpen(const std::string& name, const char* objectName) {
     const std::string path = File(name + ".3DQorAnimation");
