@@ -271,7 +271,9 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
         CQor3DAnimationSimulStep* step = sequence->FindStep(object);
         if (!step) continue;
         if (m_pDocument->GetPropagatePositionsOn())
-          step->SetX(object->GetPositionX()).SetY(object->GetPositionY()).SetZ(object->GetPositionZ());
+          step->SetX(object->GetPositionX())
+              .SetY(object->GetSettablePositionY())
+              .SetZ(object->GetPositionZ());
         if (m_pDocument->GetPropagateRotationsOn()) {
           step->SetRotationX(0).SetRotationY(0).SetRotationZ(0);
           step->SetMatrix(object->GetMatrix());

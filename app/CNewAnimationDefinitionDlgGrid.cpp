@@ -262,7 +262,7 @@ void CNewAnimationDefinitionDlg::RemoveEmptySequences() {
   bool removed = false;
   for (int i = 0; i < animation->GetSequenceCount();) {
     CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i);
-    if (!sequence || sequence->GetLength() != 0.0) {
+    if (!sequence || sequence->GetLength() >= kEmptyLength) {
       ++i;
       continue;
     }

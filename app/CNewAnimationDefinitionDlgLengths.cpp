@@ -37,8 +37,13 @@ void CNewAnimationDefinitionDlg::SetLength(int sequence, double length) {
   // below 0 (what is left when the others already pass 100%) makes the
   // sequence an empty one.
   if (!std::isfinite(length)) return;
-  if (CQor3DAnimationSequence* entry = animation->GetSequenceAt(sequence))
-    entry->SetLength(std::max(0.0, length));
+  // A length too short to show is what the arithmetic of the rules leaves of
+  // an emptied sequence: it is empty.
+  if (length < kEmptyLength) length = 0.0;
+  if (CQor3DAnimationSequence* entry = animation->GetSequenceAt(sequence)) {
+    entry->SetLength(length);
+    if (m_pDocument) m_pDocument->NoteRecordsChanged();
+  }
 }
 
 double CNewAnimationDefinitionDlg::LengthsBut(int sequence) const {
