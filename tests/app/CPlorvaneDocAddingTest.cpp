@@ -266,7 +266,7 @@ TEST_F(AddingTest, ReplaceWithImportOfAFileThatCannotBeReadChangesNothingAndSays
   cube->SetSizeX(3);
   Spot(cube)->m_x = 12;
   Spot(cube)->m_sizeX = 3;
-  m_doc->m_pCurrentAnimation->AddSequence(m_doc->GetScene()->CreateSequence(1.0));
+  m_doc->GetCurrentAnimation()->AddSequence(m_doc->GetScene()->CreateSequence(1.0));
   m_doc->RegisterObjectsInAnimations();
   m_doc->GetScene()->SelectObject(cube);
 
@@ -284,7 +284,7 @@ TEST_F(AddingTest, ReplaceWithImportOfAFileThatCannotBeReadChangesNothingAndSays
     ASSERT_EQ(objects->GetAt(0.0), cube);
     EXPECT_EQ(m_doc->GetScene()->GetSelectedObject(), cube);
     EXPECT_EQ(Spot(cube)->GetObject(), cube);
-    EXPECT_NE(m_doc->m_pCurrentAnimation->GetSequenceAt(0)->FindStep(cube), nullptr);
+    EXPECT_NE(m_doc->GetCurrentAnimation()->GetSequenceAt(0)->FindStep(cube), nullptr);
   }
 
   // Saved and opened again, the document holds the object as it was.
