@@ -244,6 +244,7 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
     CQor3DAnimationSimulStep* step = sequence ? sequence->FindStep(target) : nullptr;
     if (!step) {
       target->SetSelected(false);
+      PaintGrid();
       return;
     }
     CString caption;
@@ -292,7 +293,9 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
   if (CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr)
     objects->RefreshObjectList(m_pDocument);
   RefreshGrid();
+  // The edited object's row shows it no longer selected.
   target->SetSelected(false);
+  PaintGrid();
 }
 
 bool CNewAnimationDefinitionDlg::PreTranslateMessage(wxEvent& event) {

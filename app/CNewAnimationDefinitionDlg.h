@@ -239,4 +239,12 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   StepEditor m_stepEditor;
   DragDialogFactory m_dragDialogFactory;
   CQor3DSequenceClipboard m_clipboard;
+  // What the last paint coloured: the table's shape, the selected column
+  // and header cell, and which objects were selected. Not valid after the
+  // cells were written anew.
+  struct Painted {
+    bool valid = false;
+    ROWCOL rows = 0, cols = 0, column = 0, header = 0;
+    std::vector<bool> selected;
+  } m_painted;
 };

@@ -141,8 +141,12 @@ void CNewAnimationDefinitionDlg::OnSequenceColumnResized() {
   auto reference = [&](int i) { return m_columnWidths[static_cast<size_t>(i)]; };
 
   bool full = false;
+  // Whether any column shows another width than its reference: only then
+  // has the release anything to change.
+  bool moved = false;
   for (int i = 0; i < count; ++i) {
     const int w = width(i);
+    if (w != reference(i)) moved = true;
     if (w == 0) {  // dragged shut
       SetLength(i, 0.0);
       continue;
@@ -216,6 +220,11 @@ void CNewAnimationDefinitionDlg::OnSequenceColumnResized() {
   }
 
   RemoveEmptySequences();
+  // A release that changed nothing (a click, most often) leaves the table
+  // as it is.
+  if (!moved && !m_bRelayoutColumns && animation->GetSequenceCount() == count &&
+      m_columnWidths.size() == static_cast<size_t>(count))
+    return;
   if (full)
     RefreshGrid();
   else
