@@ -17,19 +17,20 @@
 
 #include "CQor3DObject.h"
 #include "CQor3DRobot2Joint.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "FrameYardstick.h"
 #include "SceneBenchContext.h"
 
 namespace {
 
-constexpr int kConnectionType = 5;
-constexpr int kRobotType = 6;
-constexpr int kArmType = 10;
-constexpr int kBarGraphType = 20;
-constexpr int kGaugeType = 21;
-constexpr int kGenericOutputType = 22;
-constexpr int kContainerType = 23;
+constexpr int kConnectionType = CQor3DTypeCode::kConnection;
+constexpr int kRobotType = CQor3DTypeCode::kRobot;
+constexpr int kArmType = CQor3DTypeCode::kRobot2Joint;
+constexpr int kBarGraphType = CQor3DTypeCode::kBarGraph;
+constexpr int kGaugeType = CQor3DTypeCode::kGauge;
+constexpr int kGenericOutputType = CQor3DTypeCode::kGenericOutput;
+constexpr int kContainerType = CQor3DTypeCode::kOutputContainer;
 
 // What a benchmark draws: the scene, and what changes before each frame.
 struct Drawn {

@@ -9,12 +9,13 @@
 #include <memory>
 
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "SceneBenchContext.h"
 
 namespace {
 
-constexpr int kCubeType = 4;
+constexpr int kCubeType = CQor3DTypeCode::kCube;
 
 // Cubes on a floor 100 wide, set up as the document reader leaves the
 // objects it reads: outside immediate mode, in matrix mode, with their own

@@ -20,14 +20,17 @@
 
 #include "CQor3DObject.h"
 #include "CQor3DRobot2Joint.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "DocumentTestSupport.h"
 #include "GLTestContext.h"
 
 namespace {
 
-constexpr int kConnection = 5, kRobot = 6, kArm = 10, kBarGraph = 20, kGauge = 21, kGenericOutput = 22,
-              kContainer = 23;
+constexpr int kConnection = CQor3DTypeCode::kConnection, kRobot = CQor3DTypeCode::kRobot,
+              kArm = CQor3DTypeCode::kRobot2Joint, kBarGraph = CQor3DTypeCode::kBarGraph,
+              kGauge = CQor3DTypeCode::kGauge, kGenericOutput = CQor3DTypeCode::kGenericOutput,
+              kContainer = CQor3DTypeCode::kOutputContainer;
 
 class CDisplayObjectPictureTest : public GLTest {
  protected:

@@ -15,6 +15,7 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CQor3DTypeCode.h"
 #include "DocumentFixture.h"
 #include "MessageBoxRecorder.h"
 
@@ -202,7 +203,7 @@ TEST_F(ViewKeysTest, TwoSelectedObjectsMoveTogetherEachIntoItsOwnStep) {
 TEST_F(ViewKeysTest, ShrinkingPastZeroStoresZeroWhileTheObjectKeepsItsSmallest) {
   // A cylinder keeps its smallest size itself (a cube would keep 0).
   m_view->MakeCurrent();
-  CQor3DObject* drum = m_doc->GetScene()->CreateObject(3);
+  CQor3DObject* drum = m_doc->GetScene()->CreateObject(CQor3DTypeCode::kCylinder);
   drum->SetName("Drum");
   m_doc->GetScene()->AddObject(drum, 30, 0.5f, 30, 0);
   m_doc->RegisterObjectsInAnimations();
@@ -252,14 +253,16 @@ TEST_F(ViewKeysTest, CtrlXTurnsAndRecordsWithPropagationWhileShiftDeleteCutsWith
   const Values stepMatrix = Matrix(Step(0, cube)->GetMatrix());
   const Values spotMatrix = Matrix(Spot(cube)->m_matrix);
   const int objects = static_cast<int>(m_doc->GetScene()->GetObjectList()->GetSize());
-  // Cut: the object's setter takes 5 while nothing adds up; no matrix is
-  // written and nothing propagates; the Delete question never comes.
+  // Cut: the object's setter keeps 5 while its matrix turns 5 further; the
+  // spot records the 25 degrees the object now shows, with its matrix;
+  // nothing propagates; the Delete question never comes.
   Type(WXK_DELETE, kShift);
   EXPECT_NEAR(cube->GetRotationAngleY(), 5, 1e-5);
-  EXPECT_EQ(Spot(cube)->m_rotY, cube->GetRotationAngleY());
+  EXPECT_NEAR(Spot(cube)->m_rotY, 25, 1e-5);
   EXPECT_EQ(Turn(Step(0, cube)), stepTurn);
   EXPECT_EQ(Matrix(Step(0, cube)->GetMatrix()), stepMatrix);
-  EXPECT_EQ(Matrix(Spot(cube)->m_matrix), spotMatrix);
+  EXPECT_NE(Matrix(Spot(cube)->m_matrix), spotMatrix);
+  EXPECT_EQ(Matrix(Spot(cube)->m_matrix), Matrix(cube->GetMatrix()));
   EXPECT_EQ(m_doc->GetScene()->GetObjectList()->GetSize(), objects);
   EXPECT_TRUE(boxes.Shown().empty());
 
