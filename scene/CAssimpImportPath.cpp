@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <exception>
+#include <vector>
 
 #include "CModelImporter.h"
 #include "CQor3DObject.h"
@@ -57,7 +58,69 @@ CString ModelFolder(const CString& path) {
 
 }  // namespace
 
+// Where a node's meshes go: the product of the transformations from the
+// walk's start down to the node, and the matrix that turns their normals
+// (the inverse of its transpose, so that normals stay upright on surfaces
+// that are scaled unevenly). Identity until some node moves something, and
+// then nothing is computed, so that unplaced models record the file's values
+// exactly.
+struct CAssimpImportPath::Placement {
+  aiMatrix4x4 position;
+  aiMatrix3x3 normal;
+  bool identity = true;
+
+  Placement Child(const aiNode* child) const {
+    if (!child || child->mTransformation.IsIdentity()) return *this;
+    Placement placed;
+    placed.position = position * child->mTransformation;
+    placed.identity = placed.position.IsIdentity();
+    const aiMatrix3x3 turn(placed.position);
+    const float det = turn.Determinant();
+    // A flattening transformation has no inverse: its normals are turned
+    // as its positions are, and normalised like every other.
+    placed.normal = det != 0.0f && std::isfinite(det) ? aiMatrix3x3(turn).Inverse().Transpose() : turn;
+    return placed;
+  }
+  void Place(double p[3]) const {
+    if (identity) return;
+    const aiMatrix4x4& m = position;
+    const double x = p[0], y = p[1], z = p[2];
+    p[0] = m.a1 * x + m.a2 * y + m.a3 * z + m.a4;
+    p[1] = m.b1 * x + m.b2 * y + m.b3 * z + m.b4;
+    p[2] = m.c1 * x + m.c2 * y + m.c3 * z + m.c4;
+  }
+  void Turn(double n[3]) const {
+    if (identity) return;
+    const aiMatrix3x3& m = normal;
+    const double x = n[0], y = n[1], z = n[2];
+    n[0] = m.a1 * x + m.a2 * y + m.a3 * z;
+    n[1] = m.b1 * x + m.b2 * y + m.b3 * z;
+    n[2] = m.c1 * x + m.c2 * y + m.c3 * z;
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (length > 0.0 && std::isfinite(length))
+      for (int i = 0; i < 3; ++i) n[i] /= length;
+  }
+};
+
 CAssimpImportPath::CAssimpImportPath(CScene& scene) : m_scene(scene) {}
+
+bool CAssimpImportPath::HasSeveralParts(const aiScene* scene) {
+  if (!scene || !scene->mRootNode) return false;
+  unsigned long long parts = 0;
+  // Depth first without recursion: a deep node chain cannot exhaust the
+  // stack here, and the count stops at the second part.
+  std::vector<const aiNode*> pending{scene->mRootNode};
+  while (!pending.empty() && parts < 2) {
+    const aiNode* node = pending.back();
+    pending.pop_back();
+    if (!node) continue;
+    for (unsigned int i = 0; i < node->mNumMeshes; ++i)
+      if (NodeMesh(scene, node, i)) ++parts;
+    if (node->mChildren)
+      for (unsigned int i = 0; i < node->mNumChildren; ++i) pending.push_back(node->mChildren[i]);
+  }
+  return parts > 1;
+}
 
 const aiMesh* CAssimpImportPath::NodeMesh(const aiScene* scene, const aiNode* node, unsigned int i) {
   if (!scene || !node || i >= node->mNumMeshes || !node->mMeshes || !scene->mMeshes) return nullptr;
@@ -154,6 +217,7 @@ void CAssimpImportPath::GetAssimpBounds(float* min, float* max) {
   }
   m_vertexCount = 0;
   m_allFinite = true;
+  m_placeParts = HasSeveralParts(m_assimpScene);
   if (m_assimpScene) GetAssimpNodeBounds(m_assimpScene->mRootNode, min, max);
   float largest = 0.0f;
   for (int i = 0; i < 3; ++i) largest = std::max(largest, max[i] - min[i]);
@@ -161,12 +225,19 @@ void CAssimpImportPath::GetAssimpBounds(float* min, float* max) {
 }
 
 void CAssimpImportPath::GetAssimpNodeBounds(const aiNode* node, float* min, float* max) {
+  NodeBounds(node, Placement(), min, max);
+}
+
+void CAssimpImportPath::NodeBounds(const aiNode* node, const Placement& placement, float* min, float* max) {
   if (!node || !m_assimpScene) return;
   for (unsigned int i = 0; i < node->mNumMeshes; ++i) {
     const aiMesh* mesh = NodeMesh(m_assimpScene, node, i);
     if (!mesh || !mesh->mVertices) continue;
     for (unsigned int v = 0; v < mesh->mNumVertices; ++v) {
-      const aiVector3D& p = mesh->mVertices[v];
+      double placed[3] = {mesh->mVertices[v].x, mesh->mVertices[v].y, mesh->mVertices[v].z};
+      placement.Place(placed);
+      const aiVector3D p(static_cast<float>(placed[0]), static_cast<float>(placed[1]),
+                         static_cast<float>(placed[2]));
       if (!Finite3(p)) {
         m_allFinite = false;
         continue;
@@ -186,7 +257,10 @@ void CAssimpImportPath::GetAssimpNodeBounds(const aiNode* node, float* min, floa
     }
     m_vertexCount += mesh->mNumVertices;
   }
-  for (unsigned int i = 0; i < node->mNumChildren; ++i) GetAssimpNodeBounds(node->mChildren[i], min, max);
+  for (unsigned int i = 0; i < node->mNumChildren; ++i) {
+    const aiNode* child = node->mChildren[i];
+    NodeBounds(child, m_placeParts ? placement.Child(child) : placement, min, max);
+  }
 }
 
 void CAssimpImportPath::SetAssimpMaterial(CQor3DObject* object, const aiMaterial* material) {
@@ -224,16 +298,18 @@ void CAssimpImportPath::SetAssimpMaterial(CQor3DObject* object, const aiMaterial
 
 void CAssimpImportPath::RecordAssimpNode(CQor3DObject* object, const aiScene* scene, const aiNode* node,
                                          int mode) {
-  RecordNode(object, scene, node, mode, nullptr);
+  m_placeParts = HasSeveralParts(scene);
+  RecordNode(object, scene, node, mode, nullptr, Placement());
 }
 
 void CAssimpImportPath::RecordAssimpNodeTransformed(CQor3DObject* object, const aiScene* scene,
                                                     const aiNode* node, int mode, const double* matrix) {
-  RecordNode(object, scene, node, mode, matrix);
+  m_placeParts = HasSeveralParts(scene);
+  RecordNode(object, scene, node, mode, matrix, Placement());
 }
 
 void CAssimpImportPath::RecordNode(CQor3DObject* object, const aiScene* scene, const aiNode* node, int mode,
-                                   const double* matrix) {
+                                   const double* matrix, const Placement& placement) {
   if (!object || !scene || !node) return;
   try {
     object->RecordPushMatrix();
@@ -271,10 +347,12 @@ void CAssimpImportPath::RecordNode(CQor3DObject* object, const aiScene* scene, c
         for (unsigned int k = 0; k < face.mNumIndices; ++k) {
           const unsigned int v = face.mIndices[k];
           double p[3] = {mesh->mVertices[v].x, mesh->mVertices[v].y, mesh->mVertices[v].z};
+          placement.Place(p);
           if (colours) object->RecordColor3(colours[v].r, colours[v].g, colours[v].b);
           if (normals) {
             if (uvs) object->RecordTexCoord(uvs[v].x, uvs[v].y);
             double n[3] = {normals[v].x, normals[v].y, normals[v].z};
+            placement.Turn(n);
             bool reverse = mode == CModelImporter::kModeReverseAll;
             if (mode == CModelImporter::kModeReverseInward)
               reverse = (p[0] - c[0]) * n[0] + (p[1] - c[1]) * n[1] + (p[2] - c[2]) * n[2] < 0.0;
@@ -309,8 +387,10 @@ void CAssimpImportPath::RecordNode(CQor3DObject* object, const aiScene* scene, c
           object->RecordEndPolygon();
       }
     }
-    for (unsigned int i = 0; i < node->mNumChildren; ++i)
-      RecordNode(object, scene, node->mChildren[i], mode, matrix);
+    for (unsigned int i = 0; i < node->mNumChildren; ++i) {
+      const aiNode* child = node->mChildren[i];
+      RecordNode(object, scene, child, mode, matrix, m_placeParts ? placement.Child(child) : placement);
+    }
     object->RecordEnableColorMaterial();
     object->RecordPopMatrix();
   } catch (...) {

@@ -117,7 +117,8 @@ TEST_F(CSceneModelImportTest, SecondImportOfAFileSharesTheTemplateAndItsList) {
   EXPECT_EQ(second->GetAlternateDisplayList(), model->GetGeometryDisplayList());
   EXPECT_EQ(first->GetModelName(), CString(path.c_str()));
   EXPECT_EQ(second->GetModelName(), CString(upper.c_str()));
-  // Each instance stores its own copy of the commands.
+  // Each instance stores the commands (asked for to change them, it has a
+  // copy of its own).
   EXPECT_EQ(Opcodes(first.get()), Opcodes(model));
   EXPECT_EQ(Opcodes(second.get()), Opcodes(model));
   EXPECT_NE(first->GetCommands()[0], model->GetCommands()[0]);
@@ -125,6 +126,49 @@ TEST_F(CSceneModelImportTest, SecondImportOfAFileSharesTheTemplateAndItsList) {
   // An import adds nothing to "Object List".
   EXPECT_EQ(m_scene->GetObjectList()->GetSize(), 0.0);
   ExpectInUnitBox(model);
+}
+
+// Every instance of a file holds the template's commands, not a copy of
+// them, so a further copy of a model costs nothing of its commands. An
+// instance whose commands change (its normals flipped) gets a copy of its
+// own, the others keep the template's; and what the document stores and the
+// export writes is the same whether the commands are shared or not.
+TEST_F(CSceneModelImportTest, InstancesShareTheTemplatesCommandsUntilOneChangesThem) {
+  const std::string path = Write("part.stl", AsciiStl());
+  CQor3DObject* first = m_scene->ImportFile(path.c_str(), 0);
+  CQor3DObject* second = m_scene->ImportFile(path.c_str(), 0);
+  ASSERT_TRUE(first && second);
+  m_scene->AddObject(first, 0, 0, 0, 0);
+  m_scene->AddObject(second, 2, 0, 0, 0);
+  const CQor3DObject* model = Template();
+  EXPECT_TRUE(first->SharesCommandsWith(*model));
+  EXPECT_TRUE(second->SharesCommandsWith(*model));
+  EXPECT_EQ(first->ReadCommands()[0], model->ReadCommands()[0]) << "the very same records";
+  const std::vector<Point> normals = Values(model, Cmd::kNormal);
+  ASSERT_FALSE(normals.empty());
+
+  CQor3DAnimationArray animations;
+  const ArchiveBytes::Bytes sharedBody = BodyOf(*m_scene, &animations);
+  const std::string exported = m_folder + "export.obj";
+  ASSERT_NE(m_scene->ExportSelectionToObj(exported.c_str()), nullptr);
+  const ArchiveBytes::Bytes sharedExport = ReadFileBytes(exported);
+  EXPECT_TRUE(first->SharesCommandsWith(*model)) << "storing and exporting only read";
+
+  m_scene->SelectObject(first);
+  m_scene->FlipAllNormals();
+  EXPECT_FALSE(first->SharesCommandsWith(*model));
+  EXPECT_TRUE(second->SharesCommandsWith(*model));
+  const std::vector<Point> flipped = Values(first, Cmd::kNormal);
+  ASSERT_EQ(flipped.size(), normals.size());
+  for (size_t i = 0; i < normals.size(); ++i) EXPECT_EQ(flipped[i].z, -normals[i].z);
+  EXPECT_EQ(Values(model, Cmd::kNormal)[0].z, normals[0].z) << "the template keeps its normals";
+
+  // Flipped back, the own copy stores and exports as the shared list did.
+  m_scene->FlipAllNormals();
+  m_scene->DeselectAll();
+  EXPECT_EQ(BodyOf(*m_scene, &animations), sharedBody);
+  ASSERT_NE(m_scene->ExportSelectionToObj(exported.c_str()), nullptr);
+  EXPECT_EQ(ReadFileBytes(exported), sharedExport);
 }
 
 TEST_F(CSceneModelImportTest, ModeGivesTypeAndKind) {
@@ -302,12 +346,99 @@ TEST_F(CSceneModelImportTest, FlatDrawingKeepsZAtZero) {
   ExpectInUnitBox(object.get());
 }
 
-TEST_F(CSceneModelImportTest, NodeTransformsAreNotApplied) {
+// A model of one part looks as it always did, wherever its node puts it.
+TEST_F(CSceneModelImportTest, OnePartIgnoresItsNodeTransform) {
   Owned object = Import(Write("tri.dae", TranslatedCollada()));
   ASSERT_TRUE(object);
   ASSERT_EQ(object->GetTypeCode(), 16) << m_scene->GetLastImportError().GetString();
   ExpectInUnitBox(object.get());
   EXPECT_FLOAT_EQ(g_importMax[0] - g_importMin[0], 2.0f);
+
+  Owned plain = Import(Write("plain.dae", PlacedSquaresCollada(SquareNode("a", ""))));
+  Owned moved = Import(
+      Write("moved.dae",
+            PlacedSquaresCollada(SquareNode("a", "<translate>5 6 7</translate><rotate>0 1 0 90</rotate>"))));
+  ASSERT_TRUE(plain && moved);
+  ASSERT_EQ(moved->GetTypeCode(), 16) << m_scene->GetLastImportError().GetString();
+  EXPECT_EQ(Opcodes(moved.get()), Opcodes(plain.get()));
+  for (int opcode : {Cmd::kVertex, Cmd::kNormal}) {
+    const std::vector<Point> a = Values(plain.get(), opcode), b = Values(moved.get(), opcode);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].x, b[i].x);
+      EXPECT_EQ(a[i].y, b[i].y);
+      EXPECT_EQ(a[i].z, b[i].z);
+    }
+  }
+}
+
+// One square placed twice, three units apart: the model keeps the gap
+// between its parts, in its commands and on screen.
+TEST_F(CSceneModelImportTest, TwoNodesImportAsTwoSeparatedParts) {
+  const std::string nodes = SquareNode("left", "") + SquareNode("right", "<translate>3 0 0</translate>");
+  Owned object = Import(Write("two.dae", PlacedSquaresCollada(nodes)));
+  ASSERT_TRUE(object);
+  ASSERT_EQ(object->GetTypeCode(), 16) << m_scene->GetLastImportError().GetString();
+  EXPECT_FLOAT_EQ(g_importMin[0], 0.0f);
+  EXPECT_FLOAT_EQ(g_importMax[0], 4.0f);
+  int left = 0, right = 0;
+  for (const Point& p : Values(object.get(), Cmd::kVertex)) {
+    if (p.x <= -0.25 + 1e-6)
+      ++left;
+    else if (p.x >= 0.25 - 1e-6)
+      ++right;
+    else
+      ADD_FAILURE() << "a vertex in the gap at x " << p.x;
+  }
+  EXPECT_EQ(left, 6);
+  EXPECT_EQ(right, 6);
+
+  ClearToFrontView(-0.6, 0.6, -0.6, 0.6);
+  glCallList(object->GetAlternateDisplayList());
+  const Rgba empty;
+  const int row = GLTestContext::kHeight / 2;
+  // x -0.375 and 0.375 are the parts' middles, x 0 the gap's.
+  EXPECT_NE(ReadPixel(48, row), empty);
+  EXPECT_NE(ReadPixel(208, row), empty);
+  EXPECT_EQ(ReadPixel(128, row), empty);
+}
+
+// A node's transformation follows its parent's, and turns the normals of
+// its meshes with their positions.
+TEST_F(CSceneModelImportTest, NestedNodesPlaceAndTurnTheirParts) {
+  const std::string nodes =
+      SquareNode("flat", "") + SquareNode("arm", "<translate>3 0 0</translate>", false,
+                                          SquareNode("turned", "<rotate>0 1 0 90</rotate>"));
+  Owned object = Import(Write("nested.dae", PlacedSquaresCollada(nodes)));
+  ASSERT_TRUE(object);
+  ASSERT_EQ(object->GetTypeCode(), 16) << m_scene->GetLastImportError().GetString();
+  // The turned square stands in the plane x = 3, from z = -1 to 0.
+  const float min[3] = {0, 0, -1}, max[3] = {3, 1, 0};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(g_importMin[i], min[i]) << i;
+    EXPECT_FLOAT_EQ(g_importMax[i], max[i]) << i;
+  }
+  // Each vertex with the normal recorded before it.
+  const CQor3DGLCommandArray& commands = object->GetCommands();
+  Point normal{0, 0, 0};
+  int flat = 0, turned = 0;
+  for (int i = 0; i < commands.GetSize(); ++i) {
+    const CQor3DGLCommand& c = *commands[i];
+    if (c.GetOpcode() == Cmd::kNormal) normal = {c.GetA(), c.GetB(), c.GetC()};
+    if (c.GetOpcode() != Cmd::kVertex) continue;
+    if (std::abs(normal.z - 1.0) < 1e-6) {
+      ++flat;
+      EXPECT_LE(c.GetA(), -0.5 + 1.0 / 3.0 + 1e-6);
+    } else {
+      ++turned;
+      EXPECT_NEAR(normal.x, 1.0, 1e-6);
+      EXPECT_NEAR(normal.y, 0.0, 1e-6);
+      EXPECT_NEAR(normal.z, 0.0, 1e-6);
+      EXPECT_NEAR(c.GetA(), 0.5, 1e-6);
+    }
+  }
+  EXPECT_EQ(flat, 6);
+  EXPECT_EQ(turned, 6);
 }
 
 TEST_F(CSceneModelImportTest, BinaryStlAndTheWorkingValues) {

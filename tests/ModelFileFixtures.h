@@ -176,3 +176,57 @@ inline bool WriteThreeDs(const std::string& path, const ThreeDsOptions& options 
   lib3ds_file_free(file);
   return saved;
 }
+
+// A COLLADA file whose one geometry, the unit square from (0, 0, 0) to
+// (1, 1, 0) facing +z as two triangles, is placed by the nodes given (see
+// SquareNode); the file is Y up.
+inline std::string PlacedSquaresCollada(const std::string& nodes) {
+  return R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <asset><unit name="meter" meter="1"/><up_axis>Y_UP</up_axis></asset>
+  <library_geometries>
+    <geometry id="sq" name="sq">
+      <mesh>
+        <source id="sq-pos">
+          <float_array id="sq-pos-array" count="12">0 0 0 1 0 0 1 1 0 0 1 0</float_array>
+          <technique_common>
+            <accessor source="#sq-pos-array" count="4" stride="3">
+              <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
+            </accessor>
+          </technique_common>
+        </source>
+        <source id="sq-nrm">
+          <float_array id="sq-nrm-array" count="3">0 0 1</float_array>
+          <technique_common>
+            <accessor source="#sq-nrm-array" count="1" stride="3">
+              <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
+            </accessor>
+          </technique_common>
+        </source>
+        <vertices id="sq-vtx"><input semantic="POSITION" source="#sq-pos"/></vertices>
+        <triangles count="2">
+          <input semantic="VERTEX" source="#sq-vtx" offset="0"/>
+          <input semantic="NORMAL" source="#sq-nrm" offset="1"/>
+          <p>0 0 1 0 2 0 0 0 2 0 3 0</p>
+        </triangles>
+      </mesh>
+    </geometry>
+  </library_geometries>
+  <library_visual_scenes>
+    <visual_scene id="scene">)" +
+         nodes + R"(
+    </visual_scene>
+  </library_visual_scenes>
+  <scene><instance_visual_scene url="#scene"/></scene>
+</COLLADA>
+)";
+}
+
+// A node of PlacedSquaresCollada: its transformation elements (for example
+// "<translate>3 0 0</translate>"), the square when withSquare is set, and
+// nodes below it.
+inline std::string SquareNode(const std::string& name, const std::string& transform, bool withSquare = true,
+                              const std::string& children = "") {
+  return "\n<node id=\"" + name + "\" name=\"" + name + "\">" + transform +
+         (withSquare ? "<instance_geometry url=\"#sq\"/>" : "") + children + "</node>";
+}

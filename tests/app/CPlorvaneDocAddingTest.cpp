@@ -176,6 +176,21 @@ TEST_F(AddingTest, AModelThatCannotBeReadComesAsACubeAndSaysWhy) {
   EXPECT_EQ(Run(ID_ADD_IMPORT), nullptr);
 }
 
+// The chooser offers SketchUp files, but this build reads none: a person
+// who picks one is told that, not that the file is broken.
+TEST_F(AddingTest, ASketchUpFileSaysThisBuildCannotReadIt) {
+  const std::string path = Model("house.skp", "SketchUp Model\n");
+  ChooserAnswer answer(path);
+  MessageBoxRecorder boxes;
+  CQor3DObject* object = Run(ID_ADD_IMPORT);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->GetTypeCode(), 4);
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  const CString& text = boxes.Shown()[0].text;
+  EXPECT_NE(text.Find("this build cannot read SketchUp files"), -1) << text.GetString();
+  EXPECT_NE(text.Find("house.skp"), -1) << text.GetString();
+}
+
 TEST_F(AddingTest, AnImportedDocumentPlaysAtTheViewsRate) {
   const std::string document = File("nested.3DQorAnimation");
   AddCube("Inside");
