@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -24,16 +24,20 @@ namespace {
 
 using generated_models::Format;
 using generated_models::ModelPath;
-typedef std::chrono::steady_clock Clock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
+// The processor time of this thread, in seconds: both reads run on it alone,
+// so that other work on a busy machine does not count (the wall clock of a
+// loaded machine varies by more than the difference measured).
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 void BM_AssimpImport(benchmark::State& state) {
   const std::string path = ModelPath(Format::kObj, static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    const aiScene* scene = aiImportFile(path.c_str(), CAssimpImportPath::kPostProcessFlags);
+    const aiScene* scene = aiImportFile(path.c_str(), CAssimpImportPath::kFullPostProcessFlags);
     benchmark::DoNotOptimize(scene);
     aiReleaseImport(scene);
   }
@@ -68,45 +72,64 @@ void BM_ImportFileRepeat(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Assimp's read of the file with the given steps, in this thread's
+// processor time.
+double AssimpSeconds(const std::string& path, unsigned int steps) {
+  const double start = ThreadSeconds();
+  const aiScene* read = aiImportFile(path.c_str(), steps);
+  benchmark::DoNotOptimize(read);
+  aiReleaseImport(read);
+  return ThreadSeconds() - start;
+}
+
 // The first import of a file (into a scene that has not read it) beside
-// Assimp's aiImportFile of the same file with the same post-processing, the
-// yardstick, measured in turn in every iteration (which goes first
-// alternates), so that both see the same machine. The time reported is the
-// import's; "ratio" is the import's time over the yardstick's. Run with
-// --benchmark_repetitions to get the median of the ratio.
+// Assimp's aiImportFile of the same file with the post-processing the import
+// was made with, the yardstick, measured in turn in every iteration (the
+// order turns), so that all see the same machine, each in this thread's
+// processor time. The time reported is the import's; "ratio" is the
+// import's time over the yardstick's. Beside them, Assimp's read with the
+// steps the import runs now ("assimp_pared_ms"), and the import's time over
+// that ("ratio_pared"): what recording and compiling add to the read. Run
+// with --benchmark_repetitions to get the medians.
 void ImportBesideAssimp(benchmark::State& state, Format format) {
   if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no OpenGL context");
   const std::string path = ModelPath(format, static_cast<int>(state.range(0)));
   if (path.empty()) return state.SkipWithError("the model cannot be written in this format");
-  double assimp = 0.0, ours = 0.0;
-  bool assimpFirst = true;
+  double assimp = 0.0, pared = 0.0, ours = 0.0;
+  int first = 0;
   for (auto _ : state) {
     auto scene = std::make_unique<CScene>();
-    double yardstick = 0.0, import = 0.0;
-    for (int turn = 0; turn < 2; ++turn) {
-      if ((turn == 0) == assimpFirst) {
-        const Clock::time_point start = Clock::now();
-        const aiScene* read = aiImportFile(path.c_str(), CAssimpImportPath::kPostProcessFlags);
-        benchmark::DoNotOptimize(read);
-        aiReleaseImport(read);
-        yardstick = Seconds(start, Clock::now());
-      } else {
-        const Clock::time_point start = Clock::now();
-        std::unique_ptr<CQor3DObject> instance(scene->ImportFile(path.c_str(), 0));
-        import = Seconds(start, Clock::now());
-        if (!instance || instance->GetTypeCode() == 4) state.SkipWithError("the import failed");
+    double yardstick = 0.0, paredRead = 0.0, import = 0.0;
+    for (int turn = 0; turn < 3; ++turn) {
+      switch ((first + turn) % 3) {
+        case 0:
+          yardstick = AssimpSeconds(path, CAssimpImportPath::kFullPostProcessFlags);
+          break;
+        case 1:
+          paredRead = AssimpSeconds(path, CAssimpImportPath::kPostProcessFlags);
+          break;
+        default: {
+          const double start = ThreadSeconds();
+          std::unique_ptr<CQor3DObject> instance(scene->ImportFile(path.c_str(), 0));
+          import = ThreadSeconds() - start;
+          if (!instance || instance->GetTypeCode() == 4) state.SkipWithError("the import failed");
+          break;
+        }
       }
     }
-    assimpFirst = !assimpFirst;
+    first = (first + 1) % 3;
     scene.reset();
     state.SetIterationTime(import);
     assimp += yardstick;
+    pared += paredRead;
     ours += import;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["assimp_ms"] = 1000.0 * assimp / n;
+  state.counters["assimp_pared_ms"] = 1000.0 * pared / n;
   state.counters["import_ms"] = 1000.0 * ours / n;
   state.counters["ratio"] = assimp > 0.0 ? ours / assimp : 0.0;
+  state.counters["ratio_pared"] = pared > 0.0 ? ours / pared : 0.0;
 }
 
 void BM_ImportBesideAssimp_OBJ(benchmark::State& state) { ImportBesideAssimp(state, Format::kObj); }

@@ -29,7 +29,16 @@ struct aiFace;
 // sets), so a broken file cannot steer a read outside Assimp's arrays.
 class CAssimpImportPath {
  public:
-  // The post-processing steps of every import.
+  // The post-processing steps the program was made to ask Assimp for, and
+  // every model was imported with until they were pared down to the ones
+  // whose work the import reads (kPostProcessFlags). The benchmarks measure
+  // the import against Assimp's own read with these.
+  static const unsigned int kFullPostProcessFlags;
+  // The steps of every import: the full ones less joining identical
+  // vertices and ordering the triangles for a vertex cache (the import
+  // records every corner of every face in turn, so the faces it records are
+  // the same, in the file's order), the tangent space and the bone weight
+  // limit (neither is read). They cost more than half of Assimp's time.
   static const unsigned int kPostProcessFlags;
 
   // The checks every walk over an Assimp scene makes before it reads: the

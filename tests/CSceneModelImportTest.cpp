@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <assimp/cimport.h>
+#include <assimp/scene.h>
 #include <filesystem>
 #include <memory>
 #include <opencv2/core.hpp>
@@ -7,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CAssimpImportPath.h"
 #include "CModelImporter.h"
 #include "CQor3DAnimationObject.h"
 #include "CQor3DGLCommand.h"
@@ -44,6 +48,58 @@ std::vector<int> Opcodes(const CQor3DObject* object) {
 
 int Count(const std::vector<int>& opcodes, int opcode) {
   return static_cast<int>(std::count(opcodes.begin(), opcodes.end(), opcode));
+}
+
+// A recorded face: per corner the vertex, the normal and the texture
+// coordinate in effect (zero where none was given).
+typedef std::vector<std::array<double, 8>> Face;
+
+std::vector<Face> RecordedFaces(const CQor3DObject* object) {
+  std::vector<Face> faces;
+  double normal[3] = {0, 0, 0}, uv[2] = {0, 0};
+  for (const CQor3DGLCommand* c : object->ReadCommands()) {
+    const int op = c->GetOpcode();
+    if (op == Cmd::kBeginTriangles || op == Cmd::kBeginPolygon || op == Cmd::kBeginLines)
+      faces.emplace_back();
+    if (op == Cmd::kNormal) normal[0] = c->GetA(), normal[1] = c->GetB(), normal[2] = c->GetC();
+    if (op == Cmd::kTexCoord) uv[0] = c->GetA(), uv[1] = c->GetB();
+    if (op == Cmd::kVertex && !faces.empty())
+      faces.back().push_back(
+          {c->GetA(), c->GetB(), c->GetC(), normal[0], normal[1], normal[2], uv[0], uv[1]});
+  }
+  return faces;
+}
+
+// The faces Assimp reads from the file with the steps, their vertices put
+// into the unit box of the last import as the import puts them.
+std::vector<Face> AssimpFaces(const std::string& path, unsigned int steps) {
+  std::vector<Face> faces;
+  const aiScene* scene = aiImportFile(path.c_str(), steps);
+  if (!scene) return faces;
+  for (unsigned int m = 0; m < scene->mNumMeshes; ++m) {
+    const aiMesh* mesh = scene->mMeshes[m];
+    for (unsigned int f = 0; f < mesh->mNumFaces; ++f) {
+      Face face;
+      for (unsigned int k = 0; k < mesh->mFaces[f].mNumIndices; ++k) {
+        const unsigned int i = mesh->mFaces[f].mIndices[k];
+        std::array<double, 8> corner{};
+        const double p[3] = {mesh->mVertices[i].x, mesh->mVertices[i].y, mesh->mVertices[i].z};
+        for (int a = 0; a < 3; ++a) {
+          const double factor =
+              CModelImporter::UnitFactor(static_cast<double>(g_importMax[a]) - g_importMin[a]);
+          corner[a] = (p[a] - g_importCenter[a]) * factor;
+        }
+        if (mesh->mNormals)
+          for (int a = 0; a < 3; ++a) corner[3 + a] = mesh->mNormals[i][a];
+        if (mesh->mNormals && mesh->mTextureCoords[0])
+          for (int a = 0; a < 2; ++a) corner[6 + a] = mesh->mTextureCoords[0][i][a];
+        face.push_back(corner);
+      }
+      faces.push_back(face);
+    }
+  }
+  aiReleaseImport(scene);
+  return faces;
 }
 
 int g_busy = 0;
@@ -169,6 +225,34 @@ TEST_F(CSceneModelImportTest, InstancesShareTheTemplatesCommandsUntilOneChangesT
   EXPECT_EQ(BodyOf(*m_scene, &animations), sharedBody);
   ASSERT_NE(m_scene->ExportSelectionToObj(exported.c_str()), nullptr);
   EXPECT_EQ(ReadFileBytes(exported), sharedExport);
+}
+
+// The import leaves out the steps whose work it never reads (joining equal
+// vertices, ordering triangles for a vertex cache, tangents, bone weights):
+// it records the very faces, corner for corner, that the full steps give,
+// smoothed normals and texture coordinates included, in the file's order.
+TEST_F(CSceneModelImportTest, ThePareDownStepsRecordTheFacesOfTheFullOnes) {
+  const std::string roof =
+      "v 0 0 0\nv 2 0 0\nv 2 0 2\nv 0 0 2\nv 1 1.5 1\n"
+      "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvt 0.5 0.5\n"
+      "f 1/1 2/2 5/5\nf 2/2 3/3 5/5\nf 3/3 4/4 5/5\nf 4/4 1/1 5/5\nf 1/1 4/4 3/3 2/2\n";
+  const std::pair<std::string, std::string> models[] = {
+      {"roof.obj", roof},
+      {"part.stl", AsciiStl()},
+      {"cube.obj", CubeObj()},
+      {"two.dae", PlacedSquaresCollada(SquareNode("a", ""))}};
+  Write("cube.mtl", WoodMtl());
+  for (const auto& [name, text] : models) {
+    Owned object = Import(Write(name, text));
+    ASSERT_TRUE(object);
+    ASSERT_EQ(object->GetTypeCode(), 16) << name << ": " << m_scene->GetLastImportError().GetString();
+    std::vector<Face> recorded = RecordedFaces(object.get());
+    std::vector<Face> full = AssimpFaces(m_folder + name, CAssimpImportPath::kFullPostProcessFlags);
+    ASSERT_FALSE(full.empty()) << name;
+    std::sort(recorded.begin(), recorded.end());
+    std::sort(full.begin(), full.end());
+    EXPECT_EQ(recorded, full) << name;
+  }
 }
 
 TEST_F(CSceneModelImportTest, ModeGivesTypeAndKind) {
