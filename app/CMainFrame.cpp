@@ -13,7 +13,7 @@
 
 #include "CAboutDlg.h"
 #include "CAppLook.h"
-#include "CCommandIdMap.h"
+#include "CCommandTable.h"
 #include "CDefinedObjectsDlg.h"
 #include "CDocShell.h"
 #include "CDockableDialogWrapper.h"
@@ -82,7 +82,8 @@ void LayOutRibbonPanels(wxWindow* window) {
   auto* panel = dynamic_cast<wxRibbonPanel*>(window);
   if (!panel || panel->GetChildren().size() < 2) return;
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  for (wxWindow* child : panel->GetChildren()) row->Add(child, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+  for (wxWindow* child : panel->GetChildren())
+    row->Add(child, wxSizerFlags().CenterVertical().Border(wxRIGHT, 4));
   panel->SetSizer(row);
 }
 }  // namespace
@@ -210,16 +211,16 @@ bool CMainFrame::RouteCommand(int id) {
 }
 
 void CMainFrame::OnMenu(wxCommandEvent& event) {
-  if (!RouteCommand(CCommandIdMap::ToCommand(event.GetId()))) event.Skip();
+  if (!RouteCommand(CCommandTable::CommandOf(event.GetId()))) event.Skip();
 }
 
 void CMainFrame::OnRibbonButton(wxCommandEvent& event) {
-  if (!RouteCommand(event.GetId())) event.Skip();
+  if (!RouteCommand(CCommandTable::CommandOf(event.GetId()))) event.Skip();
 }
 
 void CMainFrame::OnRibbonDropdown(wxCommandEvent& event) {
   auto& ribbonEvent = static_cast<wxRibbonButtonBarEvent&>(event);
-  std::unique_ptr<wxMenu> menu(wxXmlResource::Get()->LoadMenu(wxString::Format("menu_%d", event.GetId())));
+  std::unique_ptr<wxMenu> menu(CResources::LoadDropDownMenu(CCommandTable::CommandOf(event.GetId())));
   if (!menu) {
     event.Skip();
     return;
@@ -267,7 +268,7 @@ void CMainFrame::UpdateMenu(wxMenu* menu) {
       UpdateMenu(item->GetSubMenu());
       continue;
     }
-    CCmdUI ui(CCommandIdMap::ToCommand(item->GetId()));
+    CCmdUI ui(CCommandTable::CommandOf(item->GetId()));
     m_router.Update(ui);
     if (ui.GetEnabled() && item->IsEnabled() != *ui.GetEnabled()) item->Enable(*ui.GetEnabled());
     if (ui.GetChecked() && item->IsCheckable() && item->IsChecked() != *ui.GetChecked())

@@ -109,7 +109,7 @@ CGXStyle CNewAnimationDefinitionDlg::CellStyle(COLORREF interior) const {
 }
 
 void CNewAnimationDefinitionDlg::WriteCells(bool wholeStyle) {
-  CQor3DAnimation* animation = m_pDocument->m_pCurrentAnimation;
+  CQor3DAnimation* animation = m_pDocument->GetCurrentAnimation();
   const int count = animation->GetSequenceCount();
   auto cell = [&](int row, int col, const CString& text) {
     const CGXStyle style =
@@ -143,7 +143,7 @@ void CNewAnimationDefinitionDlg::WriteCells(bool wholeStyle) {
 }
 
 void CNewAnimationDefinitionDlg::WriteHeadersAndWidths() {
-  CQor3DAnimation* animation = m_pDocument->m_pCurrentAnimation;
+  CQor3DAnimation* animation = m_pDocument->GetCurrentAnimation();
   const int count = animation->GetSequenceCount();
   auto length = [&](int i) {
     CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i);
@@ -175,8 +175,8 @@ void CNewAnimationDefinitionDlg::WriteHeadersAndWidths() {
 }
 
 void CNewAnimationDefinitionDlg::RefreshGrid() {
-  if (!m_pDocument || !m_pDocument->m_pCurrentAnimation || !m_pGrid) return;
-  CQor3DAnimation* animation = m_pDocument->m_pCurrentAnimation;
+  if (!m_pDocument || !m_pDocument->GetCurrentAnimation() || !m_pGrid) return;
+  CQor3DAnimation* animation = m_pDocument->GetCurrentAnimation();
   const BOOL locked = m_pGrid->LockUpdate(TRUE);
   m_pGrid->SetRowCount(0);
   m_pGrid->SetColCount(static_cast<ROWCOL>(animation->GetSequenceCount() + 2));
@@ -194,13 +194,13 @@ void CNewAnimationDefinitionDlg::RefreshGrid() {
 }
 
 void CNewAnimationDefinitionDlg::RebuildGrid() {
-  if (!m_pDocument || !m_pDocument->m_pCurrentAnimation || !m_pGrid) return;
+  if (!m_pDocument || !m_pDocument->GetCurrentAnimation() || !m_pGrid) return;
   const BOOL locked = m_pGrid->LockUpdate(TRUE);
   ROWCOL row = 1;
   for (CQor3DObject* object : SceneObjects(m_pDocument))
     m_pGrid->SetStyleRange(CGXRange(row++, 1),
                            CGXStyle().SetInterior(kNameColumn).SetValue(object->GetName()));
-  if (m_pDocument->m_pCurrentAnimation->GetSequenceCount() > 0) WriteCells(false);
+  if (m_pDocument->GetCurrentAnimation()->GetSequenceCount() > 0) WriteCells(false);
   WriteHeadersAndWidths();
   PaintGrid();
   m_pGrid->LockUpdate(locked);
@@ -253,11 +253,11 @@ void CNewAnimationDefinitionDlg::SetUpFixedColumns() {
 void CNewAnimationDefinitionDlg::ClampSelection() {
   const int count = SequenceCount();
   if (m_nSelectedColumn > count + kInitialColumn) m_nSelectedColumn = count + kInitialColumn;
-  if (m_pDocument && m_pDocument->m_nSequenceIndex > count - 1) m_pDocument->m_nSequenceIndex = count - 1;
+  if (m_pDocument && m_pDocument->GetSequenceIndex() > count - 1) m_pDocument->SetSequenceIndex(count - 1);
 }
 
 void CNewAnimationDefinitionDlg::RemoveEmptySequences() {
-  CQor3DAnimation* animation = m_pDocument ? m_pDocument->m_pCurrentAnimation : nullptr;
+  CQor3DAnimation* animation = m_pDocument ? m_pDocument->GetCurrentAnimation() : nullptr;
   if (!animation || !m_pGrid) return;
   bool removed = false;
   for (int i = 0; i < animation->GetSequenceCount();) {

@@ -15,11 +15,13 @@
 #include "CScene.h"
 
 CQor3DAnimation* CNewAnimationDefinitionDlg::BuildInitialAnimation(int pickId) {
-  if (m_copiedSequences.empty() || !m_pDocument) return nullptr;
+  const auto& records = m_clipboard.Spots();
+  const auto& sequences = m_clipboard.Sequences();
+  if (sequences.empty() || !m_pDocument) return nullptr;
   CScene* scene = m_pDocument->GetScene();
   // Records and steps whose objects are gone (Delete, New, Open) are left
   // out; a gone object is never read.
-  const bool anyLive = std::any_of(m_copiedSpots.begin(), m_copiedSpots.end(),
+  const bool anyLive = std::any_of(records.begin(), records.end(),
                                    [&](const auto& record) { return CopiedObjectInScene(record->m_object); });
   if (!anyLive) return nullptr;
 
@@ -30,7 +32,7 @@ CQor3DAnimation* CNewAnimationDefinitionDlg::BuildInitialAnimation(int pickId) {
   // No step in the copied rows leaves the centre at the origin.
   double centre[3] = {0.0, 0.0, 0.0};
   int counted = 0;
-  const CQor3DAnimationSequence& head = *m_copiedSequences.front();
+  const CQor3DAnimationSequence& head = *sequences.front();
   for (int f = std::max(first, 0); f <= last && f < head.GetStepCount(); ++f) {
     const CQor3DAnimationSimulStep* step = head.GetStepAt(f);
     if (!step) continue;
@@ -43,7 +45,7 @@ CQor3DAnimation* CNewAnimationDefinitionDlg::BuildInitialAnimation(int pickId) {
     for (double& c : centre) c /= counted;
 
   auto* animation = new CQor3DAnimation(scene);
-  for (const auto& record : m_copiedSpots) {
+  for (const auto& record : records) {
     CQor3DObject* source = CopiedObjectInScene(record->m_object);
     if (!source) continue;
     CQor3DObject* copy = scene->CreateObject(source->GetTypeCode());
@@ -77,7 +79,7 @@ CQor3DAnimation* CNewAnimationDefinitionDlg::BuildInitialAnimation(int pickId) {
     return nullptr;
   };
 
-  for (const auto& copied : m_copiedSequences) {
+  for (const auto& copied : sequences) {
     CQor3DAnimationSequence* sequence = CQor3DAnimationSequence::Create(scene, copied->GetLength());
     animation->AddSequence(sequence);
     for (int f = std::max(first, 0); f <= last && f < copied->GetStepCount(); ++f) {

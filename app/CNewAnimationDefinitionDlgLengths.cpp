@@ -20,7 +20,7 @@ const double kPercentSlack = 0.000001;
 }  // namespace
 
 CQor3DAnimation* CNewAnimationDefinitionDlg::CurrentAnimation() const {
-  return m_pDocument ? m_pDocument->m_pCurrentAnimation : nullptr;
+  return m_pDocument ? m_pDocument->GetCurrentAnimation() : nullptr;
 }
 
 double CNewAnimationDefinitionDlg::Length(int sequence) const {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "CException.h"
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneView.h"
 #include "CQor3DAnimation.h"
@@ -55,6 +55,46 @@ CPlorvaneDoc::~CPlorvaneDoc() {
 
 CPlorvaneView* CPlorvaneDoc::GetView() const { return m_pFrame ? m_pFrame->GetActiveView() : nullptr; }
 
+wxWindow* CPlorvaneDoc::DialogParent() const { return m_pFrame ? m_pFrame->GetDialogParent() : nullptr; }
+
+CQor3DAnimation* CPlorvaneDoc::GetAnimationAt(int index) const {
+  return index >= 0 && index < m_arrAnimations.GetSize() ? m_arrAnimations.GetAt(index) : nullptr;
+}
+
+void CPlorvaneDoc::AddAnimation(CQor3DAnimation* animation) {
+  if (animation) m_arrAnimations.Add(animation);
+}
+
+void CPlorvaneDoc::SetCurrentAnimation(CQor3DAnimation* animation) {
+  if (animation) {
+    bool listed = false;
+    for (int i = 0; i < m_arrAnimations.GetSize() && !listed; ++i)
+      listed = m_arrAnimations.GetAt(i) == animation;
+    if (!listed) return;
+  }
+  m_pCurrentAnimation = animation;
+}
+
+CQor3DAnimationInitialSpot* CPlorvaneDoc::FindSpot(const CQor3DObject* object) const {
+  return m_pCurrentAnimation && object ? m_pCurrentAnimation->FindSpot(object) : nullptr;
+}
+
+CQor3DAnimationSimulStep* CPlorvaneDoc::FindStep(int sequence, const CQor3DObject* object) const {
+  if (!m_pCurrentAnimation || !object || sequence < 0 || sequence >= m_pCurrentAnimation->GetSequenceCount())
+    return nullptr;
+  const CQor3DAnimationSequence* found = m_pCurrentAnimation->GetSequenceAt(sequence);
+  return found ? found->FindStep(object) : nullptr;
+}
+
+CPlorvaneDoc::EditTarget CPlorvaneDoc::GetEditTarget(const CQor3DObject* object) const {
+  EditTarget target;
+  if (m_nSequenceIndex < 0)
+    target.spot = FindSpot(object);
+  else
+    target.step = FindStep(m_nSequenceIndex, object);
+  return target;
+}
+
 void CPlorvaneDoc::DeleteAnimations() {
   m_pCurrentAnimation = nullptr;
   NoteRecordsChanged();
@@ -95,12 +135,6 @@ void CPlorvaneDoc::SelectInitialColumn() {
   controller->m_bRelayoutColumns = false;
 }
 
-void CPlorvaneDoc::BlinkMainWindow() {
-  if (!m_pFrame || !m_pFrame->IsShown()) return;
-  m_pFrame->Iconize(true);
-  m_pFrame->Iconize(false);
-}
-
 bool CPlorvaneDoc::OnNewDocument() {
   DeleteAnimations();
   UpdatePanes(nullptr);
@@ -121,7 +155,7 @@ bool CPlorvaneDoc::OnNewDocument() {
   UpdatePanes(this);
   RegisterObjectsInAnimations();
   UpdateAllViews();
-  BlinkMainWindow();
+  if (m_pFrame) m_pFrame->BlinkWindow();
   // The combo always names the animation that is current now, also after a
   // document without animations emptied it.
   RefillAnimationCombo(0);
@@ -168,7 +202,7 @@ bool CPlorvaneDoc::OnOpenDocument(const CString& path) {
   m_pCurrentAnimation = m_arrAnimations.GetSize() > 0 ? m_arrAnimations.GetAt(0) : nullptr;
   RefillAnimationCombo(0);
   SelectInitialColumn();
-  BlinkMainWindow();
+  if (m_pFrame) m_pFrame->BlinkWindow();
   m_nSequenceIndex = -1;
   ResetPasteBuffer();
   m_pScene->ViewFront(0);
@@ -195,6 +229,11 @@ void CPlorvaneDoc::RegisterObjectsInAnimations() {
     if (!object) continue;
     for (int a = 0; a < m_arrAnimations.GetSize(); ++a) m_arrAnimations.GetAt(a)->AddObject(object);
   }
+}
+
+void CPlorvaneDoc::RemoveFromAnimations(CQor3DObject* object) {
+  for (int a = 0; a < m_arrAnimations.GetSize(); ++a)
+    if (CQor3DAnimation* animation = m_arrAnimations.GetAt(a)) animation->RemoveObject(object);
 }
 
 CString CPlorvaneDoc::NextObjectName() {
@@ -263,11 +302,8 @@ void CPlorvaneDoc::RecordObjectPosition(CQor3DObject* object) {
     return;
   }
   if (!object) return;
-  // A sequence index past the last sequence names no step to record into.
-  CQor3DAnimationSequence* sequence = m_nSequenceIndex < m_pCurrentAnimation->GetSequenceCount()
-                                          ? m_pCurrentAnimation->GetSequenceAt(m_nSequenceIndex)
-                                          : nullptr;
-  CQor3DAnimationSimulStep* step = sequence ? sequence->FindStep(object) : nullptr;
+  // A sequence index that names no sequence names no step to record into.
+  CQor3DAnimationSimulStep* step = FindStep(m_nSequenceIndex, object);
   if (!step) return;
   CQor3DObject* own = step->GetObject();
   if (!own) return;

@@ -12,10 +12,12 @@
 #include "CTypedPtrArray.h"
 
 class CCmdUI;
-class CMainFrame;
+class CDocumentFrame;
 class CNewAnimationDefinitionDlg;
 class CPlorvaneView;
 class CQor3DAnimation;
+class CQor3DAnimationInitialSpot;
+class CQor3DAnimationSimulStep;
 class CQor3DObject;
 class CScene;
 class wxWindow;
@@ -32,8 +34,8 @@ class CPlorvaneDoc : public CCommandTarget {
 
   // The frame whose panes, ribbon and view the document reaches; null in a
   // document without a window.
-  void SetFrame(CMainFrame* frame) { m_pFrame = frame; }
-  CMainFrame* GetFrame() const { return m_pFrame; }
+  void SetFrame(CDocumentFrame* frame) { m_pFrame = frame; }
+  CDocumentFrame* GetFrame() const { return m_pFrame; }
 
   // New. False only when the document could not be prepared.
   bool OnNewDocument();
@@ -49,9 +51,66 @@ class CPlorvaneDoc : public CCommandTarget {
   CScene* GetScene() const { return m_pScene; }
   // The frame's view, null while the frame has none.
   CPlorvaneView* GetView() const;
-  CTypedPtrArray<CPtrArray, CQor3DAnimation*>& GetAnimations() { return m_arrAnimations; }
+
+  // ---- The animations and the editing state ----
+
+  // The animations in list order; the document owns them.
+  int GetAnimationCount() const { return m_arrAnimations.GetSize(); }
+  // Null for an index outside the list.
+  CQor3DAnimation* GetAnimationAt(int index) const;
+  // Appends an animation, which the document owns from then on.
+  void AddAnimation(CQor3DAnimation* animation);
+  // The animation that editing and playing use: one of the list, or null.
+  CQor3DAnimation* GetCurrentAnimation() const { return m_pCurrentAnimation; }
+  // An animation that is not in the list is not taken; the selected
+  // sequence stays as it is.
+  void SetCurrentAnimation(CQor3DAnimation* animation);
+  // The selected sequence of the current animation; -1 means the initial
+  // positions. Stored as given: whoever reads a step through it goes through
+  // FindStep, which checks it.
+  int GetSequenceIndex() const { return m_nSequenceIndex; }
+  void SetSequenceIndex(int index) { m_nSequenceIndex = index; }
+  // The object's initial spot in the current animation; null without one.
+  CQor3DAnimationInitialSpot* FindSpot(const CQor3DObject* object) const;
+  // The object's step in the current animation's sequence of the index;
+  // null when there is no current animation, no such sequence or no step.
+  CQor3DAnimationSimulStep* FindStep(int sequence, const CQor3DObject* object) const;
+  // Where an edit of the object goes: with the initial positions selected
+  // (a sequence index below 0) its initial spot, else its step in the
+  // selected sequence. The other part is null, and so is the one that does
+  // not exist.
+  struct EditTarget {
+    CQor3DAnimationInitialSpot* spot = nullptr;
+    CQor3DAnimationSimulStep* step = nullptr;
+  };
+  EditTarget GetEditTarget(const CQor3DObject* object) const;
+
+  // The state of the ribbon's choices the commands remember.
+  int GetInteractionMode() const { return m_nInteractionMode; }
+  int GetObjectCounter() const { return m_nObjectCounter; }
+  // The last snap (1 X, 2 Y, 3 Z, 4 XY, 5 XYZ, 6 floor), which Grid Snap
+  // repeats.
+  int GetLastSnap() const { return m_nLastSnap; }
+  void SetLastSnap(int code) { m_nLastSnap = code; }
+  // The last align direction (1 top, 2 bottom, 3 left, 4 right, 5 front,
+  // 6 back), which Align repeats.
+  int GetLastAlign() const { return m_nLastAlign; }
+  void SetLastAlign(int direction) { m_nLastAlign = direction; }
+  // Whether Flip Normals repeats Flip All (else Flip Some).
+  bool GetLastFlipAll() const { return m_bLastFlipAll; }
+  // Whether Insert Sequence inserts at the end (else in place).
+  bool GetInsertAtEnd() const { return m_bInsertAtEnd; }
+  void SetInsertAtEnd(bool atEnd) { m_bInsertAtEnd = atEnd; }
+  // The Propagate check boxes as their last toggle left them; the Animation
+  // Controller's edits follow them.
+  bool GetPropagatePositionsOn() const { return m_bPropagatePositionsOn; }
+  void SetPropagatePositionsOn(bool on) { m_bPropagatePositionsOn = on; }
+  bool GetPropagateRotationsOn() const { return m_bPropagateRotationsOn; }
+  void SetPropagateRotationsOn(bool on) { m_bPropagateRotationsOn = on; }
 
   void RegisterObjectsInAnimations();
+  // The object leaves every animation: its spots and steps go.
+  void RemoveFromAnimations(CQor3DObject* object);
   // Puts a new object into the scene, which owns it from then on: the next
   // free name, placed at (30, 0.5, 30) and stood on the floor, registered
   // with every animation; the views and panes refresh, and the first object
@@ -190,24 +249,6 @@ class CPlorvaneDoc : public CCommandTarget {
   void NoteRecordsChanged() { ++m_nRecordEdits; }
   unsigned GetRecordEdits() const { return m_nRecordEdits; }
 
-  // Shared editing state; other parts of the program read and write it.
-  CScene* m_pScene = nullptr;
-  int m_nInteractionMode = 1;
-  CTypedPtrArray<CPtrArray, CQor3DAnimation*> m_arrAnimations;
-  CQor3DAnimation* m_pCurrentAnimation = nullptr;
-  int m_nSequenceIndex = -1;
-  double m_dPastePosition[3] = {0, 0, 0};
-  double m_dPasteSize[3] = {0, 0, 0};
-  double m_dPasteRotation[3] = {0, 0, 0};
-  double m_dPasteMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  int m_nObjectCounter = 1;
-  int m_nLastSnap = 4;
-  int m_nLastAlign = 5;
-  bool m_bLastFlipAll = true;
-  bool m_bInsertAtEnd = true;
-  bool m_bPropagatePositionsOn = false;
-  bool m_bPropagateRotationsOn = false;
-
  private:
   // Clears and deletes every animation; no animation is current.
   void DeleteAnimations();
@@ -218,8 +259,6 @@ class CPlorvaneDoc : public CCommandTarget {
   // The Animation Controller selects its initial-positions column, laying
   // the sequence columns out anew.
   void SelectInitialColumn();
-  // Shows the main window minimised and then in its normal state.
-  void BlinkMainWindow();
   void BindAddCommands();
   void BindInitialAnimationCommand();
   // A nested animation object scaled and sized to the box of its animation
@@ -233,8 +272,10 @@ class CPlorvaneDoc : public CCommandTarget {
   // The combo box refilled with the names in list order, item index
   // selected.
   void RefillAnimationCombo(int index);
-  // The text of a ribbon edit (or the combo box), empty without it.
+  // The text of a ribbon edit, empty without it.
   wxString RibbonText(int id) const;
+  // The window the document's file choosers belong to; null without one.
+  wxWindow* DialogParent() const;
   // Creates an object of the type, lets before set it up, and adds it. The
   // object, or null when the scene makes none of that type.
   CQor3DObject* AddPrimitive(int typeCode, const std::function<void(CQor3DObject*)>& before = {});
@@ -265,9 +306,7 @@ class CPlorvaneDoc : public CCommandTarget {
   void OnUpdateInteractionMode(CCmdUI& ui, int mode);
   // Whether any target of the frame's routing (the document alone without
   // a frame) runs the command.
-  bool IsCommandHandled(int id);
-  // Shows the pane's page of the docked group and activates it.
-  void ShowPane(wxWindow* pane);
+  bool IsCommandHandled(int id) const;
   // Makes the view's OpenGL context current, for operations that build or
   // delete display lists.
   void MakeViewCurrent();
@@ -281,6 +320,22 @@ class CPlorvaneDoc : public CCommandTarget {
   // The text of the ribbon's "Percentage:" edit.
   CString PercentText() const;
 
-  CMainFrame* m_pFrame = nullptr;
+  CScene* m_pScene = nullptr;
+  int m_nInteractionMode = 1;
+  CTypedPtrArray<CPtrArray, CQor3DAnimation*> m_arrAnimations;
+  CQor3DAnimation* m_pCurrentAnimation = nullptr;
+  int m_nSequenceIndex = -1;
+  double m_dPastePosition[3] = {0, 0, 0};
+  double m_dPasteSize[3] = {0, 0, 0};
+  double m_dPasteRotation[3] = {0, 0, 0};
+  double m_dPasteMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  int m_nObjectCounter = 1;
+  int m_nLastSnap = 4;
+  int m_nLastAlign = 5;
+  bool m_bLastFlipAll = true;
+  bool m_bInsertAtEnd = true;
+  bool m_bPropagatePositionsOn = false;
+  bool m_bPropagateRotationsOn = false;
+  CDocumentFrame* m_pFrame = nullptr;
   unsigned m_nRecordEdits = 0;
 };

@@ -6,7 +6,7 @@
 #include <wx/string.h>
 
 #include "CFileChooser.h"
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CQor3DAnimation.h"
@@ -122,7 +122,7 @@ void CPlorvaneDoc::OnAddPresetFilledCylinder() {
 }
 
 wxString CPlorvaneDoc::ChooseImportFile(bool saveForm) {
-  return CFileChooser::ChooseFile(m_pFrame, saveForm, kImportFilter);
+  return CFileChooser::ChooseFile(DialogParent(), saveForm, kImportFilter);
 }
 
 CQor3DObject* CPlorvaneDoc::ImportObject(const wxString& path, bool asDocument) {
@@ -188,6 +188,12 @@ void CPlorvaneDoc::OnReplaceWithImport() {
     return;
   }
   CQor3DObject* object = ImportObject(path, CTextCodec::ToFilePath(path).Find(kDocumentExtension) >= 0);
+  // A file that could not be read replaces nothing: the stand-in cube the
+  // import gives for it goes, and the selected object stays where it is.
+  if (object && !m_pScene->GetLastImportError().IsEmpty()) {
+    CScene::DeleteObjectTree(object);
+    object = nullptr;
+  }
   if (!object) return;
   object->SetImmediateMode(false);
   m_pScene->AddObject(object, 0, 0, 0, 0);

@@ -1,7 +1,7 @@
 // Command 32849: the Animation Controller's copied cells become a nested
 // animation object, added to the scene like any new object.
 
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"
@@ -9,15 +9,15 @@
 #include "CQor3DObject.h"
 #include "CQor3DObjectList.h"
 #include "CScene.h"
+#include "CommandIds.h"
 
 namespace {
-// No ribbon, menu or key sends it.
-const int kBuildInitialAnimation = 32849;
 const int kNestedAnimationType = 18;
 }  // namespace
 
 void CPlorvaneDoc::BindInitialAnimationCommand() {
-  AddCommand(kBuildInitialAnimation, [this] { OnBuildInitialAnimation(); });
+  // No ribbon, menu or key sends it.
+  AddCommand(ID_BUILD_INITIAL_ANIMATION, [this] { OnBuildInitialAnimation(); });
 }
 
 void CPlorvaneDoc::OnBuildInitialAnimation() {

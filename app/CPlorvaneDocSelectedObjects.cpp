@@ -3,12 +3,9 @@
 // labels, the propagation check boxes, the interaction modes, the panes, the
 // drawing to images and the selection export.
 
-#include <wx/aui/auibook.h>
-
 #include "CColorChooser.h"
-#include "CDockableDialogWrapper.h"
 #include "CFileChooser.h"
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CQor3DAnimation.h"
@@ -269,9 +266,7 @@ void CPlorvaneDoc::OnGroupSelection() {
                     MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  for (int i = 0; i < selected.GetSize(); ++i)
-    for (int a = 0; a < m_arrAnimations.GetSize(); ++a)
-      m_arrAnimations.GetAt(a)->RemoveObject(selected.GetAt(i));
+  for (int i = 0; i < selected.GetSize(); ++i) RemoveFromAnimations(selected.GetAt(i));
   m_pScene->AddObject(group, static_cast<float>(group->GetPositionX()),
                       static_cast<float>(group->GetPositionY()), static_cast<float>(group->GetPositionZ()),
                       0);
@@ -292,7 +287,7 @@ void CPlorvaneDoc::OnUngroup() {
   // The groups leave every animation before they go; their children keep
   // living in the scene.
   for (CQor3DObject* group : groups) {
-    for (int a = 0; a < m_arrAnimations.GetSize(); ++a) m_arrAnimations.GetAt(a)->RemoveObject(group);
+    RemoveFromAnimations(group);
     if (m_pScene->GetViewFromObject() == group) m_pScene->SetViewFromObject(nullptr);
     CScene::DeleteObjectTree(group);
   }
@@ -333,27 +328,12 @@ void CPlorvaneDoc::OnInteractionMode(int mode) {
 
 // ---- Panes ----
 
-void CPlorvaneDoc::ShowPane(wxWindow* pane) {
-  if (!m_pFrame || !pane) return;
-  wxAuiPaneInfo& docked = m_pFrame->GetAuiManager().GetPane("panes");
-  if (docked.IsOk() && !docked.IsShown()) {
-    docked.Show();
-    m_pFrame->GetAuiManager().Update();
-  }
-  if (wxAuiNotebook* notebook = m_pFrame->GetPaneNotebook()) {
-    const int page = notebook->GetPageIndex(pane);
-    if (page != wxNOT_FOUND) notebook->SetSelection(static_cast<size_t>(page));
-  }
-  pane->Show();
-  pane->SetFocus();
-}
-
 void CPlorvaneDoc::OnShowObjectDefinition() {
-  if (m_pFrame) ShowPane(m_pFrame->GetObjectDefinitionPane());
+  if (m_pFrame) m_pFrame->ShowObjectDefinitionPane();
 }
 
 void CPlorvaneDoc::OnShowAnimationController() {
-  if (m_pFrame) ShowPane(m_pFrame->GetAnimationControllerPane());
+  if (m_pFrame) m_pFrame->ShowAnimationControllerPane();
 }
 
 // ---- Commands without a ribbon entry, and the export ----

@@ -1,7 +1,7 @@
 // The enabling and check rules of the document's commands, asked by the
 // frame's update pass for every ribbon element and menu item.
 
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CQor3DObject.h"
@@ -10,8 +10,8 @@
 
 namespace {
 
-// Commands that are enabled whatever the document holds. Three have no name
-// of their own: 5304 (no handler, in no ribbon or menu), 5330 and 32854.
+// Commands that are enabled whatever the document holds. 5304 has no name:
+// no handler and no ribbon or menu entry.
 const int kAlwaysEnabled[] = {ID_ADD_PYRAMID,
                               ID_ADD_SPHERE,
                               ID_ADD_CUBE,
@@ -47,8 +47,8 @@ const int kAlwaysEnabled[] = {ID_ADD_PYRAMID,
                               ID_ALIGN_BACK,
                               ID_FLIP_NORMALS_ALL,
                               ID_FLIP_NORMALS_SOME,
-                              5330,
-                              32854,
+                              ID_REPLACE_OBJECT,
+                              ID_RESERVED_COMMAND,
                               ID_SHOW_MATRIX_BOX,
                               ID_ADD_OUTPUT_CONTAINER};
 
@@ -117,11 +117,8 @@ void CPlorvaneDoc::BindUpdateRules() {
   AddUpdate(ID_INTERACTION_MODE_6, rule(&CPlorvaneDoc::OnUpdateInteractionMode6));
 }
 
-bool CPlorvaneDoc::IsCommandHandled(int id) {
-  if (!m_pFrame) return HasCommand(id);
-  for (CCommandTarget* target : m_pFrame->GetRouter().GetTargets())
-    if (target && target->HasCommand(id)) return true;
-  return false;
+bool CPlorvaneDoc::IsCommandHandled(int id) const {
+  return m_pFrame ? m_pFrame->IsCommandHandled(id) : HasCommand(id);
 }
 
 void CPlorvaneDoc::OnUpdateAlwaysEnabled(CCmdUI& ui) { ui.Enable(true); }

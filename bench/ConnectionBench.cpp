@@ -26,7 +26,8 @@ void BM_FrameOf500Connections(benchmark::State& state) {
       &CQor3DObject::SetStyleLoadedModel, &CQor3DObject::SetStyleTube};
   for (int i = 0; i < 500; ++i) {
     CQor3DObject* connection = scene->CreateObject(5);
-    const float x = 5.0f + 4.0f * (i % 25), z = 5.0f + 4.0f * (i / 25);
+    const int row = i / 25, column = i % 25;
+    const float x = 5.0f + 4.0f * static_cast<float>(column), z = 5.0f + 4.0f * static_cast<float>(row);
     scene->AddObject(connection, x, 2.0f, z, 0);
     connection->SetEndPoint(x + 3.0, 3.0, z + 1.0);
     const int style = state.range(0) == 8 ? i % 8 : static_cast<int>(state.range(0));

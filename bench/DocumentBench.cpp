@@ -46,11 +46,12 @@ struct CubeDocument {
     for (int i = 0; i < cubes; ++i) {
       CQor3DObject* cube = scene.CreateObject(4);
       cube->SetName(("New Object " + std::to_string(i)).c_str());
-      scene.AddObject(cube, static_cast<float>(i % 100), 0.5f, static_cast<float>(i / 100), 0);
+      const int row = i / 100, column = i % 100;
+      scene.AddObject(cube, static_cast<float>(column), 0.5f, static_cast<float>(row), 0);
       CQor3DAnimationInitialSpot* spot = scene.CreateInitialSpot();
       spot->m_object = cube;
-      spot->m_x = i % 100;
-      spot->m_z = i / 100;
+      spot->m_x = column;
+      spot->m_z = row;
       spot->m_sizeX = spot->m_sizeY = spot->m_sizeZ = 1.0;
       animation->AddSpot(spot);
       for (int s = 0; s < kSequences; ++s) animation->GetSequenceAt(s)->AddStepForObject(cube);

@@ -190,8 +190,8 @@ inline std::string ModelPath(Format format, int triangles) {
   const auto found = written.find(key);
   if (found != written.end()) return found->second;
   const Grid grid(triangles);
-  const std::string path = std::string(CTempFolder::Path().GetString()) + "bench-" +
-                           std::to_string(triangles) + "." + Extension(format);
+  std::string path = std::string(CTempFolder::Path().GetString()) + "bench-" + std::to_string(triangles) +
+                     "." + Extension(format);
   switch (format) {
     case Format::kObj:
       WriteObj(grid, path);

@@ -38,7 +38,8 @@ void BM_ExportSelectionToObj(benchmark::State& state) {
   commands.Add(new CQor3DGLCommand(CQor3DGLCommand::kBothShininess, 10.0));
   for (int t = 0; t < triangles; ++t) {
     const int cell = t / 2;
-    const double x = cell % columns, y = cell / columns;
+    const int row = cell / columns;
+    const double x = cell % columns, y = row;
     const double corners[2][3][2] = {{{x, y}, {x + 1, y}, {x, y + 1}},
                                      {{x + 1, y}, {x + 1, y + 1}, {x, y + 1}}};
     commands.Add(new CQor3DGLCommand(CQor3DGLCommand::kBeginTriangles, 0.0));

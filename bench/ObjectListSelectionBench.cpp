@@ -33,7 +33,9 @@ void BM_ObjectListClick(benchmark::State& state) {
   scene->Resize(kSceneBenchSize, kSceneBenchSize);
   for (int i = 0; i < kObjects; ++i) {
     CQor3DObject* object = scene->CreateObject(4);
-    scene->AddObject(object, 5.0f + 3.0f * (i % 40), 0.5f, 5.0f + 3.0f * (i / 40), 0);
+    const int row = i / 40, column = i % 40;
+    scene->AddObject(object, 5.0f + 3.0f * static_cast<float>(column), 0.5f,
+                     5.0f + 3.0f * static_cast<float>(row), 0);
   }
   std::unique_ptr<CQor3DAnimation> animation(scene->CreateAnimation());
   for (int s = 0; s < kSequences; ++s) animation->AddSequence(scene->CreateSequence(1.0 / kSequences));
@@ -41,6 +43,7 @@ void BM_ObjectListClick(benchmark::State& state) {
   scene->ViewFront();
 
   std::vector<int> rows;
+  rows.reserve(kSelectedRows);
   for (int r = 0; r < kSelectedRows; ++r) rows.push_back(r * (kObjects / kSelectedRows));
   const bool oncePerPass = state.range(0) != 0;
   scene->Draw(-1);

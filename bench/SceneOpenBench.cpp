@@ -65,11 +65,12 @@ class PrimitiveDocuments {
     for (int i = 0; i < count; ++i) {
       CQor3DObject* object = scene.CreateObject(type);
       object->SetName(("New Object " + std::to_string(i)).c_str());
-      scene.AddObject(object, static_cast<float>(i % 100), 0.5f, static_cast<float>(i / 100), 0);
+      const int row = i / 100, column = i % 100;
+      scene.AddObject(object, static_cast<float>(column), 0.5f, static_cast<float>(row), 0);
       CQor3DAnimationInitialSpot* spot = scene.CreateInitialSpot();
       spot->m_object = object;
-      spot->m_x = i % 100;
-      spot->m_z = i / 100;
+      spot->m_x = column;
+      spot->m_z = row;
       spot->m_sizeX = spot->m_sizeY = spot->m_sizeZ = 1.0;
       animation->AddSpot(spot);
       for (int s = 0; s < sequences; ++s) animation->GetSequenceAt(s)->AddStepForObject(object);

@@ -25,7 +25,9 @@ void BM_ClickPick(benchmark::State& state) {
   const int side = static_cast<int>(std::ceil(std::sqrt(count)));
   for (int i = 0; i < count; ++i) {
     CQor3DObject* object = scene->CreateObject(4);
-    scene->AddObject(object, 2.0f + 2.0f * (i % side), 0.5f, 2.0f + 2.0f * (i / side), 0);
+    const int row = i / side, column = i % side;
+    scene->AddObject(object, 2.0f + 2.0f * static_cast<float>(column), 0.5f,
+                     2.0f + 2.0f * static_cast<float>(row), 0);
   }
   scene->ViewFront();
   scene->Renderer().SetPickCulling(state.range(1) != 0);

@@ -62,7 +62,8 @@ class SequenceBench {
     CScene* scene = m_doc->GetScene();
     for (int i = 0; i < kObjects; ++i) {
       CQor3DObject* cube = scene->CreateObject(4);
-      scene->AddObject(cube, 30 + i % 40, 0.5f, 30 + i / 40, 0);
+      const int row = i / 40, column = i % 40;
+      scene->AddObject(cube, static_cast<float>(30 + column), 0.5f, static_cast<float>(30 + row), 0);
     }
     m_doc->RegisterObjectsInAnimations();
     for (int s = 0; s < kSequences; ++s) {
@@ -70,7 +71,7 @@ class SequenceBench {
       CQor3DObjectList* objects = scene->GetObjectList();
       for (double i = 0; i < objects->GetSize(); i += 1)
         if (CQor3DObject* object = objects->GetAt(i)) sequence->AddStepForObject(object);
-      m_doc->m_pCurrentAnimation->AddSequence(sequence);
+      m_doc->GetCurrentAnimation()->AddSequence(sequence);
     }
     Relayout();
   }
@@ -81,7 +82,7 @@ class SequenceBench {
     m_pane->RefreshGrid();
   }
   void SetLengths(double length) {
-    CQor3DAnimation* animation = m_doc->m_pCurrentAnimation;
+    CQor3DAnimation* animation = m_doc->GetCurrentAnimation();
     for (int s = 0; s < animation->GetSequenceCount(); ++s) animation->GetSequenceAt(s)->SetLength(length);
   }
 
@@ -103,7 +104,7 @@ void BM_ColumnDragRelease(benchmark::State& state) {
     state.ResumeTiming();
     bench.m_pane->OnSequenceColumnResized();
   }
-  state.counters["sequences"] = bench.m_doc->m_pCurrentAnimation->GetSequenceCount();
+  state.counters["sequences"] = bench.m_doc->GetCurrentAnimation()->GetSequenceCount();
 }
 BENCHMARK(BM_ColumnDragRelease)->Unit(benchmark::kMillisecond)->Iterations(10);
 

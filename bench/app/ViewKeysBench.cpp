@@ -50,12 +50,12 @@ void ArrowKeyOnSelection(benchmark::State& state) {
     scene->AddObject(cube, 30, 0.5f, 30, 0);
   }
   for (int s = 0; s < sequences; ++s)
-    doc->m_pCurrentAnimation->AddSequence(scene->CreateSequence(1.0 / sequences));
+    doc->GetCurrentAnimation()->AddSequence(scene->CreateSequence(1.0 / sequences));
   doc->RegisterObjectsInAnimations();
   CQor3DObjectList* list = scene->GetObjectList();
   scene->SelectObject(list->GetAt(0));
   for (double i = 1; i < list->GetSize(); i += 1) list->GetAt(i)->SetSelected(true);
-  doc->m_nSequenceIndex = 0;
+  doc->SetSequenceIndex(0);
   view->SetPropagatePositions(true);
   view->SetPropagateRotations(true);
   int keys[] = {WXK_RIGHT, WXK_LEFT};

@@ -65,75 +65,81 @@ CGXGridCore::~CGXGridCore() {
 void CGXGridCore::AttachTable(wxGrid* table) { m_pGrid = table; }
 
 void CGXGridCore::Initialize() {
-  if (!m_pGrid) return;
-  if (m_pGrid->GetTable()) {
-    SetColCount(0);
-    SetRowCount(0);
-  } else {
-    m_pGrid->CreateGrid(1, 1, wxGrid::wxGridSelectCells);
+  if (m_pGrid) {
+    if (m_pGrid->GetTable()) {
+      SetColCount(0);
+      SetRowCount(0);
+    } else {
+      m_pGrid->CreateGrid(1, 1, wxGrid::wxGridSelectCells);
+    }
+    m_pGrid->SetRowLabelSize(0);
+    m_pGrid->SetColLabelSize(0);
+    m_pGrid->DisableDragColSize();
+    m_pGrid->DisableDragRowSize();
+    m_pGrid->DisableDragGridSize();
+    m_pGrid->SetDefaultCellOverflow(false);
+    m_pGrid->SetCellHighlightPenWidth(2);
+    m_pGrid->SetColSize(0, 0);
   }
-  m_pGrid->SetRowLabelSize(0);
-  m_pGrid->SetColLabelSize(0);
-  m_pGrid->DisableDragColSize();
-  m_pGrid->DisableDragRowSize();
-  m_pGrid->DisableDragGridSize();
-  m_pGrid->SetDefaultCellOverflow(false);
-  m_pGrid->SetCellHighlightPenWidth(2);
-  m_pGrid->SetColSize(0, 0);
   m_nRows = m_nCols = 0;
   m_colStyles.clear();
   m_cellStyles.clear();
   m_selection.clear();
   m_pending.clear();
   m_nCurrentRow = m_nCurrentCol = 0;
-  PushCell(0, 0);
+  if (m_pGrid) PushCell(0, 0);
 }
 
 BOOL CGXGridCore::SetRowCount(ROWCOL rows) {
-  if (!m_pGrid || rows == m_nRows) return m_pGrid != nullptr;
+  if (rows == m_nRows) return TRUE;
   const ROWCOL old = m_nRows;
-  if (static_cast<int>(rows) + 1 <= m_pGrid->GetNumberFrozenRows()) m_pGrid->FreezeTo(0, 0);
-  m_pGrid->BeginBatch();
+  if (m_pGrid) {
+    if (static_cast<int>(rows) + 1 <= m_pGrid->GetNumberFrozenRows()) m_pGrid->FreezeTo(0, 0);
+    m_pGrid->BeginBatch();
+    if (rows > old)
+      m_pGrid->AppendRows(static_cast<int>(rows - old));
+    else
+      m_pGrid->DeleteRows(static_cast<int>(rows) + 1, static_cast<int>(old - rows));
+  }
+  m_nRows = rows;
   if (rows > old) {
-    m_pGrid->AppendRows(static_cast<int>(rows - old));
-    m_nRows = rows;
     PushRange(old + 1, 0, rows, m_nCols);
   } else {
-    m_pGrid->DeleteRows(static_cast<int>(rows) + 1, static_cast<int>(old - rows));
-    m_nRows = rows;
     for (auto it = m_cellStyles.begin(); it != m_cellStyles.end();)
       it = (it->first >> 32) > rows ? m_cellStyles.erase(it) : std::next(it);
     if (m_nCurrentRow > rows) m_nCurrentRow = m_nCurrentCol = 0;
   }
-  m_pGrid->EndBatch();
+  if (m_pGrid) m_pGrid->EndBatch();
   ApplyFreeze();
   return TRUE;
 }
 
 BOOL CGXGridCore::SetColCount(ROWCOL cols) {
-  if (!m_pGrid || cols == m_nCols) return m_pGrid != nullptr;
+  if (cols == m_nCols) return TRUE;
   const ROWCOL old = m_nCols;
-  if (static_cast<int>(cols) + 1 <= m_pGrid->GetNumberFrozenCols()) m_pGrid->FreezeTo(0, 0);
-  m_pGrid->BeginBatch();
+  if (m_pGrid) {
+    if (static_cast<int>(cols) + 1 <= m_pGrid->GetNumberFrozenCols()) m_pGrid->FreezeTo(0, 0);
+    m_pGrid->BeginBatch();
+    if (cols > old)
+      m_pGrid->AppendCols(static_cast<int>(cols - old));
+    else
+      m_pGrid->DeleteCols(static_cast<int>(cols) + 1, static_cast<int>(old - cols));
+  }
+  m_nCols = cols;
   if (cols > old) {
-    m_pGrid->AppendCols(static_cast<int>(cols - old));
-    m_nCols = cols;
     PushRange(0, old + 1, m_nRows, cols);
   } else {
-    m_pGrid->DeleteCols(static_cast<int>(cols) + 1, static_cast<int>(old - cols));
-    m_nCols = cols;
     for (auto it = m_cellStyles.begin(); it != m_cellStyles.end();)
       it = (it->first & 0xFFFFFFFFull) > cols ? m_cellStyles.erase(it) : std::next(it);
     m_colStyles.erase(m_colStyles.upper_bound(cols), m_colStyles.end());
     if (m_nCurrentCol > cols) m_nCurrentRow = m_nCurrentCol = 0;
   }
-  m_pGrid->EndBatch();
+  if (m_pGrid) m_pGrid->EndBatch();
   ApplyFreeze();
   return TRUE;
 }
 
 BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GXModifyType type) {
-  if (!m_pGrid) return FALSE;
   if (range.IsCols()) {
     for (ROWCOL c = range.left; c <= std::min(range.right, m_nCols); ++c)
       m_colStyles[c].ChangeStyle(style, type);
@@ -190,7 +196,7 @@ void CGXGridCore::PushCell(ROWCOL row, ROWCOL col) {
 }
 
 void CGXGridCore::PushRange(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right) {
-  if (top > bottom || left > right) return;
+  if (!m_pGrid || top > bottom || left > right) return;
   if (m_nLock > 0) {
     for (ROWCOL r = top; r <= bottom; ++r)
       for (ROWCOL c = left; c <= right; ++c) m_pending.insert(Key(r, c));
@@ -256,10 +262,10 @@ void CGXGridCore::SetScrollBarMode(int /*bar*/, int /*mode*/) {
 }
 
 BOOL CGXGridCore::SetCurrentCell(ROWCOL row, ROWCOL col) {
-  if (!m_pGrid || row < 1 || col < 1 || row > m_nRows || col > m_nCols) return FALSE;
+  if (row < 1 || col < 1 || row > m_nRows || col > m_nCols) return FALSE;
   m_nCurrentRow = row;
   m_nCurrentCol = col;
-  m_pGrid->SetGridCursor(static_cast<int>(row), static_cast<int>(col));
+  if (m_pGrid) m_pGrid->SetGridCursor(static_cast<int>(row), static_cast<int>(col));
   PushSelection();
   return TRUE;
 }

@@ -10,6 +10,10 @@
 // The hooks are virtual: a grid window that derives from the engine can
 // report an event before (or instead of) the engine's own handling, which is
 // what the base implementation does.
+//
+// Without a table (before one is attached) the engine keeps its counts,
+// styles, current cell and selection all the same and draws nothing; sizes,
+// hit tests and the mouse need the table.
 
 #include <map>
 #include <unordered_map>

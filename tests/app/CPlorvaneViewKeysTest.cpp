@@ -82,7 +82,7 @@ class ViewKeysTest : public DocumentTest {
       first = false;
     }
   }
-  CQor3DAnimation* Animation() { return m_doc->m_pCurrentAnimation; }
+  CQor3DAnimation* Animation() { return m_doc->GetCurrentAnimation(); }
   CQor3DAnimationSequence* AddSequence(double length) {
     CQor3DAnimationSequence* sequence = m_doc->GetScene()->CreateSequence(length);
     Animation()->AddSequence(sequence);
@@ -138,7 +138,7 @@ TEST_F(ViewKeysTest, EachKeyMovesResizesOrTurnsAndRecordsIntoTheSpotOrTheStep) {
         cube->SetRotationY(10);
         cube->SetRotationZ(10);
         Select({cube});
-        m_doc->m_nSequenceIndex = sequence;
+        m_doc->SetSequenceIndex(sequence);
         CQor3DAnimationInitialSpot* spot = Spot(cube);
         CQor3DAnimationSimulStep* step = Step(0, cube);
         const Values position = Position(cube), size = Size(cube), angles = Angles(cube);
@@ -190,7 +190,7 @@ TEST_F(ViewKeysTest, TwoSelectedObjectsMoveTogetherEachIntoItsOwnStep) {
   AddSequence(1.0);
   Step(0, b)->SetX(41);
   Select({a, b});
-  m_doc->m_nSequenceIndex = 0;
+  m_doc->SetSequenceIndex(0);
   const double stepA = Step(0, a)->GetX();
   Type(WXK_RIGHT);
   EXPECT_EQ(a->GetPositionX(), 30.25);
@@ -220,7 +220,7 @@ TEST_F(ViewKeysTest, KeysPropagateAbsoluteAnglesAndPositionsFromTheSelectedSeque
   m_view->SetPropagatePositions(true);
   m_view->SetPropagateRotations(true);
   const Values before = Turn(Step(0, cube));
-  m_doc->m_nSequenceIndex = 1;
+  m_doc->SetSequenceIndex(1);
   Type('X', kCtrl);
   Type(WXK_LEFT);
   const double angle = cube->GetRotationAngleY();
@@ -264,7 +264,7 @@ TEST_F(ViewKeysTest, CtrlXTurnsAndRecordsWithPropagationWhileShiftDeleteCutsWith
   EXPECT_TRUE(boxes.Shown().empty());
 
   // Undo (Alt+Backspace) into a step: its turn goes down by 5.
-  m_doc->m_nSequenceIndex = 0;
+  m_doc->SetSequenceIndex(0);
   Type(WXK_BACK, kAlt);
   EXPECT_NEAR(cube->GetRotationAngleY(), -5, 1e-5);
   EXPECT_EQ(Turn(Step(0, cube))[1], stepTurn[1] - 5);
@@ -318,13 +318,13 @@ TEST_F(ViewKeysTest, FunctionKeysDoNothing) {
 TEST_F(ViewKeysTest, WithoutACurrentAnimationKeysAndCutOnlyTellWhy) {
   CQor3DObject* cube = AddCube("Box");
   Select({cube});
-  CQor3DAnimation* animation = m_doc->m_pCurrentAnimation;
-  m_doc->m_pCurrentAnimation = nullptr;
+  CQor3DAnimation* animation = m_doc->GetCurrentAnimation();
+  m_doc->SetCurrentAnimation(nullptr);
   const Values position = Position(cube), angles = Angles(cube);
   MessageBoxRecorder boxes;
   Type(WXK_RIGHT);
   Type(WXK_DELETE, kShift);
-  m_doc->m_pCurrentAnimation = animation;
+  m_doc->SetCurrentAnimation(animation);
   ASSERT_EQ(boxes.Shown().size(), 2u);
   for (const auto& box : boxes.Shown()) EXPECT_EQ(box.text, kSelectFirst);
   EXPECT_EQ(Position(cube), position);
@@ -356,7 +356,7 @@ TEST_F(ViewKeysTest, DeleteOfThreeRemovesThemFromEveryAnimationAndTheSceneAndLow
   CQor3DObject* d = AddCube("D");
   CQor3DAnimation* other = m_doc->GetScene()->CreateAnimation();
   other->SetName("Other");
-  m_doc->m_arrAnimations.Add(other);
+  m_doc->AddAnimation(other);
   AddSequence(1.0);
   m_doc->RegisterObjectsInAnimations();
   Select({a, b, d});
