@@ -12,12 +12,11 @@
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CTextCodec.h"
 
 namespace {
-const int kNestedAnimationType = 18;
-const int kNestedAnimationExtType = 19;
 // Group 6060's controls besides the group box.
 const int kAnimationGroupControls[] = {6069, 5109, 6066, 6063, 6067, 6062, 6061, 6065, 5220, 6064};
 
@@ -78,8 +77,7 @@ void CObjectAnimationDetailDlg::DoDataExchange(CDataExchange& exchange) {
 }
 
 bool CObjectAnimationDetailDlg::IsNestedAnimationObject(CQor3DObject* object) {
-  const int type = object->GetTypeCode();
-  return (type == kNestedAnimationType || type == kNestedAnimationExtType) && !object->IsGroup();
+  return CQor3DTypeCode::IsNestedAnimation(object->GetTypeCode()) && !object->IsGroup();
 }
 
 void CObjectAnimationDetailDlg::ShowAnimationGroup(bool show) {

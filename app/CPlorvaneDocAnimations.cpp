@@ -22,6 +22,7 @@
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CTextCodec.h"
 #include "CommandIds.h"
@@ -29,7 +30,6 @@
 
 namespace {
 const char* const kNameTaken = "Animation name already exists. Animation names must be unique, ";
-const int kNestedAnimationTypes[] = {18, 19};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -261,9 +261,7 @@ void CPlorvaneDoc::OnSetFramesPerSecond() {
   CQor3DObjectList* objects = m_pScene->GetObjectList();
   for (double i = 0; i < objects->GetSize(); i += 1) {
     CQor3DObject* object = objects->GetAt(i);
-    if (!object || std::find(std::begin(kNestedAnimationTypes), std::end(kNestedAnimationTypes),
-                             object->GetTypeCode()) == std::end(kNestedAnimationTypes))
-      continue;
+    if (!object || !CQor3DTypeCode::IsNestedAnimation(object->GetTypeCode())) continue;
     if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(object)) nested->SetFramesPerSecond(n);
   }
 }

@@ -8,12 +8,9 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DObject.h"
 #include "CQor3DObjectList.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CommandIds.h"
-
-namespace {
-const int kNestedAnimationType = 18;
-}  // namespace
 
 void CPlorvaneDoc::BindInitialAnimationCommand() {
   // No ribbon, menu or key sends it.
@@ -23,7 +20,7 @@ void CPlorvaneDoc::BindInitialAnimationCommand() {
 void CPlorvaneDoc::OnBuildInitialAnimation() {
   MakeViewCurrent();
   m_pScene->CompactObjectList();
-  CQor3DObject* nested = m_pScene->CreateObject(kNestedAnimationType);
+  CQor3DObject* nested = m_pScene->CreateObject(CQor3DTypeCode::kNestedAnimation);
   if (!nested) return;
   CNewAnimationDefinitionDlg* controller = m_pFrame ? m_pFrame->GetAnimationControllerDlg() : nullptr;
   CQor3DAnimation* animation =

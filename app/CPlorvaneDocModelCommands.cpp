@@ -11,6 +11,7 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DObject.h"
 #include "CQor3DRobot2Joint.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CTavrikReplaceObjectDlg.h"
 #include "CTextCodec.h"
@@ -19,9 +20,6 @@
 namespace {
 // Both entries show every file.
 const char* const kModelFilter = "3DQorAnimation (*.*)|*.*|All Files (*.*)|*.*||";
-const int kCubeType = 4;
-// Ids without a name of their own: nothing in the user interface sends them.
-const int kTwoJointArmType = 10;
 }  // namespace
 
 void CPlorvaneDoc::BindModelCommands() {
@@ -41,7 +39,7 @@ void CPlorvaneDoc::OnLoadObjectModel() {
   // Each nested animation object takes a cube of its own, which it owns
   // from then on and deletes with itself; one nobody took goes at once.
   for (int i = 0; i < selected.GetSize(); ++i) {
-    CQor3DObject* cube = m_pScene->CreateObject(kCubeType);
+    CQor3DObject* cube = m_pScene->CreateObject(CQor3DTypeCode::kCube);
     if (!cube) return;
     cube->SetSizeX(1);
     cube->SetSizeY(2);
@@ -61,7 +59,7 @@ void CPlorvaneDoc::OnReplaceObject() {
     }
   }
   MakeViewCurrent();
-  CQor3DObject* cube = m_pScene->CreateObject(kCubeType);
+  CQor3DObject* cube = m_pScene->CreateObject(CQor3DTypeCode::kCube);
   if (!cube) return;
   AddNewObject(cube);
 
@@ -83,7 +81,7 @@ void CPlorvaneDoc::OnReservedCommand() {}
 void CPlorvaneDoc::OnLoadRobotParts() {
   MakeViewCurrent();
   m_pScene->CompactObjectList();
-  CQor3DObject* arm = m_pScene->CreateObject(kTwoJointArmType);
+  CQor3DObject* arm = m_pScene->CreateObject(CQor3DTypeCode::kRobot2Joint);
   if (!arm) return;
   AddNewObject(arm);
   arm->SetStyleLoadedModel();

@@ -10,6 +10,7 @@
 #include "CPlorvaneView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CTextCodec.h"
 #include "CommandIds.h"
@@ -18,10 +19,7 @@
 namespace {
 
 // The two kinds of imported model keep their own materials and textures.
-bool KeepsOwnTexture(CQor3DObject* object) {
-  const int type = object->GetTypeCode();
-  return type == 9 || type == 16;
-}
+bool KeepsOwnTexture(CQor3DObject* object) { return CQor3DTypeCode::IsVertexSolid(object->GetTypeCode()); }
 
 void SetTextures(CQor3DObject* object, int texture) {
   object->SetTextureId(texture);

@@ -5,6 +5,7 @@
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CommandIds.h"
 
@@ -66,25 +67,14 @@ const int kNeedSelection[] = {ID_BUTTON_REPLACE_W_IMPORT,
                               ID_SNAP_XYZ};
 
 // The primitives and the group, whose faces take a texture of the table.
-bool TakesTexture(int type) {
-  return type == 0 || type == 1 || type == 4 || type == 2 || type == 3 || type == 11 || type == 25;
-}
+bool TakesTexture(int type) { return type == CQor3DTypeCode::kGroup || CQor3DTypeCode::IsPrimitive(type); }
 
 // Groups and the kinds the OBJ export cannot write.
 bool RefusedByExport(CQor3DObject* object) {
   if (object->IsGroup()) return true;
-  switch (object->GetTypeCode()) {
-    case 0:
-    case 2:
-    case 3:
-    case 11:
-    case 18:
-    case 19:
-    case 25:
-      return true;
-    default:
-      return false;
-  }
+  const int type = object->GetTypeCode();
+  return type == CQor3DTypeCode::kGroup || CQor3DTypeCode::IsQuadric(type) ||
+         CQor3DTypeCode::IsNestedAnimation(type);
 }
 
 }  // namespace
@@ -132,7 +122,7 @@ void CPlorvaneDoc::OnUpdateTextureCommands(CCmdUI& ui) {
 
 void CPlorvaneDoc::OnUpdateFlipNormals(CCmdUI& ui) {
   CQor3DObject* selected = m_pScene->GetSelectedObject();
-  ui.Enable(selected && selected->GetTypeCode() == 16);
+  ui.Enable(selected && selected->GetTypeCode() == CQor3DTypeCode::kVertexSolid);
 }
 
 void CPlorvaneDoc::OnUpdateExportSelection(CCmdUI& ui) {

@@ -13,12 +13,12 @@
 #include "CQor3DAnimationPlayer.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CommandIds.h"
 #include "MessageBox.h"
 
 namespace {
-const int kNestedAnimationType = 18;
 
 wxGLAttributes PixelFormat() {
   wxGLAttributes attributes;
@@ -217,7 +217,7 @@ void CPlorvaneView::DriveNestedObjects(int sequenceIndex, double fraction) {
   for (int s = 0; s < animation->GetSpotCount(); ++s) {
     CQor3DAnimationInitialSpot* spot = animation->GetSpotAt(s);
     CQor3DObject* object = spot ? spot->GetObject() : nullptr;
-    if (!object || object->GetTypeCode() != kNestedAnimationType) continue;
+    if (!object || object->GetTypeCode() != CQor3DTypeCode::kNestedAnimation) continue;
     auto* nested = dynamic_cast<CQor3DAnimationObject*>(object);
     if (!nested) continue;
     CString name;
@@ -262,7 +262,7 @@ void CPlorvaneView::ResetNestedObjects() {
   const double speed = m_nFramesPerSecond == 1 ? 1.0 : 0.0;
   for (double i = 0; i < objects->GetSize(); i += 1) {
     CQor3DObject* object = objects->GetAt(i);
-    if (!object || object->GetTypeCode() != kNestedAnimationType) continue;
+    if (!object || object->GetTypeCode() != CQor3DTypeCode::kNestedAnimation) continue;
     object->SetPlayback(speed, false, true, 0.0, 1.0);
     if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(object)) nested->ResetAnimationStates();
   }

@@ -7,6 +7,7 @@
 
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "OffscreenContext.h"
 
@@ -30,7 +31,7 @@ void BM_ExportSelectionToObj(benchmark::State& state) {
   const int triangles = static_cast<int>(state.range(0));
   const int columns = 250;
   auto scene = std::make_unique<CScene>();
-  CQor3DObject* object = scene->CreateObject(0);
+  CQor3DObject* object = scene->CreateObject(CQor3DTypeCode::kGroup);
   scene->AddObject(object, 50.0f, 0.0f, 50.0f, 0);
   object->ClearCommands();
   CQor3DGLCommandArray& commands = object->GetCommands();

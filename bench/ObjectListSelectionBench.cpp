@@ -9,6 +9,7 @@
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "SceneBenchContext.h"
 
@@ -32,7 +33,7 @@ void BM_ObjectListClick(benchmark::State& state) {
   scene->InitGL();
   scene->Resize(kSceneBenchSize, kSceneBenchSize);
   for (int i = 0; i < kObjects; ++i) {
-    CQor3DObject* object = scene->CreateObject(4);
+    CQor3DObject* object = scene->CreateObject(CQor3DTypeCode::kCube);
     const int row = i / 40, column = i % 40;
     scene->AddObject(object, 5.0f + 3.0f * static_cast<float>(column), 0.5f,
                      5.0f + 3.0f * static_cast<float>(row), 0);

@@ -6,6 +6,7 @@
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "OffscreenContext.h"
 
@@ -23,7 +24,7 @@ struct SnapDocument {
     for (int s = 0; s < kSnapSequences; ++s)
       doc.GetCurrentAnimation()->AddSequence(scene->CreateSequence(1.0 / kSnapSequences));
     for (int i = 0; i < kSelected; ++i) {
-      CQor3DObject* cube = scene->CreateObject(4);
+      CQor3DObject* cube = scene->CreateObject(CQor3DTypeCode::kCube);
       cube->SetName(("Cube " + std::to_string(i)).c_str());
       const int x = i % 100, z = i / 10;
       scene->AddObject(cube, 0.3f + static_cast<float>(x), 0.6f, 0.4f + static_cast<float>(z), 0);

@@ -9,14 +9,13 @@
 #include <cmath>
 
 #include "CQor3DPrimitiveRecorder.h"
+#include "CQor3DTypeCode.h"
 #include "CVector3D.h"
 
 namespace {
 
 // Both stored y values lie this far above the value their setters are given.
 constexpr double kLift = 0.5;
-
-constexpr int kConnectionType = 5;
 
 // The order in which a rebuild compares the style with the style ids.
 constexpr int kRebuildOrder[8] = {0, 7, 1, 2, 3, 4, 5, 6};
@@ -31,7 +30,7 @@ CQor3DConnection::CQor3DConnection() {
   m_bottomFaceTextureId = -1;
   m_startLengthFactor = 1.0;
   m_endLengthFactor = 1.0;
-  m_typeCode = kConnectionType;
+  m_typeCode = CQor3DTypeCode::kConnection;
   m_length = m_width = m_height = 1.0;
   m_showSupports = true;
   m_style = m_styleIds[kTube];

@@ -90,12 +90,13 @@ class CQor3DRobot2Joint : public CQor3DRobotObject {
   virtual void SetLowerArmDisplayList(int list);
   virtual void SetBaseDisplayList(int list);
   // The four loaders in the order head, upper arm, lower arm, base.
-  void LoadRobotParts(CString head, CString upperArm, CString lowerArm, CString base);
+  void LoadRobotParts(const CString& head, const CString& upperArm, const CString& lowerArm,
+                      const CString& base);
   // Selects style 10, then loads the head.
-  void LoadHeadModel(CString path);
-  void LoadUpperArmModel(CString path);
-  void LoadLowerArmModel(CString path);
-  void LoadBaseModel(CString path);
+  void LoadHeadModel(const CString& path);
+  void LoadUpperArmModel(const CString& path);
+  void LoadLowerArmModel(const CString& path);
+  void LoadBaseModel(const CString& path);
 
   // ---- Read-only views ----
 

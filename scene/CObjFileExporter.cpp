@@ -155,7 +155,7 @@ void CObjFileExporter::NameTextureCopies(const CObjExportData& data) {
   }
 }
 
-bool CObjFileExporter::Export(CObjExportData data) {
+bool CObjFileExporter::Export(const CObjExportData& data) {
   m_lastError.Empty();
   m_basePath = WithoutExtension(m_basePath);
   CCLocaleScope cLocale;

@@ -21,7 +21,7 @@ class CObjFileExporter {
   // copies, base + ".mtl" and base + ".obj". Every file is written whole
   // before any of them replaces what was there, so a write that fails leaves
   // all of them as they were: false then, with the reason in GetLastError.
-  bool Export(CObjExportData data);
+  bool Export(const CObjExportData& data);
   const CString& GetLastError() const { return m_lastError; }
 
   // The file name a texture's copy takes: the last part of the name the

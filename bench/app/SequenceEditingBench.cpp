@@ -17,6 +17,7 @@
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 
 namespace {
@@ -61,7 +62,7 @@ class SequenceBench {
     m_frame->GetActiveView()->MakeCurrent();
     CScene* scene = m_doc->GetScene();
     for (int i = 0; i < kObjects; ++i) {
-      CQor3DObject* cube = scene->CreateObject(4);
+      CQor3DObject* cube = scene->CreateObject(CQor3DTypeCode::kCube);
       const int row = i / 40, column = i % 40;
       scene->AddObject(cube, static_cast<float>(30 + column), 0.5f, static_cast<float>(30 + row), 0);
     }

@@ -21,6 +21,7 @@
 #include "CPlorvaneView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "MessageBox.h"
 
@@ -45,7 +46,7 @@ void ArrowKeyOnSelection(benchmark::State& state) {
   CScene* scene = doc->GetScene();
   view->MakeCurrent();
   for (int i = 0; i < objects; ++i) {
-    CQor3DObject* cube = scene->CreateObject(4);
+    CQor3DObject* cube = scene->CreateObject(CQor3DTypeCode::kCube);
     cube->SetName(("Cube " + std::to_string(i)).c_str());
     scene->AddObject(cube, 30, 0.5f, 30, 0);
   }

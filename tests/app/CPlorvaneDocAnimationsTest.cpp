@@ -13,6 +13,7 @@
 #include "CQor3DAnimationObject.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CQor3DTypeCode.h"
 #include "CTextCodec.h"
 #include "CommandIds.h"
 #include "DocumentFixture.h"
@@ -374,7 +375,8 @@ TEST_F(AnimationListTest, PlayStepsByTheTypedRateAndStartsAgainAtZero) {
 
 TEST_F(AnimationListTest, TheRateWhilePlayingRestartsAtZeroAndReachesNestedObjectsOnlyFromTheEdit) {
   m_view->MakeCurrent();
-  auto* nested = dynamic_cast<CQor3DAnimationObject*>(m_doc->GetScene()->CreateObject(18));
+  auto* nested =
+      dynamic_cast<CQor3DAnimationObject*>(m_doc->GetScene()->CreateObject(CQor3DTypeCode::kNestedAnimation));
   ASSERT_NE(nested, nullptr);
   m_doc->AddNewObject(nested);
   const int before = nested->GetFramesPerSecond();

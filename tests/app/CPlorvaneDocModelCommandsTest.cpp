@@ -16,6 +16,7 @@
 #include "CQor3DAnimationObject.h"
 #include "CQor3DObject.h"
 #include "CQor3DRobot2Joint.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CTavrikReplaceObjectDlg.h"
 #include "CommandIds.h"
@@ -54,8 +55,9 @@ class ModelCommandsTest : public DocumentTest {
   // "Object"; the spot is returned through the argument.
   CQor3DAnimationObject* AddNested(CQor3DAnimationInitialSpot*& spot) {
     m_view->MakeCurrent();
-    auto* nested = dynamic_cast<CQor3DAnimationObject*>(m_scene->CreateObject(18));
-    CQor3DObject* child = m_scene->CreateObject(4);
+    auto* nested =
+        dynamic_cast<CQor3DAnimationObject*>(m_scene->CreateObject(CQor3DTypeCode::kNestedAnimation));
+    CQor3DObject* child = m_scene->CreateObject(CQor3DTypeCode::kCube);
     child->SetName("Object");
     nested->AddChild(child);
     CQor3DAnimation* inner = m_scene->CreateAnimation();

@@ -19,6 +19,7 @@
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CommandIds.h"
 #include "DocumentFixture.h"
@@ -71,7 +72,7 @@ class SelectedObjectsTest : public DocumentTest {
   }
   CQor3DObject* AddCubeAt(float x, float y, float z) {
     m_view->MakeCurrent();
-    return Register(m_scene->CreateObject(4), x, y, z);
+    return Register(m_scene->CreateObject(CQor3DTypeCode::kCube), x, y, z);
   }
   CQor3DObject* AddModel(float x) {
     const std::string path = m_folder / "cube.obj";

@@ -15,6 +15,7 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CQor3DTypeCode.h"
 #include "DocumentFixture.h"
 #include "MessageBoxRecorder.h"
 
@@ -202,7 +203,7 @@ TEST_F(ViewKeysTest, TwoSelectedObjectsMoveTogetherEachIntoItsOwnStep) {
 TEST_F(ViewKeysTest, ShrinkingPastZeroStoresZeroWhileTheObjectKeepsItsSmallest) {
   // A cylinder keeps its smallest size itself (a cube would keep 0).
   m_view->MakeCurrent();
-  CQor3DObject* drum = m_doc->GetScene()->CreateObject(3);
+  CQor3DObject* drum = m_doc->GetScene()->CreateObject(CQor3DTypeCode::kCylinder);
   drum->SetName("Drum");
   m_doc->GetScene()->AddObject(drum, 30, 0.5f, 30, 0);
   m_doc->RegisterObjectsInAnimations();

@@ -7,6 +7,7 @@
 #include "CQor3DAnimationObject.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CQor3DTypeCode.h"
 #include "DocumentFixture.h"
 
 namespace {
@@ -19,7 +20,7 @@ class NestedPlayTest : public DocumentTest {
     DocumentTest::SetUp();
     m_view->MakeCurrent();
     CScene* scene = m_doc->GetScene();
-    m_nested = dynamic_cast<CQor3DAnimationObject*>(scene->CreateObject(18));
+    m_nested = dynamic_cast<CQor3DAnimationObject*>(scene->CreateObject(CQor3DTypeCode::kNestedAnimation));
     ASSERT_NE(m_nested, nullptr);
     CQor3DAnimation* run = scene->CreateAnimation();
     run->SetName("Run");
