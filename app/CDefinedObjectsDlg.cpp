@@ -104,7 +104,8 @@ void CDefinedObjectsDlg::OnListSelChange() {
   const CObjectListSelection::Outcome outcome = selection.Apply(selectedRows, m_nCurrentRow);
   if (outcome.disableDelete) EnableDelete(false);
   if (outcome.enableDelete) EnableDelete(true);
-  if (outcome.updateViews) UpdateAllViews();
+  // A new selection changes nothing of the document.
+  if (outcome.updateViews && m_pDoc) m_pDoc->RedrawViews();
 }
 
 void CDefinedObjectsDlg::OnEdit() {
@@ -152,7 +153,7 @@ void CDefinedObjectsDlg::OnCopyProperties() {
   }
   if (!CObjectDialogFactory::Get().ShowPositionInfo(object)) return;
   // The object's values at this moment, not those the dialog showed.
-  m_pDoc->SetPastePosition(object->GetPositionX(), object->GetPositionY(), object->GetPositionZ());
+  m_pDoc->SetPastePosition(object->GetPositionX(), object->GetSettablePositionY(), object->GetPositionZ());
   m_pDoc->SetPasteRotation(object->GetRotationAngleX(), object->GetRotationAngleY(),
                            object->GetRotationAngleZ(), object->GetMatrix());
   m_pDoc->SetPasteSize(object->GetSizeX(), object->GetSizeY(), object->GetSizeZ());

@@ -191,6 +191,20 @@ void CMainFrame::SetAppTitle(const wxString& title) {
     SetTitle(title);
 }
 
+void CMainFrame::ModifiedChanged() {
+  if (m_pShell) m_pShell->UpdateFrameTitle();
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+  // Closing the window or Exit: unsaved work is offered for saving first,
+  // and Cancel keeps the window open.
+  if (event.CanVeto() && m_pShell && !m_pShell->SaveModified()) {
+    event.Veto();
+    return;
+  }
+  event.Skip();
+}
+
 void CMainFrame::BindCommandEvents() {
   Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
   Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnRibbonButton, this);
@@ -201,6 +215,7 @@ void CMainFrame::BindCommandEvents() {
   Bind(wxEVT_RIBBONBAR_HELP_CLICK, [this](wxRibbonBarEvent&) { RouteCommand(ID_APP_ABOUT); });
   Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
   Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
+  Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
 }
 
@@ -241,7 +256,8 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
 
 void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
   // Only one document is open at a time: the first file dropped.
-  if (event.GetNumberOfFiles() > 0 && m_pShell) m_pShell->OpenDocumentFile(event.GetFiles()[0]);
+  if (event.GetNumberOfFiles() > 0 && m_pShell && m_pShell->SaveModified())
+    m_pShell->OpenDocumentFile(event.GetFiles()[0]);
 }
 
 void CMainFrame::OnCharHook(wxKeyEvent& event) {

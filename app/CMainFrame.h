@@ -69,6 +69,7 @@ class CMainFrame : public wxFrame, public CCommandTarget, public CDocumentFrame 
 
   // The application title part of the window title.
   void SetAppTitle(const wxString& title) override;
+  void ModifiedChanged() override;
   const wxString& GetAppTitle() const { return m_appTitle; }
   void BlinkWindow() override;
 
@@ -103,6 +104,7 @@ class CMainFrame : public wxFrame, public CCommandTarget, public CDocumentFrame 
   void OnRibbonControl(wxCommandEvent& event);
   void OnIdle(wxIdleEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
+  void OnClose(wxCloseEvent& event);
   // The accelerators: their commands run, the key goes no further.
   void OnCharHook(wxKeyEvent& event);
   // Shows the pane's page of the docked group and activates it.

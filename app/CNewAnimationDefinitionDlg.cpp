@@ -244,6 +244,7 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
     CQor3DAnimationSimulStep* step = sequence ? sequence->FindStep(target) : nullptr;
     if (!step) {
       target->SetSelected(false);
+      PaintGrid();
       return;
     }
     CString caption;
@@ -271,7 +272,9 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
         CQor3DAnimationSimulStep* step = sequence->FindStep(object);
         if (!step) continue;
         if (m_pDocument->GetPropagatePositionsOn())
-          step->SetX(object->GetPositionX()).SetY(object->GetPositionY()).SetZ(object->GetPositionZ());
+          step->SetX(object->GetPositionX())
+              .SetY(object->GetSettablePositionY())
+              .SetZ(object->GetPositionZ());
         if (m_pDocument->GetPropagateRotationsOn()) {
           step->SetRotationX(0).SetRotationY(0).SetRotationZ(0);
           step->SetMatrix(object->GetMatrix());
@@ -290,7 +293,9 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
   if (CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr)
     objects->RefreshObjectList(m_pDocument);
   RefreshGrid();
+  // The edited object's row shows it no longer selected.
   target->SetSelected(false);
+  PaintGrid();
 }
 
 bool CNewAnimationDefinitionDlg::PreTranslateMessage(wxEvent& event) {

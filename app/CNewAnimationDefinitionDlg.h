@@ -102,7 +102,13 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   // Colours the header row, the name column, the selected column and the
   // selected objects' cells.
   void PaintGrid();
-  // Deletes every sequence of length exactly 0, with its width entry.
+  // A sequence shorter than this is empty: its header shows it as 0.00% of
+  // the animation, the smallest part the headers tell apart being 0.01%.
+  // Lengths left over by the arithmetic of the 100% rules lie far below it;
+  // the lengths set here become exactly 0 below it.
+  static constexpr double kEmptyLength = 0.00005;
+  // Deletes every empty sequence (shorter than kEmptyLength), with its
+  // width entry.
   void RemoveEmptySequences();
   // The grid's notifications and every other command sent to the pane:
   // true when the pane took it.
@@ -233,4 +239,12 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   StepEditor m_stepEditor;
   DragDialogFactory m_dragDialogFactory;
   CQor3DSequenceClipboard m_clipboard;
+  // What the last paint coloured: the table's shape, the selected column
+  // and header cell, and which objects were selected. Not valid after the
+  // cells were written anew.
+  struct Painted {
+    bool valid = false;
+    ROWCOL rows = 0, cols = 0, column = 0, header = 0;
+    std::vector<bool> selected;
+  } m_painted;
 };

@@ -189,6 +189,7 @@ void CNewAnimationDefinitionDlg::RefreshGrid() {
   if (!objects.empty()) m_pGrid->SetRowHeight(1, static_cast<ROWCOL>(objects.size()), kRowHeight);
   WriteCells(true);
   WriteHeadersAndWidths();
+  m_painted.valid = false;
   PaintGrid();
   m_pGrid->LockUpdate(locked);
 }
@@ -202,6 +203,7 @@ void CNewAnimationDefinitionDlg::RebuildGrid() {
                            CGXStyle().SetInterior(kNameColumn).SetValue(object->GetName()));
   if (m_pDocument->GetCurrentAnimation()->GetSequenceCount() > 0) WriteCells(false);
   WriteHeadersAndWidths();
+  m_painted.valid = false;
   PaintGrid();
   m_pGrid->LockUpdate(locked);
   RemoveEmptySequences();
@@ -211,35 +213,47 @@ void CNewAnimationDefinitionDlg::PaintGrid() {
   if (!m_pGrid) return;
   const ROWCOL rows = m_pGrid->GetRowCount();
   const ROWCOL cols = m_pGrid->GetColCount();
+  const std::vector<CQor3DObject*> objects = SceneObjects(m_pDocument);
+  // With objects the selection falls on the initial column at least.
+  if (!objects.empty() && m_nSelectedColumn < kInitialColumn) m_nSelectedColumn = kInitialColumn;
+  const ROWCOL column = static_cast<ROWCOL>(std::max(m_nSelectedColumn, 0));
+  const ROWCOL header = static_cast<ROWCOL>(std::max(m_nSelectedColumn, kInitialColumn));
+  // Since the last paint only the paints changed the colours: the cells
+  // whose colour the selection gives anew are painted again, the others
+  // keep theirs. A table of another shape is painted whole.
+  const bool whole = !m_painted.valid || m_painted.rows != rows || m_painted.cols != cols ||
+                     m_painted.selected.size() != objects.size();
   const BOOL locked = m_pGrid->LockUpdate(TRUE);
   auto paint = [&](ROWCOL row, ROWCOL col, COLORREF colour) {
     m_pGrid->SetStyleRange(CGXRange(row, col), CGXStyle().SetInterior(colour));
   };
-  if (cols >= 1) m_pGrid->SetStyleRange(CGXRange(0, 1, 0, cols), CGXStyle().SetInterior(kHeaderRow));
-  if (rows >= 1 && cols >= 1)
-    m_pGrid->SetStyleRange(CGXRange(1, 1, rows, 1), CGXStyle().SetInterior(kNameColumn));
-  if (rows >= 1 && cols >= 2)
-    m_pGrid->SetStyleRange(CGXRange(1, 2, rows, cols), CGXStyle().SetInterior(kWhite));
-  paint(0, static_cast<ROWCOL>(std::max(m_nSelectedColumn, kInitialColumn)), kSelectedHeader);
-  ROWCOL p = 1;
-  for (CQor3DObject* object : SceneObjects(m_pDocument)) {
-    if (object->IsSelected()) {
-      paint(p, 1, kSelectedName);
-      if (m_nSelectedColumn < kInitialColumn) {
-        paint(p, kInitialColumn, kSelectedCell);
-        m_nSelectedColumn = kInitialColumn;
-      } else {
-        paint(p, static_cast<ROWCOL>(m_nSelectedColumn), kSelectedCell);
-      }
-    } else {
-      paint(p, 1, kNameColumn);
-      if (m_nSelectedColumn >= kInitialColumn)
-        paint(p, static_cast<ROWCOL>(m_nSelectedColumn), kWhite);
-      else
-        m_nSelectedColumn = kInitialColumn;
-    }
-    ++p;
+  if (whole) {
+    if (cols >= 1) m_pGrid->SetStyleRange(CGXRange(0, 1, 0, cols), CGXStyle().SetInterior(kHeaderRow));
+    if (rows >= 1 && cols >= 1)
+      m_pGrid->SetStyleRange(CGXRange(1, 1, rows, 1), CGXStyle().SetInterior(kNameColumn));
+    if (rows >= 1 && cols >= 2)
+      m_pGrid->SetStyleRange(CGXRange(1, 2, rows, cols), CGXStyle().SetInterior(kWhite));
+    paint(0, header, kSelectedHeader);
+  } else if (header != m_painted.header) {
+    paint(0, m_painted.header, kHeaderRow);
+    paint(0, header, kSelectedHeader);
   }
+  const bool moved = whole || column != m_painted.column;
+  m_painted.selected.resize(objects.size());
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const ROWCOL p = static_cast<ROWCOL>(i + 1);
+    const bool selected = objects[i]->IsSelected();
+    if (!whole && !moved && selected == m_painted.selected[i]) continue;
+    if (!whole && moved) paint(p, m_painted.column, kWhite);
+    paint(p, 1, selected ? kSelectedName : kNameColumn);
+    paint(p, column, selected ? kSelectedCell : kWhite);
+    m_painted.selected[i] = selected;
+  }
+  m_painted.valid = true;
+  m_painted.rows = rows;
+  m_painted.cols = cols;
+  m_painted.column = column;
+  m_painted.header = header;
   m_pGrid->LockUpdate(locked);
 }
 
@@ -262,7 +276,7 @@ void CNewAnimationDefinitionDlg::RemoveEmptySequences() {
   bool removed = false;
   for (int i = 0; i < animation->GetSequenceCount();) {
     CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i);
-    if (!sequence || sequence->GetLength() != 0.0) {
+    if (!sequence || sequence->GetLength() >= kEmptyLength) {
       ++i;
       continue;
     }

@@ -3,6 +3,7 @@
 // sequences, all relative to the centre of the copied rows.
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
@@ -45,6 +46,8 @@ CQor3DAnimation* CNewAnimationDefinitionDlg::BuildInitialAnimation(int pickId) {
     for (double& c : centre) c /= counted;
 
   auto* animation = new CQor3DAnimation(scene);
+  // Each copied object's copy, by the object itself: names may repeat.
+  std::unordered_map<const CQor3DObject*, CQor3DObject*> copyOf;
   for (const auto& record : records) {
     CQor3DObject* source = CopiedObjectInScene(record->m_object);
     if (!source) continue;
@@ -68,16 +71,8 @@ CQor3DAnimation* CNewAnimationDefinitionDlg::BuildInitialAnimation(int pickId) {
     spot->m_sizeZ = record->m_sizeZ;
     std::copy(std::begin(record->m_matrix), std::end(record->m_matrix), std::begin(spot->m_matrix));
     animation->AddSpot(spot);
+    copyOf.emplace(source, copy);
   }
-
-  // The spot whose copy bears the copied object's name, compared exactly.
-  auto copyNamed = [&](const CString& name) -> CQor3DObject* {
-    for (int e = 0; e < animation->GetSpotCount(); ++e) {
-      CQor3DObject* object = animation->GetSpotAt(e)->m_object;
-      if (object && object->GetName() == name) return object;
-    }
-    return nullptr;
-  };
 
   for (const auto& copied : sequences) {
     CQor3DAnimationSequence* sequence = CQor3DAnimationSequence::Create(scene, copied->GetLength());
@@ -87,8 +82,9 @@ CQor3DAnimation* CNewAnimationDefinitionDlg::BuildInitialAnimation(int pickId) {
       const CQor3DObject* original = step ? CopiedObjectInScene(step->GetObject()) : nullptr;
       if (!original) continue;
       // A step for none of the copies has nothing to move: it is left out.
-      CQor3DObject* object = copyNamed(original->GetName());
-      if (!object) continue;
+      const auto found = copyOf.find(original);
+      if (found == copyOf.end()) continue;
+      CQor3DObject* object = found->second;
       CQor3DAnimationSimulStep* made = CQor3DAnimationSimulStep::Create(scene);
       made->ResetDefaults();
       made->Set(object, step->IsVisible(), step->GetKind(), step->GetX() - centre[0],

@@ -112,12 +112,7 @@ void CObjectAnimationDetailDlg::LoadFromStep() {
     m_bMove = 1;
     SetControlText(IDC_POSITION_GROUP, kPositionCaption);
   }
-  m_dPositionX = CDetailValues::Truncate2(m_pStep->GetX());
-  m_dPositionY = CDetailValues::Truncate2(m_pStep->GetY());
-  m_dPositionZ = CDetailValues::Truncate2(m_pStep->GetZ());
-  m_dRotationX = CDetailValues::Truncate2(m_pStep->GetRotationX());
-  m_dRotationY = CDetailValues::Truncate2(m_pStep->GetRotationY());
-  m_dRotationZ = CDetailValues::Truncate2(m_pStep->GetRotationZ());
+  ExchangeStepValues(false);
   m_bHide = m_pStep->IsVisible() ? 0 : 1;
   m_bRepeat = m_pStep->IsRepeat() ? 1 : 0;
 
@@ -155,9 +150,21 @@ wxString CObjectAnimationDetailDlg::ChosenAnimation() const {
   return named != wxNOT_FOUND ? m_comboAnimation->GetString(named) : wxString(kNoAnimation);
 }
 
+void CObjectAnimationDetailDlg::ExchangeStepValues(bool taking) {
+  const struct {
+    double& field;
+    double value;
+  } fields[] = {{m_dPositionX, m_pStep->GetX()},         {m_dPositionY, m_pStep->GetY()},
+                {m_dPositionZ, m_pStep->GetZ()},         {m_dRotationX, m_pStep->GetRotationX()},
+                {m_dRotationY, m_pStep->GetRotationY()}, {m_dRotationZ, m_pStep->GetRotationZ()}};
+  for (const auto& f : fields)
+    f.field = taking ? CDetailValues::Kept(f.value, f.field) : CDetailValues::Round2(f.value);
+}
+
 bool CObjectAnimationDetailDlg::ApplyToSteps() {
   if (!m_pStep || !m_pStep->GetObject()) return true;
   if (!UpdateData(true)) return false;
+  ExchangeStepValues(true);
   const int kind = m_bOrbit                 ? CQor3DAnimationSimulStep::kOrbit
                    : m_bRotateAboutPosition ? CQor3DAnimationSimulStep::kRotateAbout
                                             : CQor3DAnimationSimulStep::kMove;
@@ -188,6 +195,7 @@ bool CObjectAnimationDetailDlg::ApplyToSteps() {
       step->SetOptionFlag(m_bRepeat != 0);
     }
   }
+  ExchangeStepValues(false);
   UpdateData(false);
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "CException.h"
@@ -124,7 +125,22 @@ void CPlorvaneDoc::UpdatePanes(CPlorvaneDoc* doc) {
 
 void CPlorvaneDoc::UpdateAllViews() {
   NoteRecordsChanged();
+  RedrawViews();
+}
+
+void CPlorvaneDoc::RedrawViews() {
   if (CPlorvaneView* view = GetView()) view->OnUpdate();
+}
+
+void CPlorvaneDoc::NoteRecordsChanged() {
+  ++m_nRecordEdits;
+  SetModifiedFlag(true);
+}
+
+void CPlorvaneDoc::SetModifiedFlag(bool modified) {
+  if (m_bModified == modified) return;
+  m_bModified = modified;
+  if (m_pFrame) m_pFrame->ModifiedChanged();
 }
 
 void CPlorvaneDoc::SelectInitialColumn() {
@@ -160,6 +176,7 @@ bool CPlorvaneDoc::OnNewDocument() {
   // document without animations emptied it.
   RefillAnimationCombo(0);
   SelectInitialColumn();
+  SetModifiedFlag(false);
   return true;
 }
 
@@ -207,12 +224,14 @@ bool CPlorvaneDoc::OnOpenDocument(const CString& path) {
   ResetPasteBuffer();
   m_pScene->ViewFront(0);
   UpdateAllViews();
+  SetModifiedFlag(false);
   return true;
 }
 
 bool CPlorvaneDoc::OnSaveDocument(const CString& path) {
   try {
     m_pScene->WriteContentToFile(path, &m_arrAnimations);
+    SetModifiedFlag(false);
     return true;
   } catch (const CException& e) {
     AfxMessageBox(e.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
@@ -229,11 +248,13 @@ void CPlorvaneDoc::RegisterObjectsInAnimations() {
     if (!object) continue;
     for (int a = 0; a < m_arrAnimations.GetSize(); ++a) m_arrAnimations.GetAt(a)->AddObject(object);
   }
+  NoteRecordsChanged();
 }
 
 void CPlorvaneDoc::RemoveFromAnimations(CQor3DObject* object) {
   for (int a = 0; a < m_arrAnimations.GetSize(); ++a)
     if (CQor3DAnimation* animation = m_arrAnimations.GetAt(a)) animation->RemoveObject(object);
+  NoteRecordsChanged();
 }
 
 CString CPlorvaneDoc::NextObjectName() {
@@ -294,7 +315,7 @@ void CPlorvaneDoc::RecordObjectPosition(CQor3DObject* object) {
       return;
     }
     spot->m_x = object->GetPositionX();
-    spot->m_y = object->GetPositionY();
+    spot->m_y = object->GetSettablePositionY();
     spot->m_z = object->GetPositionZ();
     spot->m_sizeX = object->GetSizeX();
     spot->m_sizeY = object->GetSizeY();
@@ -307,8 +328,41 @@ void CPlorvaneDoc::RecordObjectPosition(CQor3DObject* object) {
   if (!step) return;
   CQor3DObject* own = step->GetObject();
   if (!own) return;
-  step->Set(own, step->IsVisible(), step->GetKind(), own->GetPositionX(), own->GetPositionY(),
+  step->Set(own, step->IsVisible(), step->GetKind(), own->GetPositionX(), own->GetSettablePositionY(),
             own->GetPositionZ(), step->GetRotationX(), step->GetRotationY(), step->GetRotationZ());
+}
+
+void CPlorvaneDoc::RecordMovedPosition(CQor3DObject* object, bool propagate) {
+  if (!m_pCurrentAnimation || !object) return;
+  const EditTarget target = GetEditTarget(object);
+  if (CQor3DAnimationInitialSpot* spot = target.spot) {
+    spot->m_x = object->GetPositionX();
+    spot->m_y = object->GetSettablePositionY();
+    spot->m_z = object->GetPositionZ();
+    std::copy(object->GetMatrix(), object->GetMatrix() + 16, spot->m_matrix);
+  }
+  // A step that turns about a pivot keeps its pivot; propagation still
+  // writes every step from here on.
+  CQor3DAnimationSimulStep* step = target.step;
+  if (step && step->GetKind() == CQor3DAnimationSimulStep::kMove) {
+    step->SetX(object->GetPositionX());
+    step->SetY(object->GetSettablePositionY());
+    step->SetZ(object->GetPositionZ());
+  }
+  if (propagate) PropagatePosition(object, m_nSequenceIndex < 0 ? 0 : m_nSequenceIndex);
+  NoteRecordsChanged();
+}
+
+void CPlorvaneDoc::PropagatePosition(CQor3DObject* object, int fromSequence) {
+  if (!m_pCurrentAnimation) return;
+  for (int s = std::max(0, fromSequence); s < m_pCurrentAnimation->GetSequenceCount(); ++s) {
+    if (CQor3DAnimationSimulStep* step = FindStep(s, object)) {
+      step->SetX(object->GetPositionX());
+      step->SetY(object->GetSettablePositionY());
+      step->SetZ(object->GetPositionZ());
+    }
+  }
+  NoteRecordsChanged();
 }
 
 void CPlorvaneDoc::SetPastePosition(double x, double y, double z) {

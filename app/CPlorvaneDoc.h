@@ -127,6 +127,14 @@ class CPlorvaneDoc : public CCommandTarget {
   // Whether RecordSelectionPositions would refuse (and say why).
   bool IsRecordingRefused() const;
   void RecordObjectPosition(CQor3DObject* object);
+  // Records where the object now stands as a drag does: with the initial
+  // positions selected into its initial spot (with its matrix), else into
+  // its step in the selected sequence when that step moves; with propagate,
+  // into its steps from the selected sequence on (from the first for the
+  // initial positions).
+  void RecordMovedPosition(CQor3DObject* object, bool propagate);
+  // The object's position into its steps from the sequence on.
+  void PropagatePosition(CQor3DObject* object, int fromSequence);
 
   void SetPastePosition(double x, double y, double z);
   void GetPastePosition(double& x, double& y, double& z) const;
@@ -138,6 +146,9 @@ class CPlorvaneDoc : public CCommandTarget {
   // The views redraw from the document (the grid refills and one frame is
   // drawn). Counts as a change of the records.
   void UpdateAllViews();
+  // The views draw again, without counting as a change (a camera preset, a
+  // new selection).
+  void RedrawViews();
 
   // Commands on the selected objects and the scene, and their update rules
   // (CPlorvaneDocSelectedObjects.cpp, CPlorvaneDocUpdateRules.cpp).
@@ -243,11 +254,18 @@ class CPlorvaneDoc : public CCommandTarget {
   // read with a dot whatever the locale; 0 when it starts with none.
   static double ReadPercent(const CString& text);
 
-  // Whoever writes into a spot or a step, or replaces the animations, says
-  // so here: the view's player forgets the states it kept. Changes that go
-  // through UpdateAllViews are counted already.
-  void NoteRecordsChanged() { ++m_nRecordEdits; }
+  // Whoever writes into a spot or a step, changes an object, an animation
+  // or a sequence, or replaces the animations, says so here: the view's
+  // player forgets the states it kept, and the document counts as modified.
+  // Changes that go through UpdateAllViews are counted already.
+  void NoteRecordsChanged();
   unsigned GetRecordEdits() const { return m_nRecordEdits; }
+
+  // Whether the document holds changes that no Save has written. New, a
+  // successful Open and a successful Save clear it; the frame hears of every
+  // change of it, for the title.
+  bool IsModified() const { return m_bModified; }
+  void SetModifiedFlag(bool modified);
 
  private:
   // Clears and deletes every animation; no animation is current.
@@ -291,6 +309,9 @@ class CPlorvaneDoc : public CCommandTarget {
   void BindSnapCommands();
   void BindModelCommands();
   void SnapSelection(int code, bool x, bool y, bool z);
+  // After an align: the selection's new positions recorded as a drag
+  // records them, and the direction kept for Align.
+  void AfterAlign(int direction);
   bool PropagatesPositions() const;
   // With Propagate Positions: the object's steps from the selected sequence
   // on (from the first while the initial positions are selected) become
@@ -338,4 +359,5 @@ class CPlorvaneDoc : public CCommandTarget {
   bool m_bPropagateRotationsOn = false;
   CDocumentFrame* m_pFrame = nullptr;
   unsigned m_nRecordEdits = 0;
+  bool m_bModified = false;
 };

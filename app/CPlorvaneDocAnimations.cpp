@@ -137,6 +137,7 @@ void CPlorvaneDoc::OnRenameAnimation() {
     }
   }
   m_pCurrentAnimation->SetName(name);
+  NoteRecordsChanged();
   int index = -1;
   for (int i = 0; i < m_arrAnimations.GetSize(); ++i)
     if (m_arrAnimations.GetAt(i) == m_pCurrentAnimation) index = i;
@@ -157,6 +158,7 @@ void CPlorvaneDoc::OnCreateNewAnimation() {
   CQor3DAnimation* animation = m_pScene->CreateAnimation();
   animation->SetName(name);
   m_arrAnimations.Add(animation);
+  NoteRecordsChanged();
   m_pCurrentAnimation = animation;
   m_nSequenceIndex = -1;
   CQor3DObjectList* objects = m_pScene->GetObjectList();
@@ -262,7 +264,10 @@ void CPlorvaneDoc::OnSetFramesPerSecond() {
   for (double i = 0; i < objects->GetSize(); i += 1) {
     CQor3DObject* object = objects->GetAt(i);
     if (!object || !CQor3DTypeCode::IsNestedAnimation(object->GetTypeCode())) continue;
-    if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(object)) nested->SetFramesPerSecond(n);
+    if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(object)) {
+      nested->SetFramesPerSecond(n);
+      NoteRecordsChanged();
+    }
   }
 }
 

@@ -80,8 +80,9 @@ void CPlorvaneDoc::OnChangeColor() {
     // A model's recolouring compiles its display list anew.
     MakeViewCurrent();
     m_pScene->SetSelectedObjectColor(chosen.Red() / 255.0, chosen.Green() / 255.0, chosen.Blue() / 255.0);
+    NoteRecordsChanged();
   }
-  UpdateAllViews();
+  RedrawViews();
 }
 
 void CPlorvaneDoc::OnSetTexture() {
@@ -102,6 +103,7 @@ void CPlorvaneDoc::OnSetTexture() {
   m_pScene->GetSelectedObjects(selected);
   for (int i = 0; i < selected.GetSize(); ++i)
     if (!KeepsOwnTexture(selected.GetAt(i))) SetTextures(selected.GetAt(i), texture);
+  NoteRecordsChanged();
 }
 
 void CPlorvaneDoc::OnRemoveTexture() {
@@ -109,38 +111,51 @@ void CPlorvaneDoc::OnRemoveTexture() {
   m_pScene->GetSelectedObjects(selected);
   for (int i = 0; i < selected.GetSize(); ++i)
     if (!KeepsOwnTexture(selected.GetAt(i))) SetTextures(selected.GetAt(i), -1);
+  NoteRecordsChanged();
 }
 
 // ---- Alignment ----
 
 void CPlorvaneDoc::OnAlignTop() {
   m_pScene->AlignTop();
-  m_nLastAlign = 1;
+  AfterAlign(1);
 }
 
 void CPlorvaneDoc::OnAlignBottom() {
   m_pScene->AlignBottom();
-  m_nLastAlign = 2;
+  AfterAlign(2);
 }
 
 void CPlorvaneDoc::OnAlignLeft() {
   m_pScene->AlignLeft();
-  m_nLastAlign = 3;
+  AfterAlign(3);
 }
 
 void CPlorvaneDoc::OnAlignRight() {
   m_pScene->AlignRight();
-  m_nLastAlign = 4;
+  AfterAlign(4);
 }
 
 void CPlorvaneDoc::OnAlignFront() {
   m_pScene->AlignFront();
-  m_nLastAlign = 5;
+  AfterAlign(5);
 }
 
 void CPlorvaneDoc::OnAlignBack() {
   m_pScene->AlignBack();
-  m_nLastAlign = 6;
+  AfterAlign(6);
+}
+
+void CPlorvaneDoc::AfterAlign(int direction) {
+  m_nLastAlign = direction;
+  // The aligned positions are recorded as a drag records them; nothing is
+  // recorded while the animation plays.
+  CPlorvaneView* view = GetView();
+  if (!m_pCurrentAnimation || (view && view->IsPlaying())) return;
+  CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
+  m_pScene->GetSelectedObjects(selected);
+  for (int i = 0; i < selected.GetSize(); ++i) RecordMovedPosition(selected.GetAt(i), PropagatesPositions());
+  RefreshAnimationController();
 }
 
 void CPlorvaneDoc::OnAlign() {
@@ -171,22 +186,22 @@ void CPlorvaneDoc::OnAlign() {
 
 void CPlorvaneDoc::OnViewLeft() {
   m_pScene->ViewLeft(0);
-  UpdateAllViews();
+  RedrawViews();
 }
 
 void CPlorvaneDoc::OnViewBack() {
   m_pScene->ViewBack(0);
-  UpdateAllViews();
+  RedrawViews();
 }
 
 void CPlorvaneDoc::OnViewRight() {
   m_pScene->ViewRight(0);
-  UpdateAllViews();
+  RedrawViews();
 }
 
 void CPlorvaneDoc::OnViewTop() {
   m_pScene->ViewTop(0);
-  UpdateAllViews();
+  RedrawViews();
 }
 
 // ---- Normals ----
@@ -194,6 +209,7 @@ void CPlorvaneDoc::OnViewTop() {
 void CPlorvaneDoc::OnFlipAllNormals() {
   MakeViewCurrent();
   m_pScene->FlipAllNormals();
+  NoteRecordsChanged();
   m_bLastFlipAll = true;
 }
 

@@ -42,10 +42,8 @@ void CPlorvaneDoc::AddSequenceCommands() {
     OnMoveSequenceRight();
     NoteRecordsChanged();
   });
-  AddCommand(ID_COPY_SEQUENCE_BUTTON, [this] {
-    OnCopySequence();
-    NoteRecordsChanged();
-  });
+  // Copying changes nothing of the document.
+  AddCommand(ID_COPY_SEQUENCE_BUTTON, [this] { OnCopySequence(); });
   AddCommand(ID_PASTE_SEQUENCE_BUTTON, [this] {
     OnPasteSequence();
     NoteRecordsChanged();

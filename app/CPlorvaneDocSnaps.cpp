@@ -117,7 +117,7 @@ void CPlorvaneDoc::SnapSelection(int code, bool x, bool y, bool z) {
     m_pScene->GetSelectedObjects(selected);
     for (int i = 0; i < selected.GetSize(); ++i) {
       CQor3DObject* object = selected.GetAt(i);
-      double values[3] = {object->GetPositionX(), object->GetPositionY(), object->GetPositionZ()};
+      double values[3] = {object->GetPositionX(), object->GetSettablePositionY(), object->GetPositionZ()};
       for (double& v : values) v = RoundToUnit(v);
       // The object keeps X and Z on the floor's square itself.
       if (x) object->SetPositionX(values[0]);

@@ -107,7 +107,9 @@ double& SpotSize(CQor3DAnimationInitialSpot* spot, int axis) {
 }
 
 double PositionOf(CQor3DObject* object, int axis) {
-  return axis == 0 ? object->GetPositionX() : axis == 1 ? object->GetPositionY() : object->GetPositionZ();
+  return axis == 0   ? object->GetPositionX()
+         : axis == 1 ? object->GetSettablePositionY()
+                     : object->GetPositionZ();
 }
 
 void SetObjectPosition(CQor3DObject* object, int axis, double value) {
@@ -324,7 +326,7 @@ void CPlorvaneView::NudgeSelection(int key) {
     // positions); the keys write the object's angles as the steps' turns.
     if (m_bPropagatePositions)
       later.ForEach(object, [object](CQor3DAnimationSimulStep* step) {
-        step->SetX(object->GetPositionX()).SetY(object->GetPositionY()).SetZ(object->GetPositionZ());
+        step->SetX(object->GetPositionX()).SetY(object->GetSettablePositionY()).SetZ(object->GetPositionZ());
       });
     if (m_bPropagateRotations)
       later.ForEach(object, [object](CQor3DAnimationSimulStep* step) {
@@ -373,11 +375,17 @@ void CPlorvaneView::TurnSelectionY(double degrees) {
     // Whether the object adds the angle or takes it is the object's
     // rotation setter's choice.
     object->SetRotationY(static_cast<float>(degrees));
+    // In matrix mode the object keeps the angle last given, not the sum its
+    // matrix turned through: the record adds the turn to the angle it held,
+    // so that it holds the angle the object now shows.
     const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
-    if (target.step)
+    if (target.step) {
       target.step->SetRotationY(target.step->GetRotationY() + degrees);
-    else if (target.spot)
-      target.spot->m_rotY = object->GetRotationAngleY();
+    } else if (CQor3DAnimationInitialSpot* spot = target.spot) {
+      spot->m_rotY = object->IsMatrixMode() ? spot->m_rotY + degrees : object->GetRotationAngleY();
+      spot->m_hasMatrix = true;
+      std::copy(object->GetMatrix(), object->GetMatrix() + 16, spot->m_matrix);
+    }
   }
   RefreshAfterEdit();
   Refresh(false);

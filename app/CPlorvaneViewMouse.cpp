@@ -108,14 +108,7 @@ void CPlorvaneView::SelectedObjects(ObjectArray& selected) const {
 }
 
 void CPlorvaneView::PropagatePosition(CQor3DObject* object, int fromSequence) {
-  CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
-  for (int s = std::max(0, fromSequence); s < animation->GetSequenceCount(); ++s) {
-    if (CQor3DAnimationSimulStep* step = m_pDoc->FindStep(s, object)) {
-      step->SetX(object->GetPositionX());
-      step->SetY(object->GetPositionY());
-      step->SetZ(object->GetPositionZ());
-    }
-  }
+  m_pDoc->PropagatePosition(object, fromSequence);
 }
 
 void CPlorvaneView::PropagateRotation(CQor3DObject* object, const double* matrix, int fromSequence) {
@@ -190,30 +183,10 @@ void CPlorvaneView::OnLButtonUp(wxMouseEvent& event) {
   ObjectArray selected;
   SelectedObjects(selected);
   CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
-  const int sequence = m_pDoc->GetSequenceIndex();
   if (animation && !m_bPlaying && scene->GetSelectedObject()) {
     for (int i = 0; i < selected.GetSize(); ++i) {
       CQor3DObject* object = selected.GetAt(i);
-      const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
-      if (sequence < 0) {
-        if (CQor3DAnimationInitialSpot* spot = target.spot) {
-          spot->m_x = object->GetPositionX();
-          spot->m_y = object->GetPositionY();
-          spot->m_z = object->GetPositionZ();
-          CopyMatrix(spot->m_matrix, object->GetMatrix());
-        }
-        if (m_bPropagatePositions) PropagatePosition(object, 0);
-      } else {
-        // A step that turns about a pivot keeps its pivot; propagation
-        // still writes every step from here on.
-        CQor3DAnimationSimulStep* step = target.step;
-        if (step && step->GetKind() == CQor3DAnimationSimulStep::kMove) {
-          step->SetX(object->GetPositionX());
-          step->SetY(object->GetPositionY());
-          step->SetZ(object->GetPositionZ());
-        }
-        if (m_bPropagatePositions) PropagatePosition(object, sequence);
-      }
+      m_pDoc->RecordMovedPosition(object, m_bPropagatePositions);
       ClearHandles(object);
       // A resize is the object's size in every sequence.
       if (CQor3DAnimationInitialSpot* spot = m_pDoc->FindSpot(object)) {
@@ -232,7 +205,8 @@ void CPlorvaneView::OnLButtonUp(wxMouseEvent& event) {
   scene->ClearHandleFlags();
   Refresh(false);
   Release();
-  m_pDoc->UpdateAllViews();
+  // What the button wrote has been counted where it was written.
+  m_pDoc->RedrawViews();
   SetFocus();
 }
 
@@ -311,7 +285,7 @@ void CPlorvaneView::OnRButtonUp(wxMouseEvent& event) {
   Refresh(false);
   Release();
   SetFocus();
-  m_pDoc->UpdateAllViews();
+  m_pDoc->RedrawViews();
   // Not skipped: a right click opens no context menu.
 }
 
@@ -327,11 +301,11 @@ void CPlorvaneView::OnMouseWheel(wxMouseEvent& event) {
   const int sequence = m_pDoc->GetSequenceIndex();
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected.GetAt(i);
-    object->SetPositionY(object->GetPositionY() + (towardsUser ? kWheelStep : -kWheelStep));
+    object->SetPositionY(object->GetSettablePositionY() + (towardsUser ? kWheelStep : -kWheelStep));
     if (!animation) continue;
     const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
-    if (target.spot) target.spot->m_y = object->GetPositionY();
-    if (target.step) target.step->SetY(object->GetPositionY());
+    if (target.spot) target.spot->m_y = object->GetSettablePositionY();
+    if (target.step) target.step->SetY(object->GetSettablePositionY());
     if (m_bPropagatePositions) PropagatePosition(object, sequence < 0 ? 0 : sequence);
     RefreshAfterEdit();
     ClearHandles(object);
@@ -385,6 +359,7 @@ void CPlorvaneView::OnContextMenu(wxContextMenuEvent& event) {
 }
 
 void CPlorvaneView::RefreshAfterEdit() {
+  m_pDoc->NoteRecordsChanged();
   CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
   if (!animation) {
     AfxMessageBox(

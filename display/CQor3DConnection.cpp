@@ -124,6 +124,8 @@ void CQor3DConnection::SetPositionY(double y) {
   SetEndPoint(m_endPoint[0], m_endPoint[1] - kLift, m_endPoint[2]);
 }
 
+double CQor3DConnection::GetHeightLift() { return kLift; }
+
 void CQor3DConnection::SetPositionZ(double z) {
   m_previousPosition[2] = m_position[2];
   m_position[2] = static_cast<float>(z);

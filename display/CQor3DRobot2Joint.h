@@ -35,6 +35,8 @@ class CQor3DRobot2Joint : public CQor3DRobotObject {
   // transform and geometry dirty and solve again toward the kept target.
   void SetPositionX(double x) override;
   void SetPositionY(double y) override;
+  // The arm's base and target keep the values given.
+  double GetHeightLift() override { return 0.0; }
   void SetPositionZ(double z) override;
   // Moves the base without solving again: the arm keeps its pose and moves
   // with its base, away from its target until the next solve.

@@ -317,6 +317,12 @@ class CQor3DObject {
   virtual void SetPositionX(double x);           // Transform
   virtual void SetPositionY(double y);           // Transform
   virtual void SetPositionZ(double z);           // Transform
+  // How far above the value SetPositionY is given the object keeps its y
+  // (and its end point's); 0 but for the objects that lift themselves.
+  virtual double GetHeightLift() { return 0.0; }
+  // The y that SetPositionY takes to leave the object where it stands: what
+  // every move, snap and record of a position reads.
+  double GetSettablePositionY() { return GetPositionY() - GetHeightLift(); }
   // Offset from the parent (CQor3DObject.cpp).
   virtual void SetParentOffsetX(double x);
   virtual void SetParentOffsetY(double y);

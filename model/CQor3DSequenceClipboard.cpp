@@ -160,6 +160,21 @@ void CQor3DSequenceClipboard::RememberObjects() {
       if (const CQor3DAnimationSimulStep* step = copy->GetStepAt(d)) remember(step->GetObject());
 }
 
+bool CQor3DSequenceClipboard::IsCopiedObject(const CQor3DObject* object) const {
+  if (!object) return false;
+  const auto remembered = m_identities.find(object);
+  return remembered != m_identities.end() && object->GetIdentity() == remembered->second;
+}
+
+CQor3DAnimationSimulStep* CQor3DSequenceClipboard::StepOf(const CQor3DAnimationSequence* target,
+                                                          const CQor3DObject* copied) const {
+  if (!target || !copied) return nullptr;
+  // The pointer is compared first: only an object the sequence still holds
+  // is asked for its identity.
+  CQor3DAnimationSimulStep* step = target->FindStep(copied);
+  return step && IsCopiedObject(step->GetObject()) ? step : nullptr;
+}
+
 CQor3DObject* CQor3DSequenceClipboard::FindCopiedObject(const CQor3DObjectList& objects,
                                                         const CQor3DObject* copied) const {
   if (!copied) return nullptr;
@@ -223,19 +238,20 @@ void CQor3DSequenceClipboard::Write(CQor3DAnimation& animation, int s, const Seq
         s < animation.GetSequenceCount() ? animation.GetSequenceAt(s) : append(FirstLength(animation, s));
     if (target && head.m_hasSequenceValues && std::isfinite(head.m_length)) target->SetLength(head.m_length);
     for (int d = 0; d < records; ++d) {
-      CQor3DAnimationSimulStep* step = StepAt(target, d);
-      if (!step) continue;
       const CopiedSpot& record = *m_spots[static_cast<size_t>(d)];
+      CQor3DAnimationSimulStep* step = StepOf(target, record.m_object);
+      if (!step) continue;
       const int kind =
           record.m_hasSequenceValues && std::isfinite(record.m_kind) ? static_cast<int>(record.m_kind) : 0;
       WriteStep(*step, record.m_visible, kind, record.m_x, record.m_y, record.m_z, record.m_rotX,
                 record.m_rotY, record.m_rotZ, record.m_matrix);
     }
   } else {
-    for (int d = 0; d < records && d < animation.GetSpotCount(); ++d) {
-      CQor3DAnimationInitialSpot* spot = animation.GetSpotAt(d);
-      if (!spot) continue;
-      CopyPlacement(*m_spots[static_cast<size_t>(d)], *spot);
+    for (const auto& record : m_spots) {
+      // As for the steps: the pointer first, the identity of what it found.
+      CQor3DAnimationInitialSpot* spot = record->m_object ? animation.FindSpot(record->m_object) : nullptr;
+      if (!spot || !IsCopiedObject(spot->m_object)) continue;
+      CopyPlacement(*record, *spot);
     }
   }
 
@@ -248,10 +264,10 @@ void CQor3DSequenceClipboard::Write(CQor3DAnimation& animation, int s, const Seq
         index < animation.GetSequenceCount() ? animation.GetSequenceAt(index) : append(copy.GetLength());
     if (!target) continue;
     target->SetLength(copy.GetLength());
-    for (int d = 0; d < records; ++d) {
-      CQor3DAnimationSimulStep* step = StepAt(target, d);
-      const CQor3DAnimationSimulStep* from = StepAt(&copy, d);
-      if (!step || !from) continue;
+    for (int d = 0; d < copy.GetStepCount(); ++d) {
+      const CQor3DAnimationSimulStep* from = copy.GetStepAt(d);
+      CQor3DAnimationSimulStep* step = from ? StepOf(target, from->GetObject()) : nullptr;
+      if (!step) continue;
       WriteStep(*step, from->IsVisible(), from->GetKind(), from->GetX(), from->GetY(), from->GetZ(),
                 from->GetRotationX(), from->GetRotationY(), from->GetRotationZ(), from->GetMatrix());
     }

@@ -18,6 +18,7 @@
 
 class CQor3DAnimation;
 class CQor3DAnimationSequence;
+class CQor3DAnimationSimulStep;
 class CQor3DObject;
 class CQor3DObjectHost;
 class CQor3DObjectList;
@@ -89,15 +90,21 @@ class CQor3DSequenceClipboard {
   // brings fits beside the uncovered lengths within 100%; a later paste of
   // the buffer uses the shortened lengths.
   void ShortenToFit(const CQor3DAnimation& animation, int s, double uncovered);
-  // Writes the buffer: the records into the target's steps (or spots) by
-  // position, each step keeping its object, and the copied sequences into
-  // the sequences after it, with their lengths. A sequence past the last one
-  // is made with append. A record or step without a partner is left out.
+  // Writes the buffer: each record into the step (or spot) of the target
+  // that belongs to the record's object, and the copied sequences' steps
+  // into the steps of their objects in the sequences after it, with their
+  // lengths. A sequence past the last one is made with append. A record or
+  // step whose object is gone, or that the target has no step for, is left
+  // out.
   void Write(CQor3DAnimation& animation, int s, const SequenceAppender& append) const;
 
  private:
   // Remembers the identities of the objects the buffer refers to.
   void RememberObjects();
+  // Whether the object, alive, is the one the buffer copied at its address.
+  bool IsCopiedObject(const CQor3DObject* object) const;
+  // The target's step for the copied object, null when the object is gone.
+  CQor3DAnimationSimulStep* StepOf(const CQor3DAnimationSequence* target, const CQor3DObject* copied) const;
 
   std::vector<std::unique_ptr<CopiedSpot>> m_spots;
   std::vector<std::unique_ptr<CQor3DAnimationSequence>> m_sequences;

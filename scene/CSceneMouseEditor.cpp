@@ -15,16 +15,9 @@
 
 namespace {
 
-// Connections and robots keep the y of their position and end point half a
-// unit above what their setters are given, and report the stored value.
-double HeightOffset(CQor3DObject* object) {
-  const int type = object->GetTypeCode();
-  return type == CQor3DTypeCode::kConnection || type == CQor3DTypeCode::kRobot ? 0.5 : 0.0;
-}
-
 // The y to hand back to the object's setters to keep its height.
-double ReadY(CQor3DObject* object) { return object->GetPositionY() - HeightOffset(object); }
-double ReadEndY(CQor3DObject* object) { return object->GetEndPointY() - HeightOffset(object); }
+double ReadY(CQor3DObject* object) { return object->GetSettablePositionY(); }
+double ReadEndY(CQor3DObject* object) { return object->GetEndPointY() - object->GetHeightLift(); }
 
 // The current matrices and viewport, to turn window points into world points.
 struct WindowTransform {

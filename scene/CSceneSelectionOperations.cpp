@@ -169,11 +169,11 @@ void CScene::AlignRight() {
 }
 
 void CScene::AlignTop() {
-  AlignCoordinate(Selected(*this), &CQor3DObject::GetPositionY, &CQor3DObject::SetPositionY, true);
+  AlignCoordinate(Selected(*this), &CQor3DObject::GetSettablePositionY, &CQor3DObject::SetPositionY, true);
 }
 
 void CScene::AlignBottom() {
-  AlignCoordinate(Selected(*this), &CQor3DObject::GetPositionY, &CQor3DObject::SetPositionY, false);
+  AlignCoordinate(Selected(*this), &CQor3DObject::GetSettablePositionY, &CQor3DObject::SetPositionY, false);
 }
 
 // ---- Grouping ----

@@ -34,6 +34,7 @@ class FakeConnection : public CQor3DCubeObject {
   double GetEndPointX() override { return m_end[0]; }
   double GetEndPointY() override { return m_end[1]; }
   double GetEndPointZ() override { return m_end[2]; }
+  double GetHeightLift() override { return Lift(); }
   void RealignToPrevious() override { ++realigned; }
   void DrawEditHandles() override {
     Box(7, GetPositionX(), GetPositionY(), GetPositionZ());

@@ -256,7 +256,8 @@ TEST_F(ObjectPaneTest, CopyPropertiesFillsThePasteBufferOnlyThroughItsCopyButton
     Click(&dialog, 2);
   });
   m_pane->OnCopyProperties();
-  EXPECT_EQ(shown, (std::vector<std::string>{"Box", "12.34", "1.5", "3.25", "2", "3", "4"}));
+  // Rounded to the two decimals shown.
+  EXPECT_EQ(shown, (std::vector<std::string>{"Box", "12.35", "1.5", "3.25", "2", "3", "4"}));
   double x, y, z, matrix[16];
   m_doc->GetPastePosition(x, y, z);
   EXPECT_EQ(x, 0.0);

@@ -245,7 +245,7 @@ TEST_F(SelectedObjectsTest, AlignRepeatsTheLastDirectionFrontAtFirst) {
   a->SetPositionZ(40);
   m_frame->RouteCommand(ID_BUTTON_ALIGN);
   EXPECT_DOUBLE_EQ(b->GetPositionZ(), 40.0);
-  EXPECT_DOUBLE_EQ(m_doc->GetCurrentAnimation()->FindSpot(b)->m_z, 35.0) << "alignment records nothing";
+  EXPECT_DOUBLE_EQ(m_doc->GetCurrentAnimation()->FindSpot(b)->m_z, 40.0) << "alignment records as a drag";
 }
 
 TEST_F(SelectedObjectsTest, FlipNormalsRepeatsAllAtFirstAndSomeAfterSome) {

@@ -253,14 +253,16 @@ TEST_F(ViewKeysTest, CtrlXTurnsAndRecordsWithPropagationWhileShiftDeleteCutsWith
   const Values stepMatrix = Matrix(Step(0, cube)->GetMatrix());
   const Values spotMatrix = Matrix(Spot(cube)->m_matrix);
   const int objects = static_cast<int>(m_doc->GetScene()->GetObjectList()->GetSize());
-  // Cut: the object's setter takes 5 while nothing adds up; no matrix is
-  // written and nothing propagates; the Delete question never comes.
+  // Cut: the object's setter keeps 5 while its matrix turns 5 further; the
+  // spot records the 25 degrees the object now shows, with its matrix;
+  // nothing propagates; the Delete question never comes.
   Type(WXK_DELETE, kShift);
   EXPECT_NEAR(cube->GetRotationAngleY(), 5, 1e-5);
-  EXPECT_EQ(Spot(cube)->m_rotY, cube->GetRotationAngleY());
+  EXPECT_NEAR(Spot(cube)->m_rotY, 25, 1e-5);
   EXPECT_EQ(Turn(Step(0, cube)), stepTurn);
   EXPECT_EQ(Matrix(Step(0, cube)->GetMatrix()), stepMatrix);
-  EXPECT_EQ(Matrix(Spot(cube)->m_matrix), spotMatrix);
+  EXPECT_NE(Matrix(Spot(cube)->m_matrix), spotMatrix);
+  EXPECT_EQ(Matrix(Spot(cube)->m_matrix), Matrix(cube->GetMatrix()));
   EXPECT_EQ(m_doc->GetScene()->GetObjectList()->GetSize(), objects);
   EXPECT_TRUE(boxes.Shown().empty());
 
