@@ -387,10 +387,10 @@ void CQor3DObject::BuildGeometry() {
   GLint compiling = 0;
   glGetIntegerv(GL_LIST_INDEX, &compiling);
   if (compiling != 0) {
-    ExecuteCommands(m_commands);
+    ExecuteCommands(StoredCommands());
     return;
   }
-  CompileList(*this, m_geometryList, [this] { ExecuteCommands(m_commands); });
+  CompileList(*this, m_geometryList, [this] { ExecuteCommands(StoredCommands()); });
 }
 
 void CQor3DObject::BuildAlternateGeometry() {}
@@ -463,8 +463,9 @@ void CQor3DObject::TakePendingCommands() {
   if (!m_sharedGeometry) RecordKey(recorded);
   const std::vector<CQor3DGLCommand>& stream = m_sharedGeometry ? m_sharedGeometry->GetCommands() : recorded;
   // The shapes were drawn, never recorded.
+  CQor3DGLCommandArray& own = OwnCommands();
   for (const CQor3DGLCommand& command : stream)
-    if (command.GetOpcode() >= 0) m_commands.Add(new CQor3DGLCommand(command));
+    if (command.GetOpcode() >= 0) own.Add(new CQor3DGLCommand(command));
 }
 
 void CQor3DObject::LeaveGeometryToFirstDraw() {
@@ -526,8 +527,9 @@ void CQor3DObject::RefreshDisplayLists() { RebuildDisplayLists(); }
 
 int CQor3DObject::ReplayCommands() {
   // The caller closes the list. Without a list nothing is run. A primitive
-  // that shares its list records its commands first.
-  const CQor3DGLCommandArray& commands = GetCommands();
+  // that shares its list records its commands first; reading them never
+  // takes a copy of commands shared with other instances.
+  const CQor3DGLCommandArray& commands = ReadCommands();
   if (m_geometryList == 0) return commands.GetSize();
   TakeGeometryListIntoUse();
   DeleteDisplayList(m_geometryList);
@@ -546,7 +548,7 @@ void CQor3DObject::RecordAndExecute(int opcode, double a, double b, double c, do
   }
   if (m_commandsPending) TakePendingCommands();
   command.Execute();
-  m_commands.Add(new CQor3DGLCommand(command));
+  OwnCommands().Add(new CQor3DGLCommand(command));
 }
 
 void CQor3DObject::RecordOnly(int opcode, double a, double b, double c, double d) {
@@ -555,7 +557,7 @@ void CQor3DObject::RecordOnly(int opcode, double a, double b, double c, double d
     return;
   }
   if (m_commandsPending) TakePendingCommands();
-  m_commands.Add(new CQor3DGLCommand(opcode, a, b, c, d));
+  OwnCommands().Add(new CQor3DGLCommand(opcode, a, b, c, d));
 }
 
 void CQor3DObject::RecordTranslate(double x, double y, double z) {
