@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -28,6 +29,12 @@ class CQor3DWidgetParts {
     Key& Add(const T& value) {
       m_bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
       return *this;
+    }
+    // A pointer counts by its address: a part drawn from the scene's font or a
+    // container names what it uses, not the bytes behind it.
+    template <class T>
+    Key& Add(T* const& address) {
+      return Add(reinterpret_cast<std::uintptr_t>(address));
     }
     Key& Add(const CString& text) {
       Add(text.GetLength());
