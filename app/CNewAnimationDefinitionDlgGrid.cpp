@@ -247,6 +247,9 @@ void CNewAnimationDefinitionDlg::RefreshGrid() {
   const std::vector<CQor3DObject*> objects = SceneObjects(m_pDocument);
   const ROWCOL rows = static_cast<ROWCOL>(objects.size());
   const ROWCOL cols = static_cast<ROWCOL>(animation->GetSequenceCount() + 2);
+  // Rows that go take the toolkit's selection over them along only when
+  // the table starts from no rows: fewer rows are written anew.
+  if (rows < m_pGrid->GetRowCount()) m_shown.valid = false;
   const bool newRows = !m_shown.valid || m_pGrid->GetRowCount() != rows;
   if (!m_shown.valid) {
     // What the cells show is not known: the table starts from no cells.
