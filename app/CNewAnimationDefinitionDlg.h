@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "CPtrArray.h"
@@ -84,9 +86,14 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   CPlorvaneDoc* GetDocument() const { return m_pDocument; }
   CGXTavrikGridWnd* GetGrid() const { return m_pGrid; }
 
-  // The whole table anew: rows, columns, cells, row heights, headers,
-  // column widths (from the lengths after a relayout request) and colours.
+  // The table brought up to date: rows, columns, row heights, the cells
+  // whose content changed since the last refresh (only those are written),
+  // headers, column widths (from the lengths after a relayout request) and
+  // colours.
   void RefreshGrid();
+  // The table made anew from no cells, every cell written: what a refresh
+  // shows when the table showed nothing before.
+  void ResetGrid();
   // The texts of the cells there are, the headers and the widths kept, then
   // the colours; then empty sequences go.
   void RebuildGrid();
@@ -184,7 +191,12 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   void SetUpFixedColumns();
   // Object rows' cells: the pane's one cell style with the interior given.
   CGXStyle CellStyle(COLORREF interior) const;
-  void WriteCells(bool wholeStyle);
+  // The colour the last paint gave a cell (its first colour when there was
+  // none), which a cell written anew keeps until the next paint.
+  COLORREF PaintedInterior(ROWCOL row, ROWCOL col) const;
+  // The names and the object rows' cells whose content differs from what
+  // the last refresh wrote; a cell that lost its content is cleared.
+  void WriteChangedCells(const std::vector<CQor3DObject*>& objects);
   void WriteHeadersAndWidths();
   // The current animation's sequence count, 0 without one.
   int SequenceCount() const;
@@ -247,4 +259,17 @@ class CNewAnimationDefinitionDlg : public wxPanel {
     ROWCOL rows = 0, cols = 0, column = 0, header = 0;
     std::vector<bool> selected;
   } m_painted;
+  // What the refresh wrote into the object rows: the names, and by column
+  // from the initial one and then by row, the six numbers each cell's text
+  // was made from. Not valid before the first refresh and after anything
+  // else wrote the cells.
+  struct ShownCell {
+    bool shown = false;
+    double values[6] = {};
+  };
+  struct Shown {
+    bool valid = false;
+    std::vector<std::optional<std::string>> names;
+    std::vector<std::vector<ShownCell>> columns;
+  } m_shown;
 };

@@ -1,7 +1,11 @@
 // The Animation Controller's table: filling it from the current animation,
 // its colours, and the removal of empty sequences.
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "CGXTavrikGridWnd.h"
@@ -24,20 +28,40 @@ const COLORREF kSelectedCell = RGB(250, 250, 0);
 // Pixels per sequence when the columns are laid out from the lengths.
 const int kSequenceWidth = 300;
 
-CString SpotText(const CQor3DAnimationInitialSpot& spot) {
+// What an object row's cell beyond the name shows: an initial spot, or a
+// step's move against the reference point and its own turns, as the six
+// numbers its text is made from.
+struct CellContent {
+  bool spot = false;
+  double values[6] = {};
+};
+
+CString Text(const CellContent& content) {
+  const double* v = content.values;
   CString text;
-  text.Format("X Pos: %.2f, Y Pos: %.2f, Z Pos: %.2f \n X Rot: %.2f, Y Rot: %.2f, Z Rot: %.2f", spot.m_x,
-              spot.m_y, spot.m_z, spot.m_rotX, spot.m_rotY, spot.m_rotZ);
+  if (content.spot)
+    text.Format("X Pos: %.2f, Y Pos: %.2f, Z Pos: %.2f \n X Rot: %.2f, Y Rot: %.2f, Z Rot: %.2f", v[0], v[1],
+                v[2], v[3], v[4], v[5]);
+  else
+    text.Format("DelX: %.2f, DelY: %.2f, DelZ: %.2f \n DelXR: %.2f, DelYR: %.2f, DelZR: %.2f", v[0], v[1],
+                v[2], v[3], v[4], v[5]);
   return text;
 }
 
-// The step's move against the reference point, and its own turns.
-CString DeltaText(const CQor3DAnimationSimulStep& step, double x, double y, double z) {
-  CString text;
-  text.Format("DelX: %.2f, DelY: %.2f, DelZ: %.2f \n DelXR: %.2f, DelYR: %.2f, DelZR: %.2f", step.GetX() - x,
-              step.GetY() - y, step.GetZ() - z, step.GetRotationX(), step.GetRotationY(),
-              step.GetRotationZ());
-  return text;
+CellContent SpotContent(const CQor3DAnimationInitialSpot& spot) {
+  CellContent content;
+  content.spot = true;
+  const double values[6] = {spot.m_x, spot.m_y, spot.m_z, spot.m_rotX, spot.m_rotY, spot.m_rotZ};
+  std::copy(values, values + 6, content.values);
+  return content;
+}
+
+CellContent DeltaContent(const CQor3DAnimationSimulStep& step, double x, double y, double z) {
+  CellContent content;
+  const double values[6] = {step.GetX() - x,     step.GetY() - y,     step.GetZ() - z,
+                            step.GetRotationX(), step.GetRotationY(), step.GetRotationZ()};
+  std::copy(values, values + 6, content.values);
+  return content;
 }
 
 CString HeaderText(int index, double length) {
@@ -94,6 +118,43 @@ typename Index::mapped_type Find(const Index& index, const CQor3DObject* object)
 int Pixels(double width) {
   return std::isfinite(width) && width > 0 ? static_cast<int>(std::ceil(width)) : 0;
 }
+
+// Hands every object row's cell beyond the name, row by row for the initial
+// column and then column by column, to the sink with what it shows, or with
+// null when it shows nothing: no spot, or no step in the sequence or the
+// one before (the first sequence's moves are against the spot).
+template <typename Sink>
+void WalkCells(CQor3DAnimation& animation, const std::vector<CQor3DObject*>& objects, Sink&& sink) {
+  const int count = animation.GetSequenceCount();
+  const SpotIndex spots = IndexSpots(animation);
+  StepIndex previous = IndexSteps(count > 0 ? animation.GetSequenceAt(0) : nullptr);
+  CellContent content;
+  ROWCOL row = 1;
+  for (CQor3DObject* object : objects) {
+    CQor3DAnimationInitialSpot* spot = Find(spots, object);
+    if (spot) content = SpotContent(*spot);
+    sink(row, CNewAnimationDefinitionDlg::kInitialColumn, spot ? &content : nullptr);
+    if (count > 0) {
+      CQor3DAnimationSimulStep* step = spot ? Find(previous, object) : nullptr;
+      if (step) content = DeltaContent(*step, spot->m_x, spot->m_y, spot->m_z);
+      sink(row, CNewAnimationDefinitionDlg::kFirstSequenceColumn, step ? &content : nullptr);
+    }
+    ++row;
+  }
+  for (int i = 1; i < count; ++i) {
+    StepIndex steps = IndexSteps(animation.GetSequenceAt(i));
+    const ROWCOL col = static_cast<ROWCOL>(CNewAnimationDefinitionDlg::kFirstSequenceColumn + i);
+    row = 1;
+    for (CQor3DObject* object : objects) {
+      CQor3DAnimationSimulStep* before = Find(previous, object);
+      CQor3DAnimationSimulStep* step = Find(steps, object);
+      if (before && step) content = DeltaContent(*step, before->GetX(), before->GetY(), before->GetZ());
+      sink(row, col, before && step ? &content : nullptr);
+      ++row;
+    }
+    previous = std::move(steps);
+  }
+}
 }  // namespace
 
 CGXStyle CNewAnimationDefinitionDlg::CellStyle(COLORREF interior) const {
@@ -108,38 +169,43 @@ CGXStyle CNewAnimationDefinitionDlg::CellStyle(COLORREF interior) const {
       .SetInterior(interior);
 }
 
-void CNewAnimationDefinitionDlg::WriteCells(bool wholeStyle) {
-  CQor3DAnimation* animation = m_pDocument->GetCurrentAnimation();
-  const int count = animation->GetSequenceCount();
-  auto cell = [&](int row, int col, const CString& text) {
-    const CGXStyle style =
-        wholeStyle ? CellStyle(kWhite).SetValue(text) : CGXStyle().SetInterior(kWhite).SetValue(text);
-    m_pGrid->SetStyleRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col)), style);
-  };
-  const std::vector<CQor3DObject*> objects = SceneObjects(m_pDocument);
-  const SpotIndex spots = IndexSpots(*animation);
-  StepIndex previous = IndexSteps(count > 0 ? animation->GetSequenceAt(0) : nullptr);
-  int row = 1;
+COLORREF CNewAnimationDefinitionDlg::PaintedInterior(ROWCOL row, ROWCOL col) const {
+  const size_t i = row - 1;
+  const bool selected = m_painted.valid && row >= 1 && i < m_painted.selected.size() && m_painted.selected[i];
+  if (m_painted.valid && row >= 1 && col == m_painted.column) return selected ? kSelectedCell : kWhite;
+  if (col == 1) return selected ? kSelectedName : kNameColumn;
+  return kWhite;
+}
+
+void CNewAnimationDefinitionDlg::WriteChangedCells(const std::vector<CQor3DObject*>& objects) {
+  ROWCOL row = 1;
   for (CQor3DObject* object : objects) {
-    if (CQor3DAnimationInitialSpot* spot = Find(spots, object)) {
-      cell(row, kInitialColumn, SpotText(*spot));
-      if (CQor3DAnimationSimulStep* step = Find(previous, object))
-        cell(row, kFirstSequenceColumn, DeltaText(*step, spot->m_x, spot->m_y, spot->m_z));
+    std::optional<std::string>& shown = m_shown.names[row - 1];
+    const CString name = object->GetName();
+    if (!shown || *shown != name.GetString()) {
+      m_pGrid->SetStyleRange(CGXRange(row, 1), CellStyle(PaintedInterior(row, 1)).SetValue(name));
+      shown = std::string(name.GetString());
     }
     ++row;
   }
-  for (int i = 1; i < count; ++i) {
-    StepIndex steps = IndexSteps(animation->GetSequenceAt(i));
-    row = 1;
-    for (CQor3DObject* object : objects) {
-      CQor3DAnimationSimulStep* before = Find(previous, object);
-      CQor3DAnimationSimulStep* step = Find(steps, object);
-      if (before && step)
-        cell(row, kFirstSequenceColumn + i, DeltaText(*step, before->GetX(), before->GetY(), before->GetZ()));
-      ++row;
-    }
-    previous = std::move(steps);
-  }
+  WalkCells(
+      *m_pDocument->GetCurrentAnimation(), objects, [&](ROWCOL r, ROWCOL c, const CellContent* content) {
+        ShownCell& shown = m_shown.columns[c - kInitialColumn][r - 1];
+        if (!content) {
+          if (!shown.shown) return;
+          // The cell lost what it showed: it becomes a cell that never
+          // showed anything, with only the colour the paint gave it.
+          m_pGrid->SetStyleRange(CGXRange(r, c), CGXStyle().SetInterior(PaintedInterior(r, c)), gxCopy);
+          shown.shown = false;
+          return;
+        }
+        // The numbers compared bit for bit: equal ones make the same
+        // text, and -0 and 0 do not.
+        if (shown.shown && std::memcmp(shown.values, content->values, sizeof shown.values) == 0) return;
+        m_pGrid->SetStyleRange(CGXRange(r, c), CellStyle(PaintedInterior(r, c)).SetValue(Text(*content)));
+        shown.shown = true;
+        std::memcpy(shown.values, content->values, sizeof shown.values);
+      });
 }
 
 void CNewAnimationDefinitionDlg::WriteHeadersAndWidths() {
@@ -178,30 +244,61 @@ void CNewAnimationDefinitionDlg::RefreshGrid() {
   if (!m_pDocument || !m_pDocument->GetCurrentAnimation() || !m_pGrid) return;
   CQor3DAnimation* animation = m_pDocument->GetCurrentAnimation();
   const BOOL locked = m_pGrid->LockUpdate(TRUE);
-  m_pGrid->SetRowCount(0);
-  m_pGrid->SetColCount(static_cast<ROWCOL>(animation->GetSequenceCount() + 2));
   const std::vector<CQor3DObject*> objects = SceneObjects(m_pDocument);
-  m_pGrid->SetRowCount(static_cast<ROWCOL>(objects.size()));
-  ROWCOL row = 1;
-  for (CQor3DObject* object : objects)
-    m_pGrid->SetStyleRange(CGXRange(row++, 1), CellStyle(kNameColumn).SetValue(object->GetName()));
+  const ROWCOL rows = static_cast<ROWCOL>(objects.size());
+  const ROWCOL cols = static_cast<ROWCOL>(animation->GetSequenceCount() + 2);
+  // Rows that go take the toolkit's selection over them along only when
+  // the table starts from no rows: fewer rows are written anew.
+  if (rows < m_pGrid->GetRowCount()) m_shown.valid = false;
+  const bool newRows = !m_shown.valid || m_pGrid->GetRowCount() != rows;
+  if (!m_shown.valid) {
+    // What the cells show is not known: the table starts from no cells.
+    m_pGrid->SetRowCount(0);
+    m_shown.names.clear();
+    m_shown.columns.clear();
+    m_painted.valid = false;
+    m_shown.valid = true;
+  }
+  // Rows and columns past the new counts take their cells with them; new
+  // ones come without cells, and so does what is known of them.
+  m_pGrid->SetColCount(cols);
+  m_pGrid->SetRowCount(rows);
+  m_shown.names.resize(rows);
+  m_shown.columns.resize(cols - kInitialColumn + 1);
+  for (std::vector<ShownCell>& column : m_shown.columns) column.resize(rows);
   m_pGrid->SetFrozenCols(1, 1);
-  if (!objects.empty()) m_pGrid->SetRowHeight(1, static_cast<ROWCOL>(objects.size()), kRowHeight);
-  WriteCells(true);
+  if (newRows && rows > 0) m_pGrid->SetRowHeight(1, rows, kRowHeight);
+  // The cells written take the colours the last paint gave them; the paint
+  // below then colours what the selection changed, or the whole table when
+  // its shape changed.
+  WriteChangedCells(objects);
   WriteHeadersAndWidths();
-  m_painted.valid = false;
   PaintGrid();
   m_pGrid->LockUpdate(locked);
+}
+
+void CNewAnimationDefinitionDlg::ResetGrid() {
+  m_shown.valid = false;
+  RefreshGrid();
 }
 
 void CNewAnimationDefinitionDlg::RebuildGrid() {
   if (!m_pDocument || !m_pDocument->GetCurrentAnimation() || !m_pGrid) return;
   const BOOL locked = m_pGrid->LockUpdate(TRUE);
+  const std::vector<CQor3DObject*> objects = SceneObjects(m_pDocument);
   ROWCOL row = 1;
-  for (CQor3DObject* object : SceneObjects(m_pDocument))
+  for (CQor3DObject* object : objects)
     m_pGrid->SetStyleRange(CGXRange(row++, 1),
                            CGXStyle().SetInterior(kNameColumn).SetValue(object->GetName()));
-  if (m_pDocument->GetCurrentAnimation()->GetSequenceCount() > 0) WriteCells(false);
+  if (m_pDocument->GetCurrentAnimation()->GetSequenceCount() > 0)
+    WalkCells(
+        *m_pDocument->GetCurrentAnimation(), objects, [&](ROWCOL r, ROWCOL c, const CellContent* content) {
+          if (content)
+            m_pGrid->SetStyleRange(CGXRange(r, c), CGXStyle().SetInterior(kWhite).SetValue(Text(*content)));
+        });
+  // Written past what the refresh knows of the cells: its next run writes
+  // them all again.
+  m_shown.valid = false;
   WriteHeadersAndWidths();
   m_painted.valid = false;
   PaintGrid();

@@ -205,8 +205,8 @@ BENCHMARK(BM_PasteFiveColumns)->Apply(Objects);
 }  // namespace
 
 namespace {
-// The yardstick: the full grid refresh alone, with a relayout, which each
-// of the operations above used to end with.
+// The grid refresh alone, with a relayout, on a document that did not
+// change: which each of the operations above ends with.
 void BM_RefreshGridAlone(benchmark::State& state) {
   SequenceBench bench(1.0 / kSequences, static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -215,6 +215,18 @@ void BM_RefreshGridAlone(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RefreshGridAlone)->Apply(Objects);
+
+// The grid made anew from no cells, every cell written: what each refresh
+// cost before it wrote only the cells that changed.
+void BM_ResetGridAlone(benchmark::State& state) {
+  SequenceBench bench(1.0 / kSequences, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    bench.m_pane->m_bRelayoutColumns = true;
+    bench.m_pane->ResetGrid();
+    UntilIdle(bench.m_pane);
+  }
+}
+BENCHMARK(BM_ResetGridAlone)->Apply(Objects);
 
 // A release of the button that changed no width, as every click in the
 // grid makes twice.

@@ -66,12 +66,12 @@ class GridRefreshTest : public SequenceEditingTest {
     Relayout();
   }
 
-  // The table as it is, then as a full refresh makes it: the same.
+  // The table as it is, then as a refresh from no cells makes it: the same.
   void ExpectAsFullRefresh(const char* edit) {
     SCOPED_TRACE(edit);
     Pump();
     const Table now = Read(m_grid->GetTable());
-    m_pane->RefreshGrid();
+    m_pane->ResetGrid();
     const Table full = Read(m_grid->GetTable());
     ASSERT_EQ(now.rows, full.rows);
     ASSERT_EQ(now.cols, full.cols);
@@ -137,4 +137,27 @@ TEST_F(GridRefreshTest, EditsShowAsAFullRefresh) {
   Click(1, 4);
   DoubleClick(1, 4);
   ExpectAsFullRefresh("the step dialog's OK");
+}
+
+// A refresh after the document changed writes only the cells that differ: a
+// renamed object, a turn that became -0, an object that lost its spot and
+// steps, and a new object's row all show as a refresh from no cells shows
+// them.
+TEST_F(GridRefreshTest, RefreshesShowChangesAsAFullRefresh) {
+  Click(2, 4);
+  m_objects[0]->SetName("Renamed");
+  m_pane->RefreshGrid();
+  ExpectAsFullRefresh("a renamed object");
+
+  Sequence(1)->FindStep(m_objects[2])->SetRotationX(-0.0);
+  m_pane->RefreshGrid();
+  ExpectAsFullRefresh("a turn of -0");
+
+  m_doc->GetCurrentAnimation()->RemoveObject(m_objects[1]);
+  m_pane->RefreshGrid();
+  ExpectAsFullRefresh("an object without a spot or steps");
+
+  AddCube("D");
+  m_pane->RefreshGrid();
+  ExpectAsFullRefresh("a new object's row");
 }
