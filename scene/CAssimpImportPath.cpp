@@ -12,6 +12,7 @@
 
 #include "CModelImporter.h"
 #include "CQor3DObject.h"
+#include "CRegularFileIO.h"
 #include "CScene.h"
 #include "CStringArray.h"
 
@@ -85,7 +86,7 @@ int CAssimpImportPath::ImportAssimpScene(const char* path) {
   ReleaseAssimpScene();
   CString error;
   try {
-    m_assimpScene = aiImportFile(path, kPostProcessFlags);
+    m_assimpScene = aiImportFileEx(path, kPostProcessFlags, CRegularFileIO::Get());
     if (!m_assimpScene) {
       error.Format("Cannot read the model file \"%s\": %s", path, aiGetErrorString());
     } else if (!m_assimpScene->mRootNode) {
@@ -125,6 +126,7 @@ int CAssimpImportPath::LoadAssimpTextures(const char* path) {
   if (!m_assimpScene) return 0;
   try {
     const CString folder = ModelFolder(path);
+    CString missing;
     for (unsigned int m = 0; m < m_assimpScene->mNumMaterials; ++m) {
       const aiMaterial* material = m_assimpScene->mMaterials[m];
       if (!material) continue;
@@ -138,8 +140,16 @@ int CAssimpImportPath::LoadAssimpTextures(const char* path) {
         // The name keeps its backslashes in the table; the loader converts
         // them when it opens the file.
         const CString full = folder.IsEmpty() ? name : folder + "\\" + name;
-        m_scene.LoadTextureFile(full, name);
+        if (m_scene.LoadTextureFile(full, name) < 0)
+          missing += (missing.IsEmpty() ? "\"" : ", \"") + name + "\"";
       }
+    }
+    // The model still imports; the user learns which pictures it lacks.
+    if (!missing.IsEmpty()) {
+      CString note;
+      note.Format("The model \"%s\" shows without pictures that could not be found or read: %s.", path,
+                  missing.GetString());
+      m_scene.SetLastImportError(note);
     }
     return 0;
   } catch (...) {

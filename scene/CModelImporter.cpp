@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <exception>
+#include <new>
 #include <memory>
 
 #include <assimp/scene.h>
@@ -13,6 +14,7 @@
 #include "CQor3DEmbeddedFile.h"
 #include "CLib3dsImportPath.h"
 #include "CListCompilation.h"
+#include "CModelFileBytes.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
@@ -126,6 +128,10 @@ CQor3DObject* CModelImporter::Import(const CString& path, int mode, const double
       try {
         loaded.reset(angles ? LoadRotatedModel(path, mode, ExtensionOf(key), angles[0], angles[1], angles[2])
                             : LoadModel(path, mode, ExtensionOf(key)));
+      } catch (const std::bad_alloc&) {
+        CString text;
+        text.Format("Cannot import \"%s\": there is not enough memory to read it.", path.GetString());
+        m_scene.SetLastImportError(text);
       } catch (std::exception& e) {
         CString text;
         text.Format("Cannot import \"%s\": %s", path.GetString(), e.what());
@@ -233,6 +239,12 @@ CQor3DObject* CModelImporter::Load(const CString& path, int mode, const CString&
     CString text;
     text.Format("Cannot import \"%s\": models of this type are not supported.", path.GetString());
     m_scene.SetLastImportError(text);
+    return nullptr;
+  }
+  // Refused before any reader opens it: a FIFO would hold Assimp in open().
+  CString openError;
+  if (ReaderOf(format) != Reader::kNone && !CModelFileBytes::CanOpen(path, &openError)) {
+    m_scene.SetLastImportError(openError);
     return nullptr;
   }
   OwnedObject model(m_scene.CreateObject(InstanceType(mode)));

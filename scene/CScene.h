@@ -598,7 +598,7 @@ class CScene : public CQor3DObjectHost {
 
   // ---- Document body (CSceneDocumentWriter, CSceneDocumentReader) ----
   // Nested bodies deeper than this are refused, when writing and reading.
-  static constexpr int kMaxNestedDepth = 32;
+  static constexpr int kMaxNestedDepth = 256;
   void WriteContent(CArchive& ar, CTypedPtrArray<CPtrArray, CQor3DAnimation*>* animations) {
     m_writer.WriteContent(ar, animations);
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include "CArchive.h"
 #include "CArchiveException.h"
@@ -105,7 +106,9 @@ void CSceneDocumentReader::ReadContent(const CString& path, AnimationArray* anim
     CArchive ar(&file, CArchive::load, kBufferSize);
     int version = 0;
     ar >> version;
-    if (version > m_scene.GetFileVersion()) ThrowFormatError(CArchiveException::badSchema);
+    // No version was ever negative: such a file is not a document (binary
+    // junk would otherwise open as an empty one, without a word).
+    if (version < 0 || version > m_scene.GetFileVersion()) ThrowFormatError(CArchiveException::badSchema);
     if (version >= kFirstBodyVersion) {
       std::vector<int> textureSlots;
       if (version >= kTextureSectionVersion) textureSlots = ReadTextureSection(ar, false);
@@ -136,11 +139,16 @@ void CSceneDocumentReader::ReadContent(const CString& path, AnimationArray* anim
     ar.Close();
   } catch (CArchiveException& e) {
     undo();
-    throw CArchiveException(e.m_cause, e.m_strFileName.IsEmpty() ? path : e.m_strFileName);
+    throw CArchiveException(e.m_cause, e.m_strFileName.IsEmpty() ? path : e.m_strFileName, e.m_strDetail);
   } catch (CInvalidArgException&) {
     // A spot or step naming an object the body does not hold.
     undo();
     throw CArchiveException(CArchiveException::badIndex, path);
+  } catch (const std::bad_alloc&) {
+    // A damaged count or length can ask for more than there is.
+    undo();
+    throw CArchiveException(CArchiveException::genericException, path,
+                            "there is not enough memory to open the document, or the file is damaged");
   } catch (...) {
     undo();
     throw;
@@ -191,7 +199,11 @@ void CSceneDocumentReader::BeginDocument() {
 }
 
 int CSceneDocumentReader::ExtractAndLoad(CArchive& ar, const CString& extension, UINT length) {
-  if (++m_extracted > kMaxExtractedFiles) ThrowFormatError();
+  if (++m_extracted > CQor3DEmbeddedFile::kMaxFilesPerDocument) {
+    CString detail;
+    detail.Format("the document holds more than %d picture files", CQor3DEmbeddedFile::kMaxFilesPerDocument);
+    throw CArchiveException(CArchiveException::badIndex, "", detail);
+  }
   CSceneTextureTable& textures = m_scene.Textures();
   const CString path = CQor3DEmbeddedFile::Extract(ar, length, textures.NewTempFilePath(extension));
   if (path.IsEmpty()) {
@@ -223,14 +235,18 @@ CQor3DObject* CSceneDocumentReader::ReadNestedContent(CArchive& ar, int typeCode
 }
 
 CQor3DObject* CSceneDocumentReader::ReadNestedBody(CArchive& ar, int typeCode, int depth) {
-  if (depth > CScene::kMaxNestedDepth) ThrowFormatError();
+  if (depth > CScene::kMaxNestedDepth) {
+    CString detail;
+    detail.Format("the document nests animation documents more than %d levels deep", CScene::kMaxNestedDepth);
+    throw CArchiveException(CArchiveException::badIndex, "", detail);
+  }
   ObjectTree nested(m_scene.CreateObject(typeCode), &CScene::DeleteObjectTree);
   if (!nested) ThrowFormatError(CArchiveException::badClass);
   nested->SetScene(&m_scene);
 
   int version = 0;
   ar >> version;
-  if (version > m_scene.GetFileVersion()) ThrowFormatError(CArchiveException::badSchema);
+  if (version < 0 || version > m_scene.GetFileVersion()) ThrowFormatError(CArchiveException::badSchema);
   if (version < kFirstBodyVersion) return nested.release();
 
   std::vector<int> textureSlots;

@@ -30,11 +30,6 @@ class CSceneDocumentReader {
   CSceneDocumentReader(const CSceneDocumentReader&) = delete;
   CSceneDocumentReader& operator=(const CSceneDocumentReader&) = delete;
 
-  // Files extracted from one document beyond this many make it a format
-  // error: a small document of many tiny records could otherwise fill the
-  // temporary folder.
-  static constexpr int kMaxExtractedFiles = 10000;
-
   // Opens the file, reads one body into the scene and appends its animations
   // to the list (null: they are dropped). On an error the objects and
   // animations read so far are deleted, the scene's ids and texture table

@@ -152,4 +152,50 @@ TEST(CLib3dsChunkCheck, RefusesChunksThatDoNotFit) {
   EXPECT_FALSE(CLib3dsImportPath::CheckChunks(Bytes(sound.begin(), sound.begin() + 4)).IsEmpty());
 }
 
+// lib3ds puts each node under the parent its header names as it reads it,
+// recursing into the nodes that name it: parents named in a loop, or a
+// node named its own parent, recursed until the stack ran out (found by
+// fuzzing). Such files are refused with the reason before lib3ds sees them.
+TEST_F(CSceneModelImportDamageTest, ThreeDsNodesThatAreTheirOwnParentsAreRefused) {
+  ThreeDsOptions options;
+  options.nodes = true;
+  ASSERT_TRUE(WriteThreeDs(m_folder + "sound.3ds", options));
+  const Bytes sound = FileBytes(m_folder + "sound.3ds");
+  // The parent number in the header chunk of the node of that name.
+  auto parentAt = [&](const std::string& name) {
+    const Bytes header = {0x10, 0xB0};
+    const Bytes named(name.c_str(), name.c_str() + name.size() + 1);
+    for (size_t i = 0; i + 6 + named.size() + 6 <= sound.size(); ++i)
+      if (std::equal(header.begin(), header.end(), sound.begin() + static_cast<long>(i)) &&
+          std::equal(named.begin(), named.end(), sound.begin() + static_cast<long>(i + 6)))
+        return i + 6 + named.size() + 4;
+    ADD_FAILURE() << "no header for " << name;
+    return size_t{0};
+  };
+  const size_t dummy = parentAt("$$$DUMMY");
+  const size_t box = parentAt("box");
+  ASSERT_EQ(sound[box], 0);  // the box under the dummy, node 0
+  EXPECT_TRUE(CLib3dsImportPath::CheckChunks(sound).IsEmpty());
+  const struct {
+    const char* name;
+    size_t at;
+    unsigned char parent;
+  } rows[] = {{"the box its own parent", box, 1}, {"the dummy under the box", dummy, 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Bytes looped = sound;
+    looped[row.at] = row.parent;
+    looped[row.at + 1] = 0;
+    WriteBytes(m_folder + "loop.3ds", looped);
+    CScene scene;
+    std::unique_ptr<CQor3DObject> object(scene.ImportFile((m_folder + "loop.3ds").c_str(), 0));
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->GetTypeCode(), 4);
+    EXPECT_EQ(scene.GetLastImportError(),
+              CString(("Cannot read the 3DS file \"" + m_folder +
+                       "loop.3ds\": its nodes name one another as parents in a loop.")
+                          .c_str()));
+  }
+}
+
 }  // namespace
