@@ -1,6 +1,6 @@
 // The stack a document of nested animation documents takes, by depth:
-// opening it, drawing and picking it, saving it and closing it all recurse
-// once per level. The deepest stack any of them used is reported as
+// opening it, drawing and picking it, saving it, playing it, importing it
+// and closing it all recurse once per level. The deepest stack any of them used is reported as
 // "stack_bytes" (and per level); depth 1 is the yardstick. Run it in the
 // sanitizer build too, whose frames are the largest: the nesting limit
 // must leave the program's stack room to spare there.
@@ -135,6 +135,10 @@ int OpenDrawPickSaveClose(const std::string& path) {
     CArchive ar(&file, CArchive::store);
     scene->WriteContent(ar, &animations);
     ar.Close();
+    // Played half-way, and imported into itself as a nested animation.
+    for (int i = 0; i < animations.GetSize(); ++i) animations[i]->Evaluate(0.5);
+    if (CQor3DObject* imported = scene->ImportFile(path.c_str(), 0)) scene->AddObject(imported, 0, 0, 0, 0);
+    scene->Draw(-1);
     for (int i = 0; i < animations.GetSize(); ++i) delete animations[i];
   }
   glFinish();

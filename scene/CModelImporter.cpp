@@ -6,11 +6,13 @@
 
 #include <exception>
 #include <new>
+#include <vector>
 #include <memory>
 
 #include <assimp/scene.h>
 
 #include "CAssimpImportPath.h"
+#include "CColladaCheck.h"
 #include "CQor3DEmbeddedFile.h"
 #include "CLib3dsImportPath.h"
 #include "CListCompilation.h"
@@ -220,6 +222,18 @@ CQor3DObject* CModelImporter::ImportNested(const CString& path, const CString& k
   return instance.release();
 }
 
+bool CModelImporter::CheckCollada(const CString& path) {
+  std::vector<BYTE> bytes;
+  CString error;
+  if (CModelFileBytes::ReadAll(path, CColladaCheck::kMaxBytes, &bytes, &error)) {
+    const CString reason = CColladaCheck::Check(bytes);
+    if (reason.IsEmpty()) return true;
+    error.Format("Cannot read the model file \"%s\": %s.", path.GetString(), reason.GetString());
+  }
+  m_scene.SetLastImportError(error);
+  return false;
+}
+
 CQor3DObject* CModelImporter::LoadModel(const CString& path, int mode, const CString& extension) {
   return Load(path, mode, extension, nullptr);
 }
@@ -247,6 +261,7 @@ CQor3DObject* CModelImporter::Load(const CString& path, int mode, const CString&
     m_scene.SetLastImportError(openError);
     return nullptr;
   }
+  if (extension == "dae" && !CheckCollada(path)) return nullptr;
   OwnedObject model(m_scene.CreateObject(InstanceType(mode)));
   if (!model) return nullptr;
   model->ClearCommands();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CColladaCheck.h"
 #include "CLib3dsImportPath.h"
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
@@ -196,6 +197,47 @@ TEST_F(CSceneModelImportDamageTest, ThreeDsNodesThatAreTheirOwnParentsAreRefused
                        "loop.3ds\": its nodes name one another as parents in a loop.")
                           .c_str()));
   }
+}
+
+// Assimp's COLLADA reader trusts the file's arrays and index lists: it read
+// through a null pointer for an array whose count said 0, and asked for
+// gigabytes for an index that was no number (both found by fuzzing).
+TEST_F(CSceneModelImportDamageTest, ColladaArraysAndIndicesAreCheckedBeforeAssimpReadsThem) {
+  const std::string sound = TranslatedCollada();
+  auto changed = [&](const std::string& from, const std::string& to) {
+    std::string text = sound;
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+  };
+  EXPECT_TRUE(CColladaCheck::Check(ToBytes(sound)).IsEmpty());
+  const struct {
+    std::string text;
+    const char* reason;
+  } rows[] = {
+      {changed("count=\"9\"", "count=\"0\""),
+       "the array \"tri-pos-array\" says it holds 0 values but holds 9"},
+      {changed("0 0 0 2 0 0 0 2 1", "0 0 0 2 0 0 0 2"),
+       "the array \"tri-pos-array\" says it holds 9 values but holds 8"},
+      {changed("0 0 0 2 0 0 0 2 1", "0 0 0 2 0 0 0 2 x"),
+       "the array \"tri-pos-array\" holds something that is not a number"},
+      {changed("count=\"3\" stride=\"3\"", "count=\"4\" stride=\"3\""),
+       "an accessor reads past the end of the array \"tri-pos-array\""},
+      {changed("<p>0 1 2</p>", "<p>0 1 \xff</p>"),
+       "an index list holds something that is not a whole number"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.reason);
+    EXPECT_EQ(CColladaCheck::Check(ToBytes(row.text)), CString(row.reason));
+  }
+  WriteText(m_folder + "empty-array.dae", rows[0].text);
+  CScene scene;
+  std::unique_ptr<CQor3DObject> object(scene.ImportFile((m_folder + "empty-array.dae").c_str(), 0));
+  ASSERT_TRUE(object);
+  EXPECT_EQ(object->GetTypeCode(), 4);
+  EXPECT_EQ(scene.GetLastImportError(), CString(("Cannot read the model file \"" + m_folder +
+                                                 "empty-array.dae\": " + rows[0].reason + ".")
+                                                    .c_str()));
 }
 
 }  // namespace
