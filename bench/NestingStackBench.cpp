@@ -165,9 +165,9 @@ void BM_NestedDocumentStack(benchmark::State& state) {
 }
 BENCHMARK(BM_NestedDocumentStack)
     ->Arg(1)
-    ->Arg(50)
     ->Arg(100)
-    ->Arg(200)
+    ->Arg(500)
+    ->Arg(1000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -114,6 +114,9 @@ CString CColladaCheck::Check(const std::vector<BYTE>& bytes) {
       });
       const std::string id(Attribute(element.attributes, "id"));
       if (!numbers) return CString(("the array \"" + id + "\" holds something that is not a number").c_str());
+      // Assimp takes a missing count for 0.
+      if (Attribute(element.attributes, "count").empty())
+        return CString(("the array \"" + id + "\" does not say how many values it holds").c_str());
       const long long count = NumberAttribute(element.attributes, "count", values);
       if (count != values) {
         CString reason;

@@ -225,6 +225,8 @@ TEST_F(CSceneModelImportDamageTest, ColladaArraysAndIndicesAreCheckedBeforeAssim
        "an accessor reads past the end of the array \"tri-pos-array\""},
       {changed("<p>0 1 2</p>", "<p>0 1 \xff</p>"),
        "an index list holds something that is not a whole number"},
+      {changed("count=\"9\"", "cout=\"9\""),
+       "the array \"tri-pos-array\" does not say how many values it holds"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.reason);
