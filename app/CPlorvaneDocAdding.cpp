@@ -188,6 +188,12 @@ void CPlorvaneDoc::OnReplaceWithImport() {
     return;
   }
   CQor3DObject* object = ImportObject(path, CTextCodec::ToFilePath(path).Find(kDocumentExtension) >= 0);
+  // A file that could not be read replaces nothing: the stand-in cube the
+  // import gives for it goes, and the selected object stays where it is.
+  if (object && !m_pScene->GetLastImportError().IsEmpty()) {
+    CScene::DeleteObjectTree(object);
+    object = nullptr;
+  }
   if (!object) return;
   object->SetImmediateMode(false);
   m_pScene->AddObject(object, 0, 0, 0, 0);

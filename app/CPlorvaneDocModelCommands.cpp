@@ -41,8 +41,8 @@ void CPlorvaneDoc::OnLoadObjectModel() {
   MakeViewCurrent();
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   m_pScene->GetSelectedObjects(selected);
-  // Each nested animation object takes a cube of its own as its child, so
-  // that every cube has one owner; one nobody took goes at once.
+  // Each nested animation object takes a cube of its own, which it owns
+  // from then on and deletes with itself; one nobody took goes at once.
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* cube = m_pScene->CreateObject(kCubeType);
     if (!cube) return;

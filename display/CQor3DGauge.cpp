@@ -194,13 +194,16 @@ void CQor3DGauge::UndoSizesForLabel() {
     CQor3DWidgetSupport::UndoOwnSizes(*this);
     return;
   }
-  // Inside a container the container's sizes are undone about the gauge's
-  // place in it, between the gauge's own inverse sizes and the uniform scale
-  // that keeps the text's proportions.
-  glScaled(1.0 / GetSizeX(), 1.0 / GetSizeY(), 1.0 / GetSizeZ());
-  glTranslated(-GetPositionX(), -GetPositionY(), -GetPositionZ());
-  CQor3DWidgetSupport::UndoParentSizes(*m_parent);
-  glTranslated(GetPositionX(), GetPositionY(), GetPositionZ());
-  const double m = std::min(GetSizeX(), GetSizeY());
+  // Inside a container the gauge's cell is scaled by the container's sizes
+  // as well. Both are undone where the label stands, which already lies at
+  // its place on the dial, so nothing moves; the text then takes the scale a
+  // gauge standing alone gives it: the smaller of the dial's width and
+  // height as they show, the container's sizes applied. The widget frame's
+  // X, Y and Z run along the container's X, -Z and Y.
+  const double width = GetSizeX() * m_parent->GetSizeX();
+  const double height = GetSizeY() * m_parent->GetSizeZ();
+  const double depth = GetSizeZ() * m_parent->GetSizeY();
+  glScaled(1.0 / width, 1.0 / height, 1.0 / depth);
+  const double m = std::min(width, height);
   glScaled(m, m, m);
 }

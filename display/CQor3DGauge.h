@@ -51,6 +51,6 @@ class CQor3DGauge : public CQor3DSkewObject2 {
 
  private:
   // The steps that undo the gauge's and its container's sizes before a label
-  // is drawn.
+  // is drawn, about the label's own anchor.
   void UndoSizesForLabel();
 };

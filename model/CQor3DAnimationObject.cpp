@@ -102,6 +102,7 @@ CQor3DAnimationObject::~CQor3DAnimationObject() {
   m_animationNames.RemoveAll();
   ClearState();
   DeleteChildren();
+  DeleteReplacements();
   DeleteAnimations();
   m_currentAnimation = nullptr;
 }
@@ -115,6 +116,23 @@ void CQor3DAnimationObject::ClearState() {
 void CQor3DAnimationObject::DeleteChildren() {
   m_children.ForEach([](CQor3DObject* child) { DeleteTree(child); });
   m_children.RemoveAll();
+}
+
+void CQor3DAnimationObject::DeleteReplacements() {
+  // Taken out of the list first: a replacement's own deletion never reaches
+  // back here.
+  std::vector<CQor3DObject*> owned;
+  owned.swap(m_replacements);
+  for (CQor3DObject* replacement : owned) DeleteTree(replacement);
+}
+
+bool CQor3DAnimationObject::OwnsReplacement(const CQor3DObject* object) const {
+  return std::find(m_replacements.begin(), m_replacements.end(), object) != m_replacements.end();
+}
+
+void CQor3DAnimationObject::Disown(const CQor3DObject* object) {
+  m_replacements.erase(std::remove(m_replacements.begin(), m_replacements.end(), object),
+                       m_replacements.end());
 }
 
 void CQor3DAnimationObject::DeleteAnimations() {
@@ -133,6 +151,7 @@ void CQor3DAnimationObject::ResetToDefaults() {
   ClearState();
   m_currentAnimation = nullptr;
   DeleteChildren();
+  DeleteReplacements();
   DeleteAnimations();
   for (int axis = 0; axis < 3; ++axis) {
     m_normalizeScale[axis] = 1.0;
@@ -471,6 +490,9 @@ bool CQor3DAnimationObject::IsReplacementInUse(CQor3DObject* replacement) {
 
 bool CQor3DAnimationObject::ReplaceNestedObject(CQor3DObject* object, CString name) {
   if (!object || object == this || IsNestedAnimation(object)) return false;
+  // One owner: an object that already belongs below another (a child, or a
+  // replacement of another nested object) is not taken.
+  if (object->GetParent() && !OwnsReplacement(object)) return false;
 
   // What the spots and steps of that name show now: each is displaced.
   std::vector<CQor3DObject*> displaced;
@@ -506,8 +528,15 @@ bool CQor3DAnimationObject::ReplaceNestedObject(CQor3DObject* object, CString na
     }
   }
   object->SetPickId(m_pickId);
+  if (!OwnsReplacement(object)) m_replacements.push_back(object);
   for (CQor3DObject* old : displaced) {
-    if (old == object || old == this || IsReplacementInUse(old)) continue;
+    if (old == object || old == this) continue;
+    if (IsReplacementInUse(old)) {
+      // Held elsewhere only (the scene's list): no longer this object's.
+      if (!AnimationsShow(m_animations, old)) Disown(old);
+      continue;
+    }
+    Disown(old);
     DeleteTree(old);
   }
   object->SaveSizeSnapshot();
@@ -522,7 +551,12 @@ bool CQor3DAnimationObject::RemoveReplacementObject(CQor3DObject* object) {
   for (CQor3DAnimation* animation : m_animations)
     if (animation && animation->RemoveReplacement(object)) removed = true;
   if (!removed) return false;
-  if (m_scene) m_scene->AddObject(object, 0.0f, 0.0f, 0.0f, 0);
+  // The scene takes it back; without a scene it stays this object's, shown
+  // by nothing, and goes with it.
+  if (m_scene) {
+    Disown(object);
+    m_scene->AddObject(object, 0.0f, 0.0f, 0.0f, 0);
+  }
   object->RestoreSizeSnapshot();
   object->SetSavedPosition(0.0, 0.0, 0.0);
   return true;

@@ -12,6 +12,7 @@
 #include "CInvalidArgException.h"
 #include "CMemFile.h"
 #include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DEmbeddedFile.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
@@ -67,6 +68,20 @@ std::vector<BYTE> ReadRecordAfterHeader(CArchive& ar, const CString& extension, 
   }
   record.Close();
   return file.GetData();
+}
+
+// Code 19 keeps no animations: the spots of the animation that places its
+// children hold each child's offset from it, which carries the child along
+// wherever the document's animations put it. Taken from the spots, not from
+// the positions they gave, which the floor bounds.
+void TakeChildOffsets(CQor3DObject& holder, const CQor3DAnimation& placing) {
+  for (const CQor3DAnimationInitialSpot* spot : placing.m_spots) {
+    CQor3DObject* child = spot ? spot->GetObject() : nullptr;
+    if (!child || child->GetParent() != &holder) continue;
+    child->SetParentOffsetX(spot->m_x);
+    child->SetParentOffsetY(spot->m_y);
+    child->SetParentOffsetZ(spot->m_z);
+  }
 }
 
 // Reads one embedded-file record and gives it back as the bytes it is written
@@ -184,13 +199,8 @@ std::vector<int> CSceneDocumentReader::ReadTextureSection(CArchive& ar, bool reu
 }
 
 int CSceneDocumentReader::ExtractEmbeddedFile(CArchive& ar) {
-  CString extension;
   UINT length = 0;
-  if (!CQor3DEmbeddedFile::ReadHeader(ar, extension, length)) ThrowFormatError(CArchiveException::endOfFile);
-  CSceneTextureTable& textures = m_scene.Textures();
-  if (length == 0) return textures.ReserveSlot(extension);
-  const int slot = ExtractAndLoad(ar, extension, length);
-  return slot >= 0 ? slot : textures.ReserveSlot(extension);
+  return ExtractRecord(ReadRecord(ar, length));
 }
 
 void CSceneDocumentReader::BeginDocument() {
@@ -283,6 +293,7 @@ CQor3DObject* CSceneDocumentReader::ReadNestedBody(CArchive& ar, int typeCode, i
     CQor3DAnimation* evaluated = animation.get();
     if (own) nested->AddAnimation(animation.release());
     evaluated->Evaluate(0.0);
+    if (!own) TakeChildOffsets(*nested, *evaluated);
   }
 
   const bool hasAnimations = own && own->GetSize() > 0;
@@ -323,7 +334,15 @@ int CSceneDocumentReader::FindOrExtractEmbeddedFile(CArchive& ar, const CString&
 int CSceneDocumentReader::ExtractRecord(const std::vector<BYTE>& record) {
   CMemFile copy(record.data(), static_cast<UINT>(record.size()));
   CArchive in(&copy, CArchive::load);
-  return ExtractEmbeddedFile(in);
+  CString extension;
+  UINT length = 0;
+  CQor3DEmbeddedFile::ReadHeader(in, extension, length);
+  CSceneTextureTable& textures = m_scene.Textures();
+  if (length == 0) return textures.ReserveSlot(extension);
+  const int slot = ExtractAndLoad(in, extension, length);
+  // No file took the picture: the slot keeps the record's bytes, so that
+  // the next save writes the picture again rather than an empty record.
+  return slot >= 0 ? slot : textures.KeepRecord(record, extension);
 }
 
 CQor3DObject* CSceneDocumentReader::ImportAnimationDocument(const CString& path, int typeCode) {

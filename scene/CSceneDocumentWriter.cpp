@@ -136,14 +136,21 @@ void CSceneDocumentWriter::WriteBody(CArchive& ar, AnimationArray* animations, i
 void CSceneDocumentWriter::WriteChildrenBody(CArchive& ar, CQor3DObject* object, int depth,
                                              std::vector<std::vector<BYTE>>& records) {
   // The object keeps no animations, and a body names only the objects its
-  // animations place: one animation places the children as they stand. The
-  // reader evaluates it, which puts them back, and drops it.
+  // animations place: one animation places the children as they stand,
+  // each at its offset from the object, whose own place the document's
+  // animations hold. The reader evaluates it, which puts them back, and
+  // drops it.
   std::unique_ptr<CQor3DAnimation> placing(m_scene.CreateAnimation());
   placing->SetName("Initialize");
   object->GetChildren()->ForEach([&placing](CQor3DObject* child) {
     const bool matrixMode = child->IsMatrixMode();
     placing->AddObject(child);
     child->SetMatrixMode(matrixMode);
+    if (CQor3DAnimationInitialSpot* spot = placing->FindSpot(child)) {
+      spot->m_x = child->GetParentOffsetX();
+      spot->m_y = child->GetParentOffsetY();
+      spot->m_z = child->GetParentOffsetZ();
+    }
   });
   AnimationArray animations;
   animations.Add(placing.get());

@@ -51,6 +51,7 @@ void CSceneTextureTable::TakeBack(const Mark& mark) {
   for (int i = 0; i < m_ids.GetSize(); ++i) {
     UINT* cell = m_ids[i];
     const bool kept = static_cast<size_t>(i) < mark.ids.size() && mark.ids[static_cast<size_t>(i)] == cell;
+    if (!kept) ForgetKeptRecord(i);
     if (!cell || kept) continue;
     glDeleteTextures(1, cell);
     delete cell;
@@ -64,6 +65,7 @@ void CSceneTextureTable::TakeBack(const Mark& mark) {
     m_paths.Add(mark.paths[i]);
   }
   if (m_slotDigests.size() > mark.ids.size()) m_slotDigests.resize(mark.ids.size());
+  if (m_keptRecords.size() > mark.ids.size()) m_keptRecords.resize(mark.ids.size());
   for (size_t i = mark.tempFiles; i < m_tempFiles.size(); ++i) ::unlink(m_tempFiles[i]);
   m_tempFiles.resize(std::min(m_tempFiles.size(), mark.tempFiles));
 }
@@ -80,6 +82,12 @@ void CSceneTextureTable::DeleteAll() {
   m_ids.RemoveAll();
   m_names.RemoveAll();
   m_paths.RemoveAll();
+  m_keptRecords.clear();
+}
+
+void CSceneTextureTable::ForgetKeptRecord(int slot) {
+  if (slot >= 0 && static_cast<size_t>(slot) < m_keptRecords.size())
+    std::vector<BYTE>().swap(m_keptRecords[static_cast<size_t>(slot)]);
 }
 
 namespace {
@@ -165,6 +173,7 @@ int CSceneTextureTable::Load(CString loadPath, CString name) {
     }
     m_names[index] = name;
     m_paths[index] = loadPath;
+    ForgetKeptRecord(index);
 
     glGenTextures(1, cell);
     glBindTexture(GL_TEXTURE_2D, *cell);
@@ -256,6 +265,7 @@ bool CSceneTextureTable::Remove(int index) {
   delete cell;
   m_ids[index] = nullptr;
   if (index < m_names.GetSize()) m_names[index] = CString();
+  ForgetKeptRecord(index);
   return true;
 }
 
@@ -280,9 +290,25 @@ int CSceneTextureTable::ReserveSlot(const CString& extension) {
   return index;
 }
 
+int CSceneTextureTable::KeepRecord(const std::vector<BYTE>& record, const CString& extension) {
+  const int index = ReserveSlot(extension);
+  const size_t slot = static_cast<size_t>(index);
+  if (m_keptRecords.size() <= slot) m_keptRecords.resize(slot + 1);
+  m_keptRecords[slot] = record;
+  // What the slot's record was seen to be before is no longer so.
+  if (slot < m_slotDigests.size()) m_slotDigests[slot] = SlotDigest();
+  return index;
+}
+
 void CSceneTextureTable::WriteRecord(CArchive& ar, int slot) const {
   if (slot < 0 || slot >= m_ids.GetSize() || slot >= m_paths.GetSize()) {
     CQor3DEmbeddedFile::WriteEmpty(ar);
+    return;
+  }
+  const size_t index = static_cast<size_t>(slot);
+  if (index < m_keptRecords.size() && !m_keptRecords[index].empty()) {
+    const std::vector<BYTE>& kept = m_keptRecords[index];
+    ar.Write(kept.data(), static_cast<UINT>(kept.size()));
     return;
   }
   CQor3DEmbeddedFile::Write(ar, m_paths[slot]);

@@ -95,6 +95,10 @@ class CSceneTextureTable {
   // A slot without an image for a record that brought no usable file; its
   // path keeps the record's extension and names no file.
   int ReserveSlot(const CString& extension);
+  // A reserved slot that keeps an embedded-file record as it was read,
+  // because no file could take its content: the slot's record is those bytes
+  // until the slot is freed, so saving writes the picture again.
+  int KeepRecord(const std::vector<BYTE>& record, const CString& extension);
 
   // The embedded-file record of a slot; an index that names no slot gives
   // the empty record.
@@ -125,4 +129,8 @@ class CSceneTextureTable {
     uint64_t digest = 0;
   };
   std::vector<SlotDigest> m_slotDigests;
+  // By slot: the record kept by KeepRecord; empty for every other slot.
+  std::vector<std::vector<BYTE>> m_keptRecords;
+
+  void ForgetKeptRecord(int slot);
 };

@@ -2,6 +2,8 @@
 
 #include <wx/combobox.h>
 
+#include <GL/gl.h>
+
 #include <cstring>
 #include <optional>
 #include <string>
@@ -167,10 +169,23 @@ TEST_F(ModelCommandsTest, LoadObjectModelPutsACubeOfItsOwnInEachSelectedNestedOb
   m_frame->RouteCommand(kLoadObjectModel);
   EXPECT_EQ(Listed().size(), listed);
 
-  // A nested object does not delete its replacements with itself: the
-  // scene takes them back so that the test leaves nothing behind.
-  EXPECT_TRUE(first->RemoveReplacementObject(a));
-  EXPECT_TRUE(second->RemoveReplacementObject(b));
+  // Each cube belongs to its nested object and goes with it: deleted with
+  // the Delete key, the nested objects take their cubes along, display lists
+  // and all.
+  m_view->MakeCurrent();
+  const GLuint lists[2] = {a->GetGeometryDisplayList(), b->GetGeometryDisplayList()};
+  for (GLuint list : lists) ASSERT_TRUE(glIsList(list));
+  Select({first, second});
+  MessageBoxRecorder boxes;
+  boxes.Answer(IDYES);
+  wxKeyEvent key(wxEVT_KEY_DOWN);
+  key.m_keyCode = WXK_DELETE;
+  key.SetEventObject(m_view);
+  m_view->GetEventHandler()->ProcessEvent(key);
+  EXPECT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(Listed().size(), listed - 2);
+  m_view->MakeCurrent();
+  for (GLuint list : lists) EXPECT_FALSE(glIsList(list)) << list;
 }
 
 TEST_F(ModelCommandsTest, LoadRobotPartsAddsTheArmAskingForEachPartInTurn) {

@@ -5,6 +5,7 @@
 #include "CNewAnimationDefinitionDlg.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
+#include "CommandIds.h"
 #include "DocumentFixture.h"
 #include "MessageBoxRecorder.h"
 
@@ -73,7 +74,7 @@ TEST_F(DocumentTest, SaveAsThenOpenRoundTripsTheDocumentByteForByte) {
   EXPECT_EQ(ReadBytes(again), saved);
 }
 
-TEST_F(DocumentTest, OpenOfADamagedFileShowsWhyAndLeavesTheDocumentUntitled) {
+TEST_F(DocumentTest, OpenOfADamagedFileShowsWhyAndKeepsTheDocumentsNameAndPath) {
   const std::string good = File("good.3DQorAnimation");
   ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(good));
   std::vector<char> bytes = ReadBytes(good);
@@ -81,19 +82,35 @@ TEST_F(DocumentTest, OpenOfADamagedFileShowsWhyAndLeavesTheDocumentUntitled) {
   const std::string damaged = File("damaged.3DQorAnimation");
   WriteBytes(damaged, bytes);
 
+  // Opened through the Open command, as a person opens it.
   MessageBoxRecorder boxes;
-  EXPECT_FALSE(m_frame->GetDocShell()->OpenDocumentFile(damaged));
+  {
+    ChooserAnswer answer(damaged);
+    EXPECT_TRUE(m_frame->RouteCommand(ID_FILE_OPEN));
+  }
   ASSERT_EQ(boxes.Shown().size(), 1u);
-  EXPECT_TRUE(m_frame->GetDocShell()->GetPathName().empty());
-  EXPECT_TRUE(m_frame->GetTitle().StartsWith("Untitled"));
-  // Save asks for a new name rather than writing over the damaged file.
-  ChooserAnswer cancel("");
-  EXPECT_FALSE(m_frame->GetDocShell()->Save());
+  EXPECT_EQ(m_frame->GetDocShell()->GetPathName(), wxString(good));
+  EXPECT_TRUE(m_frame->GetTitle().StartsWith(std::filesystem::path(good).filename().string() + " - "));
+  // Save writes the kept document to its own file, asking for no name, and
+  // leaves the damaged file alone.
+  AddCube("Added After");
+  bool asked = false;
+  CFileChooser::Handler previous = CFileChooser::SetHandler([&asked](bool, const wxString&) {
+    asked = true;
+    return wxString();
+  });
+  EXPECT_TRUE(m_frame->RouteCommand(ID_FILE_SAVE));
+  CFileChooser::SetHandler(previous);
+  EXPECT_FALSE(asked);
   EXPECT_EQ(ReadBytes(damaged), bytes);
+  ASSERT_TRUE(m_frame->GetDocShell()->OpenDocumentFile(good));
+  ASSERT_EQ(m_doc->GetScene()->GetObjectList()->GetSize(), 1.0);
+  EXPECT_EQ(m_doc->GetScene()->GetObjectList()->GetAt(0.0)->GetName(), "Added After");
 
   boxes.Clear();
   EXPECT_FALSE(m_frame->GetDocShell()->OpenDocumentFile(File("missing.3DQorAnimation")));
   EXPECT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(m_frame->GetDocShell()->GetPathName(), wxString(good));
 }
 
 TEST_F(DocumentTest, OpenThatFailsKeepsTheDocumentThatWasThere) {
