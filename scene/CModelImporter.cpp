@@ -192,9 +192,12 @@ CQor3DObject* CModelImporter::ImportNested(const CString& path, const CString& k
   if (!model) {
     std::unique_ptr<CQor3DObject> read(m_scene.ImportAnimationDocument(path, kNestedKind));
     if (!read) {
-      CString text;
-      text.Format("Cannot read the animation document \"%s\".", path.GetString());
-      m_scene.SetLastImportError(text);
+      // The reader says why; a failure to make the object says nothing.
+      if (m_scene.GetLastImportError().IsEmpty()) {
+        CString text;
+        text.Format("Cannot read the animation document \"%s\".", path.GetString());
+        m_scene.SetLastImportError(text);
+      }
       return nullptr;
     }
     read->SetModelName(path);

@@ -205,13 +205,21 @@ int CSceneDocumentReader::ExtractEmbeddedFile(CArchive& ar) {
 
 void CSceneDocumentReader::BeginDocument() {
   m_extracted = 0;
+  m_slotsBefore = m_scene.Textures().GetIds()->GetSize();
   m_missingPictures.Empty();
 }
 
 int CSceneDocumentReader::ExtractAndLoad(CArchive& ar, const CString& extension, UINT length) {
-  if (++m_extracted > CQor3DEmbeddedFile::kMaxFilesPerDocument) {
+  // The files a document brings join the slots the scene had: together
+  // they must fit in a document again.
+  if (m_slotsBefore + ++m_extracted > CQor3DEmbeddedFile::kMaxFilesPerDocument) {
     CString detail;
-    detail.Format("the document holds more than %d picture files", CQor3DEmbeddedFile::kMaxFilesPerDocument);
+    if (m_slotsBefore == 0)
+      detail.Format("the document holds more than %d picture files",
+                    CQor3DEmbeddedFile::kMaxFilesPerDocument);
+    else
+      detail.Format("with its pictures the scene would hold more than %d, more than a document can carry",
+                    CQor3DEmbeddedFile::kMaxFilesPerDocument);
     throw CArchiveException(CArchiveException::badIndex, "", detail);
   }
   CSceneTextureTable& textures = m_scene.Textures();
@@ -346,10 +354,19 @@ int CSceneDocumentReader::ExtractRecord(const std::vector<BYTE>& record) {
 }
 
 CQor3DObject* CSceneDocumentReader::ImportAnimationDocument(const CString& path, int typeCode) {
+  // Why the import failed, for the user.
+  auto fail = [&](const CString& why) {
+    CString text;
+    text.Format("Cannot read the animation document \"%s\": %s", path.GetString(), why.GetString());
+    m_scene.SetLastImportError(text);
+  };
   CFile file;
+  CFileException openError;
   if (!file.Open(CQor3DEmbeddedFile::ResolvePath(path),
-                 CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
+                 CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &openError)) {
+    fail(openError.GetErrorMessage());
     return nullptr;
+  }
   BeginDocument();
   CSceneTextureTable& textures = m_scene.Textures();
   const CSceneTextureTable::Mark textureMark = textures.MarkState();
@@ -359,8 +376,10 @@ CQor3DObject* CSceneDocumentReader::ImportAnimationDocument(const CString& path,
     ar.Close();
     file.Close();
     return nested.release();
-  } catch (CException&) {
+  } catch (CException& e) {
+    fail(e.GetErrorMessage());
   } catch (std::bad_alloc&) {
+    fail("there is not enough memory to read it, or the file is damaged");
   }
   // The slots of the failed import are nobody's: they would be embedded at
   // the next save.

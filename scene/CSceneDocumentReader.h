@@ -40,8 +40,9 @@ class CSceneDocumentReader {
   // object of the type code (18 or 19), not added to the scene. Errors pass
   // to the caller, after deleting what was built.
   CQor3DObject* ReadNestedContent(CArchive& ar, int typeCode);
-  // A whole document file as one nested animation object; null when the file
-  // cannot be opened or read, leaving the texture table as it was.
+  // A whole document file as one nested animation object; null, with the
+  // scene's last import error saying why, when the file cannot be opened or
+  // read, leaving the texture table as it was.
   CQor3DObject* ImportAnimationDocument(const CString& path, int typeCode);
   // After a read or import: why pictures of the document are missing (their
   // files could not be made in the temporary folder); empty when none are.
@@ -102,5 +103,6 @@ class CSceneDocumentReader {
 
   CScene& m_scene;
   int m_extracted = 0;
+  int m_slotsBefore = 0;  // the table's slots when the document began
   CString m_missingPictures;
 };

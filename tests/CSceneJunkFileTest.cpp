@@ -48,6 +48,9 @@ TEST_F(CSceneJunkFileTest, ADocumentOfJunkIsRefusedByItsVersion) {
               CString(("Archive error: unsupported file version (\"" + path + "\")").c_str()));
   }
   EXPECT_EQ(m_scene.ImportAnimationDocument(path.c_str(), 18), nullptr);
+  EXPECT_EQ(m_scene.GetLastImportError(), CString(("Cannot read the animation document \"" + path +
+                                                   "\": Archive error: unsupported file version")
+                                                      .c_str()));
 }
 
 TEST_F(CSceneJunkFileTest, TheSceneReadersSayWhatIsWrong) {

@@ -13,6 +13,7 @@
 #include "CQor3DObject.h"
 #include "CScene.h"
 #include "CTempFolder.h"
+#include "DocumentTestSupport.h"
 #include "TextureProbe.h"
 
 namespace fs = std::filesystem;
@@ -257,4 +258,15 @@ TEST_F(CSceneTexturesTest, AFullTableRefusesTheNextPictureAndItsDocumentOpensAga
   EXPECT_EQ(read.GetObjectList()->GetAt(0)->GetSideTextureId(), CQor3DEmbeddedFile::kMaxFilesPerDocument - 1);
   EXPECT_EQ(TextureLevelSize(read, CQor3DEmbeddedFile::kMaxFilesPerDocument - 1), std::make_pair(4, 4));
   for (int i = 0; i < readAnimations.GetSize(); ++i) delete readAnimations[i];
+
+  // Nor does a document imported into the full scene bring a picture more.
+  const std::string small = m_folder + "small.3DQorAnimation";
+  WriteSmallDocument(small, m_folder + "green.bmp", 2, 255);
+  EXPECT_EQ(read.ImportAnimationDocument(small.c_str(), 18), nullptr);
+  EXPECT_EQ(read.GetLastImportError(),
+            CString(("Cannot read the animation document \"" + small +
+                     "\": Archive error: with its pictures the scene would hold more than 10000, more than a "
+                     "document can carry")
+                        .c_str()));
+  EXPECT_EQ(read.GetTextureIds()->GetSize(), CQor3DEmbeddedFile::kMaxFilesPerDocument);
 }
