@@ -47,7 +47,21 @@ wxString CDocShell::GetTitle() const {
 }
 
 void CDocShell::UpdateFrameTitle() {
-  if (m_pFrame) m_pFrame->SetTitle(GetTitle() + " - " + m_pFrame->GetAppTitle());
+  if (m_pFrame)
+    m_pFrame->SetTitle(GetTitle() + (m_pDoc->IsModified() ? "*" : "") + " - " + m_pFrame->GetAppTitle());
+}
+
+bool CDocShell::SaveModified() {
+  if (!m_pDoc->IsModified()) return true;
+  const CString question = CTextCodec::FromWx("Save changes to " + GetTitle() + "?");
+  switch (AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+      return Save();
+    case IDNO:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool CDocShell::NewDocument() {
@@ -92,16 +106,19 @@ bool CDocShell::SaveAs() {
   }
 }
 
-void CDocShell::OnFileNew() { NewDocument(); }
+void CDocShell::OnFileNew() {
+  if (SaveModified()) NewDocument();
+}
 
 void CDocShell::OnFileOpen() {
   const wxString path = CFileChooser::Choose(m_pFrame, false, wxString());
-  if (!path.empty()) OpenDocumentFile(path);
+  if (!path.empty() && SaveModified()) OpenDocumentFile(path);
 }
 
 void CDocShell::OnRecentFile(int index) {
   if (!m_pHistory || index < 0 || index >= static_cast<int>(m_pHistory->GetCount())) return;
   const wxString path = m_pHistory->GetHistoryFile(index);
+  if (!SaveModified()) return;
   // A file that is gone leaves the list, as the framework does.
   if (!OpenDocumentFile(path) && !wxFileName::FileExists(path)) m_pHistory->RemoveFileFromHistory(index);
 }

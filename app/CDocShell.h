@@ -29,10 +29,17 @@ class CDocShell : public CCommandTarget {
   bool SaveAs();
   bool SaveTo(const wxString& path);
 
+  // Before the document is replaced: a modified document asks "Save changes
+  // to <title>?". Yes saves (false when that fails or is cancelled), No
+  // goes on without saving, Cancel gives false; an unmodified one gives
+  // true without asking.
+  bool SaveModified();
+
   const wxString& GetPathName() const { return m_pathName; }
   // The document's title: the file's name, or "Untitled".
   wxString GetTitle() const;
-  // Updates the frame's title: "<title> - <application title>".
+  // Updates the frame's title: "<title> - <application title>", with a "*"
+  // after the title while the document is modified.
   void UpdateFrameTitle();
 
  private:

@@ -13,7 +13,7 @@
 
 #include "CAboutDlg.h"
 #include "CAppLook.h"
-#include "CCommandIdMap.h"
+#include "CCommandTable.h"
 #include "CDefinedObjectsDlg.h"
 #include "CDocShell.h"
 #include "CDockableDialogWrapper.h"
@@ -82,7 +82,8 @@ void LayOutRibbonPanels(wxWindow* window) {
   auto* panel = dynamic_cast<wxRibbonPanel*>(window);
   if (!panel || panel->GetChildren().size() < 2) return;
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  for (wxWindow* child : panel->GetChildren()) row->Add(child, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+  for (wxWindow* child : panel->GetChildren())
+    row->Add(child, wxSizerFlags().CenterVertical().Border(wxRIGHT, 4));
   panel->SetSizer(row);
 }
 }  // namespace
@@ -190,6 +191,20 @@ void CMainFrame::SetAppTitle(const wxString& title) {
     SetTitle(title);
 }
 
+void CMainFrame::ModifiedChanged() {
+  if (m_pShell) m_pShell->UpdateFrameTitle();
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+  // Closing the window or Exit: unsaved work is offered for saving first,
+  // and Cancel keeps the window open.
+  if (event.CanVeto() && m_pShell && !m_pShell->SaveModified()) {
+    event.Veto();
+    return;
+  }
+  event.Skip();
+}
+
 void CMainFrame::BindCommandEvents() {
   Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
   Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnRibbonButton, this);
@@ -200,6 +215,7 @@ void CMainFrame::BindCommandEvents() {
   Bind(wxEVT_RIBBONBAR_HELP_CLICK, [this](wxRibbonBarEvent&) { RouteCommand(ID_APP_ABOUT); });
   Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
   Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
+  Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
 }
 
@@ -210,16 +226,16 @@ bool CMainFrame::RouteCommand(int id) {
 }
 
 void CMainFrame::OnMenu(wxCommandEvent& event) {
-  if (!RouteCommand(CCommandIdMap::ToCommand(event.GetId()))) event.Skip();
+  if (!RouteCommand(CCommandTable::CommandOf(event.GetId()))) event.Skip();
 }
 
 void CMainFrame::OnRibbonButton(wxCommandEvent& event) {
-  if (!RouteCommand(event.GetId())) event.Skip();
+  if (!RouteCommand(CCommandTable::CommandOf(event.GetId()))) event.Skip();
 }
 
 void CMainFrame::OnRibbonDropdown(wxCommandEvent& event) {
   auto& ribbonEvent = static_cast<wxRibbonButtonBarEvent&>(event);
-  std::unique_ptr<wxMenu> menu(wxXmlResource::Get()->LoadMenu(wxString::Format("menu_%d", event.GetId())));
+  std::unique_ptr<wxMenu> menu(CResources::LoadDropDownMenu(CCommandTable::CommandOf(event.GetId())));
   if (!menu) {
     event.Skip();
     return;
@@ -240,7 +256,8 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
 
 void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
   // Only one document is open at a time: the first file dropped.
-  if (event.GetNumberOfFiles() > 0 && m_pShell) m_pShell->OpenDocumentFile(event.GetFiles()[0]);
+  if (event.GetNumberOfFiles() > 0 && m_pShell && m_pShell->SaveModified())
+    m_pShell->OpenDocumentFile(event.GetFiles()[0]);
 }
 
 void CMainFrame::OnCharHook(wxKeyEvent& event) {
@@ -267,7 +284,7 @@ void CMainFrame::UpdateMenu(wxMenu* menu) {
       UpdateMenu(item->GetSubMenu());
       continue;
     }
-    CCmdUI ui(CCommandIdMap::ToCommand(item->GetId()));
+    CCmdUI ui(CCommandTable::CommandOf(item->GetId()));
     m_router.Update(ui);
     if (ui.GetEnabled() && item->IsEnabled() != *ui.GetEnabled()) item->Enable(*ui.GetEnabled());
     if (ui.GetChecked() && item->IsCheckable() && item->IsChecked() != *ui.GetChecked())

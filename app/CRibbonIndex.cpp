@@ -4,22 +4,8 @@
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/textctrl.h>
-#include <wx/xrc/xmlres.h>
 
-#include "CommandIds.h"
-
-const std::map<int, const char*>& CRibbonIndex::ControlNames() {
-  static const std::map<int, const char*> names = {
-      {ID_PROPOGATE_POSITIONS_CHECK, "ID_PROPOGATE_POSITIONS_CHECK"},
-      {ID_PRESERVE_ROTATION, "ID_PRESERVE_ROTATION"},
-      {ID_LABELS, "ID_LABELS"},
-      {ID_SELECTED_ANIMATION_COMBO, "ID_SELECTED_ANIMATION_COMBO"},
-      {ID_RENAME_ANIMATION_EDIT, "ID_RENAME_ANIMATION_EDIT"},
-      {ID_SET_FRAMES_EDIT, "ID_SET_FRAMES_EDIT"},
-      {ID_SET_PERCENTAGE_EDIT, "ID_SET_PERCENTAGE_EDIT"},
-  };
-  return names;
-}
+#include "CCommandTable.h"
 
 namespace {
 void CollectButtonBars(wxWindow* window, std::vector<wxRibbonButtonBar*>& bars) {
@@ -40,16 +26,19 @@ void CRibbonIndex::Build(wxRibbonBar* ribbon) {
   CollectButtonBars(ribbon, bars);
   for (wxRibbonButtonBar* bar : bars) {
     for (size_t i = 0; i < bar->GetButtonCount(); ++i) {
-      const int id = bar->GetItemId(bar->GetItem(i));
-      if (m_buttons.emplace(id, bar).second) m_order.push_back(id);
+      const int itemId = bar->GetItemId(bar->GetItem(i));
+      const int id = CCommandTable::CommandOf(itemId);
+      if (m_buttons.emplace(id, Button{bar, itemId}).second) m_order.push_back(id);
     }
   }
-  for (const auto& [id, name] : ControlNames()) {
-    wxWindow* control = ribbon->FindWindow(XRCID(name));
-    if (!control) continue;
-    m_controls[id] = control;
-    m_commandOfWindow[control->GetId()] = id;
-    m_order.push_back(id);
+  // The check boxes, the combo box and the edits: every command's window
+  // that is no part of the ribbon's own.
+  for (const CCommandTable::Entry& entry : CCommandTable::Entries()) {
+    wxWindow* control = ribbon->FindWindow(CCommandTable::ResourceId(entry.id));
+    if (!control || control == ribbon || dynamic_cast<wxRibbonButtonBar*>(control)) continue;
+    m_controls[entry.id] = control;
+    m_commandOfWindow[control->GetId()] = entry.id;
+    m_order.push_back(entry.id);
   }
 }
 
@@ -57,7 +46,7 @@ std::vector<int> CRibbonIndex::GetCommandIds() const { return m_order; }
 
 wxRibbonButtonBar* CRibbonIndex::FindButtonBar(int id) const {
   auto it = m_buttons.find(id);
-  return it == m_buttons.end() ? nullptr : it->second;
+  return it == m_buttons.end() ? nullptr : it->second.bar;
 }
 
 wxWindow* CRibbonIndex::FindControl(int id) const {
@@ -79,8 +68,8 @@ void CRibbonIndex::Apply(const CCmdUI& ui) {
   state.enabled = enabled;
   state.checked = checked;
   state.known = true;
-  if (wxRibbonButtonBar* bar = FindButtonBar(id)) {
-    if (changed) bar->EnableButton(id, enabled);
+  if (auto button = m_buttons.find(id); button != m_buttons.end()) {
+    if (changed) button->second.bar->EnableButton(button->second.itemId, enabled);
     if (ui.GetText()) SetButtonText(id, *ui.GetText());
     return;
   }
@@ -96,9 +85,9 @@ void CRibbonIndex::Apply(const CCmdUI& ui) {
 }
 
 void CRibbonIndex::SetButtonText(int id, const wxString& text) {
-  wxRibbonButtonBar* bar = FindButtonBar(id);
-  if (!bar) return;
-  bar->SetButtonText(id, text);
+  auto button = m_buttons.find(id);
+  if (button == m_buttons.end()) return;
+  button->second.bar->SetButtonText(button->second.itemId, text);
   m_buttonTexts[id] = text;
 }
 

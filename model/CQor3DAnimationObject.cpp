@@ -12,12 +12,10 @@
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObjectHost.h"
+#include "CQor3DTypeCode.h"
 #include "CVector3D.h"
 
 namespace {
-
-constexpr int kNestedAnimationType = 18;
-constexpr int kNestedAnimationExtType = 19;
 
 // The axis-aligned box around eight corners.
 struct Box {
@@ -45,12 +43,12 @@ Box WorldBox(CQor3DObject& object) {
 
 bool IsNestedAnimation(CQor3DObject* object) {
   return object &&
-         (object->GetTypeCode() == kNestedAnimationType || object->GetTypeCode() == kNestedAnimationExtType ||
+         (CQor3DTypeCode::IsNestedAnimation(object->GetTypeCode()) ||
           dynamic_cast<CQor3DAnimationObject*>(object) || dynamic_cast<CQor3DAnimationObjectExt*>(object));
 }
 
 CQor3DAnimationObject* AsAnimationObject(CQor3DObject* object) {
-  return object && object->GetTypeCode() == kNestedAnimationType
+  return object && object->GetTypeCode() == CQor3DTypeCode::kNestedAnimation
              ? dynamic_cast<CQor3DAnimationObject*>(object)
              : nullptr;
 }
@@ -95,7 +93,7 @@ bool TreeShows(CQor3DObject* root, const CQor3DObject* object, const CQor3DObjec
 }  // namespace
 
 CQor3DAnimationObject::CQor3DAnimationObject() : m_stateName(CString(std::string(42, '0').c_str())) {
-  m_typeCode = kNestedAnimationType;
+  m_typeCode = CQor3DTypeCode::kNestedAnimation;
 }
 
 CQor3DAnimationObject::~CQor3DAnimationObject() {
@@ -162,7 +160,7 @@ void CQor3DAnimationObject::ResetToDefaults() {
 
 // ---- Animations and state ----
 
-void CQor3DAnimationObject::SetAnimationState(CString name, double time) {
+void CQor3DAnimationObject::SetAnimationState(const CString& name, double time) {
   const int count = m_animations.GetSize();
   // A kept choice that no longer names an animation (the list was emptied,
   // or there was none when it was made) is made again.
@@ -238,8 +236,7 @@ int CQor3DAnimationObject::Advance(bool wrap) {
 void CQor3DAnimationObject::SetFramesPerSecond(int fps) {
   m_framesPerSecond = fps;
   m_children.ForEach([fps](CQor3DObject* child) {
-    if (child->GetTypeCode() != kNestedAnimationType && child->GetTypeCode() != kNestedAnimationExtType)
-      return;
+    if (!CQor3DTypeCode::IsNestedAnimation(child->GetTypeCode())) return;
     if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(child)) nested->SetFramesPerSecond(fps);
   });
 }
@@ -247,7 +244,7 @@ void CQor3DAnimationObject::SetFramesPerSecond(int fps) {
 void CQor3DAnimationObject::ResetAnimationStates() {
   SetAnimationState("", 0.0);
   m_children.ForEach([](CQor3DObject* child) {
-    if (child->GetTypeCode() == kNestedAnimationType) child->SetAnimationState("", 0.0);
+    if (child->GetTypeCode() == CQor3DTypeCode::kNestedAnimation) child->SetAnimationState("", 0.0);
   });
 }
 
@@ -335,7 +332,7 @@ void CQor3DAnimationObject::ApplyTransformToChild(int index) {
 }
 
 void CQor3DAnimationObject::ApplyFrame() {
-  if (m_parent && m_parent->GetTypeCode() == kNestedAnimationType)
+  if (m_parent && m_parent->GetTypeCode() == CQor3DTypeCode::kNestedAnimation)
     ApplyParentRelativeTransform();
   else
     ApplyTransform();
@@ -488,7 +485,7 @@ bool CQor3DAnimationObject::IsReplacementInUse(CQor3DObject* replacement) {
   return shown;
 }
 
-bool CQor3DAnimationObject::ReplaceNestedObject(CQor3DObject* object, CString name) {
+bool CQor3DAnimationObject::ReplaceNestedObject(CQor3DObject* object, const CString& name) {
   if (!object || object == this || IsNestedAnimation(object)) return false;
   // One owner: an object that already belongs below another (a child, or a
   // replacement of another nested object) is not taken.

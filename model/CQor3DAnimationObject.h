@@ -52,7 +52,7 @@ class CQor3DAnimationObject : public CQor3DSkewObject {
   // named "Default", else the first one. The choice is kept while the name
   // stays the same. Then remembers the time as the previous one, takes the
   // new time and evaluates the chosen animation at it.
-  void SetAnimationState(CString name, double time) override;
+  void SetAnimationState(const CString& name, double time) override;
   // Appends (owned) and makes it the current animation; null is ignored.
   void AddAnimation(CQor3DAnimation* animation) override;
   CQor3DAnimationArray* GetAnimations() override;
@@ -65,7 +65,7 @@ class CQor3DAnimationObject : public CQor3DSkewObject {
   // its own (a child, or another nested object's replacement). Every
   // replacement it displaces is deleted, unless another spot, step or nested
   // object of the scene still shows it or the scene's "Object List" holds it.
-  bool ReplaceNestedObject(CQor3DObject* object, CString name) override;
+  bool ReplaceNestedObject(CQor3DObject* object, const CString& name) override;
   // Takes the object away as a replacement; when any spot had it, it goes
   // back into the scene at the origin with its size before the replacement,
   // and the scene owns it again.

@@ -12,8 +12,9 @@
 
 #include "CModelImporter.h"
 #include "CQor3DObject.h"
+#include "CModelImportState.h"
 #include "CRegularFileIO.h"
-#include "CScene.h"
+#include "CSceneTextureTable.h"
 #include "CStringArray.h"
 
 const unsigned int CAssimpImportPath::kPostProcessFlags =
@@ -58,7 +59,8 @@ CString ModelFolder(const CString& path) {
 
 }  // namespace
 
-CAssimpImportPath::CAssimpImportPath(CScene& scene) : m_scene(scene) {}
+CAssimpImportPath::CAssimpImportPath(CModelImportState& state, CSceneTextureTable& textures)
+    : m_state(state), m_textures(textures) {}
 
 const aiMesh* CAssimpImportPath::NodeMesh(const aiScene* scene, const aiNode* node, unsigned int i) {
   if (!scene || !node || i >= node->mNumMeshes || !node->mMeshes || !scene->mMeshes) return nullptr;
@@ -109,15 +111,15 @@ int CAssimpImportPath::ImportAssimpScene(const char* path) {
   }
   if (error.IsEmpty()) return 0;
   ReleaseAssimpScene();
-  m_scene.SetLastImportError(error);
+  m_state.SetLastImportError(error);
   return 1;
 }
 
 int CAssimpImportPath::FindTextureSlot(const CString& name) const {
-  CStringArray* names = m_scene.GetTextureNames();
+  CStringArray* names = m_textures.GetNames();
   for (int i = 0; i < names->GetSize(); ++i) {
     GLuint glName = 0;
-    if ((*names)[i] == name && m_scene.GetTextureGLName(i, &glName)) return i;
+    if ((*names)[i] == name && m_textures.GetGLName(i, &glName)) return i;
   }
   return -1;
 }
@@ -140,8 +142,7 @@ int CAssimpImportPath::LoadAssimpTextures(const char* path) {
         // The name keeps its backslashes in the table; the loader converts
         // them when it opens the file.
         const CString full = folder.IsEmpty() ? name : folder + "\\" + name;
-        if (m_scene.LoadTextureFile(full, name) < 0)
-          missing += (missing.IsEmpty() ? "\"" : ", \"") + name + "\"";
+        if (m_textures.LoadFile(full, name) < 0) missing += (missing.IsEmpty() ? "\"" : ", \"") + name + "\"";
       }
     }
     // The model still imports; the user learns which pictures it lacks.
@@ -149,7 +150,7 @@ int CAssimpImportPath::LoadAssimpTextures(const char* path) {
       CString note;
       note.Format("The model \"%s\" shows without pictures that could not be found or read: %s.", path,
                   missing.GetString());
-      m_scene.SetLastImportError(note);
+      m_state.SetLastImportError(note);
     }
     return 0;
   } catch (...) {
@@ -218,7 +219,7 @@ void CAssimpImportPath::SetAssimpMaterial(CQor3DObject* object, const aiMaterial
                                nullptr, nullptr, nullptr) == aiReturn_SUCCESS) {
         const int slot = FindTextureSlot(texture.C_Str());
         GLuint glName = 0;
-        if (slot >= 0 && m_scene.GetTextureGLName(slot, &glName)) {
+        if (slot >= 0 && m_textures.GetGLName(slot, &glName)) {
           object->RecordEnableTexture();
           object->RecordBindTexture(glName);
         } else {
@@ -226,7 +227,7 @@ void CAssimpImportPath::SetAssimpMaterial(CQor3DObject* object, const aiMaterial
         }
       }
     }
-    object->RecordBothShininess(m_scene.GetShininess());
+    object->RecordBothShininess(m_state.GetShininess());
   } catch (...) {
     // What was recorded stays; the walk goes on with the next mesh.
   }
@@ -252,7 +253,7 @@ void CAssimpImportPath::RecordNode(CQor3DObject* object, const aiScene* scene, c
     double f[3];
     for (int i = 0; i < 3; ++i)
       f[i] = CModelImporter::UnitFactor(static_cast<double>(g_importMax[i]) - g_importMin[i]);
-    const bool proportional = m_scene.IsProportionalImport();
+    const bool proportional = m_state.IsProportionalImport();
     const bool orient = object->IsOrientNormals();
     // The transformed walk and the remapped one scale every axis alike in a
     // proportional import.

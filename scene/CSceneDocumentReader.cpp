@@ -15,15 +15,13 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DEmbeddedFile.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 
 namespace {
 
 typedef CTypedPtrArray<CPtrArray, CQor3DAnimation*> AnimationArray;
 
-// A version-5 file stored the plain vertex-defined solid under code 9.
-constexpr int kOldSolidCode = 9;
-constexpr int kSolidCode = 16;
 constexpr int kBufferSize = 128 * 1024;
 
 [[noreturn]] void ThrowFormatError(int cause = CArchiveException::badIndex) {
@@ -133,7 +131,10 @@ void CSceneDocumentReader::ReadContent(const CString& path, AnimationArray* anim
       for (int i = 0; i < objectCount; ++i) {
         int code = 0;
         ar >> code;
-        if (version == kFirstBodyVersion && code == kOldSolidCode) code = kSolidCode;
+        // A version-5 file stored the plain vertex-defined solid under the
+        // code of the proportional one.
+        if (version == kFirstBodyVersion && code == CQor3DTypeCode::kProportionalVertexSolid)
+          code = CQor3DTypeCode::kVertexSolid;
         ObjectTree object(ReadObjectEntry(ar, version, code, textureSlots, 1), &CScene::DeleteObjectTree);
         m_scene.AddObject(object.get(), 0.0f, 0.0f, 0.0f, 0);
         CQor3DObject* placed = object.release();
@@ -174,7 +175,7 @@ void CSceneDocumentReader::ReadContent(const CString& path, AnimationArray* anim
 
 CQor3DObject* CSceneDocumentReader::ReadObjectEntry(CArchive& ar, int version, int code,
                                                     const std::vector<int>& textureSlots, int depth) {
-  if (m_scene.IsNestedTypeCode(code)) {
+  if (CQor3DTypeCode::IsNestedAnimation(code)) {
     CString name;
     if (version >= kNestedNameVersion) ar >> name;
     ObjectTree nested(ReadNestedBody(ar, code, depth), &CScene::DeleteObjectTree);
@@ -193,7 +194,10 @@ CQor3DObject* CSceneDocumentReader::ReadObjectEntry(CArchive& ar, int version, i
 std::vector<int> CSceneDocumentReader::ReadTextureSection(CArchive& ar, bool reuseSlots) {
   std::vector<int> slots;
   const int count = ReadBodyCount(ar);
+  // Not reserved: the count is the file's, and a damaged file would ask for
+  // gigabytes before its first record failed to read.
   for (int i = 0; i < count; ++i)
+    // NOLINTNEXTLINE(performance-inefficient-vector-operation)
     slots.push_back(reuseSlots ? ReuseOrExtract(ar, i) : ExtractEmbeddedFile(ar));
   return slots;
 }

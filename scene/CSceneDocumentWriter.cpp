@@ -14,6 +14,7 @@
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DEmbeddedFile.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 
 namespace {
@@ -107,13 +108,12 @@ void CSceneDocumentWriter::WriteBody(CArchive& ar, AnimationArray* animations, i
     CQor3DObject* object = written.GetAt(i);
     // The class of code 19 reports the code of the box it derives from.
     const bool childrenOnly = dynamic_cast<CQor3DAnimationObjectExt*>(object) != nullptr;
-    const int code =
-        childrenOnly ? m_scene.GetTypeId(CScene::kAnimationObjectExtPosition) : object->GetTypeCode();
+    const int code = childrenOnly ? CQor3DTypeCode::kNestedAnimationExt : object->GetTypeCode();
     ar << code;
     if (childrenOnly) {
       ar << object->GetName();
       WriteChildrenBody(ar, object, depth + 1, records);
-    } else if (m_scene.IsNestedTypeCode(code)) {
+    } else if (CQor3DTypeCode::IsNestedAnimation(code)) {
       ar << object->GetName();
       WriteBody(ar, object->GetAnimations(), depth + 1, records);
     } else {

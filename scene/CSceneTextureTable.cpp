@@ -118,7 +118,7 @@ bool CSceneTextureTable::IsFull() const {
   return m_ids.GetSize() >= CQor3DEmbeddedFile::kMaxFilesPerDocument;
 }
 
-int CSceneTextureTable::LoadFile(CString path, CString name) {
+int CSceneTextureTable::LoadFile(const CString& path, const CString& name) {
   if (IsFull()) return kTableFull;
   try {
     const int dot = path.ReverseFind('.');
@@ -135,7 +135,7 @@ int CSceneTextureTable::LoadFile(CString path, CString name) {
   }
 }
 
-int CSceneTextureTable::LoadViaTempCopy(CString sourcePath, CString name) {
+int CSceneTextureTable::LoadViaTempCopy(const CString& sourcePath, const CString& name) {
   try {
     const CString copyPath = NewTempFilePath("bmp");
     // A failed copy would leave an older file of that name to be loaded in
@@ -149,7 +149,7 @@ int CSceneTextureTable::LoadViaTempCopy(CString sourcePath, CString name) {
   }
 }
 
-int CSceneTextureTable::Load(CString loadPath, CString name) {
+int CSceneTextureTable::Load(const CString& loadPath, const CString& name) {
   int index = -1;
   try {
     std::unique_ptr<UINT> newCell(new UINT(0));
@@ -162,14 +162,14 @@ int CSceneTextureTable::Load(CString loadPath, CString name) {
     UINT* cell = newCell.get();
     if (index < 0) {
       index = m_ids.Add(cell);
-      newCell.release();  // the table holds it now
+      static_cast<void>(newCell.release());  // the table holds it now
       // Keep the name and path arrays in step with the ids whatever their
       // lengths were before.
       m_names.SetSize(index + 1);
       m_paths.SetSize(index + 1);
     } else {
       m_ids[index] = cell;
-      newCell.release();
+      static_cast<void>(newCell.release());  // the table holds it now
     }
     m_names[index] = name;
     m_paths[index] = loadPath;
@@ -224,7 +224,7 @@ int CSceneTextureTable::Load(CString loadPath, CString name) {
   }
 }
 
-BYTE* CSceneTextureTable::LoadImagePixels(CString path, int* width, int* height) {
+BYTE* CSceneTextureTable::LoadImagePixels(const CString& path, int* width, int* height) {
   try {
     // Orientation tags are ignored: the texture shows the pixels as stored.
     // Read through our file class, which opens only regular files: OpenCV
@@ -250,7 +250,7 @@ BYTE* CSceneTextureTable::LoadImagePixels(CString path, int* width, int* height)
   }
 }
 
-int CSceneTextureTable::FindOrLoad(CString fileName) {
+int CSceneTextureTable::FindOrLoad(const CString& fileName) {
   for (int i = 0; i < m_names.GetSize(); ++i) {
     // A free slot keeps no texture, whatever its name entry says.
     if (m_names[i] == fileName && i < m_ids.GetSize() && m_ids[i]) return i;

@@ -68,23 +68,25 @@ class CSceneTextureTable {
   // file). A file that
   // opens but does not decode still takes a slot, whose texture has no image,
   // so that a document's textures keep the indices they were saved with.
-  int LoadFile(CString path, CString name);
+  // The strings are read after the table has grown, so they are never the
+  // table's own entries (GetPaths, GetNames).
+  int LoadFile(const CString& path, const CString& name);
   static constexpr int kTableFull = -4;
   // Whether no slot is free and the table holds as many slots as a document
   // may carry files (CQor3DEmbeddedFile::kMaxFilesPerDocument).
   bool IsFull() const;
   // The index of the first taken slot loaded under that name, else LoadFile
   // with the name as path and name.
-  int FindOrLoad(CString fileName);
+  int FindOrLoad(const CString& fileName);
   // Decodes the file into a new mipmapped texture in a slot; -1 on error.
-  int Load(CString loadPath, CString name);
+  int Load(const CString& loadPath, const CString& name);
   // Copies the file into the table's folder and loads the copy; -2 when the
   // copy fails (also when there is no folder) or on error.
-  int LoadViaTempCopy(CString sourcePath, CString name);
+  int LoadViaTempCopy(const CString& sourcePath, const CString& name);
   // The image as 8-bit blue-green-red triples, bottom row first, each row
   // padded to a multiple of 4 bytes; free it with delete[]. Null (width and
   // height untouched) when the file cannot be decoded.
-  static BYTE* LoadImagePixels(CString path, int* width, int* height);
+  static BYTE* LoadImagePixels(const CString& path, int* width, int* height);
   // Frees one taken slot for the next load: its name becomes empty, its path
   // stays. False, changing nothing, for an index outside the table or a free
   // slot.

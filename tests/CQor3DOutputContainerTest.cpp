@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CQor3DDepartmentObject.h"
+#include "CQor3DTypeCode.h"
 #include "WidgetTestSupport.h"
 
 namespace {
@@ -31,7 +32,8 @@ class OutputContainerTest : public DisplayObjectTest {
 };
 
 TEST_F(OutputContainerTest, ANewContainerIsAnEmptyGreyColumnBox) {
-  auto* container = static_cast<CQor3DOutputContainer*>(scene->CreateObject(23));
+  auto* container =
+      static_cast<CQor3DOutputContainer*>(scene->CreateObject(CQor3DTypeCode::kOutputContainer));
   scene->AddObject(container, 0, 0, 0, 0);
   EXPECT_TRUE(container->IsColumn());
   EXPECT_EQ(container->GetBoxStyle(), 1);

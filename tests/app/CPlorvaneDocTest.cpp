@@ -14,7 +14,7 @@ TEST_F(DocumentTest, NewNamesTheFirstObjectTwoAndSkipsTakenNames) {
   AddCube("New Object 2");
   AddCube("New Object 3");
   EXPECT_EQ(m_doc->NextObjectName(), "New Object 4");
-  EXPECT_EQ(m_doc->m_nObjectCounter, 3);
+  EXPECT_EQ(m_doc->GetObjectCounter(), 3);
 }
 
 TEST_F(DocumentTest, NewKeepsTheSceneBeforeTheViewAndReplacesItAfter) {
@@ -22,8 +22,8 @@ TEST_F(DocumentTest, NewKeepsTheSceneBeforeTheViewAndReplacesItAfter) {
   CScene* first = alone.GetScene();
   ASSERT_TRUE(alone.OnNewDocument());
   EXPECT_EQ(alone.GetScene(), first);
-  ASSERT_EQ(alone.m_arrAnimations.GetSize(), 1);
-  EXPECT_EQ(alone.m_pCurrentAnimation->GetName(), "Initial Animation");
+  ASSERT_EQ(alone.GetAnimationCount(), 1);
+  EXPECT_EQ(alone.GetCurrentAnimation()->GetName(), "Initial Animation");
 
   // With the view there, New makes a new scene: the old one's objects go.
   AddCube("Box");
@@ -43,9 +43,9 @@ TEST_F(DocumentTest, RecordingWithTheInitialPositionsWritesSizeAndPosition) {
   cube->SetSizeY(3);
   cube->SetSizeZ(7);
   m_doc->GetScene()->SelectObject(cube);
-  m_doc->m_nSequenceIndex = -1;
+  m_doc->SetSequenceIndex(-1);
   m_doc->RecordSelectionPositions();
-  CQor3DAnimationInitialSpot* spot = m_doc->m_pCurrentAnimation->FindSpot(cube);
+  CQor3DAnimationInitialSpot* spot = m_doc->GetCurrentAnimation()->FindSpot(cube);
   ASSERT_NE(spot, nullptr);
   EXPECT_DOUBLE_EQ(spot->m_x, 4);
   EXPECT_DOUBLE_EQ(spot->m_y, 5);
@@ -66,7 +66,7 @@ TEST_F(DocumentTest, SaveAsThenOpenRoundTripsTheDocumentByteForByte) {
   EXPECT_EQ(m_frame->GetDocShell()->GetPathName(), wxString(path));
 
   ASSERT_TRUE(m_frame->GetDocShell()->OpenDocumentFile(path));
-  EXPECT_EQ(m_doc->m_nSequenceIndex, -1);
+  EXPECT_EQ(m_doc->GetSequenceIndex(), -1);
   EXPECT_EQ(m_frame->GetAnimationControllerDlg()->GetSelectedColumn(),
             CNewAnimationDefinitionDlg::kInitialColumn);
   const std::string again = File("again.3DQorAnimation");
@@ -123,8 +123,8 @@ TEST_F(DocumentTest, OpenThatFailsKeepsTheDocumentThatWasThere) {
 
   CQor3DObject* box = AddCube("Unsaved Box");
   CScene* scene = m_doc->GetScene();
-  CQor3DAnimation* current = m_doc->m_pCurrentAnimation;
-  m_doc->m_nSequenceIndex = 0;
+  CQor3DAnimation* current = m_doc->GetCurrentAnimation();
+  m_doc->SetSequenceIndex(0);
   for (const std::string& path : {damaged, File("missing.3DQorAnimation")}) {
     SCOPED_TRACE(path);
     MessageBoxRecorder boxes;
@@ -133,10 +133,10 @@ TEST_F(DocumentTest, OpenThatFailsKeepsTheDocumentThatWasThere) {
     EXPECT_EQ(m_doc->GetScene(), scene);
     ASSERT_EQ(scene->GetObjectList()->GetSize(), 1.0);
     EXPECT_EQ(scene->GetObjectList()->GetAt(0.0), box);
-    ASSERT_EQ(m_doc->m_arrAnimations.GetSize(), 1);
-    EXPECT_EQ(m_doc->m_pCurrentAnimation, current);
+    ASSERT_EQ(m_doc->GetAnimationCount(), 1);
+    EXPECT_EQ(m_doc->GetCurrentAnimation(), current);
     EXPECT_NE(current->FindSpot(box), nullptr);
-    EXPECT_EQ(m_doc->m_nSequenceIndex, 0);
+    EXPECT_EQ(m_doc->GetSequenceIndex(), 0);
     ASSERT_EQ(m_frame->GetAnimationCombo()->GetCount(), 1u);
   }
   // The kept document still saves whole.
@@ -154,7 +154,7 @@ TEST_F(DocumentTest, AFileWithoutAnimationsLeavesNoneCurrentAndNewFillsTheCombo)
     scene.WriteContentToFile(path.c_str(), nullptr);
   }
   ASSERT_TRUE(m_frame->GetDocShell()->OpenDocumentFile(path));
-  EXPECT_EQ(m_doc->m_pCurrentAnimation, nullptr);
+  EXPECT_EQ(m_doc->GetCurrentAnimation(), nullptr);
   EXPECT_EQ(m_frame->GetAnimationCombo()->GetCount(), 0u);
   MessageBoxRecorder boxes;
   m_doc->RecordSelectionPositions();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CQor3DAnimationObjectExt.h"
+#include "CQor3DTypeCode.h"
 #include "CommandIds.h"
 #include "DocumentFixture.h"
 
@@ -13,7 +14,7 @@ using NestedObjectsTest = DocumentTest;
 TEST_F(NestedObjectsTest, ACode19ObjectsChildrenKeepTheirOffsetsThroughSaveAndOpen) {
   m_view->MakeCurrent();
   CScene* scene = m_doc->GetScene();
-  CQor3DObject* holder = scene->CreateObject(19);
+  CQor3DObject* holder = scene->CreateObject(CQor3DTypeCode::kNestedAnimationExt);
   holder->SetName("Holder");
   scene->AddObject(holder, 5, 1, 7, 0);
   struct Child {
@@ -21,7 +22,8 @@ TEST_F(NestedObjectsTest, ACode19ObjectsChildrenKeepTheirOffsetsThroughSaveAndOp
     const char* name;
     double offset[3];
   };
-  const Child children[] = {{2, "Ball", {2, 0.5, 0}}, {4, "Box", {-1, 1, 3}}};
+  const Child children[] = {{CQor3DTypeCode::kSphere, "Ball", {2, 0.5, 0}},
+                            {CQor3DTypeCode::kCube, "Box", {-1, 1, 3}}};
   for (const Child& c : children) {
     CQor3DObject* child = scene->CreateObject(c.type);
     child->SetName(c.name);
