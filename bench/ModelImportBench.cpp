@@ -1,62 +1,45 @@
 #include <assimp/cimport.h>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
-#include <cstdio>
-#include <fstream>
-#include <map>
+#include <ctime>
 #include <memory>
 #include <string>
 
 #include "CAssimpImportPath.h"
+#include "CQor3DGLCommand.h"
+#include "CQor3DRecordPool.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
-#include "CTempFolder.h"
+#include "GeneratedModels.h"
 #include "OffscreenContext.h"
 
-// Importing OBJ models of 10k, 100k and 1M triangles: Assimp's own read with
-// the import's post-processing, beside a first import into a fresh scene
-// (read, record, compile, copy to the instance) and a repeat import that
-// finds the template.
+// Importing models: Assimp's own read of the file with the import's
+// post-processing, beside a first import into a fresh scene (read, record,
+// compile, make the instance) and a repeat import that finds the template;
+// the ratio of the two first reads, format by format, measured in turn in
+// every iteration; and what each further copy of an imported model costs
+// in memory.
 
 namespace {
 
-// A grid of quads, two triangles each, with normals: triangles / 2 quads.
-std::string ModelPath(int triangles) {
-  static std::map<int, std::string> written;
-  auto found = written.find(triangles);
-  if (found != written.end()) return found->second;
-  std::string path =
-      std::string(CTempFolder::Path().GetString()) + "bench-" + std::to_string(triangles) + ".obj";
-  const int side = 1;
-  int columns = 1;
-  while (columns * columns * 2 < triangles) ++columns;
-  const int rows = triangles / 2 / columns;
-  std::ofstream out(path, std::ios::trunc);
-  char line[96];
-  for (int r = 0; r <= rows; ++r)
-    for (int c = 0; c <= columns; ++c) {
-      std::snprintf(line, sizeof(line), "v %d %d %g\n", c * side, r * side, 0.01 * ((r * 7 + c * 3) % 13));
-      out << line;
-    }
-  out << "vn 0 0 1\n";
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c) {
-      const int a = r * (columns + 1) + c + 1;
-      const int b = a + 1;
-      const int d = a + columns + 1;
-      const int e = d + 1;
-      std::snprintf(line, sizeof(line), "f %d//1 %d//1 %d//1\nf %d//1 %d//1 %d//1\n", a, b, e, a, e, d);
-      out << line;
-    }
-  written[triangles] = path;
-  return path;
+using generated_models::Format;
+using generated_models::ModelPath;
+
+// The processor time of this thread, in seconds: both reads run on it alone,
+// so that other work on a busy machine does not count (the wall clock of a
+// loaded machine varies by more than the difference measured).
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 void BM_AssimpImport(benchmark::State& state) {
-  const std::string path = ModelPath(static_cast<int>(state.range(0)));
+  const std::string path = ModelPath(Format::kObj, static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    const aiScene* scene = aiImportFile(path.c_str(), CAssimpImportPath::kPostProcessFlags);
+    const aiScene* scene = aiImportFile(path.c_str(), CAssimpImportPath::kFullPostProcessFlags);
     benchmark::DoNotOptimize(scene);
     aiReleaseImport(scene);
   }
@@ -65,12 +48,12 @@ void BM_AssimpImport(benchmark::State& state) {
 
 void BM_ImportFileFirst(benchmark::State& state) {
   if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no OpenGL context");
-  const std::string path = ModelPath(static_cast<int>(state.range(0)));
+  const std::string path = ModelPath(Format::kObj, static_cast<int>(state.range(0)));
   size_t commands = 0;
   for (auto _ : state) {
     CScene scene;
     std::unique_ptr<CQor3DObject> instance(scene.ImportFile(path.c_str(), 0));
-    commands = instance->GetCommands().GetSize();
+    commands = static_cast<const CQor3DObject&>(*instance).GetCommands().GetSize();
     state.PauseTiming();
     instance.reset();
     state.ResumeTiming();
@@ -81,7 +64,7 @@ void BM_ImportFileFirst(benchmark::State& state) {
 
 void BM_ImportFileRepeat(benchmark::State& state) {
   if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no OpenGL context");
-  const std::string path = ModelPath(static_cast<int>(state.range(0)));
+  const std::string path = ModelPath(Format::kObj, static_cast<int>(state.range(0)));
   CScene scene;
   delete scene.ImportFile(path.c_str(), 0);
   for (auto _ : state) {
@@ -91,8 +74,130 @@ void BM_ImportFileRepeat(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Assimp's read of the file with the given steps, in this thread's
+// processor time.
+double AssimpSeconds(const std::string& path, unsigned int steps) {
+  const double start = ThreadSeconds();
+  const aiScene* read = aiImportFile(path.c_str(), steps);
+  benchmark::DoNotOptimize(read);
+  aiReleaseImport(read);
+  return ThreadSeconds() - start;
+}
+
+// The first import of a file (into a scene that has not read it) beside
+// Assimp's aiImportFile of the same file with the post-processing the import
+// was made with, the yardstick, measured in turn in every iteration (the
+// order turns), so that all see the same machine, each in this thread's
+// processor time. The time reported is the import's; "ratio" is the
+// import's time over the yardstick's. Beside them, Assimp's read with the
+// steps the import runs now ("assimp_pared_ms"), and the import's time over
+// that ("ratio_pared"): what recording and compiling add to the read. Run
+// with --benchmark_repetitions to get the medians.
+void ImportBesideAssimp(benchmark::State& state, Format format) {
+  if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no OpenGL context");
+  const std::string path = ModelPath(format, static_cast<int>(state.range(0)));
+  if (path.empty()) return state.SkipWithError("the model cannot be written in this format");
+  double assimp = 0.0, pared = 0.0, ours = 0.0;
+  int first = 0;
+  for (auto _ : state) {
+    auto scene = std::make_unique<CScene>();
+    double yardstick = 0.0, paredRead = 0.0, import = 0.0;
+    for (int turn = 0; turn < 3; ++turn) {
+      switch ((first + turn) % 3) {
+        case 0:
+          yardstick = AssimpSeconds(path, CAssimpImportPath::kFullPostProcessFlags);
+          break;
+        case 1:
+          paredRead = AssimpSeconds(path, CAssimpImportPath::kPostProcessFlags);
+          break;
+        default: {
+          const double start = ThreadSeconds();
+          std::unique_ptr<CQor3DObject> instance(scene->ImportFile(path.c_str(), 0));
+          import = ThreadSeconds() - start;
+          if (!instance || instance->GetTypeCode() == 4) state.SkipWithError("the import failed");
+          break;
+        }
+      }
+    }
+    first = (first + 1) % 3;
+    scene.reset();
+    state.SetIterationTime(import);
+    assimp += yardstick;
+    pared += paredRead;
+    ours += import;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["assimp_ms"] = 1000.0 * assimp / n;
+  state.counters["assimp_pared_ms"] = 1000.0 * pared / n;
+  state.counters["import_ms"] = 1000.0 * ours / n;
+  state.counters["ratio"] = assimp > 0.0 ? ours / assimp : 0.0;
+  state.counters["ratio_pared"] = pared > 0.0 ? ours / pared : 0.0;
+}
+
+void BM_ImportBesideAssimp_OBJ(benchmark::State& state) { ImportBesideAssimp(state, Format::kObj); }
+void BM_ImportBesideAssimp_DAE(benchmark::State& state) { ImportBesideAssimp(state, Format::kDae); }
+void BM_ImportBesideAssimp_STL(benchmark::State& state) { ImportBesideAssimp(state, Format::kStl); }
+void BM_ImportBesideAssimp_DXF(benchmark::State& state) { ImportBesideAssimp(state, Format::kDxf); }
+void BM_ImportBesideAssimp_3DS(benchmark::State& state) { ImportBesideAssimp(state, Format::k3ds); }
+
+// The heap in use, the OpenGL driver's lists included (it allocates them
+// from the same heap), less the slabs the commands' pool keeps empty for
+// later commands.
+double HeapMegabytes() {
+  const struct mallinfo2 info = mallinfo2();
+  const double kept = static_cast<double>(CQor3DGLCommand::GetPool().GetKeptSlabCount()) *
+                      static_cast<double>(CQor3DRecordPool::kSlabBytes);
+  return (static_cast<double>(info.uordblks + info.hblkhd) - kept) / (1024.0 * 1024.0);
+}
+
+// What the first import of a model costs in memory (its template, compiled
+// list and first instance), what a second copy costs, and, as the yardstick
+// measured in the same run, what a copy costs that holds commands of its
+// own (as every copy did before the instances shared their template's).
+void BM_ImportCopyMemory(benchmark::State& state) {
+  if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no OpenGL context");
+  const std::string path = ModelPath(Format::kObj, static_cast<int>(state.range(0)));
+  double first = 0.0, second = 0.0, own = 0.0;
+  for (auto _ : state) {
+    auto scene = std::make_unique<CScene>();
+    malloc_trim(0);
+    const double start = HeapMegabytes();
+    std::unique_ptr<CQor3DObject> a(scene->ImportFile(path.c_str(), 0));
+    const double afterFirst = HeapMegabytes();
+    std::unique_ptr<CQor3DObject> b(scene->ImportFile(path.c_str(), 0));
+    const double afterSecond = HeapMegabytes();
+    std::unique_ptr<CQor3DObject> c(scene->ImportFile(path.c_str(), 0));
+    c->GetCommands();  // asked for to change them: a copy of its own
+    const double afterOwn = HeapMegabytes();
+    first = afterFirst - start;
+    second = afterSecond - afterFirst;
+    own = afterOwn - afterSecond;
+    state.PauseTiming();
+    a.reset();
+    b.reset();
+    c.reset();
+    scene.reset();
+    state.ResumeTiming();
+  }
+  state.counters["first_MB"] = first;
+  state.counters["second_copy_MB"] = second;
+  state.counters["own_copy_MB"] = own;
+  state.counters["second_over_first"] = first > 0.0 ? second / first : 0.0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_AssimpImport)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportFileFirst)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportFileRepeat)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBesideAssimp_OBJ)
+    ->Arg(20000)
+    ->Arg(200000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBesideAssimp_DAE)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBesideAssimp_STL)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBesideAssimp_DXF)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBesideAssimp_3DS)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCopyMemory)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);

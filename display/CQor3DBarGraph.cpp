@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "CQor3DPrimitiveRecorder.h"
 #include "CQor3DTypeCode.h"
 
 namespace {
@@ -46,23 +47,61 @@ void CQor3DBarGraph::SetOrientation(int orientation) {
 }
 
 void CQor3DBarGraph::BuildGeometry() {
-  GLUquadric* q = m_ownQuadric;
-  auto cylinder = [q](double base, double top, double height) {
-    if (q) gluCylinder(q, base, top, height, kSlices, kStacks);
-  };
-  // Each part is placed from the bottom of the scale, between a push and a
-  // pop of its own.
-  auto part = [](double y, double turnX, auto draw) {
-    glPushMatrix();
-    glTranslated(0.0, y, 0.0);
-    glRotated(turnX, 1.0, 0.0, 0.0);
-    draw();
-    glPopMatrix();
-  };
-  const double v = m_value;
+  if (UpdateParts()) {
+    m_parts.Call();
+    return;
+  }
+  // Inside another list before the parts could be compiled: drawn into it.
+  DrawScale();
+  DrawBar();
+  DrawRodAndLabels();
+}
 
-  const bool textured = CQor3DWidgetSupport::BeginBodyColor(m_textureTable, m_textureId, m_color, m_alpha);
-  // Lying, the scale is drawn along Y and turned onto X.
+void CQor3DBarGraph::RebuildDisplayLists() {
+  // The parts first: the geometry list calls them, and no other list can be
+  // compiled while it is open.
+  UpdateParts();
+  CQor3DSkewObject2::RebuildDisplayLists();
+}
+
+bool CQor3DBarGraph::UpdateParts() {
+  // Everything the scale and the bar are drawn from.
+  GLuint texture = 0;
+  const bool textured = CQor3DPrimitiveRecorder::LookUpTexture(m_textureTable, m_textureId, &texture);
+  CQor3DWidgetParts::Key body;
+  body.Add(m_color).Add(m_alpha).Add(textured).Add(texture).Add(m_orientation);
+  body.Add(m_auxColor).Add(m_auxVector);
+  body.Add(m_labels[0]).Add(m_labels[1]).Add(m_labels[2]).Add(m_glyphMetrics).Add(m_fontListBase);
+  CQor3DWidgetSupport::AddLabelPlacementKey(*this, body);
+  CQor3DWidgetParts::Key bar;
+  bar.Add(m_value);
+  return m_parts.Update(
+      body, [this] { DrawScale(); }, bar, [this] { DrawBar(); }, [this] { DrawRodAndLabels(); });
+}
+
+namespace {
+
+void Cylinder(GLUquadric* q, double base, double top, double height) {
+  if (q) gluCylinder(q, base, top, height, kSlices, kStacks);
+}
+
+// A part placed from the bottom of the scale, between a push and a pop of
+// its own.
+template <class Draw>
+void Part(double y, double turnX, Draw draw) {
+  glPushMatrix();
+  glTranslated(0.0, y, 0.0);
+  glRotated(turnX, 1.0, 0.0, 0.0);
+  draw();
+  glPopMatrix();
+}
+
+}  // namespace
+
+void CQor3DBarGraph::DrawScale() {
+  CQor3DWidgetSupport::BeginBodyColor(m_textureTable, m_textureId, m_color, m_alpha);
+  // Lying, the scale is drawn along Y and turned onto X; the turn lasts to
+  // the end of the rod.
   if (!m_orientation) {
     glPushMatrix();
     glRotated(-90.0, 0.0, 0.0, 1.0);
@@ -72,24 +111,33 @@ void CQor3DBarGraph::BuildGeometry() {
     glTranslated(0.0, 0.09 * i - 0.5, 0.0);
     glRotated(90.0, 0.0, 1.0, 0.0);
     if (!m_orientation) glRotated(180.0, 1.0, 0.0, 0.0);
-    cylinder(0.01, 0.01, i % 5 == 0 ? 0.3 : 0.15);
+    Cylinder(m_ownQuadric, 0.01, 0.01, i % 5 == 0 ? 0.3 : 0.15);
     glPopMatrix();
   }
-  part(-0.5, -90.0, [&] {  // bar
-    if (v != 0.0) cylinder(0.3, 0.3, 0.9 * v);
+}
+
+void CQor3DBarGraph::DrawBar() {
+  GLUquadric* q = m_ownQuadric;
+  const double v = m_value;
+  Part(-0.5, -90.0, [&] {  // bar
+    if (v != 0.0) Cylinder(q, 0.3, 0.3, 0.9 * v);
   });
-  part(-0.5, -90.0, [&] { cylinder(0.1, 0.3, 0.0); });  // bottom ring
-  part(-0.5 + 0.9 * v, 90.0, [&] {                      // top cap
-    if (v != 0.0) cylinder(0.0, 0.3, 0.0);
+  Part(-0.5, -90.0, [&] { Cylinder(q, 0.1, 0.3, 0.0); });  // bottom ring
+  Part(-0.5 + 0.9 * v, 90.0, [&] {                         // top cap
+    if (v != 0.0) Cylinder(q, 0.0, 0.3, 0.0);
   });
-  if (textured) glDisable(GL_TEXTURE_2D);
+}
+
+void CQor3DBarGraph::DrawRodAndLabels() {
+  GLUquadric* q = m_ownQuadric;
+  if (CQor3DWidgetSupport::HasBodyTexture(m_textureTable, m_textureId)) glDisable(GL_TEXTURE_2D);
   CQor3DWidgetSupport::SetDetailColor(m_auxColor);
-  part(0.4, 90.0, [&] { cylinder(0.0, 0.1, 0.0); });  // rod top
-  part(0.0, 90.0, [&] {                               // rod, from 0.4 down to -0.5
+  Part(0.4, 90.0, [&] { Cylinder(q, 0.0, 0.1, 0.0); });  // rod top
+  Part(0.0, 90.0, [&] {                                  // rod, from 0.4 down to -0.5
     glTranslated(0.0, 0.0, -0.4);
-    cylinder(0.1, 0.1, 0.9);
+    Cylinder(q, 0.1, 0.1, 0.9);
   });
-  part(-0.5, -90.0, [&] { cylinder(0.0, 0.1, 0.0); });  // rod bottom
+  Part(-0.5, -90.0, [&] { Cylinder(q, 0.0, 0.1, 0.0); });  // rod bottom
   if (!m_orientation) glPopMatrix();
 
   CQor3DWidgetSupport::MeasureLabels(m_labels, m_labelExtents, 3, m_glyphMetrics, m_textChanged);

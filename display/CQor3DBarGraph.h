@@ -3,6 +3,7 @@
 #include <GL/glu.h>
 
 #include "CQor3DSkewObject2.h"
+#include "CQor3DWidgetParts.h"
 #include "CQor3DWidgetSupport.h"
 
 // A value from 0 to 1 shown as a thick bar growing along a thin rod over a
@@ -17,8 +18,13 @@ class CQor3DBarGraph : public CQor3DSkewObject2 {
   CQor3DBarGraph();
   ~CQor3DBarGraph() override;
 
-  // Emits the scale, bar, rod and labels.
+  // Emits the scale, bar, rod and labels: calls of the scale's and the bar's
+  // lists, compiled first where they changed; inside a list opened before
+  // they could be, the shapes themselves.
   void BuildGeometry() override;
+  // The bar's and the scale's lists first, each only when what it shows
+  // changed, then the base's rebuild.
+  void RebuildDisplayLists() override;
   void GetLocalBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4, CVector3D* c5,
                           CVector3D* c6, CVector3D* c7, CVector3D* c8) override;
   // Takes only 0..1; anything else, a NaN included, changes nothing.
@@ -44,4 +50,15 @@ class CQor3DBarGraph : public CQor3DSkewObject2 {
   CString m_labels[3];
   CQor3DWidgetSupport::Extent m_labelExtents[3];
   bool m_orientation = false;
+  CQor3DWidgetParts m_parts;
+
+ private:
+  // Compiles the parts that changed; false when they could not be.
+  bool UpdateParts();
+  // The bar graph in the order it is drawn: the scale in the body colour,
+  // the bar with its ring and cap in the colour the scale leaves, the rod in
+  // the detail colour and the labels.
+  void DrawScale();
+  void DrawBar();
+  void DrawRodAndLabels();
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CQor3DObject.h"
+#include "CQor3DShapeDrawer.h"
 
 // A connection links a start point, the object's position, to an end point of
 // its own, and is drawn as a conveyor-like body in one of eight styles along
@@ -180,4 +181,7 @@ class CQor3DConnection : public CQor3DObject {
   int m_bottomFaceTextureId = -1;
   double m_supportBaseLevel = 0.0;         // world height the legs reach down to
   double m_endPoint[3] = {0.0, 0.5, 0.5};  // y stored 0.5 above the y given
+  // The spheres and cylinders of the bodies drawn anew on every frame (the
+  // robots'); compiled into the geometry list they are tessellated.
+  CQor3DShapeDrawer m_shapes;
 };

@@ -100,7 +100,7 @@ void CQor3DConnection::DrawRollerBody(double radius, double y, double pitch) {
     glPushMatrix();
     glTranslated(-r / 2.0, y, z);
     glRotated(90.0, 0.0, 1.0, 0.0);
-    if (m_quadric) gluCylinder(m_quadric, radius, radius, w - 2.0 * o, 40, 4);
+    m_shapes.Cylinder(m_quadric, radius, radius, w - 2.0 * o, 40, 4);
     glPopMatrix();
   };
   const int count = DrawnRollerCount();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "CQor3DPrimitiveRecorder.h"
 #include "CQor3DTypeCode.h"
 #include "CQor3DVertex.h"
 
@@ -56,31 +57,69 @@ void CQor3DGauge::SetLabel3(const CString& label) {
 }
 
 void CQor3DGauge::BuildGeometry() {
-  GLUquadric* q = m_ownQuadric;
-  auto cylinder = [q](double base, double top, double height) {
-    if (q) gluCylinder(q, base, top, height, kSlices, kStacks);
-  };
-  auto pushed = [](auto steps) {
-    glPushMatrix();
-    steps();
-    glPopMatrix();
-  };
+  if (UpdateParts()) {
+    m_parts.Call();
+    return;
+  }
+  // Inside another list before the parts could be compiled: drawn into it.
+  DrawDial();
+  DrawNeedle();
+  DrawLabels();
+}
 
+void CQor3DGauge::RebuildDisplayLists() {
+  // The parts first: the geometry list calls them, and no other list can be
+  // compiled while it is open.
+  UpdateParts();
+  CQor3DSkewObject2::RebuildDisplayLists();
+}
+
+bool CQor3DGauge::UpdateParts() {
+  // Everything the dial and the needle are drawn from.
+  GLuint texture = 0;
+  const bool textured = CQor3DPrimitiveRecorder::LookUpTexture(m_textureTable, m_textureId, &texture);
+  CQor3DWidgetParts::Key dial;
+  dial.Add(m_color).Add(m_alpha).Add(m_auxColor).Add(m_auxVector).Add(textured).Add(texture);
+  dial.Add(m_labels[0]).Add(m_labels[1]).Add(m_labels[2]).Add(m_glyphMetrics).Add(m_fontListBase);
+  CQor3DWidgetSupport::AddLabelPlacementKey(*this, dial);
+  CQor3DWidgetParts::Key needle;
+  needle.Add(m_value);
+  return m_parts.Update(
+      dial, [this] { DrawDial(); }, needle, [this] { DrawNeedle(); }, [this] { DrawLabels(); });
+}
+
+namespace {
+
+void Cylinder(GLUquadric* q, double base, double top, double height) {
+  if (q) gluCylinder(q, base, top, height, kSlices, kStacks);
+}
+
+template <class Steps>
+void Pushed(Steps steps) {
+  glPushMatrix();
+  steps();
+  glPopMatrix();
+}
+
+}  // namespace
+
+void CQor3DGauge::DrawDial() {
+  GLUquadric* q = m_ownQuadric;
   const bool textured = CQor3DWidgetSupport::BeginBodyColor(m_textureTable, m_textureId, m_color, m_alpha);
-  pushed([&] {  // back disc
+  Pushed([&] {  // back disc
     glTranslated(0.0, 0.0, -0.5);
-    cylinder(0.0, 0.45, 0.0);
+    Cylinder(q, 0.0, 0.45, 0.0);
   });
-  pushed([&] {  // dial face
+  Pushed([&] {  // dial face
     glTranslated(0.0, 0.0, -0.15);
-    cylinder(0.45, 0.0, 0.0);
+    Cylinder(q, 0.45, 0.0, 0.0);
   });
-  pushed([&] {  // shaft
+  Pushed([&] {  // shaft
     glTranslated(0.0, 0.0, -0.25);
-    cylinder(0.05, 0.05, 0.35);
+    Cylinder(q, 0.05, 0.05, 0.35);
   });
   CQor3DWidgetSupport::SetDetailColor(m_auxColor);
-  pushed([&] {  // rim, still under the texture
+  Pushed([&] {  // rim, still under the texture
     glTranslated(0.0, 0.0, -0.25);
     glScaled(1.0, 1.0, 5.0);
     DrawRimTorus(25, 25);
@@ -89,29 +128,22 @@ void CQor3DGauge::BuildGeometry() {
   CQor3DWidgetSupport::SetDetailColor(m_auxColor);
 
   for (int i = 0; i <= 10; ++i) {
-    pushed([&] {  // tick i, pointing to the centre
+    Pushed([&] {  // tick i, pointing to the centre
       glRotated(25.0, 0.0, 0.0, 1.0);
       glRotated(-i * kTickStep, 0.0, 0.0, 1.0);
       glTranslated(-0.42, 0.0, -0.15);
       glRotated(90.0, 0.0, 1.0, 0.0);
-      cylinder(0.04, 0.0, 0.04);
-      cylinder(0.0, 0.04, 0.0);
+      Cylinder(q, 0.04, 0.0, 0.04);
+      Cylinder(q, 0.0, 0.04, 0.0);
     });
   }
-  pushed([&] {  // hub
+  Pushed([&] {  // hub
     glTranslated(0.0, 0.0, 0.1);
     if (q) gluSphere(q, 0.05, 40, 40);
   });
-  pushed([&] {  // needle
-    glTranslated(0.0, 0.0, 0.1);
-    glRotated(-m_value * kFullSweep, 0.0, 0.0, 1.0);
-    glRotated(25.0, 0.0, 0.0, 1.0);
-    glRotated(-90.0, 0.0, 1.0, 0.0);
-    cylinder(0.05, 0.035, 0.15);
-    glTranslated(0.0, 0.0, 0.15);
-    cylinder(0.06, 0.0, 0.075);
-  });
+}
 
+void CQor3DGauge::DrawLabels() {
   CQor3DWidgetSupport::MeasureLabels(m_labels, m_labelExtents, 3, m_glyphMetrics, m_textChanged);
   if (!CQor3DWidgetSupport::CanPlaceLabels(*this)) return;
   struct Placement {
@@ -122,12 +154,25 @@ void CQor3DGauge::BuildGeometry() {
   static const Placement kPlacements[3] = {
       {0, 0.0, 0.3, 0.08, 1}, {2, 0.32, -0.15, 0.1, 2}, {1, 0.0, -0.3, 0.12, 1}};
   for (const Placement& p : kPlacements) {
-    pushed([&] {
+    Pushed([&] {
       CQor3DWidgetSupport::SetTextColor(m_auxVector);
       const CQor3DWidgetSupport::Extent& extent = m_labelExtents[p.label];
       DrawLabelAt(m_labels[p.label], extent.width, extent.height, 0.1, p.x, p.y, 0.01, p.scale, p.alignment);
     });
   }
+}
+
+void CQor3DGauge::DrawNeedle() {
+  GLUquadric* q = m_ownQuadric;
+  Pushed([&] {
+    glTranslated(0.0, 0.0, 0.1);
+    glRotated(-m_value * kFullSweep, 0.0, 0.0, 1.0);
+    glRotated(25.0, 0.0, 0.0, 1.0);
+    glRotated(-90.0, 0.0, 1.0, 0.0);
+    Cylinder(q, 0.05, 0.035, 0.15);
+    glTranslated(0.0, 0.0, 0.15);
+    Cylinder(q, 0.06, 0.0, 0.075);
+  });
 }
 
 void CQor3DGauge::DrawRimTorus(int tubeSegments, int ringSegments) {

@@ -3,6 +3,7 @@
 #include <GL/glu.h>
 
 #include "CQor3DSkewObject2.h"
+#include "CQor3DWidgetParts.h"
 #include "CQor3DWidgetSupport.h"
 
 // A value from 0 to 1 shown as a needle over a dial of eleven ticks, type code
@@ -16,8 +17,13 @@ class CQor3DGauge : public CQor3DSkewObject2 {
   CQor3DGauge();
   ~CQor3DGauge() override;
 
-  // Emits the dial, rim, ticks, hub, needle and labels.
+  // Emits the dial, rim, ticks, hub, needle and labels: calls of the dial's
+  // and the needle's lists, compiled first where they changed; inside a
+  // list opened before they could be, the shapes themselves.
   void BuildGeometry() override;
+  // The needle's and the dial's lists first, each only when what it shows
+  // changed, then the base's rebuild.
+  void RebuildDisplayLists() override;
   void GetLocalBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4, CVector3D* c5,
                           CVector3D* c6, CVector3D* c7, CVector3D* c8) override;
   // Takes only 0..1; anything else, a NaN included, changes nothing.
@@ -48,8 +54,16 @@ class CQor3DGauge : public CQor3DSkewObject2 {
   double m_value = 0.0;
   CString m_labels[3];
   CQor3DWidgetSupport::Extent m_labelExtents[3];
+  CQor3DWidgetParts m_parts;
 
  private:
+  // Compiles the parts that changed; false when they could not be.
+  bool UpdateParts();
+  // The gauge in the order it is drawn: the dial up to the hub, the needle
+  // in the detail colour the dial leaves, the labels.
+  void DrawDial();
+  void DrawNeedle();
+  void DrawLabels();
   // The steps that undo the gauge's and its container's sizes before a label
   // is drawn, about the label's own anchor.
   void UndoSizesForLabel();

@@ -153,6 +153,19 @@ void CQor3DOutputContainer::FitGauge(CQor3DObject* gauge) {
   }
 }
 
+void CQor3DOutputContainer::RebuildDisplayLists() {
+  // The gauges and bar graphs compile what changed in their parts now, at
+  // the sizes the layout gives them: the container's list calls the parts,
+  // and cannot compile them while it is open itself.
+  for (int i = 0; i < m_outputs.GetSize(); ++i) {
+    CQor3DObject* w = m_outputs[i];
+    const int type = w->GetTypeCode();
+    if (type == CQor3DTypeCode::kGauge) FitGauge(w);
+    if (type == CQor3DTypeCode::kGauge || type == CQor3DTypeCode::kBarGraph) w->RefreshDisplayLists();
+  }
+  CQor3DSkewObject2::RebuildDisplayLists();
+}
+
 void CQor3DOutputContainer::BuildGeometry() {
   glPushMatrix();
   glRotated(-90.0, 1.0, 0.0, 0.0);

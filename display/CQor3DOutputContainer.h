@@ -29,6 +29,10 @@ class CQor3DOutputContainer : public CQor3DSkewObject2 {
   void SetGlyphMetrics(GLYPHMETRICSFLOAT* metrics) override;
   // Every widget in its cell, then the box.
   void BuildGeometry() override;
+  // Has the gauges and bar graphs compile their parts first, so that the
+  // list calls them: a new value compiles only the widget's value part and
+  // this list of calls.
+  void RebuildDisplayLists() override;
   void GetLocalBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4, CVector3D* c5,
                           CVector3D* c6, CVector3D* c7, CVector3D* c8) override;
   // The base object's reset (not the skewed box's), then a column with the

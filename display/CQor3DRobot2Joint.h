@@ -127,6 +127,11 @@ class CQor3DRobot2Joint : public CQor3DRobotObject {
   void TextureOn(int id);
   void TextureOff(int id);
   void JointColor() const;
+  // The style's spheres and cylinders, with the arm's slices and stacks; a
+  // rod is a cylinder along +Z of the frame standing at (x, y).
+  void Sphere(double radius);
+  void Cylinder(double base, double top, double height);
+  void Rod(double x, double y, double radius, double height);
   void SelectFrameStyle(int style);
   // One loader: the import turned by the angles; a result's shared list goes
   // to the part through the setter and the result joins the children.

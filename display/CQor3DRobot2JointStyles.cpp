@@ -1,6 +1,7 @@
 // CQor3DRobot2Joint: the ten drawing styles and their selectors. The arm is
 // drawn inside the connection's transform, anew on every frame, so every
-// change of angle, size, colour, gripper or style shows on the next frame.
+// change of angle, size, colour, gripper or style shows on the next frame;
+// its spheres and cylinders are called from the shared shape lists.
 //
 // r is the joint radius and L the link length. Styles 2 to 9 are open frames:
 // each link a bundle of rods, the second ending in two or four cone-shaped
@@ -144,25 +145,18 @@ void CQor3DRobot2Joint::TextureOff(int id) {
 
 void CQor3DRobot2Joint::JointColor() const { GLColor(m_jointColor); }
 
-namespace {
+void CQor3DRobot2Joint::Sphere(double radius) { m_shapes.Sphere(m_quadric, radius, kSlices, kStacks); }
 
-void Sphere(GLUquadric* quadric, double radius) {
-  if (quadric) gluSphere(quadric, radius, kSlices, kStacks);
+void CQor3DRobot2Joint::Cylinder(double base, double top, double height) {
+  m_shapes.Cylinder(m_quadric, base, top, height, kSlices, kStacks);
 }
 
-void Cylinder(GLUquadric* quadric, double base, double top, double height) {
-  if (quadric) gluCylinder(quadric, base, top, height, kSlices, kStacks);
-}
-
-// A rod of the radius along +Z of the frame, standing at (x, y).
-void Rod(GLUquadric* quadric, double x, double y, double radius, double height) {
+void CQor3DRobot2Joint::Rod(double x, double y, double radius, double height) {
   glPushMatrix();
   glTranslated(x, y, 0.0);
-  Cylinder(quadric, radius, radius, height);
+  Cylinder(radius, radius, height);
   glPopMatrix();
 }
-
-}  // namespace
 
 // Styles 1 to 9 begin alike: a pushed matrix turned into the first link's
 // frame and the shoulder joint, left under the bottom texture.
@@ -172,7 +166,7 @@ void CQor3DRobot2Joint::BeginShoulder() {
   glRotated(m_shoulderAngle, 1.0, 0.0, 0.0);
   JointColor();
   TextureOn(m_bottomTextureId);
-  Sphere(m_quadric, 2.0 * m_jointRadius);
+  Sphere(2.0 * m_jointRadius);
 }
 
 void CQor3DRobot2Joint::DrawStyle1() {
@@ -184,7 +178,7 @@ void CQor3DRobot2Joint::DrawStyle1() {
   glRotated(-90.0, 1.0, 0.0, 0.0);
   GLColor(m_color);
   TextureOn(m_sideTextureId);
-  Cylinder(m_quadric, r, r, L);
+  Cylinder(r, r, L);
   glPopMatrix();
   // The second link, a cone from the elbow to the tip along -Y of the elbow
   // frame, still under the side texture.
@@ -192,12 +186,12 @@ void CQor3DRobot2Joint::DrawStyle1() {
   glRotated(m_elbowAngle, 1.0, 0.0, 0.0);
   glPushMatrix();
   glRotated(90.0, 1.0, 0.0, 0.0);
-  Cylinder(m_quadric, r, 0.0, L);
+  Cylinder(r, 0.0, L);
   TextureOff(m_sideTextureId);
   // The elbow joint.
   JointColor();
   TextureOn(m_topTextureId);
-  Sphere(m_quadric, r);
+  Sphere(r);
   TextureOff(m_topTextureId);
   glPopMatrix();
   glPopMatrix();
@@ -216,7 +210,7 @@ void CQor3DRobot2Joint::DrawFrameStyle() {
   if (style.core > 0.0) {
     glPushMatrix();
     glRotated(-90.0, 1.0, 0.0, 0.0);
-    Cylinder(m_quadric, style.core * r, style.core * r, L);
+    Cylinder(style.core * r, style.core * r, L);
     glPopMatrix();
   }
   TextureOff(m_bottomTextureId);
@@ -225,17 +219,17 @@ void CQor3DRobot2Joint::DrawFrameStyle() {
   glRotated(-90.0, 1.0, 0.0, 0.0);
   GLColor(m_color);
   TextureOn(m_sideTextureId);
-  for (const Place& p : style.rods1) Rod(m_quadric, p.x * r, p.y * r, style.rodRadius1 * r, L);
+  for (const Place& p : style.rods1) Rod(p.x * r, p.y * r, style.rodRadius1 * r, L);
   glPopMatrix();
   // The elbow, a small sphere in the object colour.
   glTranslated(0.0, L, 0.0);
   glRotated(m_elbowAngle, 1.0, 0.0, 0.0);
-  Sphere(m_quadric, r / 4.0);
+  Sphere(r / 4.0);
   // The rods of the second link, +Z running from the elbow toward the tip.
   glPushMatrix();
   glRotated(90.0, 1.0, 0.0, 0.0);
-  for (const Place& p : style.rods2) Rod(m_quadric, p.x * q, p.y * q, style.rodRadius2 * r, F);
-  if (style.centre) Rod(m_quadric, 0.0, 0.0, r / 4.0, F);
+  for (const Place& p : style.rods2) Rod(p.x * q, p.y * q, style.rodRadius2 * r, F);
+  if (style.centre) Rod(0.0, 0.0, r / 4.0, F);
   TextureOff(m_sideTextureId);
 
   // The fingers, leaning by the gripper flag.
@@ -260,7 +254,7 @@ void CQor3DRobot2Joint::DrawFrameStyle() {
     glTranslated(f.place.x * q, f.place.y * q, 0.0);
     if (f.aboutY != 0.0) glRotated(lean * f.aboutY, 0.0, 1.0, 0.0);
     if (f.aboutX != 0.0) glRotated(lean * f.aboutX, 1.0, 0.0, 0.0);
-    Cylinder(m_quadric, style.fingerRadius * r, 0.0, 0.2 * L);
+    Cylinder(style.fingerRadius * r, 0.0, 0.2 * L);
     glPopMatrix();
   }
   glPopMatrix();
@@ -275,18 +269,18 @@ void CQor3DRobot2Joint::DrawFrameStyle() {
   for (const Place& p : style.bases) {
     glPushMatrix();
     glTranslated(p.x * q, p.y * q, 0.0);
-    Sphere(m_quadric, style.baseRadius * r);
+    Sphere(style.baseRadius * r);
     glPopMatrix();
   }
   if (style.centre) {
     glPushMatrix();
     glTranslated(0.0, q / 2.0, 0.0);
     glRotated(90.0, 1.0, 0.0, 0.0);
-    Cylinder(m_quadric, r / 4.0, r / 4.0, q);
+    Cylinder(r / 4.0, r / 4.0, q);
     glPopMatrix();
   }
   glPopMatrix();
-  Sphere(m_quadric, r / 2.0 + r);
+  Sphere(r / 2.0 + r);
   TextureOff(m_topTextureId);
   glPopMatrix();
   glPopMatrix();

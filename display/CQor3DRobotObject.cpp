@@ -30,7 +30,9 @@ CQor3DRobotObject::~CQor3DRobotObject() = default;
 
 void CQor3DRobotObject::Draw() {
   BeginPlacedDraw();
+  m_shapes.Begin(m_scene);
   BuildGeometry();
+  m_shapes.End();
   glPopMatrix();
   if (m_selected) DrawSelectionHighlight();
 }

@@ -58,6 +58,15 @@ bool CQor3DWidgetSupport::CanPlaceLabels(CQor3DObject& widget) {
   return !parent || HasDivisibleSizes(*parent);
 }
 
+void CQor3DWidgetSupport::AddLabelPlacementKey(CQor3DObject& widget, CQor3DWidgetParts::Key& key) {
+  key.Add(widget.GetSizeX()).Add(widget.GetSizeY()).Add(widget.GetSizeZ());
+  CQor3DObject* parent = widget.GetParent();
+  key.Add(parent);
+  if (!parent) return;
+  key.Add(widget.GetPositionX()).Add(widget.GetPositionY()).Add(widget.GetPositionZ());
+  key.Add(parent->GetSizeX()).Add(parent->GetSizeY()).Add(parent->GetSizeZ());
+}
+
 void CQor3DWidgetSupport::TextScales(CQor3DObject& widget, double* sx, double* sy) {
   const double m = std::min(widget.GetSizeX(), widget.GetSizeY());
   *sx = m / widget.GetSizeX();
@@ -111,6 +120,11 @@ bool CQor3DWidgetSupport::BeginBodyColor(const CQor3DTextureTable* table, int te
   }
   glColor4d(color[0], color[1], color[2], alpha);
   return false;
+}
+
+bool CQor3DWidgetSupport::HasBodyTexture(const CQor3DTextureTable* table, int textureId) {
+  GLuint name = 0;
+  return textureId != -1 && CQor3DPrimitiveRecorder::LookUpTexture(table, textureId, &name);
 }
 
 void CQor3DWidgetSupport::SetTextColor(const double color[3]) {

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "CQor3DObject.h"
+#include "CQor3DWidgetParts.h"
 #include "CString.h"
 #include "WinGdi.h"
 
@@ -42,6 +43,9 @@ class CQor3DWidgetSupport {
   // a label compiled from an infinite or NaN scale would draw garbage, so a
   // widget without such sizes draws no label.
   static bool CanPlaceLabels(CQor3DObject& widget);
+  // Adds to a part's key what places the labels: the widget's sizes and,
+  // inside a container, its position and the container's sizes.
+  static void AddLabelPlacementKey(CQor3DObject& widget, CQor3DWidgetParts::Key& key);
   // sx and sy: the smaller of size X and Y over each of them, and with a
   // parent also the smaller of the parent's size X and Z over its size X and
   // Z. Only called when CanPlaceLabels holds.
@@ -80,6 +84,8 @@ class CQor3DWidgetSupport {
   // the object's colour. Returns whether texturing was turned on.
   static bool BeginBodyColor(const CQor3DTextureTable* table, int textureId, const double color[3],
                              double alpha);
+  // True when BeginBodyColor binds a texture for the id.
+  static bool HasBodyTexture(const CQor3DTextureTable* table, int textureId);
   // The twelve edges of the box of half sizes x, y, z as lines of width 1,
   // black with the given alpha.
   static void DrawBoxEdges(double x, double y, double z, double alpha);

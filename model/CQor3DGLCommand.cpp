@@ -7,8 +7,16 @@
 #include <cstdint>
 
 #include "CArchive.h"
+#include "CQor3DRecordPool.h"
 
 namespace {
+
+// Never destroyed: a command may be deleted by another static's destructor
+// at exit.
+CQor3DRecordPool& Pool() {
+  static CQor3DRecordPool* pool = new CQor3DRecordPool(sizeof(CQor3DGLCommand));
+  return *pool;
+}
 
 // Truncation toward zero, saturated so that a value out of range (or NaN)
 // never reaches an undefined conversion.
@@ -86,6 +94,18 @@ bool ExecuteMaterial(int opcode, double a, double b, double c, double d) {
 }
 
 }  // namespace
+
+void* CQor3DGLCommand::operator new(std::size_t size) {
+  if (size != sizeof(CQor3DGLCommand)) return ::operator new(size);
+  return Pool().Allocate();
+}
+
+void CQor3DGLCommand::operator delete(void* command, std::size_t size) noexcept {
+  if (size != sizeof(CQor3DGLCommand)) return ::operator delete(command);
+  Pool().Free(command);
+}
+
+const CQor3DRecordPool& CQor3DGLCommand::GetPool() { return Pool(); }
 
 CQor3DGLCommand& CQor3DGLCommand::Set(int opcode, double a, double b, double c, double d) {
   m_opcode = opcode;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+
 class CArchive;
+class CQor3DRecordPool;
 
 // One recorded OpenGL call: an opcode and up to four values. Objects perform
 // their geometry calls through recording members that execute the call at once
@@ -83,6 +86,15 @@ class CQor3DGLCommand {
   CQor3DGLCommand(const CQor3DGLCommand&) = default;
   CQor3DGLCommand& operator=(const CQor3DGLCommand&) = default;
   ~CQor3DGLCommand() = default;
+
+  // Commands made one by one with new, a million for a large model, come
+  // from a pool of blocks of their size rather than one heap allocation
+  // each: recording and deleting them is then a small part of an import.
+  // Made and deleted on one thread at a time, as every object is.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* command, std::size_t size) noexcept;
+  // The pool, for what the commands hold.
+  static const CQor3DRecordPool& GetPool();
 
   // Overwrites all five fields.
   CQor3DGLCommand& Set(int opcode, double a, double b, double c, double d);

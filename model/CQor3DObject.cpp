@@ -36,10 +36,32 @@ CQor3DObject::~CQor3DObject() {
 }
 
 void CQor3DObject::ClearCommands() {
-  const int count = m_commands.GetSize();
-  for (int i = 0; i < count; ++i) delete m_commands.GetAt(i);
-  m_commands.RemoveAll();
+  m_recorded.reset();
   m_commandsPending = false;
+}
+
+CQor3DGLCommandArray& CQor3DObject::OwnCommands() {
+  if (!m_recorded)
+    m_recorded = std::make_shared<CQor3DRecordedCommands>();
+  else if (m_recorded.use_count() > 1)
+    m_recorded = m_recorded->Copy();
+  return m_recorded->Commands();
+}
+
+const CQor3DGLCommandArray& CQor3DObject::StoredCommands() const {
+  static const CQor3DGLCommandArray none;
+  return m_recorded ? m_recorded->Commands() : none;
+}
+
+void CQor3DObject::ShareCommands(const CQor3DObject& source) {
+  if (&source == this) return;
+  if (source.m_commandsPending) const_cast<CQor3DObject&>(source).TakePendingCommands();
+  m_recorded = source.m_recorded;
+  m_commandsPending = false;
+}
+
+bool CQor3DObject::SharesCommandsWith(const CQor3DObject& other) const {
+  return m_recorded && m_recorded == other.m_recorded;
 }
 
 void CQor3DObject::ReleaseHook() {}
@@ -101,18 +123,20 @@ void CQor3DObject::CopyFrom(CQor3DObject* source) {
   // not run, rather than drawn straight into the frame.
   const bool compile = m_geometryList != 0;
   if (compile) {
+    TakeGeometryListIntoUse();
     DeleteDisplayList(m_geometryList);
     glNewList(m_geometryList, GL_COMPILE);
   }
-  const CQor3DGLCommandArray& commands = source->GetCommands();
+  const CQor3DGLCommandArray& commands = static_cast<const CQor3DObject*>(source)->GetCommands();
   const int count = commands.GetSize();
   {
     CQor3DGLCommandPlayer player;
+    CQor3DGLCommandArray& own = OwnCommands();
     for (int i = 0; i < count; ++i) {
       const CQor3DGLCommand* original = commands.GetAt(i);
       if (!original) continue;
       CQor3DGLCommand* copy = new CQor3DGLCommand(*original);
-      m_commands.Add(copy);
+      own.Add(copy);
       if (compile) player.Play(*copy);
     }
   }

@@ -10,6 +10,7 @@
 
 #include "CQor3DGLCommand.h"
 #include "CQor3DObjectList.h"
+#include "CQor3DRecordedCommands.h"
 #include "CQor3DSharedLists.h"
 #include "CQor3DTypeCode.h"
 #include "CString.h"
@@ -26,7 +27,6 @@ class CQor3DTrianglePolygon;
 class CQor3DQuadPolygon;
 struct GLYPHMETRICSFLOAT;
 
-typedef CTypedPtrArray<CPtrArray, CQor3DGLCommand*> CQor3DGLCommandArray;
 typedef CTypedPtrArray<CPtrArray, UINT*> CQor3DTextureTable;
 typedef CTypedPtrArray<CPtrArray, CQor3DAnimation*> CQor3DAnimationArray;
 typedef CTypedPtrArray<CPtrArray, CQor3DTrianglePolygon*> CQor3DTrianglePolygonArray;
@@ -197,22 +197,37 @@ class CQor3DObject {
 
   // The recorded commands, owned by the object. An object whose geometry
   // list is shared keeps none of its own until they are asked for here.
+  // Objects that draw the same recorded geometry may hold one list between
+  // them (ShareCommands): the changing form takes a copy of the object's own
+  // first, so call the reading form, or ReadCommands, to read.
   CQor3DGLCommandArray& GetCommands() {
     if (m_commandsPending) TakePendingCommands();
-    return m_commands;
+    return OwnCommands();
   }
   const CQor3DGLCommandArray& GetCommands() const {
     if (m_commandsPending) const_cast<CQor3DObject*>(this)->TakePendingCommands();
-    return m_commands;
+    return StoredCommands();
   }
-  // Deletes every recorded command and empties the list.
+  const CQor3DGLCommandArray& ReadCommands() const { return GetCommands(); }
+  // Lets go of this object's commands and holds the source's list, shared:
+  // nothing is copied until one of them changes its commands.
+  void ShareCommands(const CQor3DObject& source);
+  // Whether the two objects hold one list of commands between them.
+  bool SharesCommandsWith(const CQor3DObject& other) const;
+  // Deletes every recorded command and empties the list (commands shared
+  // with another object stay the other's).
   void ClearCommands();
 
   // ---- Shared geometry -----------------------------------------------------
   // A primitive whose geometry is nothing but its settings compiles it into a
   // list that every object of its class with the same command stream shares
-  // (through the host's table; its own geometry list calls the shared one),
-  // and keeps no commands of its own until they are asked for.
+  // (through the host's table), and keeps no commands of its own until they
+  // are asked for. It draws the shared list straight, placed by its own
+  // transform calls, and compiles no list of its own: a driver that keeps
+  // many small lists in one store pays for each new one with a search of the
+  // store. Once its own geometry list is asked for (GetGeometryDisplayList)
+  // or written (a copy, a replay), that list calls the shared one and is
+  // what the object draws, as any object's.
 
   // True for the primitives that do so: exactly a cube, pyramid, sphere,
   // cylinder, filled cylinder or cone, not a class made from one.
@@ -223,6 +238,14 @@ class CQor3DObject {
   void LeaveGeometryToFirstDraw();
   // The shared list the geometry list calls, or 0.
   unsigned int GetSharedGeometryList() const { return m_sharedGeometry ? m_sharedGeometry->GetList() : 0; }
+
+  // Compiles what the next draw would compile before it draws: the display
+  // lists when the geometry is dirty, else the transform list when only the
+  // transform is (outside immediate mode). The render pass runs it for the
+  // objects it draws before it draws any of them: a driver that still draws
+  // from the buffer a list is compiled into waits for the frame so far
+  // first, and would for every list compiled in the middle of a frame.
+  void PrepareLists();
 
   // ---- The virtual interface, in slot order --------------------------------
   // Each group names the source that implements it. "Hook" means the base
@@ -754,7 +777,9 @@ class CQor3DObject {
   double m_size[3] = {1.0, 1.0, 1.0};  // never below 0.01
   double m_rememberedSize[3] = {1.0, 1.0, 1.0};
   bool m_nestedInAnimation = false;
-  CQor3DGLCommandArray m_commands;  // owned
+  // The recorded commands; null for none. Shared with the objects that draw
+  // the same recorded geometry; see GetCommands.
+  std::shared_ptr<CQor3DRecordedCommands> m_recorded;
   // Kept for the interface's sake; nothing reads them back.
   double m_auxVector2[3] = {0.0, 0.0, 0.0};
   void* m_deviceContext = nullptr;
@@ -775,11 +800,30 @@ class CQor3DObject {
   // Fills the commands from the shared list's stream, or from the settings
   // when none is compiled yet.
   void TakePendingCommands();
+  // The commands to change: a list of the object's own, copied first when
+  // another object holds it too.
+  CQor3DGLCommandArray& OwnCommands();
+  // The commands held, pending ones not taken.
+  const CQor3DGLCommandArray& StoredCommands() const;
+
+  // True while the object draws its shared list straight, without its own
+  // geometry and transform lists.
+  bool CallsSharedListDirectly() const {
+    return m_sharedGeometry && !m_geometryListInUse && m_ownGeometry && !m_alternateGeometry;
+  }
+  // The own geometry list is someone's from now on: it holds what is drawn,
+  // the call of the shared list when there is one (compiled at once, or by
+  // the next draw while another list is open), and the transform list is
+  // compiled again.
+  void TakeGeometryListIntoUse();
 
   // The shared list drawn, held while drawn.
   std::shared_ptr<const CQor3DSharedLists::Entry> m_sharedGeometry;
+  // The own geometry list was handed out or written; see
+  // TakeGeometryListIntoUse.
+  bool m_geometryListInUse = false;
   // While set, recording only appends here.
   std::vector<CQor3DGLCommand>* m_recordTarget = nullptr;
-  // The commands are not in m_commands yet; see TakePendingCommands.
+  // The commands are not recorded yet; see TakePendingCommands.
   bool m_commandsPending = false;
 };

@@ -178,6 +178,7 @@ void CQor3DObject::Draw() {
 
 void CQor3DObject::DrawPlacedGeometry(unsigned int list) {
   BeginPlacedDraw();
+  if (list == m_geometryList && CallsSharedListDirectly()) list = m_sharedGeometry->GetList();
   glCallList(list);
   glPopMatrix();
 }
@@ -187,19 +188,22 @@ void CQor3DObject::BeginPlacedDraw() {
   glLoadName(PickName(m_pickId));
 
   glPushMatrix();
+  PrepareLists();
+  if (m_immediateMode || CallsSharedListDirectly())
+    ApplyPlacement();
+  else
+    glCallList(m_transformList);
+}
+
+void CQor3DObject::PrepareLists() {
   if (m_geometryDirty) {
     RebuildDisplayLists();
     m_geometryDirty = false;
     m_transformDirty = false;
   }
-  if (m_immediateMode) {
-    ApplyPlacement();
-  } else {
-    if (m_transformDirty) {
-      RebuildTransformList();
-      m_transformDirty = false;
-    }
-    glCallList(m_transformList);
+  if (m_transformDirty && !m_immediateMode && !CallsSharedListDirectly()) {
+    RebuildTransformList();
+    m_transformDirty = false;
   }
 }
 
@@ -383,10 +387,10 @@ void CQor3DObject::BuildGeometry() {
   GLint compiling = 0;
   glGetIntegerv(GL_LIST_INDEX, &compiling);
   if (compiling != 0) {
-    ExecuteCommands(m_commands);
+    ExecuteCommands(StoredCommands());
     return;
   }
-  CompileList(*this, m_geometryList, [this] { ExecuteCommands(m_commands); });
+  CompileList(*this, m_geometryList, [this] { ExecuteCommands(StoredCommands()); });
 }
 
 void CQor3DObject::BuildAlternateGeometry() {}
@@ -396,13 +400,14 @@ void CQor3DObject::DeleteDisplayList(unsigned int list) {
 }
 
 void CQor3DObject::RebuildDisplayLists() {
-  if (!m_immediateMode) CompileList(*this, m_transformList, [this] { ApplyPlacement(); });
   if (m_alternateGeometry) {
     CompileList(*this, m_geometryList, [this] { BuildAlternateGeometry(); });
   } else if (m_ownGeometry && !CompileSharedGeometry()) {
     CompileList(*this, m_geometryList, [this] { BuildGeometry(); });
     m_sharedGeometry.reset();
   }
+  if (!m_immediateMode && !CallsSharedListDirectly())
+    CompileList(*this, m_transformList, [this] { ApplyPlacement(); });
   m_geometryDirty = false;
 }
 
@@ -425,13 +430,25 @@ bool CQor3DObject::CompileSharedGeometry() {
   if (!entry) entry = lists->Compile(key, m_quadric);
   if (!entry) return false;
 
-  DeleteDisplayList(m_geometryList);
-  glNewList(m_geometryList, GL_COMPILE);
-  glCallList(entry->GetList());
-  glEndList();
+  if (m_geometryListInUse) CompileList(*this, m_geometryList, [&entry] { glCallList(entry->GetList()); });
   m_sharedGeometry = std::move(entry);
   m_commandsPending = true;
   return true;
+}
+
+void CQor3DObject::TakeGeometryListIntoUse() {
+  if (m_geometryListInUse) return;
+  m_geometryListInUse = true;
+  m_transformDirty = true;
+  if (!m_sharedGeometry) return;
+  GLint compiling = 0;
+  glGetIntegerv(GL_LIST_INDEX, &compiling);
+  if (compiling != 0) {
+    m_geometryDirty = true;
+    return;
+  }
+  const GLuint shared = m_sharedGeometry->GetList();
+  CompileList(*this, m_geometryList, [shared] { glCallList(shared); });
 }
 
 void CQor3DObject::RecordKey(std::vector<CQor3DGLCommand>& key) {
@@ -446,8 +463,9 @@ void CQor3DObject::TakePendingCommands() {
   if (!m_sharedGeometry) RecordKey(recorded);
   const std::vector<CQor3DGLCommand>& stream = m_sharedGeometry ? m_sharedGeometry->GetCommands() : recorded;
   // The shapes were drawn, never recorded.
+  CQor3DGLCommandArray& own = OwnCommands();
   for (const CQor3DGLCommand& command : stream)
-    if (command.GetOpcode() >= 0) m_commands.Add(new CQor3DGLCommand(command));
+    if (command.GetOpcode() >= 0) own.Add(new CQor3DGLCommand(command));
 }
 
 void CQor3DObject::LeaveGeometryToFirstDraw() {
@@ -461,7 +479,7 @@ void CQor3DObject::LeaveGeometryToFirstDraw() {
 
 void CQor3DObject::DrawQuadricSphere(double radius, int slices, int stacks) {
   if (!m_quadric) return;
-  const CQor3DGLCommand shape(CQor3DSharedLists::kSphereShape, radius, slices, stacks);
+  const CQor3DGLCommand shape = CQor3DSharedLists::SphereShape(radius, slices, stacks);
   if (m_recordTarget)
     m_recordTarget->push_back(shape);
   else
@@ -471,8 +489,8 @@ void CQor3DObject::DrawQuadricSphere(double radius, int slices, int stacks) {
 void CQor3DObject::DrawQuadricCylinder(double baseRadius, double topRadius, double height, int slices,
                                        int stacks) {
   if (!m_quadric) return;
-  const CQor3DGLCommand shape(CQor3DSharedLists::kCylinderShape, baseRadius, topRadius, height,
-                              slices * 65536.0 + stacks);
+  const CQor3DGLCommand shape =
+      CQor3DSharedLists::CylinderShape(baseRadius, topRadius, height, slices, stacks);
   if (m_recordTarget)
     m_recordTarget->push_back(shape);
   else
@@ -501,16 +519,23 @@ bool CQor3DObject::IsImmediateMode() { return m_immediateMode; }
 
 void CQor3DObject::SetAlternateDisplayList(unsigned int list) { m_alternateDisplayList = list; }
 unsigned int CQor3DObject::GetAlternateDisplayList() { return m_alternateDisplayList; }
-unsigned int CQor3DObject::GetGeometryDisplayList() { return m_geometryList; }
+unsigned int CQor3DObject::GetGeometryDisplayList() {
+  TakeGeometryListIntoUse();
+  return m_geometryList;
+}
 void CQor3DObject::RefreshDisplayLists() { RebuildDisplayLists(); }
 
 int CQor3DObject::ReplayCommands() {
-  // The caller closes the list. Without a list nothing is run.
-  if (m_geometryList == 0) return m_commands.GetSize();
+  // The caller closes the list. Without a list nothing is run. A primitive
+  // that shares its list records its commands first; reading them never
+  // takes a copy of commands shared with other instances.
+  const CQor3DGLCommandArray& commands = ReadCommands();
+  if (m_geometryList == 0) return commands.GetSize();
+  TakeGeometryListIntoUse();
   DeleteDisplayList(m_geometryList);
   glNewList(m_geometryList, GL_COMPILE);
-  ExecuteCommands(m_commands);
-  return m_commands.GetSize();
+  ExecuteCommands(commands);
+  return commands.GetSize();
 }
 
 // ---- Recording ----
@@ -523,7 +548,7 @@ void CQor3DObject::RecordAndExecute(int opcode, double a, double b, double c, do
   }
   if (m_commandsPending) TakePendingCommands();
   command.Execute();
-  m_commands.Add(new CQor3DGLCommand(command));
+  OwnCommands().Add(new CQor3DGLCommand(command));
 }
 
 void CQor3DObject::RecordOnly(int opcode, double a, double b, double c, double d) {
@@ -532,7 +557,7 @@ void CQor3DObject::RecordOnly(int opcode, double a, double b, double c, double d
     return;
   }
   if (m_commandsPending) TakePendingCommands();
-  m_commands.Add(new CQor3DGLCommand(opcode, a, b, c, d));
+  OwnCommands().Add(new CQor3DGLCommand(opcode, a, b, c, d));
 }
 
 void CQor3DObject::RecordTranslate(double x, double y, double z) {

@@ -38,13 +38,18 @@ ShapeKey KeyOfShape(const CQor3DGLCommand& shape) {
 
 }  // namespace
 
-struct CQor3DSharedLists::Entry::Table {
+struct CQor3DSharedLists::Table {
   struct Held {
     Entry* entry;
     std::weak_ptr<const Entry> handle;
   };
+  struct ShapeSlot {
+    GLuint list = 0;
+    bool kept = false;                // an entry's list calls it
+    std::weak_ptr<const Shape> held;  // the handle while objects hold it
+  };
   std::unordered_multimap<std::size_t, Held> entries;
-  std::map<ShapeKey, GLuint> shapes;
+  std::map<ShapeKey, ShapeSlot> shapes;
 };
 
 CQor3DSharedLists::Entry::~Entry() {
@@ -60,10 +65,23 @@ CQor3DSharedLists::Entry::~Entry() {
   if (m_list != 0) glDeleteLists(m_list, 1);
 }
 
-CQor3DSharedLists::CQor3DSharedLists() : m_table(std::make_shared<Entry::Table>()) {}
+CQor3DSharedLists::Shape::~Shape() {
+  if (std::shared_ptr<Table> table = m_table.lock()) {
+    auto found = table->shapes.find(KeyOfShape(m_shape));
+    if (found != table->shapes.end() && found->second.list == m_list) {
+      if (found->second.kept) return;
+      table->shapes.erase(found);
+    }
+  }
+  glDeleteLists(m_list, 1);
+}
+
+CQor3DSharedLists::CQor3DSharedLists() : m_table(std::make_shared<Table>()) {}
 
 CQor3DSharedLists::~CQor3DSharedLists() {
-  for (const auto& shape : m_table->shapes) glDeleteLists(shape.second, 1);
+  // A held shape's list goes with its last holder.
+  for (const auto& shape : m_table->shapes)
+    if (shape.second.held.expired()) glDeleteLists(shape.second.list, 1);
 }
 
 std::size_t CQor3DSharedLists::Hash(const Key& key) {
@@ -109,30 +127,61 @@ std::shared_ptr<const CQor3DSharedLists::Entry> CQor3DSharedLists::Compile(Key k
   glEndList();
   const std::size_t hash = Hash(key);
   std::shared_ptr<Entry> entry(new Entry(std::move(key), hash, list, m_table));
-  m_table->entries.emplace(hash, Entry::Table::Held{entry.get(), entry});
+  m_table->entries.emplace(hash, Table::Held{entry.get(), entry});
   return entry;
 }
 
 std::size_t CQor3DSharedLists::GetEntryCount() const { return m_table->entries.size(); }
 std::size_t CQor3DSharedLists::GetShapeCount() const { return m_table->shapes.size(); }
 
-GLuint CQor3DSharedLists::ShapeList(const CQor3DGLCommand& shape, GLUquadric* quadric) {
-  const ShapeKey key = KeyOfShape(shape);
-  auto found = m_table->shapes.find(key);
-  if (found != m_table->shapes.end()) return found->second;
+GLuint CQor3DSharedLists::CompileShape(const CQor3DGLCommand& shape, GLUquadric* quadric) {
   const GLuint list = glGenLists(1);
   if (list == 0) return 0;
   glNewList(list, GL_COMPILE);
   DrawShapeDirectly(shape, quadric);
   glEndList();
-  m_table->shapes.emplace(key, list);
   return list;
+}
+
+GLuint CQor3DSharedLists::ShapeList(const CQor3DGLCommand& shape, GLUquadric* quadric) {
+  const ShapeKey key = KeyOfShape(shape);
+  auto found = m_table->shapes.find(key);
+  if (found != m_table->shapes.end()) {
+    found->second.kept = true;
+    return found->second.list;
+  }
+  const GLuint list = CompileShape(shape, quadric);
+  if (list == 0) return 0;
+  Table::ShapeSlot& slot = m_table->shapes[key];
+  slot.list = list;
+  slot.kept = true;
+  return list;
+}
+
+std::shared_ptr<const CQor3DSharedLists::Shape> CQor3DSharedLists::HoldShape(const CQor3DGLCommand& shape,
+                                                                             GLUquadric* quadric) {
+  const ShapeKey key = KeyOfShape(shape);
+  auto found = m_table->shapes.find(key);
+  if (found != m_table->shapes.end()) {
+    if (std::shared_ptr<const Shape> held = found->second.held.lock()) return held;
+  } else {
+    // No list can be compiled while another is open.
+    GLint compiling = 0;
+    glGetIntegerv(GL_LIST_INDEX, &compiling);
+    if (compiling != 0 || !quadric) return nullptr;
+    const GLuint list = CompileShape(shape, quadric);
+    if (list == 0) return nullptr;
+    found = m_table->shapes.emplace(key, Table::ShapeSlot{list, false, {}}).first;
+  }
+  std::shared_ptr<const Shape> held(new Shape(shape, found->second.list, m_table));
+  found->second.held = held;
+  return held;
 }
 
 void CQor3DSharedLists::DrawShape(const CQor3DGLCommand& shape, GLUquadric* quadric) const {
   auto found = m_table->shapes.find(KeyOfShape(shape));
   if (found != m_table->shapes.end())
-    glCallList(found->second);
+    glCallList(found->second.list);
   else
     DrawShapeDirectly(shape, quadric);
 }

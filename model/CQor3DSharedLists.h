@@ -21,15 +21,29 @@
 // hold it; the last to let go deletes the list, also after the table is gone.
 //
 // Shapes are the GLU tessellations alone (a sphere, a cylinder), compiled
-// once and kept until the table goes, so that lists of every colour call
-// the same one.
+// once, so that lists of every colour call the same one. A shape that an
+// entry's list calls is kept until the table goes; one that objects drawing
+// anew on every frame call straight is held by them, and goes with its last
+// holder.
 class CQor3DSharedLists {
+ private:
+  struct Table;
+
  public:
   // Pseudo-opcodes of the GLU shapes in a key stream.
   enum ShapeOpcode {
     kSphereShape = -1,    // radius, slices, stacks
     kCylinderShape = -2,  // base radius, top radius, height, slices * 65536 + stacks
   };
+
+  // A shape as a key stream notes it.
+  static CQor3DGLCommand SphereShape(double radius, int slices, int stacks) {
+    return CQor3DGLCommand(kSphereShape, radius, slices, stacks);
+  }
+  static CQor3DGLCommand CylinderShape(double baseRadius, double topRadius, double height, int slices,
+                                       int stacks) {
+    return CQor3DGLCommand(kCylinderShape, baseRadius, topRadius, height, slices * 65536.0 + stacks);
+  }
 
   struct Key {
     const std::type_info* type = nullptr;
@@ -47,7 +61,6 @@ class CQor3DSharedLists {
 
    private:
     friend class CQor3DSharedLists;
-    struct Table;
     Entry(Key key, std::size_t hash, GLuint list, std::weak_ptr<Table> table)
         : m_key(std::move(key)), m_hash(hash), m_list(list), m_table(std::move(table)) {}
     Key m_key;
@@ -56,8 +69,26 @@ class CQor3DSharedLists {
     std::weak_ptr<Table> m_table;
   };
 
+  // One shape's list, held by the objects that call it.
+  class Shape {
+   public:
+    ~Shape();
+    Shape(const Shape&) = delete;
+    Shape& operator=(const Shape&) = delete;
+    GLuint GetList() const { return m_list; }
+
+   private:
+    friend class CQor3DSharedLists;
+    Shape(const CQor3DGLCommand& shape, GLuint list, std::weak_ptr<Table> table)
+        : m_shape(shape), m_list(list), m_table(std::move(table)) {}
+    CQor3DGLCommand m_shape;
+    GLuint m_list;
+    std::weak_ptr<Table> m_table;
+  };
+
   CQor3DSharedLists();
-  // Deletes the shape lists; entries still held keep their lists.
+  // Deletes the shape lists no one holds; entries and shapes still held keep
+  // their lists.
   ~CQor3DSharedLists();
   CQor3DSharedLists(const CQor3DSharedLists&) = delete;
   CQor3DSharedLists& operator=(const CQor3DSharedLists&) = delete;
@@ -78,11 +109,18 @@ class CQor3DSharedLists {
   void DrawShape(const CQor3DGLCommand& shape, GLUquadric* quadric) const;
   // Draws a shape with the quadric, as recorded, without any table.
   static void DrawShapeDirectly(const CQor3DGLCommand& shape, GLUquadric* quadric);
+  // The shape's list to call, compiled now when the table has none; the
+  // holder keeps it from being deleted. Null while another list is open and
+  // the table has none yet, or when OpenGL gives no list.
+  std::shared_ptr<const Shape> HoldShape(const CQor3DGLCommand& shape, GLUquadric* quadric);
 
  private:
   static std::size_t Hash(const Key& key);
-  // The shape's list, compiled on first use; 0 when OpenGL gives none.
+  // The shape's list, compiled on first use and kept until the table goes;
+  // 0 when OpenGL gives none.
   GLuint ShapeList(const CQor3DGLCommand& shape, GLUquadric* quadric);
+  // Compiles a shape into a new list; 0 when OpenGL gives none.
+  static GLuint CompileShape(const CQor3DGLCommand& shape, GLUquadric* quadric);
 
-  std::shared_ptr<Entry::Table> m_table;
+  std::shared_ptr<Table> m_table;
 };

@@ -21,7 +21,8 @@ void CQor3DSkewVertexObjectExt::SetColor(double r, double g, double b) {
   if (m_geometryList != 0) glNewList(m_geometryList, GL_COMPILE);
   {
     CQor3DGLCommandPlayer player;
-    for (CQor3DGLCommand* command : m_commands) {
+    // Changing the colour gives the object commands of its own.
+    for (CQor3DGLCommand* command : GetCommands()) {
       if (!command) continue;
       const int opcode = command->GetOpcode();
       if (opcode == CQor3DGLCommand::kFrontDiffuse || opcode == CQor3DGLCommand::kBackDiffuse ||

@@ -66,7 +66,7 @@ int CQor3DVertexSolidRecord::TextureIndexOfBoundName(CQor3DObjectHost* scene, do
 void CQor3DVertexSolidRecord::Write(CQor3DObject& object, CArchive& ar, CQor3DObjectHost* scene,
                                     bool embedTextures) {
   object.CQor3DObject::Save(kVersion, ar, scene);
-  const CQor3DGLCommandArray& commands = object.GetCommands();
+  const CQor3DGLCommandArray& commands = object.ReadCommands();
   int count = 0;
   for (const CQor3DGLCommand* command : commands)
     if (command) ++count;
@@ -122,8 +122,9 @@ void CQor3DVertexSolidRecord::Read(CQor3DObject& object, int version, CArchive& 
 
   object.ClearCommands();
   GeometryCompilation compilation(object.GetGeometryDisplayList());
+  CQor3DGLCommandArray& own = object.GetCommands();
   for (const CQor3DGLCommand& command : commands) {
     compilation.Execute(command);
-    object.GetCommands().Add(new CQor3DGLCommand(command));
+    own.Add(new CQor3DGLCommand(command));
   }
 }

@@ -15,15 +15,31 @@ struct aiFace;
 // into a template's geometry display list: the diffuse textures the
 // materials name go into the scene's texture table, the box of every mesh
 // sets the import working values, and the meshes are recorded normalised into
-// the unit box with the import mode's normals. Node transformations are not
-// applied: every mesh is taken in its own coordinates.
+// the unit box with the import mode's normals.
+//
+// A model of several parts is placed as its file places them: each node's
+// transformation, with those of the nodes above it, moves its meshes'
+// vertices and turns their normals before the box is taken. The root's own
+// transformation is left out (Assimp puts the file's unit and up axis there,
+// and the models were always taken in the file's axes), and so is every
+// transformation of a model with only one part, which keeps looking as it
+// always did.
 //
 // Everything Assimp hands over is checked before it is used (mesh, material
 // and vertex indices, the optional normal, colour and texture-coordinate
 // sets), so a broken file cannot steer a read outside Assimp's arrays.
 class CAssimpImportPath {
  public:
-  // The post-processing steps of every import.
+  // The post-processing steps the program was made to ask Assimp for, and
+  // every model was imported with until they were pared down to the ones
+  // whose work the import reads (kPostProcessFlags). The benchmarks measure
+  // the import against Assimp's own read with these.
+  static const unsigned int kFullPostProcessFlags;
+  // The steps of every import: the full ones less joining identical
+  // vertices and ordering the triangles for a vertex cache (the import
+  // records every corner of every face in turn, so the faces it records are
+  // the same, in the file's order), the tangent space and the bone weight
+  // limit (neither is read). They cost more than half of Assimp's time.
   static const unsigned int kPostProcessFlags;
 
   // The checks every walk over an Assimp scene makes before it reads: the
@@ -52,15 +68,17 @@ class CAssimpImportPath {
   // The box of the meshes that the nodes name, from the root down; also
   // sets the working scale (1 / the largest extent, 1 for a point).
   void GetAssimpBounds(float* min, float* max);
-  // Widens the box by the meshes of the node and its descendants.
+  // Widens the box by the meshes of the node and its descendants, each
+  // placed relative to the node.
   void GetAssimpNodeBounds(const aiNode* node, float* min, float* max);
   // Records the material's four colours, its diffuse texture state and the
   // scene's shininess.
   void SetAssimpMaterial(CQor3DObject* object, const aiMaterial* material);
-  // Records the node's meshes and then its children's into the object.
+  // Records the node's meshes and then its children's into the object, each
+  // placed relative to the node.
   void RecordAssimpNode(CQor3DObject* object, const aiScene* scene, const aiNode* node, int mode);
-  // As RecordAssimpNode, with every position passed through the matrix (16
-  // doubles, column-major) and every normal's z reversed.
+  // As RecordAssimpNode, with every placed position passed through the
+  // matrix (16 doubles, column-major) and every normal's z reversed.
   void RecordAssimpNodeTransformed(CQor3DObject* object, const aiScene* scene, const aiNode* node, int mode,
                                    const double* matrix);
 
@@ -69,8 +87,13 @@ class CAssimpImportPath {
   void ReleaseAssimpScene();
 
  private:
+  struct Placement;
+  void NodeBounds(const aiNode* node, const Placement& placement, float* min, float* max);
   void RecordNode(CQor3DObject* object, const aiScene* scene, const aiNode* node, int mode,
-                  const double* matrix);
+                  const double* matrix, const Placement& placement);
+  // Whether the scene's nodes name more than one mesh (a mesh named twice
+  // counts twice): only then are the parts placed.
+  static bool HasSeveralParts(const aiScene* scene);
   // The diffuse texture's slot in the table, -1 when it holds none.
   int FindTextureSlot(const CString& name) const;
 
@@ -81,4 +104,6 @@ class CAssimpImportPath {
   // (position, normal, colour, texture coordinate) is finite.
   unsigned long long m_vertexCount = 0;
   bool m_allFinite = true;
+  // Whether the current scene's parts are placed by their nodes.
+  bool m_placeParts = false;
 };

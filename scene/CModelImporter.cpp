@@ -74,8 +74,15 @@ CString ExtensionOf(const CString& path) {
   return dot < 0 ? path : path.Mid(dot + 1);
 }
 
-void CopyCommands(CQor3DObject* to, CQor3DObject* from) {
-  const CQor3DGLCommandArray& commands = from->GetCommands();
+// The template's commands after the instance's own: held, not copied, when
+// the instance has none (every instance of a file shares the template's
+// list until one of them changes its commands).
+void CopyCommands(CQor3DObject* to, const CQor3DObject* from) {
+  if (to->ReadCommands().IsEmpty()) {
+    to->ShareCommands(*from);
+    return;
+  }
+  const CQor3DGLCommandArray& commands = from->ReadCommands();
   CQor3DGLCommandArray& target = to->GetCommands();
   for (int i = 0; i < commands.GetSize(); ++i)
     if (const CQor3DGLCommand* command = commands[i]) target.Add(new CQor3DGLCommand(*command));

@@ -22,8 +22,10 @@ extern float g_importExtent[3];
 // caller adds to the scene. Each model file is read once per scene: the
 // result of the read is a template kept in the scene's "Loaded Objects List"
 // and never drawn; every import of the file gives a new instance that draws
-// the template's geometry display list and carries its own copy of the
-// recorded commands, so that the document can store it.
+// the template's geometry display list and holds the template's recorded
+// commands, so that the document can store them: shared, not copied, so a
+// further copy of a large model costs next to nothing (an instance that
+// changes its commands takes a copy of its own then).
 //
 // Paths: the model name keeps the path as given and files are opened as
 // given; the cache is keyed by the lower-cased path, and the extension and

@@ -102,7 +102,7 @@ void CObjExportCollector::AddObject(CQor3DObject* object) {
   m_position[0] = object->GetPositionX();
   m_position[1] = object->GetPositionY();
   m_position[2] = object->GetPositionZ();
-  const CQor3DGLCommandArray& commands = object->GetCommands();
+  const CQor3DGLCommandArray& commands = object->ReadCommands();
   const int count = commands.GetSize();
   for (int i = 0; i < count; ++i) {
     if (const CQor3DGLCommand* command = commands[i]) Run(*command, i == count - 1);
@@ -122,18 +122,24 @@ void CObjExportCollector::Run(const CQor3DGLCommand& command, bool last) {
       CVector4f n;
       CScene::TransformPoint(n, m_matrix, static_cast<float>(a), static_cast<float>(b),
                              static_cast<float>(c));
-      m_face.m_normalIndices.push_back(Look(m_normalIndex, m_data.m_normals, n, 3));
+      m_currentNormal = Look(m_normalIndex, m_data.m_normals, n, 3);
+      m_face.m_normalIndices.push_back(m_currentNormal);
       break;
     }
     case CQor3DGLCommand::kBeginTriangles:
     case CQor3DGLCommand::kBeginQuads:
     case CQor3DGLCommand::kBeginPolygon:
-      m_face = CExportFace();
+      BeginFace(command.GetOpcode());
+      m_continuedFace = false;
       break;
     case CQor3DGLCommand::kEndTriangles:
     case CQor3DGLCommand::kEndQuads:
     case CQor3DGLCommand::kEndPolygon:
-      m_group.m_faces.push_back(m_face);
+      // What is left of a run of triangles or quads completes no face.
+      if (m_faceCorners == 0) EndFace();
+      m_face = CExportFace();
+      m_primitive = -1;
+      m_continuedFace = false;
       break;
     case CQor3DGLCommand::kDisableTexture:
       m_material.m_texture = "none";
@@ -143,7 +149,8 @@ void CObjExportCollector::Run(const CQor3DGLCommand& command, bool last) {
       break;
     case CQor3DGLCommand::kTexCoord: {
       const CVector4f t(static_cast<float>(a), static_cast<float>(b), 0.0f, 0.0f);
-      m_face.m_texCoordIndices.push_back(Look(m_texCoordIndex, m_data.m_texCoords, t, 2));
+      m_currentTexCoord = Look(m_texCoordIndex, m_data.m_texCoords, t, 2);
+      m_face.m_texCoordIndices.push_back(m_currentTexCoord);
       break;
     }
     case CQor3DGLCommand::kFrontColor:
@@ -192,7 +199,27 @@ void CObjExportCollector::Run(const CQor3DGLCommand& command, bool last) {
   }
 }
 
+void CObjExportCollector::BeginFace(int primitive) {
+  m_face = CExportFace();
+  m_primitive = primitive;
+  m_faceCorners = primitive == CQor3DGLCommand::kBeginTriangles ? 3
+                  : primitive == CQor3DGLCommand::kBeginQuads   ? 4
+                                                                : 0;
+}
+
+void CObjExportCollector::EndFace() {
+  if (m_face.m_vertexIndices.size() >= 3) m_group.m_faces.push_back(m_face);
+}
+
 void CObjExportCollector::AddVertex(double a, double b, double c) {
+  if (m_continuedFace && m_face.m_vertexIndices.empty()) {
+    // A face of the run without a normal or texture coordinate of its own
+    // takes the ones in effect, once, for all its corners.
+    if (m_face.m_normalIndices.empty() && m_currentNormal >= 0)
+      m_face.m_normalIndices.push_back(m_currentNormal);
+    if (m_face.m_texCoordIndices.empty() && m_currentTexCoord >= 0)
+      m_face.m_texCoordIndices.push_back(m_currentTexCoord);
+  }
   CVector4f v;
   CScene::TransformPoint(v, m_matrix, static_cast<float>(a * m_size[0]), static_cast<float>(b * m_size[1]),
                          static_cast<float>(c * m_size[2]));
@@ -202,6 +229,11 @@ void CObjExportCollector::AddVertex(double a, double b, double c) {
     if (v[i] > m_box[i + 3]) m_box[i + 3] = v[i];
   }
   m_face.m_vertexIndices.push_back(Look(m_vertexIndex, m_data.m_vertices, v, 3));
+  if (m_primitive >= 0 && m_faceCorners > 0 && m_face.m_vertexIndices.size() == m_faceCorners) {
+    EndFace();
+    BeginFace(m_primitive);
+    m_continuedFace = true;
+  }
 }
 
 int CObjExportCollector::Look(Index& index, std::vector<CVector4f>& list, const CVector4f& value,
@@ -242,13 +274,20 @@ void CObjExportCollector::CloseGroupWithFaces() {
   m_group.m_faces.clear();
 }
 
-const CString* CObjExportCollector::TextureNameForGLName(double name) const {
+const CString* CObjExportCollector::TextureNameForGLName(double name) {
   CTypedPtrArray<CPtrArray, UINT*>* ids = m_textures.GetIds();
   CStringArray* names = m_textures.GetNames();
+  CStringArray* paths = m_textures.GetPaths();
   const CString* found = nullptr;
+  const CString* file = nullptr;
   for (int i = 0; i < ids->GetSize() && i < names->GetSize(); ++i) {
     const UINT* id = (*ids)[i];
-    if (id && static_cast<double>(*id) == name) found = &(*names)[i];
+    if (id && static_cast<double>(*id) == name) {
+      found = &(*names)[i];
+      file = i < paths->GetSize() ? &(*paths)[i] : nullptr;
+    }
   }
+  // The first file seen under a name is the one copied beside the export.
+  if (found && file && !file->IsEmpty()) m_data.m_textureFiles.emplace(*found, *file);
   return found;
 }

@@ -19,6 +19,11 @@ class CSceneTextureTable;
 // through the matrix, texture coordinates, faces and the materials that
 // colour them. Equal positions, normals, texture coordinates and materials
 // share one entry; the look-ups are hashed, so a large export stays linear.
+//
+// Each primitive becomes the faces it draws: a run of triangles one face per
+// three vertices, of quads one per four, a polygon one face. Vertices that
+// complete no face, and polygons of fewer than three, draw nothing and are
+// not written as faces.
 class CObjExportCollector {
  public:
   // The whole export: the selected objects, or every object of the list
@@ -58,6 +63,10 @@ class CObjExportCollector {
 
   void Run(const CQor3DGLCommand& command, bool last);
   void AddVertex(double a, double b, double c);
+  // Starts the next face of the primitive that began with the opcode.
+  void BeginFace(int primitive);
+  // Hands the current face to the group when it has corners enough.
+  void EndFace();
   // The index of an equal entry, else of the value appended.
   static int Look(Index& index, std::vector<CVector4f>& list, const CVector4f& value, int components);
   void CommitMaterial();
@@ -65,7 +74,9 @@ class CObjExportCollector {
   void ResetMaterial(bool ambient);
   // Appends the current group when it holds faces and empties its faces.
   void CloseGroupWithFaces();
-  const CString* TextureNameForGLName(double name) const;
+  // The name of the texture-table slot with the OpenGL name (the last such
+  // slot), noting the file it was loaded from; null when none has it.
+  const CString* TextureNameForGLName(double name);
 
   CSceneTextureTable& m_textures;
   CObjExportData m_data;
@@ -74,6 +85,16 @@ class CObjExportCollector {
   Index m_texCoordIndex;
   std::unordered_map<CExportMaterial, int, MaterialHash> m_materialIndex;
   CExportFace m_face;
+  // The begin opcode of the primitive being recorded, -1 outside one; the
+  // corners of its faces (0 for a polygon, which has as many as it gets).
+  int m_primitive = -1;
+  size_t m_faceCorners = 0;
+  // Whether the face continues a primitive that already gave faces: it then
+  // starts with the normal and texture coordinate in effect, as OpenGL
+  // draws it.
+  bool m_continuedFace = false;
+  int m_currentNormal = -1;
+  int m_currentTexCoord = -1;
   CExportFaceGroup m_group;
   CExportMaterial m_material;
   float m_box[6];

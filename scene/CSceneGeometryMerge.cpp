@@ -34,7 +34,7 @@ void CScene::MergeObjectGeometry(CQor3DObject* target, CQor3DObject* source, con
   try {
     // The source's own commands as they stand now: a target merged into
     // itself must not walk the records this call appends.
-    const int sourceCount = source->GetCommands().GetSize();
+    const int sourceCount = source->ReadCommands().GetSize();
 
     float offset[3];
     double unit[3];
@@ -76,11 +76,11 @@ void CScene::MergeObjectGeometry(CQor3DObject* target, CQor3DObject* source, con
       target->RecordRotate(source->GetRotationAngleY(), 0.0, 1.0, 0.0);
       target->RecordRotate(source->GetRotationAngleX(), 1.0, 0.0, 0.0);
       target->RecordScale(size[0], size[1], size[2]);
-      for (int i = 0; i < sourceCount; ++i) AppendExecuted(target, *source->GetCommands()[i]);
+      for (int i = 0; i < sourceCount; ++i) AppendExecuted(target, *source->ReadCommands()[i]);
       target->RecordPopMatrix();
     } else {
       for (int i = 0; i < sourceCount; ++i) {
-        CQor3DGLCommand command = *source->GetCommands()[i];
+        CQor3DGLCommand command = *source->ReadCommands()[i];
         if (command.GetOpcode() == CQor3DGLCommand::kNormal) {
           CVector4f n;
           TransformPoint(n, matrix, static_cast<float>(command.GetA()), static_cast<float>(command.GetB()),

@@ -133,6 +133,17 @@ void CSceneRenderer::SetUpLights(const CVector3D& target) {
 
 void CSceneRenderer::DrawRenderPass(int filter) {
   glMatrixMode(GL_MODELVIEW);
+  const StackDepths depths = CurrentStackDepths();
+  // Every list the frame needs is compiled before anything is drawn: the
+  // driver would wait for what it has drawn so far before each list it
+  // compiles in the middle of the frame. A department compiles nothing of
+  // its own; its members compile as they are drawn.
+  m_objects.ForEach([filter, &depths](CQor3DObject* object) {
+    if (!object->IsVisible() || !object->TestFlags(filter) ||
+        object->GetTypeCode() == CQor3DTypeCode::kDepartment)
+      return;
+    DrawGuarded(depths, false, [object] { object->PrepareLists(); });
+  });
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
   if (m_colorMaterial) {
@@ -148,7 +159,6 @@ void CSceneRenderer::DrawRenderPass(int filter) {
 
   DrawGrid();
   glEnable(GL_NORMALIZE);
-  const StackDepths depths = CurrentStackDepths();
   m_objects.ForEach([filter, &depths](CQor3DObject* object) {
     DrawGuarded(depths, true, [object, filter] {
       if (object->IsVisible() && object->TestFlags(filter)) object->Draw();

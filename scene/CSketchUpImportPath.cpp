@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <memory>
 
 #include "CListCompilation.h"
@@ -99,8 +100,15 @@ bool CSketchUpImportPath::ReadModel(const CString& path, std::vector<CSketchUpFa
                                     std::vector<CSketchUpLayerRecord>* layers) {
   CSketchUpModelReader reader;
   CString error;
-  if (!reader.ReadModel(CQor3DEmbeddedFile::ResolvePath(path))) {
-    error.Format("Cannot read the SketchUp model \"%s\".", path.GetString());
+  const CString resolved = CQor3DEmbeddedFile::ResolvePath(path);
+  if (!reader.ReadModel(resolved)) {
+    // The format is closed and this build has no library that reads it: a
+    // file that is there is one this build cannot read, whatever it holds.
+    std::error_code missing;
+    if (std::filesystem::exists(resolved.str(), missing))
+      error.Format("Cannot import \"%s\": this build cannot read SketchUp files.", path.GetString());
+    else
+      error.Format("Cannot import \"%s\": the file does not exist.", path.GetString());
     m_state.SetLastImportError(error);
     return false;
   }

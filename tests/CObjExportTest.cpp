@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <assimp/Importer.hpp>
+#include <assimp/material.h>
+#include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
 
 #include <clocale>
 #include <cmath>
@@ -18,6 +22,7 @@
 #include "CScene.h"
 #include "FileSizeLimit.h"
 #include "GLTestContext.h"
+#include "ModelFileFixtures.h"
 #include "ScratchFolder.h"
 
 namespace {
@@ -59,7 +64,8 @@ class ObjExportTest : public GLTest {
   }
   std::string Obj() const { return ScratchFolder::Read(m_folder / "model.obj"); }
   std::string Mtl() const { return ScratchFolder::Read(m_folder / "model.mtl"); }
-  std::string MtlLine() const { return "mtllib " + (m_folder / "model") + ".mtl\n"; }
+  // The OBJ names its MTL by file name alone, so that the two can move.
+  std::string MtlLine() const { return "mtllib model.mtl\n"; }
 
   ScratchFolder m_folder;
   std::unique_ptr<CScene> m_scene;
@@ -347,27 +353,26 @@ TEST_F(ObjExportTest, SelectionOrAllOwnCommandsOnly) {
   CQor3DObject* child = m_scene->CreateObject(CQor3DTypeCode::kGroup);
   child->ClearCommands();
   a->AddChild(child);
-  Cmd(a, C::kBeginTriangles);
-  Cmd(a, C::kVertex, 0, 0, 0);
-  Cmd(a, C::kEndTriangles);
-  Cmd(b, C::kBeginTriangles);
-  Cmd(b, C::kVertex, 0, 0, 0);
-  Cmd(b, C::kEndTriangles);
-  Cmd(child, C::kBeginTriangles);
-  Cmd(child, C::kVertex, 50, 50, 50);
-  Cmd(child, C::kEndTriangles);
+  Triangle(a, 0, 0, 1, 0, 0, 1);
+  Triangle(b, 0, 0, 1, 0, 0, 1);
+  Triangle(child, 50, 50, 51, 50, 50, 51);
 
   m_scene->SelectObject(a);
   ASSERT_NE(Export(), nullptr);
-  EXPECT_EQ(Obj(), MtlLine() + "\ng Mesh0\nv 1.000000 0.000000 0.000000\n\nusemtl Material0\n\nf 1\n");
+  EXPECT_EQ(Obj(), MtlLine() +
+                       "\ng Mesh0\nv 1.000000 0.000000 0.000000\nv 2.000000 0.000000 0.000000\n"
+                       "v 1.000000 1.000000 0.000000\nvn 0.000000 0.000000 1.000000\n"
+                       "\nusemtl Material0\n\nf 1//1 2//1 3//1\n");
 
   m_scene->DeselectAll();
   std::unique_ptr<float[]> box = Export();
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(Obj(), MtlLine() +
                        "\ng Mesh0\nv 1.000000 0.000000 0.000000\nv 2.000000 0.000000 0.000000\n"
-                       "\nusemtl Material0\n\nf 1\nf 2\n");
-  EXPECT_EQ(box[3], 2.0f);
+                       "v 1.000000 1.000000 0.000000\nv 3.000000 0.000000 0.000000\n"
+                       "v 2.000000 1.000000 0.000000\nvn 0.000000 0.000000 1.000000\n"
+                       "\nusemtl Material0\n\nf 1//1 2//1 3//1\nf 2//1 4//1 5//1\n");
+  EXPECT_EQ(box[3], 3.0f);
 }
 
 // Only the file name's extension is cut: a dot in a folder name stays.
@@ -376,7 +381,7 @@ TEST_F(ObjExportTest, DottedFolderKeepsItsName) {
   Add(0, 0, 0);
   ASSERT_NE(Export("out.old/model.obj"), nullptr);
   const std::string obj = ScratchFolder::Read(m_folder / "out.old/model.obj");
-  EXPECT_EQ(obj.substr(0, obj.find('\n') + 1), "mtllib " + (m_folder / "out.old/model") + ".mtl\n");
+  EXPECT_EQ(obj.substr(0, obj.find('\n') + 1), "mtllib model.mtl\n");
   EXPECT_TRUE(std::filesystem::exists(m_folder / "out.old/model.mtl"));
   EXPECT_FALSE(std::filesystem::exists(m_folder / "out.mtl"));
   EXPECT_FALSE(std::filesystem::exists(m_folder / "out.obj"));
@@ -447,6 +452,191 @@ TEST_F(ObjExportTest, AssimpReadsBackThePositions) {
   EXPECT_EQ(faces, 2u);
   const std::set<std::tuple<float, float, float>> expected = {{4, 1, 6}, {5, 1, 6}, {4, 4, 6}, {5, 4, 6}};
   EXPECT_EQ(positions, expected);
+}
+
+// The triangles the recorded primitives draw: a run of triangles one per
+// three vertices, of quads two per four, a polygon one fewer than its
+// corners past the second.
+int RecordedTriangles(const CQor3DObject& object) {
+  int triangles = 0, begun = -1, vertices = 0;
+  for (const CQor3DGLCommand* command : object.ReadCommands()) {
+    const int op = command->GetOpcode();
+    if (op == C::kBeginTriangles || op == C::kBeginQuads || op == C::kBeginPolygon) {
+      begun = op;
+      vertices = 0;
+    } else if (op == C::kVertex && begun >= 0) {
+      ++vertices;
+    } else if (op == C::kEndTriangles || op == C::kEndQuads || op == C::kEndPolygon) {
+      if (begun == C::kBeginTriangles) triangles += vertices / 3;
+      if (begun == C::kBeginQuads) triangles += vertices / 4 * 2;
+      if (begun == C::kBeginPolygon && vertices >= 3) triangles += vertices - 2;
+      begun = -1;
+    }
+  }
+  return triangles;
+}
+
+// The triangles another reader finds in an OBJ file, its polygons cut into
+// triangles; -1 when it cannot read the file.
+int TrianglesAssimpReads(const std::string& path) {
+  Assimp::Importer importer;
+  const aiScene* read = importer.ReadFile(path, aiProcess_Triangulate);
+  if (!read) return -1;
+  int triangles = 0;
+  for (unsigned m = 0; m < read->mNumMeshes; ++m)
+    for (unsigned f = 0; f < read->mMeshes[m]->mNumFaces; ++f)
+      if (read->mMeshes[m]->mFaces[f].mNumIndices == 3) ++triangles;
+  return triangles;
+}
+
+// The most corners of a face line of an OBJ text.
+size_t LargestFace(const std::string& obj) {
+  size_t largest = 0, at = 0;
+  while ((at = obj.find("\nf ", at)) != std::string::npos) {
+    const size_t end = obj.find('\n', at + 1);
+    const std::string line = obj.substr(at + 1, end - at - 1);
+    largest = std::max(largest, static_cast<size_t>(std::count(line.begin(), line.end(), ' ')));
+    at = end;
+  }
+  return largest;
+}
+
+// Each primitive's recorded triangles, quads and polygons become faces of
+// their own: another reader finds exactly the triangles recorded (the
+// pyramid's four sides are four triangles, not one face of twelve corners).
+TEST_F(ObjExportTest, EveryPrimitiveReadsBackWithItsRecordedTriangles) {
+  const std::pair<int, const char*> primitives[] = {
+      {1, "pyramid"},  {2, "sphere"},     {3, "cylinder"},         {4, "cube"},
+      {7, "skew box"}, {8, "skew box 2"}, {11, "filled cylinder"}, {25, "cone"}};
+  int drawn = 0;
+  for (const auto& [type, name] : primitives) {
+    CScene scene;
+    CQor3DObject* object = scene.CreateObject(type);
+    ASSERT_NE(object, nullptr) << name;
+    scene.AddObject(object, 1, 2, 3, 0);
+    const int recorded = RecordedTriangles(*object);
+    const std::string path = m_folder / (std::string("p") + std::to_string(type) + ".obj");
+    ASSERT_NE(scene.ExportSelectionToObj(CString(path.c_str())), nullptr) << name;
+    if (recorded == 0) continue;  // drawn by the GLU shapes alone, which are not recorded
+    ++drawn;
+    EXPECT_EQ(TrianglesAssimpReads(path), recorded) << name;
+    EXPECT_LE(LargestFace(ScratchFolder::Read(path)), 4u) << name;
+  }
+  EXPECT_GE(drawn, 2) << "the pyramid and the cube record their faces";
+}
+
+// An imported model's faces read back as the triangles it recorded.
+TEST_F(ObjExportTest, AnImportedModelReadsBackWithItsRecordedTriangles) {
+  WriteText(m_folder / "cube.obj", CubeObj());
+  WriteText(m_folder / "cube.mtl", WoodMtl());
+  CQor3DObject* model = m_scene->ImportFile(CString((m_folder / "cube.obj").c_str()), 0);
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(model->GetTypeCode(), 16) << m_scene->GetLastImportError().GetString();
+  m_scene->AddObject(model, 0, 0, 0, 0);
+  ASSERT_EQ(RecordedTriangles(*model), 12);
+  ASSERT_NE(Export("out.obj"), nullptr);
+  EXPECT_EQ(TrianglesAssimpReads(m_folder / "out.obj"), 12);
+}
+
+// A run of triangles given one normal before its first corner: every face
+// of the run takes that normal, as the picture does; corners left over
+// complete no face and a polygon of two corners is none.
+TEST_F(ObjExportTest, ARunOfTrianglesIsOneFaceEach) {
+  CQor3DObject* o = Add(0, 0, 0);
+  Cmd(o, C::kBeginTriangles);
+  Cmd(o, C::kNormal, 0, 0, 1);
+  for (int k = 0; k < 7; ++k) Cmd(o, C::kVertex, k, k * k, 0);
+  Cmd(o, C::kEndTriangles);
+  Cmd(o, C::kBeginPolygon);
+  Cmd(o, C::kVertex, 0, 0, 0);
+  Cmd(o, C::kVertex, 1, 0, 0);
+  Cmd(o, C::kEndPolygon);
+  ASSERT_NE(Export(), nullptr);
+  const std::string obj = Obj();
+  EXPECT_EQ(obj.substr(obj.find("\nf ") + 1), "f 1//1 2//1 3//1\nf 4//1 5//1 6//1\n");
+}
+
+// A textured export names its MTL and its textures by file name, with a copy
+// of each texture beside it: moved to another folder, with the texture's
+// own file and the scene's temporary copy gone, the three files still show
+// the texture when imported again.
+TEST_F(ObjExportTest, TexturedExportMovedElsewhereStillFindsItsTexture) {
+  std::filesystem::create_directories(m_folder / "src/maps");
+  cv::Mat image(8, 8, CV_8UC3, cv::Scalar(0, 200, 0));
+  ASSERT_TRUE(cv::imwrite(m_folder / "src/maps/wood.png", image));
+  WriteText(m_folder / "src/cube.obj", CubeObj());
+  WriteText(m_folder / "src/cube.mtl", "newmtl wood\nKd 1 1 1\nmap_Kd maps/wood.png\n");
+  std::filesystem::create_directories(m_folder / "out");
+  {
+    CScene scene;
+    CQor3DObject* model = scene.ImportFile(CString((m_folder / "src/cube.obj").c_str()), 0);
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->GetTypeCode(), 16) << scene.GetLastImportError().GetString();
+    scene.AddObject(model, 0, 0, 0, 0);
+    ASSERT_NE(scene.ExportSelectionToObj(CString((m_folder / "out/model.obj").c_str())), nullptr)
+        << scene.GetLastImportError().GetString();
+  }
+  std::filesystem::remove_all(m_folder / "src");
+  const std::string obj = ScratchFolder::Read(m_folder / "out/model.obj");
+  EXPECT_EQ(obj.substr(0, obj.find('\n') + 1), "mtllib model.mtl\n");
+  EXPECT_NE(ScratchFolder::Read(m_folder / "out/model.mtl").find("map_Kd wood.png\n"), std::string::npos);
+  std::filesystem::rename(m_folder / "out", m_folder / "moved");
+
+  CScene again;
+  CQor3DObject* read = again.ImportFile(CString((m_folder / "moved/model.obj").c_str()), 0);
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->GetTypeCode(), 16) << again.GetLastImportError().GetString();
+  std::unique_ptr<CQor3DObject> owned(read);
+  int slot = -1;
+  for (int i = 0; i < again.GetTextureNames()->GetSize(); ++i)
+    if ((*again.GetTextureNames())[i] == "wood.png") slot = i;
+  GLuint texture = 0;
+  ASSERT_GE(slot, 0);
+  EXPECT_TRUE(again.GetTextureGLName(slot, &texture));
+  bool bound = false;
+  for (const CQor3DGLCommand* command : read->ReadCommands())
+    bound = bound || (command->GetOpcode() == C::kBindTexture && command->GetA() == texture);
+  EXPECT_TRUE(bound) << "the moved export's faces are textured";
+}
+
+// Textures of one file name from two folders, or whose name clashes with
+// another file already in the export's folder, get numbered copies; the
+// folder's other file is left as it was, and a texture named by a path
+// reaches no other folder.
+TEST_F(ObjExportTest, TextureCopiesNeverClashOrOverwrite) {
+  std::filesystem::create_directories(m_folder / "a");
+  std::filesystem::create_directories(m_folder / "b");
+  ScratchFolder::Write(m_folder / "a/wood.bmp", "first");
+  ScratchFolder::Write(m_folder / "b/wood.bmp", "second");
+  ScratchFolder::Write(m_folder / "Wood.bmp", "the user's own");
+  const std::pair<const char*, const char*> textures[] = {
+      {"a/wood.bmp", "a/wood.bmp"}, {"b/wood.bmp", "b/wood.bmp"}, {"../../x/model.obj", "a/wood.bmp"}};
+  UINT id = 40;
+  CQor3DObject* o = Add(0, 0, 0);
+  for (const auto& [name, file] : textures) {
+    m_scene->GetTextureIds()->Add(new UINT(id));
+    m_scene->GetTextureNames()->Add(name);
+    m_scene->GetTexturePaths()->Add(CString((m_folder / file).c_str()));
+    Cmd(o, C::kBothDiffuse, 1, 1, 1, 1);
+    Cmd(o, C::kBindTexture, id++);
+    Cmd(o, C::kBothShininess, 1);
+    Triangle(o, 0, 0, 1, 0, 0, 1);
+  }
+  ASSERT_NE(Export(), nullptr) << m_scene->GetLastImportError().GetString();
+  const std::string mtl = Mtl();
+  EXPECT_NE(mtl.find("map_Kd wood_2.bmp\n"), std::string::npos) << mtl;
+  EXPECT_NE(mtl.find("map_Kd wood_3.bmp\n"), std::string::npos) << mtl;
+  EXPECT_NE(mtl.find("map_Kd model_2.obj\n"), std::string::npos) << mtl;
+  EXPECT_EQ(ScratchFolder::Read(m_folder / "wood_2.bmp"), "first");
+  EXPECT_EQ(ScratchFolder::Read(m_folder / "wood_3.bmp"), "second");
+  EXPECT_EQ(ScratchFolder::Read(m_folder / "model_2.obj"), "first");
+  EXPECT_EQ(ScratchFolder::Read(m_folder / "Wood.bmp"), "the user's own");
+
+  // A second export into the folder replaces its own copies, numbering
+  // nothing further.
+  ASSERT_NE(Export(), nullptr);
+  EXPECT_EQ(Mtl(), mtl);
+  EXPECT_FALSE(std::filesystem::exists(m_folder / "wood_4.bmp"));
 }
 
 TEST(SceneColorTest, IsSameColorComparesExactly) {

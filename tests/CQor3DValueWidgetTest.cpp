@@ -39,6 +39,63 @@ class ValueWidgetTest : public DisplayObjectTest {
   HDC__ dc;
 };
 
+// A widget class with its display list parts open to the test.
+template <class Widget>
+class PartsProbe : public Widget {
+ public:
+  using Widget::m_parts;
+};
+
+// A frame after a new value compiles the needle or the bar again and
+// nothing of the dial, the scale or the labels; a new label compiles those.
+TEST_F(ValueWidgetTest, ANewValueCompilesOnlyTheNeedleOrTheBar) {
+  scene->InitGL();
+  scene->Resize(GLTestContext::kWidth, GLTestContext::kHeight);
+  scene->CreateLabelFont(&dc);
+  struct Case {
+    const char* name;
+    bool contained;
+  };
+  for (const Case& c : {Case{"alone", false}, Case{"in a container", true}}) {
+    SCOPED_TRACE(c.name);
+    CQor3DObject* container = nullptr;
+    if (c.contained) {
+      container = scene->CreateObject(CQor3DTypeCode::kOutputContainer);
+      scene->AddObject(container, 5, 0, 5, 0);
+    }
+    auto* gauge = AddProbe<PartsProbe<CQor3DGauge>>(*scene, 5, 0, 5);
+    auto* bar = AddProbe<PartsProbe<CQor3DBarGraph>>(*scene, 6, 0, 5);
+    const std::vector<CQor3DObject*> widgets = {gauge, bar};
+    for (CQor3DObject* widget : widgets) {
+      widget->SetLabel1("Flow");
+      widget->SetLabel2("l/s");
+      widget->SetValue(0.2);
+      if (container) container->AddOutput(widget);
+    }
+    const CQor3DWidgetParts* parts[2] = {&gauge->m_parts, &bar->m_parts};
+    scene->Draw(-1);
+    int bodies[2], values[2];
+    for (int k = 0; k < 2; ++k) {
+      bodies[k] = parts[k]->GetBodyBuilds();
+      values[k] = parts[k]->GetValueBuilds();
+      EXPECT_GE(bodies[k], 1);
+    }
+    for (int frame = 1; frame <= 3; ++frame) {
+      for (CQor3DObject* widget : widgets) widget->SetValue(0.2 + 0.2 * frame);
+      scene->Draw(-1);
+      for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(parts[k]->GetBodyBuilds(), bodies[k]) << k;
+        EXPECT_EQ(parts[k]->GetValueBuilds(), values[k] + frame) << k;
+      }
+    }
+    scene->Draw(-1);
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(parts[k]->GetValueBuilds(), values[k] + 3) << "nothing changed";
+    for (CQor3DObject* widget : widgets) widget->SetLabel2("m3/h");
+    scene->Draw(-1);
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(parts[k]->GetBodyBuilds(), bodies[k] + 1) << k;
+  }
+}
+
 TEST_F(ValueWidgetTest, SetValueTakesOnlyZeroToOneAndMarksTheWidgetAndItsContainer) {
   struct Case {
     double value;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <assimp/cimport.h>
+#include <assimp/scene.h>
 #include <filesystem>
 #include <memory>
 #include <opencv2/core.hpp>
@@ -7,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CAssimpImportPath.h"
 #include "CModelImporter.h"
 #include "CQor3DAnimationObject.h"
 #include "CQor3DGLCommand.h"
@@ -46,6 +50,58 @@ std::vector<int> Opcodes(const CQor3DObject* object) {
 
 int Count(const std::vector<int>& opcodes, int opcode) {
   return static_cast<int>(std::count(opcodes.begin(), opcodes.end(), opcode));
+}
+
+// A recorded face: per corner the vertex, the normal and the texture
+// coordinate in effect (zero where none was given).
+typedef std::vector<std::array<double, 8>> Face;
+
+std::vector<Face> RecordedFaces(const CQor3DObject* object) {
+  std::vector<Face> faces;
+  double normal[3] = {0, 0, 0}, uv[2] = {0, 0};
+  for (const CQor3DGLCommand* c : object->ReadCommands()) {
+    const int op = c->GetOpcode();
+    if (op == Cmd::kBeginTriangles || op == Cmd::kBeginPolygon || op == Cmd::kBeginLines)
+      faces.emplace_back();
+    if (op == Cmd::kNormal) normal[0] = c->GetA(), normal[1] = c->GetB(), normal[2] = c->GetC();
+    if (op == Cmd::kTexCoord) uv[0] = c->GetA(), uv[1] = c->GetB();
+    if (op == Cmd::kVertex && !faces.empty())
+      faces.back().push_back(
+          {c->GetA(), c->GetB(), c->GetC(), normal[0], normal[1], normal[2], uv[0], uv[1]});
+  }
+  return faces;
+}
+
+// The faces Assimp reads from the file with the steps, their vertices put
+// into the unit box of the last import as the import puts them.
+std::vector<Face> AssimpFaces(const std::string& path, unsigned int steps) {
+  std::vector<Face> faces;
+  const aiScene* scene = aiImportFile(path.c_str(), steps);
+  if (!scene) return faces;
+  for (unsigned int m = 0; m < scene->mNumMeshes; ++m) {
+    const aiMesh* mesh = scene->mMeshes[m];
+    for (unsigned int f = 0; f < mesh->mNumFaces; ++f) {
+      Face face;
+      for (unsigned int k = 0; k < mesh->mFaces[f].mNumIndices; ++k) {
+        const unsigned int i = mesh->mFaces[f].mIndices[k];
+        std::array<double, 8> corner{};
+        const double p[3] = {mesh->mVertices[i].x, mesh->mVertices[i].y, mesh->mVertices[i].z};
+        for (int a = 0; a < 3; ++a) {
+          const double factor =
+              CModelImporter::UnitFactor(static_cast<double>(g_importMax[a]) - g_importMin[a]);
+          corner[a] = (p[a] - g_importCenter[a]) * factor;
+        }
+        if (mesh->mNormals)
+          for (int a = 0; a < 3; ++a) corner[3 + a] = mesh->mNormals[i][a];
+        if (mesh->mNormals && mesh->mTextureCoords[0])
+          for (int a = 0; a < 2; ++a) corner[6 + a] = mesh->mTextureCoords[0][i][a];
+        face.push_back(corner);
+      }
+      faces.push_back(face);
+    }
+  }
+  aiReleaseImport(scene);
+  return faces;
 }
 
 int g_busy = 0;
@@ -119,7 +175,8 @@ TEST_F(CSceneModelImportTest, SecondImportOfAFileSharesTheTemplateAndItsList) {
   EXPECT_EQ(second->GetAlternateDisplayList(), model->GetGeometryDisplayList());
   EXPECT_EQ(first->GetModelName(), CString(path.c_str()));
   EXPECT_EQ(second->GetModelName(), CString(upper.c_str()));
-  // Each instance stores its own copy of the commands.
+  // Each instance stores the commands (asked for to change them, it has a
+  // copy of its own).
   EXPECT_EQ(Opcodes(first.get()), Opcodes(model));
   EXPECT_EQ(Opcodes(second.get()), Opcodes(model));
   EXPECT_NE(first->GetCommands()[0], model->GetCommands()[0]);
@@ -127,6 +184,77 @@ TEST_F(CSceneModelImportTest, SecondImportOfAFileSharesTheTemplateAndItsList) {
   // An import adds nothing to "Object List".
   EXPECT_EQ(m_scene->GetObjectList()->GetSize(), 0.0);
   ExpectInUnitBox(model);
+}
+
+// Every instance of a file holds the template's commands, not a copy of
+// them, so a further copy of a model costs nothing of its commands. An
+// instance whose commands change (its normals flipped) gets a copy of its
+// own, the others keep the template's; and what the document stores and the
+// export writes is the same whether the commands are shared or not.
+TEST_F(CSceneModelImportTest, InstancesShareTheTemplatesCommandsUntilOneChangesThem) {
+  const std::string path = Write("part.stl", AsciiStl());
+  CQor3DObject* first = m_scene->ImportFile(path.c_str(), 0);
+  CQor3DObject* second = m_scene->ImportFile(path.c_str(), 0);
+  ASSERT_TRUE(first && second);
+  m_scene->AddObject(first, 0, 0, 0, 0);
+  m_scene->AddObject(second, 2, 0, 0, 0);
+  const CQor3DObject* model = Template();
+  EXPECT_TRUE(first->SharesCommandsWith(*model));
+  EXPECT_TRUE(second->SharesCommandsWith(*model));
+  EXPECT_EQ(first->ReadCommands()[0], model->ReadCommands()[0]) << "the very same records";
+  const std::vector<Point> normals = Values(model, Cmd::kNormal);
+  ASSERT_FALSE(normals.empty());
+
+  CQor3DAnimationArray animations;
+  const ArchiveBytes::Bytes sharedBody = BodyOf(*m_scene, &animations);
+  const std::string exported = m_folder + "export.obj";
+  ASSERT_NE(m_scene->ExportSelectionToObj(exported.c_str()), nullptr);
+  const ArchiveBytes::Bytes sharedExport = ReadFileBytes(exported);
+  EXPECT_TRUE(first->SharesCommandsWith(*model)) << "storing and exporting only read";
+
+  m_scene->SelectObject(first);
+  m_scene->FlipAllNormals();
+  EXPECT_FALSE(first->SharesCommandsWith(*model));
+  EXPECT_TRUE(second->SharesCommandsWith(*model));
+  const std::vector<Point> flipped = Values(first, Cmd::kNormal);
+  ASSERT_EQ(flipped.size(), normals.size());
+  for (size_t i = 0; i < normals.size(); ++i) EXPECT_EQ(flipped[i].z, -normals[i].z);
+  EXPECT_EQ(Values(model, Cmd::kNormal)[0].z, normals[0].z) << "the template keeps its normals";
+
+  // Flipped back, the own copy stores and exports as the shared list did.
+  m_scene->FlipAllNormals();
+  m_scene->DeselectAll();
+  EXPECT_EQ(BodyOf(*m_scene, &animations), sharedBody);
+  ASSERT_NE(m_scene->ExportSelectionToObj(exported.c_str()), nullptr);
+  EXPECT_EQ(ReadFileBytes(exported), sharedExport);
+}
+
+// The import leaves out the steps whose work it never reads (joining equal
+// vertices, ordering triangles for a vertex cache, tangents, bone weights):
+// it records the very faces, corner for corner, that the full steps give,
+// smoothed normals and texture coordinates included, in the file's order.
+TEST_F(CSceneModelImportTest, ThePareDownStepsRecordTheFacesOfTheFullOnes) {
+  const std::string roof =
+      "v 0 0 0\nv 2 0 0\nv 2 0 2\nv 0 0 2\nv 1 1.5 1\n"
+      "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvt 0.5 0.5\n"
+      "f 1/1 2/2 5/5\nf 2/2 3/3 5/5\nf 3/3 4/4 5/5\nf 4/4 1/1 5/5\nf 1/1 4/4 3/3 2/2\n";
+  const std::pair<std::string, std::string> models[] = {
+      {"roof.obj", roof},
+      {"part.stl", AsciiStl()},
+      {"cube.obj", CubeObj()},
+      {"two.dae", PlacedSquaresCollada(SquareNode("a", ""))}};
+  Write("cube.mtl", WoodMtl());
+  for (const auto& [name, text] : models) {
+    Owned object = Import(Write(name, text));
+    ASSERT_TRUE(object);
+    ASSERT_EQ(object->GetTypeCode(), 16) << name << ": " << m_scene->GetLastImportError().GetString();
+    std::vector<Face> recorded = RecordedFaces(object.get());
+    std::vector<Face> full = AssimpFaces(m_folder + name, CAssimpImportPath::kFullPostProcessFlags);
+    ASSERT_FALSE(full.empty()) << name;
+    std::sort(recorded.begin(), recorded.end());
+    std::sort(full.begin(), full.end());
+    EXPECT_EQ(recorded, full) << name;
+  }
 }
 
 TEST_F(CSceneModelImportTest, ModeGivesTypeAndKind) {
@@ -304,12 +432,99 @@ TEST_F(CSceneModelImportTest, FlatDrawingKeepsZAtZero) {
   ExpectInUnitBox(object.get());
 }
 
-TEST_F(CSceneModelImportTest, NodeTransformsAreNotApplied) {
+// A model of one part looks as it always did, wherever its node puts it.
+TEST_F(CSceneModelImportTest, OnePartIgnoresItsNodeTransform) {
   Owned object = Import(Write("tri.dae", TranslatedCollada()));
   ASSERT_TRUE(object);
   ASSERT_EQ(object->GetTypeCode(), 16) << m_scene->GetLastImportError().GetString();
   ExpectInUnitBox(object.get());
   EXPECT_FLOAT_EQ(g_importMax[0] - g_importMin[0], 2.0f);
+
+  Owned plain = Import(Write("plain.dae", PlacedSquaresCollada(SquareNode("a", ""))));
+  Owned moved = Import(
+      Write("moved.dae",
+            PlacedSquaresCollada(SquareNode("a", "<translate>5 6 7</translate><rotate>0 1 0 90</rotate>"))));
+  ASSERT_TRUE(plain && moved);
+  ASSERT_EQ(moved->GetTypeCode(), 16) << m_scene->GetLastImportError().GetString();
+  EXPECT_EQ(Opcodes(moved.get()), Opcodes(plain.get()));
+  for (int opcode : {Cmd::kVertex, Cmd::kNormal}) {
+    const std::vector<Point> a = Values(plain.get(), opcode), b = Values(moved.get(), opcode);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].x, b[i].x);
+      EXPECT_EQ(a[i].y, b[i].y);
+      EXPECT_EQ(a[i].z, b[i].z);
+    }
+  }
+}
+
+// One square placed twice, three units apart: the model keeps the gap
+// between its parts, in its commands and on screen.
+TEST_F(CSceneModelImportTest, TwoNodesImportAsTwoSeparatedParts) {
+  const std::string nodes = SquareNode("left", "") + SquareNode("right", "<translate>3 0 0</translate>");
+  Owned object = Import(Write("two.dae", PlacedSquaresCollada(nodes)));
+  ASSERT_TRUE(object);
+  ASSERT_EQ(object->GetTypeCode(), 16) << m_scene->GetLastImportError().GetString();
+  EXPECT_FLOAT_EQ(g_importMin[0], 0.0f);
+  EXPECT_FLOAT_EQ(g_importMax[0], 4.0f);
+  int left = 0, right = 0;
+  for (const Point& p : Values(object.get(), Cmd::kVertex)) {
+    if (p.x <= -0.25 + 1e-6)
+      ++left;
+    else if (p.x >= 0.25 - 1e-6)
+      ++right;
+    else
+      ADD_FAILURE() << "a vertex in the gap at x " << p.x;
+  }
+  EXPECT_EQ(left, 6);
+  EXPECT_EQ(right, 6);
+
+  ClearToFrontView(-0.6, 0.6, -0.6, 0.6);
+  glCallList(object->GetAlternateDisplayList());
+  const Rgba empty;
+  const int row = GLTestContext::kHeight / 2;
+  // x -0.375 and 0.375 are the parts' middles, x 0 the gap's.
+  EXPECT_NE(ReadPixel(48, row), empty);
+  EXPECT_NE(ReadPixel(208, row), empty);
+  EXPECT_EQ(ReadPixel(128, row), empty);
+}
+
+// A node's transformation follows its parent's, and turns the normals of
+// its meshes with their positions.
+TEST_F(CSceneModelImportTest, NestedNodesPlaceAndTurnTheirParts) {
+  const std::string nodes =
+      SquareNode("flat", "") + SquareNode("arm", "<translate>3 0 0</translate>", false,
+                                          SquareNode("turned", "<rotate>0 1 0 90</rotate>"));
+  Owned object = Import(Write("nested.dae", PlacedSquaresCollada(nodes)));
+  ASSERT_TRUE(object);
+  ASSERT_EQ(object->GetTypeCode(), 16) << m_scene->GetLastImportError().GetString();
+  // The turned square stands in the plane x = 3, from z = -1 to 0.
+  const float min[3] = {0, 0, -1}, max[3] = {3, 1, 0};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(g_importMin[i], min[i]) << i;
+    EXPECT_FLOAT_EQ(g_importMax[i], max[i]) << i;
+  }
+  // Each vertex with the normal recorded before it.
+  const CQor3DGLCommandArray& commands = object->GetCommands();
+  Point normal{0, 0, 0};
+  int flat = 0, turned = 0;
+  for (int i = 0; i < commands.GetSize(); ++i) {
+    const CQor3DGLCommand& c = *commands[i];
+    if (c.GetOpcode() == Cmd::kNormal) normal = {c.GetA(), c.GetB(), c.GetC()};
+    if (c.GetOpcode() != Cmd::kVertex) continue;
+    if (std::abs(normal.z - 1.0) < 1e-6) {
+      ++flat;
+      EXPECT_LE(c.GetA(), -0.5 + 1.0 / 3.0 + 1e-6);
+    } else {
+      ++turned;
+      EXPECT_NEAR(normal.x, 1.0, 1e-6);
+      EXPECT_NEAR(normal.y, 0.0, 1e-6);
+      EXPECT_NEAR(normal.z, 0.0, 1e-6);
+      EXPECT_NEAR(c.GetA(), 0.5, 1e-6);
+    }
+  }
+  EXPECT_EQ(flat, 6);
+  EXPECT_EQ(turned, 6);
 }
 
 TEST_F(CSceneModelImportTest, BinaryStlAndTheWorkingValues) {

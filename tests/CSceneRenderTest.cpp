@@ -71,6 +71,31 @@ class ProbeObject : public CQor3DObject {
   }
 };
 
+// Notes how many objects the frame had drawn when its lists were compiled,
+// and can throw from the middle of compiling its geometry.
+class CompileProbe : public CQor3DObject {
+ public:
+  void Draw() override {
+    ++s_draws;
+    CQor3DObject::Draw();
+  }
+  void BuildGeometry() override {
+    geometryCompiledAfter.push_back(s_draws);
+    if (throwWhileCompiling) throw std::runtime_error("compile failed");
+    CQor3DObject::BuildGeometry();
+  }
+  void RebuildTransformList() override {
+    transformCompiledAfter.push_back(s_draws);
+    CQor3DObject::RebuildTransformList();
+  }
+
+  static int s_draws;
+  bool throwWhileCompiling = false;
+  std::vector<int> geometryCompiledAfter;
+  std::vector<int> transformCompiledAfter;
+};
+int CompileProbe::s_draws = 0;
+
 GLint Integer(GLenum query) {
   GLint value = 0;
   glGetIntegerv(query, &value);
@@ -262,6 +287,54 @@ TEST_F(CSceneRenderTest, ObjectThatThrowsIsSkippedWithTheGLStateRestored) {
     EXPECT_EQ(Integer(GL_PROJECTION_STACK_DEPTH), projection);
     EXPECT_EQ(std::count(names.begin(), names.end(), static_cast<GLuint>(after->GetPickId())), 2);
   }
+}
+
+TEST_F(CSceneRenderTest, TheFrameCompilesEveryListBeforeItDrawsAnything) {
+  LookDownAt(50.0, 50.0, 6.0);
+  std::vector<CompileProbe*> probes;
+  for (int i = 0; i < 3; ++i) {
+    auto* probe = new CompileProbe;
+    probe->SetTypeCode(4);
+    m_scene->AddObject(probe, 49.0f + i, 0.5f, 50.0f, 0);
+    probe->SetImmediateMode(false);
+    probe->geometryCompiledAfter.clear();  // the scene's build as it adds the object
+    probes.push_back(probe);
+  }
+  CompileProbe::s_draws = 0;
+  Render();
+  probes[2]->SetColor(0.0, 1.0, 0.0);  // the geometry again
+  probes[1]->SetPositionX(49.5);       // the transform alone
+  CompileProbe::s_draws = 0;
+  Render();
+  for (CompileProbe* probe : probes) {
+    for (int drawn : probe->geometryCompiledAfter) EXPECT_EQ(drawn, 0);
+    for (int drawn : probe->transformCompiledAfter) EXPECT_EQ(drawn, 0);
+  }
+  EXPECT_EQ(probes[0]->geometryCompiledAfter.size(), 1u);
+  EXPECT_EQ(probes[2]->geometryCompiledAfter.size(), 2u);
+  EXPECT_EQ(probes[1]->transformCompiledAfter.size(), 1u);
+  EXPECT_EQ(CompileProbe::s_draws, 3);
+}
+
+TEST_F(CSceneRenderTest, ObjectThatThrowsWhileCompilingIsSkippedAndTheOthersDrawn) {
+  LookDownAt(50.0, 50.0, 6.0);
+  CQor3DObject* before = AddCube(49.0f, 50.0f);
+  before->SetColor(1.0, 0.0, 0.0);
+  auto* thrower = new CompileProbe;
+  thrower->SetTypeCode(4);
+  m_scene->AddObject(thrower, 50.0f, 0.5f, 50.0f, 0);
+  CQor3DObject* after = AddCube(51.0f, 50.0f);
+  after->SetColor(0.0, 0.0, 1.0);
+  thrower->SetVisible(false);
+  const std::vector<Rgba> expected = Render();
+  thrower->SetVisible(true);
+  thrower->throwWhileCompiling = true;
+  thrower->MarkGeometryDirty();
+  const GLint modelview = Integer(GL_MODELVIEW_STACK_DEPTH);
+  for (int frame = 0; frame < 2; ++frame) EXPECT_TRUE(Render() == expected) << "frame " << frame;
+  EXPECT_EQ(Integer(GL_LIST_INDEX), 0);
+  EXPECT_EQ(Integer(GL_MODELVIEW_STACK_DEPTH), modelview);
+  EXPECT_EQ(Integer(GL_MATRIX_MODE), GL_MODELVIEW);
 }
 
 TEST_F(CSceneRenderTest, NamePassDrawsEveryObjectThenTheDrawableOrTheSelectedOnesAgain) {

@@ -57,6 +57,14 @@ class CSceneSharedGeometryTest : public GLTest {
     return ReadPixels();
   }
 
+  // The list alone in the unit frame, seen from the front.
+  static std::vector<Rgba> ListAlone(GLuint list) {
+    ClearToFrontView(-1.0, 1.0, -1.0, 1.0);
+    glCallList(list);
+    glFinish();
+    return ReadPixels();
+  }
+
   static int Differing(const std::vector<Rgba>& a, const std::vector<Rgba>& b) {
     int count = 0;
     for (size_t i = 0; i < a.size(); ++i) count += a[i] != b[i];
@@ -136,6 +144,95 @@ TEST_F(CSceneSharedGeometryTest, EditingOneObjectOfASharedListChangesOnlyItsPict
 
       EXPECT_EQ(Differing(sharedPicture, ownPicture), 0);
       for (size_t i = 0; i < sharedRow.size(); ++i) ExpectSameCommands(*sharedRow[i], *ownRow[i]);
+    }
+  }
+}
+
+TEST_F(CSceneSharedGeometryTest, ObjectsOutsideImmediateModeMovedAfterTheFirstFrameDrawAsWithOwnLists) {
+  for (int type : {kCube, kSphere, kCone}) {
+    SCOPED_TRACE(type);
+    CScene shared;
+    UnsharedScene own;
+    std::vector<Rgba> pictures[2][2];
+    int k = 0;
+    for (CScene* scene : {static_cast<CScene*>(&shared), static_cast<CScene*>(&own)}) {
+      Prepare(*scene);
+      std::vector<CQor3DObject*> row = AddRow(*scene, type, 4);
+      for (CQor3DObject* object : row) object->SetImmediateMode(false);
+      pictures[k][0] = Frame(*scene);
+      row[1]->SetPositionX(row[1]->GetPositionX() + 0.5);
+      row[2]->SetRotationY(75.0f);
+      row[3]->SetSizeY(0.5f);
+      pictures[k][1] = Frame(*scene);
+      ++k;
+    }
+    EXPECT_GT(Differing(pictures[0][0], pictures[0][1]), 100);
+    EXPECT_EQ(Differing(pictures[0][0], pictures[1][0]), 0);
+    EXPECT_EQ(Differing(pictures[0][1], pictures[1][1]), 0);
+  }
+}
+
+// Code that compiles into an object's geometry list, or calls it from a list
+// of its own, sees what it saw when every object drew its own list.
+TEST_F(CSceneSharedGeometryTest, AnOwnListAskedForHoldsTheGeometryAndIsDrawnFromThen) {
+  struct Use {
+    const char* name;
+    // Uses the list of row[1] after the first frame; may draw the second.
+    void (*apply)(CScene& scene, std::vector<CQor3DObject*>& row, std::vector<Rgba>* seen);
+  };
+  const Use uses[] = {
+      {"called alone", [](CScene&, std::vector<CQor3DObject*>& row,
+                          std::vector<Rgba>* seen) { *seen = ListAlone(row[1]->GetGeometryDisplayList()); }},
+      {"asked for inside another list",
+       [](CScene& scene, std::vector<CQor3DObject*>& row, std::vector<Rgba>* seen) {
+         const GLuint outer = glGenLists(1);
+         glNewList(outer, GL_COMPILE);
+         glCallList(row[1]->GetGeometryDisplayList());
+         glEndList();
+         Frame(scene);
+         *seen = ListAlone(outer);
+         glDeleteLists(outer, 1);
+       }},
+      {"compiled into by a reader",
+       [](CScene& scene, std::vector<CQor3DObject*>& row, std::vector<Rgba>* seen) {
+         glNewList(row[1]->GetGeometryDisplayList(), GL_COMPILE);
+         glColor3f(0.2f, 0.9f, 0.3f);
+         glBegin(GL_TRIANGLES);
+         glVertex3f(-0.5f, -0.5f, 0.0f);
+         glVertex3f(0.5f, -0.5f, 0.0f);
+         glVertex3f(0.0f, 0.5f, 0.0f);
+         glEnd();
+         glEndList();
+         *seen = Frame(scene);
+       }},
+      {"shown by a copy",
+       [](CScene& scene, std::vector<CQor3DObject*>& row, std::vector<Rgba>* seen) {
+         CQor3DObject* copy = scene.CreateObject(0);
+         copy->CopyFrom(row[1]);
+         *seen = ListAlone(copy->GetAlternateDisplayList());
+         delete copy;
+       }},
+  };
+  for (int type : {kCube, kSphere}) {
+    for (const Use& use : uses) {
+      SCOPED_TRACE(std::string(use.name) + " of type " + std::to_string(type));
+      CScene shared;
+      UnsharedScene own;
+      std::vector<Rgba> seen[2], after[2];
+      int k = 0;
+      for (CScene* scene : {static_cast<CScene*>(&shared), static_cast<CScene*>(&own)}) {
+        Prepare(*scene);
+        std::vector<CQor3DObject*> row = AddRow(*scene, type, 3);
+        row[1]->SetImmediateMode(false);
+        Frame(*scene);
+        use.apply(*scene, row, &seen[k]);
+        row[1]->SetPositionX(row[1]->GetPositionX() + 0.25);
+        after[k] = Frame(*scene);
+        ++k;
+      }
+      EXPECT_GT(CountPixelsNot(seen[0].front()), 100);
+      EXPECT_EQ(Differing(seen[0], seen[1]), 0);
+      EXPECT_EQ(Differing(after[0], after[1]), 0);
     }
   }
 }

@@ -74,15 +74,33 @@ inline void WriteBytes(const std::string& path, const std::vector<unsigned char>
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// One triangle from (0, 0, 0) to (2, 2, 0) under a node translated by
-// (100, 50, 25).
-inline std::string TranslatedCollada() {
+// A COLLADA file, Y up, of one geometry "g" (the body of its <mesh>) and the
+// nodes of its one visual scene.
+inline std::string ColladaFile(const std::string& mesh, const std::string& nodes) {
   return R"(<?xml version="1.0" encoding="utf-8"?>
 <COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
   <asset><unit name="meter" meter="1"/><up_axis>Y_UP</up_axis></asset>
   <library_geometries>
-    <geometry id="tri" name="tri">
-      <mesh>
+    <geometry id="g" name="g">
+      <mesh>)" +
+         mesh + R"(
+      </mesh>
+    </geometry>
+  </library_geometries>
+  <library_visual_scenes>
+    <visual_scene id="scene">)" +
+         nodes + R"(
+    </visual_scene>
+  </library_visual_scenes>
+  <scene><instance_visual_scene url="#scene"/></scene>
+</COLLADA>
+)";
+}
+
+// One triangle from (0, 0, 0) to (2, 2, 0) under a node translated by
+// (100, 50, 25).
+inline std::string TranslatedCollada() {
+  return ColladaFile(R"(
         <source id="tri-pos">
           <float_array id="tri-pos-array" count="9">0 0 0 2 0 0 0 2 1</float_array>
           <technique_common>
@@ -92,21 +110,12 @@ inline std::string TranslatedCollada() {
           </technique_common>
         </source>
         <vertices id="tri-vtx"><input semantic="POSITION" source="#tri-pos"/></vertices>
-        <triangles count="1"><input semantic="VERTEX" source="#tri-vtx" offset="0"/><p>0 1 2</p></triangles>
-      </mesh>
-    </geometry>
-  </library_geometries>
-  <library_visual_scenes>
-    <visual_scene id="scene">
+        <triangles count="1"><input semantic="VERTEX" source="#tri-vtx" offset="0"/><p>0 1 2</p></triangles>)",
+                     R"(
       <node id="n" name="n">
         <translate>100 50 25</translate>
-        <instance_geometry url="#tri"/>
-      </node>
-    </visual_scene>
-  </library_visual_scenes>
-  <scene><instance_visual_scene url="#scene"/></scene>
-</COLLADA>
-)";
+        <instance_geometry url="#g"/>
+      </node>)");
 }
 
 // A flat drawing: one 3DFACE at z = 0.
@@ -175,4 +184,43 @@ inline bool WriteThreeDs(const std::string& path, const ThreeDsOptions& options 
   const bool saved = lib3ds_file_save(file, path.c_str()) != 0;
   lib3ds_file_free(file);
   return saved;
+}
+
+// A COLLADA file whose one geometry, the unit square from (0, 0, 0) to
+// (1, 1, 0) facing +z as two triangles, is placed by the nodes given (see
+// SquareNode).
+inline std::string PlacedSquaresCollada(const std::string& nodes) {
+  return ColladaFile(R"(
+        <source id="sq-pos">
+          <float_array id="sq-pos-array" count="12">0 0 0 1 0 0 1 1 0 0 1 0</float_array>
+          <technique_common>
+            <accessor source="#sq-pos-array" count="4" stride="3">
+              <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
+            </accessor>
+          </technique_common>
+        </source>
+        <source id="sq-nrm">
+          <float_array id="sq-nrm-array" count="3">0 0 1</float_array>
+          <technique_common>
+            <accessor source="#sq-nrm-array" count="1" stride="3">
+              <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
+            </accessor>
+          </technique_common>
+        </source>
+        <vertices id="sq-vtx"><input semantic="POSITION" source="#sq-pos"/></vertices>
+        <triangles count="2">
+          <input semantic="VERTEX" source="#sq-vtx" offset="0"/>
+          <input semantic="NORMAL" source="#sq-nrm" offset="1"/>
+          <p>0 0 1 0 2 0 0 0 2 0 3 0</p>
+        </triangles>)",
+                     nodes);
+}
+
+// A node of PlacedSquaresCollada: its transformation elements (for example
+// "<translate>3 0 0</translate>"), the square when withSquare is set, and
+// nodes below it.
+inline std::string SquareNode(const std::string& name, const std::string& transform, bool withSquare = true,
+                              const std::string& children = "") {
+  return "\n<node id=\"" + name + "\" name=\"" + name + "\">" + transform +
+         (withSquare ? "<instance_geometry url=\"#g\"/>" : "") + children + "</node>";
 }

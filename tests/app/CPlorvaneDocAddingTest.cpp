@@ -176,6 +176,49 @@ TEST_F(AddingTest, AModelThatCannotBeReadComesAsACubeAndSaysWhy) {
   EXPECT_EQ(Run(ID_ADD_IMPORT), nullptr);
 }
 
+// A model imported twice is read once, and the second copy holds the first
+// one's commands rather than a copy of them; changing one copy's colour
+// gives it commands of its own and leaves the other as it was.
+TEST_F(AddingTest, ASecondImportOfAModelSharesItsCommands) {
+  const std::string path = Model("part.stl", AsciiStl());
+  ChooserAnswer answer(path);
+  CQor3DObject* first = Run(ID_ADD_IMPORT);
+  CQor3DObject* second = Run(ID_ADD_IMPORT);
+  ASSERT_TRUE(first && second);
+  ASSERT_EQ(second->GetTypeCode(), 16);
+  EXPECT_TRUE(second->SharesCommandsWith(*first));
+  EXPECT_GT(second->ReadCommands().GetSize(), 0);
+
+  auto diffuse = [](const CQor3DObject* object) {
+    std::vector<double> values;
+    for (const CQor3DGLCommand* c : object->ReadCommands())
+      if (c->GetOpcode() == CQor3DGLCommand::kBothDiffuse)
+        values.insert(values.end(), {c->GetA(), c->GetB(), c->GetC()});
+    return values;
+  };
+  const std::vector<double> before = diffuse(second);
+  ASSERT_FALSE(before.empty());
+  first->SetColor(0, 1, 0);
+  EXPECT_FALSE(second->SharesCommandsWith(*first));
+  EXPECT_EQ(diffuse(second), before);
+  for (size_t i = 0; i < diffuse(first).size(); i += 3) EXPECT_EQ(diffuse(first)[i + 1], 1.0);
+}
+
+// The chooser offers SketchUp files, but this build reads none: a person
+// who picks one is told that, not that the file is broken.
+TEST_F(AddingTest, ASketchUpFileSaysThisBuildCannotReadIt) {
+  const std::string path = Model("house.skp", "SketchUp Model\n");
+  ChooserAnswer answer(path);
+  MessageBoxRecorder boxes;
+  CQor3DObject* object = Run(ID_ADD_IMPORT);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->GetTypeCode(), 4);
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  const CString& text = boxes.Shown()[0].text;
+  EXPECT_NE(text.Find("this build cannot read SketchUp files"), -1) << text.GetString();
+  EXPECT_NE(text.Find("house.skp"), -1) << text.GetString();
+}
+
 TEST_F(AddingTest, AnImportedDocumentPlaysAtTheViewsRate) {
   const std::string document = File("nested.3DQorAnimation");
   AddCube("Inside");
