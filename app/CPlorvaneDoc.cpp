@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 #include "CException.h"
 #include "CDocumentFrame.h"
@@ -23,11 +24,12 @@ namespace {
 const char* const kTempFolder = "C:\\Temp\\";
 const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-CString FailureText(const char* what, const CString& path, const char* why) {
+CString FailureText(const char* what, const CString& path, const std::exception& why) {
   CString text(what);
   text += path;
   text += ": ";
-  text += why;
+  // The library's own text for a failed allocation says nothing to a person.
+  text += dynamic_cast<const std::bad_alloc*>(&why) ? "there is not enough memory." : why.what();
   return text;
 }
 }  // namespace
@@ -195,7 +197,7 @@ bool CPlorvaneDoc::OnOpenDocument(const CString& path) {
   } catch (const CException& e) {
     failure = e.GetErrorMessage();
   } catch (const std::exception& e) {
-    failure = FailureText("Could not read ", path, e.what());
+    failure = FailureText("Could not read ", path, e);
   }
   if (!failure.IsEmpty()) {
     scene.reset();  // while the view's context is still current
@@ -236,7 +238,7 @@ bool CPlorvaneDoc::OnSaveDocument(const CString& path) {
   } catch (const CException& e) {
     AfxMessageBox(e.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
   } catch (const std::exception& e) {
-    AfxMessageBox(FailureText("Could not save ", path, e.what()), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(FailureText("Could not save ", path, e), MB_OK | MB_ICONEXCLAMATION);
   }
   return false;
 }

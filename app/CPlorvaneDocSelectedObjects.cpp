@@ -9,6 +9,7 @@
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CQor3DAnimation.h"
+#include "CQor3DEmbeddedFile.h"
 #include "CQor3DObject.h"
 #include "CQor3DTypeCode.h"
 #include "CScene.h"
@@ -95,7 +96,13 @@ void CPlorvaneDoc::OnSetTexture() {
   // textures without a word.
   if (texture < 0) {
     CString text;
-    text.Format("The texture \"%s\" could not be loaded; the textures are unchanged.", file.GetString());
+    if (texture == CSceneTextureTable::kTableFull)
+      text.Format(
+          "The scene holds %d pictures, as many as a document can carry; the texture \"%s\" was not "
+          "added.",
+          CQor3DEmbeddedFile::kMaxFilesPerDocument, file.GetString());
+    else
+      text.Format("The texture \"%s\" could not be loaded; the textures are unchanged.", file.GetString());
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     return;
   }

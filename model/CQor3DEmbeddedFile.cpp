@@ -1,10 +1,15 @@
 #include "CQor3DEmbeddedFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "CArchive.h"
@@ -167,8 +172,55 @@ CString CQor3DEmbeddedFile::SafeExtension(const CString& extension) {
   return extension;
 }
 
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of the folder whose name equals name but for the case of ASCII
+// letters; the first in byte order when several do, empty when none does.
+std::string EntryIgnoringCase(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return std::string();
+  std::string found;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (::strcasecmp(entry->d_name, name.c_str()) != 0) continue;
+    if (found.empty() || std::strcmp(entry->d_name, found.c_str()) < 0) found = entry->d_name;
+  }
+  ::closedir(dir);
+  return found;
+}
+
+}  // namespace
+
 CString CQor3DEmbeddedFile::ResolvePath(const CString& path) {
   CString resolved = path;
   resolved.Replace('\\', '/');
-  return resolved;
+  const std::string exact = resolved.str();
+  if (exact.empty() || Exists(exact)) return resolved;
+  // Names in model files and documents were written on a system that does
+  // not tell letter cases apart: each part of the path that is missing as
+  // written is looked up ignoring case.
+  std::string built;
+  size_t at = 0;
+  if (exact[0] == '/') {
+    built = "/";
+    at = 1;
+  }
+  while (at <= exact.size()) {
+    const size_t slash = std::min(exact.find('/', at), exact.size());
+    const std::string part = exact.substr(at, slash - at);
+    const bool last = slash >= exact.size();
+    std::string next = built + part;
+    if (!part.empty() && part != "." && part != ".." && !Exists(next)) {
+      const std::string entry = EntryIgnoringCase(built, part);
+      if (entry.empty()) return resolved;
+      next = built + entry;
+    }
+    built = last ? next : next + "/";
+    at = slash + 1;
+  }
+  return CString(built.c_str());
 }

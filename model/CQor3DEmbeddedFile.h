@@ -18,6 +18,11 @@ class CQor3DEmbeddedFile {
  public:
   // Longest extension taken from a document; anything longer becomes "bin".
   static constexpr int kMaxExtensionLength = 8;
+  // Files extracted from one document beyond this many make it a format
+  // error: a small document of many tiny records could otherwise fill the
+  // temporary folder. The scene's texture table holds no more slots than
+  // this, so that every document the program saves opens again.
+  static constexpr int kMaxFilesPerDocument = 10000;
   // Chunk in which bytes are copied between files and the archive.
   static constexpr UINT kChunkSize = 2048;
 
@@ -63,6 +68,9 @@ class CQor3DEmbeddedFile {
   // not the name, so "bin" loses nothing.
   static CString SafeExtension(const CString& extension);
   // A path read from a document or a model file, made openable here:
-  // backslashes become '/'. Stored paths keep their own form.
+  // backslashes become '/', and a part of the path that is missing as
+  // written names the entry that differs from it only in the case of ASCII
+  // letters (the first in byte order when several do). Stored paths keep
+  // their own form.
   static CString ResolvePath(const CString& path);
 };

@@ -17,51 +17,80 @@ bool CQor3DGLCommandPlayer::IsMaterial(int opcode) {
          (opcode >= CQor3DGLCommand::kBothColor && opcode <= CQor3DGLCommand::kBothShininess);
 }
 
-bool CQor3DGLCommandPlayer::AtPrimitiveBoundary() const {
+bool CQor3DGLCommandPlayer::IsVertexAttribute(int opcode) {
+  return opcode == CQor3DGLCommand::kNormal || opcode == CQor3DGLCommand::kColor3 ||
+         opcode == CQor3DGLCommand::kColor4 || opcode == CQor3DGLCommand::kTexCoord;
+}
+
+int CQor3DGLCommandPlayer::GroupSize() const {
   switch (m_beginOpcode) {
     case CQor3DGLCommand::kBeginTriangles:
-      return m_vertexCount % 3 == 0;
+      return 3;
     case CQor3DGLCommand::kBeginQuads:
-      return m_vertexCount % 4 == 0;
+      return 4;
     case CQor3DGLCommand::kBeginLines:
-      return m_vertexCount % 2 == 0;
+      return 2;
     default:
-      return m_vertexCount == 0;  // a polygon is one primitive
+      return 0;
   }
 }
 
 void CQor3DGLCommandPlayer::Play(const CQor3DGLCommand& command) {
+  if (m_beginOpcode >= 0) {
+    PlayInsidePrimitive(command);
+    return;
+  }
   const int opcode = command.GetOpcode();
-  if (m_beginOpcode < 0) {
-    command.Execute();
-    if (BeginsPrimitive(opcode)) {
-      m_beginOpcode = opcode;
-      m_vertexCount = 0;
-    }
+  if (BeginsPrimitive(opcode)) {
+    m_beginOpcode = opcode;
+    m_begun = false;
     return;
   }
-  if (IsMaterial(opcode)) {
-    m_held.push_back(command);
-    if (AtPrimitiveBoundary()) Restart();
-    return;
-  }
+  if (opcode == CQor3DGLCommand::kVertex || EndsPrimitive(opcode)) return;
   command.Execute();
+}
+
+void CQor3DGLCommandPlayer::PlayInsidePrimitive(const CQor3DGLCommand& command) {
+  const int opcode = command.GetOpcode();
   if (EndsPrimitive(opcode)) {
-    m_beginOpcode = -1;
-    SetHeldMaterials();
+    Finish();
   } else if (opcode == CQor3DGLCommand::kVertex) {
-    ++m_vertexCount;
-    if (!m_held.empty() && AtPrimitiveBoundary()) Restart();
+    m_pending.push_back(command);
+    ++m_pendingVertices;
+    if (m_pendingVertices == GroupSize()) FlushGroup();
+  } else if (IsVertexAttribute(opcode)) {
+    m_pending.push_back(command);
+  } else if (IsMaterial(opcode)) {
+    if (m_pendingVertices > 0) {
+      m_held.push_back(command);
+      return;
+    }
+    // Between whole primitives: the attributes gathered so far belong to
+    // the vertices that follow, and hold outside the primitive as well.
+    EndBegun();
+    for (const CQor3DGLCommand& attribute : m_pending) attribute.Execute();
+    m_pending.clear();
+    command.Execute();
   }
 }
 
-void CQor3DGLCommandPlayer::Restart() {
-  // The current normal, colour and texture coordinate stay across glEnd, so
-  // the primitives that follow look as they would have.
-  glEnd();
+void CQor3DGLCommandPlayer::FlushGroup() {
+  if (!m_begun) {
+    CQor3DGLCommand(m_beginOpcode, 0.0).Execute();
+    m_begun = true;
+  }
+  for (const CQor3DGLCommand& command : m_pending) command.Execute();
+  m_pending.clear();
+  m_pendingVertices = 0;
+  if (m_held.empty()) return;
+  EndBegun();
   SetHeldMaterials();
-  CQor3DGLCommand(m_beginOpcode, 0.0).Execute();
-  m_vertexCount = 0;
+}
+
+void CQor3DGLCommandPlayer::EndBegun() {
+  if (!m_begun) return;
+  glEnd();
+  m_begun = false;
 }
 
 void CQor3DGLCommandPlayer::SetHeldMaterials() {
@@ -71,7 +100,16 @@ void CQor3DGLCommandPlayer::SetHeldMaterials() {
 
 void CQor3DGLCommandPlayer::Finish() {
   if (m_beginOpcode < 0) return;
-  glEnd();
-  m_beginOpcode = -1;
+  if (GroupSize() == 0 && m_pendingVertices >= 3) FlushGroup();
+  EndBegun();
+  // What is left is an incomplete primitive: its vertices and the
+  // attributes after its first one are dropped.
+  for (const CQor3DGLCommand& command : m_pending) {
+    if (command.GetOpcode() == CQor3DGLCommand::kVertex) break;
+    command.Execute();
+  }
+  m_pending.clear();
+  m_pendingVertices = 0;
   SetHeldMaterials();
+  m_beginOpcode = -1;
 }

@@ -17,9 +17,13 @@ class CArchiveException : public CException {
   };
 
   explicit CArchiveException(int cause = none, const CString& fileName = "");
+  // With words that say what in the data was wrong ("the document holds
+  // ..."), shown in place of the cause's general text.
+  CArchiveException(int cause, const CString& fileName, const CString& detail);
 
   CString GetErrorMessage() const override;
 
   int m_cause;
   CString m_strFileName;
+  CString m_strDetail;
 };

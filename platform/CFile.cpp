@@ -46,20 +46,32 @@ BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
     if (!(flags & modeNoTruncate)) oflags |= O_TRUNC;
   }
 
+  // Opened without blocking: a FIFO named like a document or a model would
+  // otherwise hold the program in open() until a writer came. Only regular
+  // files are read or written; a pipe or a device never ends.
   int fd;
   do {
-    fd = ::open(name.GetString(), oflags, 0666);
+    fd = ::open(name.GetString(), oflags | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     const int err = errno;
+    // A FIFO opened for writing without a reader.
+    if (err == ENXIO) return fail(CFileException::notRegularFile, -1);
     return fail(CFileException::OsErrorToException(err), err);
   }
   struct stat st;
-  int statError = ::fstat(fd, &st) != 0 ? errno : 0;
-  if (statError == 0 && S_ISDIR(st.st_mode)) statError = EISDIR;
-  if (statError != 0) {
+  const int statError = ::fstat(fd, &st) != 0 ? errno : 0;
+  if (statError != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return fail(CFileException::OsErrorToException(statError), statError);
+    if (statError != 0) return fail(CFileException::OsErrorToException(statError), statError);
+    if (S_ISDIR(st.st_mode)) return fail(CFileException::OsErrorToException(EISDIR), EISDIR);
+    return fail(CFileException::notRegularFile, -1);
+  }
+  const int statusFlags = ::fcntl(fd, F_GETFL);
+  if (statusFlags < 0 || ::fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail(CFileException::OsErrorToException(err), err);
   }
   m_fd = fd;
   m_path = name;

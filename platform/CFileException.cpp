@@ -23,7 +23,8 @@ CString CFileException::GetErrorMessage() const {
                                        "sharing violation",
                                        "lock violation",
                                        "disk full",
-                                       "unexpected end of file"};
+                                       "unexpected end of file",
+                                       "not a regular file (a pipe, device or socket)"};
   const char* what =
       m_cause >= 0 && m_cause < static_cast<int>(std::size(kTexts)) ? kTexts[m_cause] : "unknown error";
   CString text("File error: ");

@@ -20,7 +20,10 @@ class CFileException : public CException {
     sharingViolation,
     lockViolation,
     diskFull,
-    endOfFile
+    endOfFile,
+    // Not ours in the framework: a pipe, device or socket where a file was
+    // expected.
+    notRegularFile
   };
 
   explicit CFileException(int cause = none, long osError = -1, const CString& fileName = "");

@@ -15,6 +15,7 @@
 #include "CModelImporter.h"
 #include "CQor3DObject.h"
 #include "CModelImportState.h"
+#include "CRegularFileIO.h"
 #include "CSceneTextureTable.h"
 #include "CStringArray.h"
 
@@ -232,7 +233,7 @@ int CAssimpImportPath::ImportAssimpScene(const char* path) {
   ReleaseAssimpScene();
   CString error;
   try {
-    m_assimpScene = aiImportFile(path, kPostProcessFlags);
+    m_assimpScene = aiImportFileEx(path, kPostProcessFlags, CRegularFileIO::Get());
     if (!m_assimpScene) {
       error.Format("Cannot read the model file \"%s\": %s", path, aiGetErrorString());
     } else if (!m_assimpScene->mRootNode) {
@@ -272,6 +273,7 @@ int CAssimpImportPath::LoadAssimpTextures(const char* path) {
   if (!m_assimpScene) return 0;
   try {
     const CString folder = ModelFolder(path);
+    CString missing;
     for (unsigned int m = 0; m < m_assimpScene->mNumMaterials; ++m) {
       const aiMaterial* material = m_assimpScene->mMaterials[m];
       if (!material) continue;
@@ -285,8 +287,15 @@ int CAssimpImportPath::LoadAssimpTextures(const char* path) {
         // The name keeps its backslashes in the table; the loader converts
         // them when it opens the file.
         const CString full = folder.IsEmpty() ? name : folder + "\\" + name;
-        m_textures.LoadFile(full, name);
+        if (m_textures.LoadFile(full, name) < 0) missing += (missing.IsEmpty() ? "\"" : ", \"") + name + "\"";
       }
+    }
+    // The model still imports; the user learns which pictures it lacks.
+    if (!missing.IsEmpty()) {
+      CString note;
+      note.Format("The model \"%s\" shows without pictures that could not be found or read: %s.", path,
+                  missing.GetString());
+      m_state.SetLastImportError(note);
     }
     return 0;
   } catch (...) {

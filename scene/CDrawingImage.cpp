@@ -11,6 +11,8 @@
 
 #include "CAssimpImportPath.h"
 #include "CDrawingLineRecorder.h"
+#include "CModelFileBytes.h"
+#include "CRegularFileIO.h"
 
 namespace {
 
@@ -29,7 +31,11 @@ int CDrawingImage::Load(const CString& path) {
   if (path.Find(".dxf") < 0) {
     cv::Mat image;
     try {
-      image = cv::imread(path.GetString(), cv::IMREAD_COLOR);
+      // Read through our file class, which opens only regular files.
+      std::vector<BYTE> bytes;
+      CString error;
+      if (CModelFileBytes::ReadAll(path, CModelFileBytes::kMaxImageBytes, &bytes, &error) && !bytes.empty())
+        image = cv::imdecode(bytes, cv::IMREAD_COLOR);
     } catch (const cv::Exception&) {
       image.release();
     }
@@ -71,7 +77,7 @@ int CDrawingImage::LoadDxf(const char* path) {
   ReleaseDrawingScene();
   if (!path) return -1;
   try {
-    m_drawingScene = aiImportFile(path, CAssimpImportPath::kPostProcessFlags);
+    m_drawingScene = aiImportFileEx(path, CAssimpImportPath::kPostProcessFlags, CRegularFileIO::Get());
     if (!m_drawingScene) return -1;
     ComputeBounds(m_drawingScene);
     for (int i = 0; i < 3; ++i) m_boxCentre[i] = (m_boxMin[i] + m_boxMax[i]) / 2.0f;

@@ -13,7 +13,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "CModelFileBytes.h"
 #include "CModelImporter.h"
@@ -58,6 +61,10 @@ constexpr unsigned short kPointArray = 0x4110;
 constexpr unsigned short kFaceArray = 0x4120;
 constexpr unsigned short kMaterialGroup = 0x4130;
 constexpr unsigned short kSmoothGroup = 0x4150;
+constexpr unsigned short kFirstNodeTag = 0xB001;
+constexpr unsigned short kLastNodeTag = 0xB007;
+constexpr unsigned short kNodeHeader = 0xB010;
+constexpr unsigned short kNodeId = 0xB030;
 // Arrays led by a 16-bit count: the bytes each entry takes.
 struct CountedArray {
   unsigned short id;
@@ -71,7 +78,8 @@ class ChunkChecker {
 
   CString Check() {
     if (m_bytes.size() < 6) return "the file is shorter than one chunk";
-    return Chunks(0, m_bytes.size(), 0, 0);
+    const CString error = Chunks(0, m_bytes.size(), 0, 0);
+    return error.IsEmpty() ? CheckNodes() : error;
   }
 
  private:
@@ -98,6 +106,20 @@ class ChunkChecker {
   }
 
   CString Chunk(unsigned id, size_t data, size_t end, int depth, size_t faces) {
+    if (id >= kFirstNodeTag && id <= kLastNodeTag) m_nodes.push_back(Node());
+    if (id == kNodeId && !m_nodes.empty()) {
+      if (end - data < 2) return "a node number runs past its chunk";
+      m_nodes.back().id = Word(data);
+      return CString();
+    }
+    if (id == kNodeHeader && !m_nodes.empty()) {
+      // The name, two words of flags and the parent's number.
+      size_t at = data;
+      while (at < end && m_bytes[at] != 0) ++at;
+      if (at >= end || end - at - 1 < 6) return "a node header runs past its chunk";
+      m_nodes.back().parent = Word(at + 5);
+      return CString();
+    }
     for (const CountedArray& array : kCountedArrays) {
       if (array.id != id) continue;
       if (end - data < 2 || Word(data) * array.entry > end - data - 2) return "an array runs past its chunk";
@@ -162,7 +184,57 @@ class ChunkChecker {
     return CString();
   }
 
+  // lib3ds places each node under the node its header names as parent as
+  // it reads it, moving the nodes read before that name it as theirs, and
+  // recursing into each; parents named in a loop recurse without end, and
+  // a long chain as deep as it is long.
+  CString CheckNodes() const {
+    std::map<unsigned, std::vector<unsigned>> parents;
+    for (const Node& node : m_nodes)
+      if (node.id != LIB3DS_NO_PARENT && node.parent != LIB3DS_NO_PARENT)
+        parents[node.id].push_back(node.parent);
+    // The longest chain of parents above each number checked; -1 while it
+    // is being followed.
+    std::map<unsigned, int> above;
+    constexpr int kLoop = -1;
+    constexpr int kTooDeep = -2;
+    std::function<int(unsigned, int)> follow = [&](unsigned id, int level) -> int {
+      if (level > kMaxNodeDepth) return kTooDeep;
+      const auto found = parents.find(id);
+      if (found == parents.end()) return 0;
+      const auto known = above.find(id);
+      if (known != above.end()) {
+        if (known->second < 0) return kLoop;
+        return level + known->second > kMaxNodeDepth ? kTooDeep : known->second;
+      }
+      above[id] = -1;
+      int deepest = 0;
+      for (unsigned parent : found->second) {
+        const int chain = follow(parent, level + 1);
+        if (chain < 0) return chain;
+        deepest = std::max(deepest, chain + 1);
+      }
+      above[id] = deepest;
+      return deepest;
+    };
+    for (const auto& entry : parents) {
+      const int chain = follow(entry.first, 0);
+      if (chain == kLoop) return "its nodes name one another as parents in a loop";
+      if (chain == kTooDeep) return "its nodes nest too deep";
+    }
+    return CString();
+  }
+
+  // A node of the keyframe data: its number and its parent's, as lib3ds
+  // reads them; a node whose chunks lack them keeps lib3ds's 0 for both,
+  // which makes it its own parent.
+  struct Node {
+    unsigned id = 0;
+    unsigned parent = 0;
+  };
+
   const std::vector<unsigned char>& m_bytes;
+  std::vector<Node> m_nodes;
   // The mesh being checked: its fewest points, whether it has faces and the
   // largest point index they name.
   size_t m_points = 0;

@@ -120,8 +120,14 @@ std::unique_ptr<CQor3DObject> CMd2ModelReader::Read(const CString& modelPath, co
                                                     CString* error) {
   std::vector<BYTE> bytes;
   if (!CModelFileBytes::ReadAll(modelPath, kMaxMd2Bytes, &bytes, error)) return nullptr;
+  // The skin's size scales the texture coordinates: no model without it.
   std::unique_ptr<CPcxTextureRecord> skin = CPcxImageDecoder::LoadTexture(skinPath, error);
-  if (!skin) return nullptr;
+  if (!skin) {
+    const CString reason = *error;
+    error->Format("The MD2 model \"%s\" cannot be read without its skin. %s", modelPath.GetString(),
+                  reason.GetString());
+    return nullptr;
+  }
   std::unique_ptr<CMd2ModelRecord> record =
       Decode(bytes.data(), bytes.size(), skin->m_width, skin->m_height, error);
   if (!record) {

@@ -6,14 +6,29 @@
 #include "CFileException.h"
 #include "CQor3DEmbeddedFile.h"
 
+bool CModelFileBytes::Open(const CString& path, CFile* file, CString* error) {
+  CFileException openError;
+  if (file->Open(CQor3DEmbeddedFile::ResolvePath(path).GetString(), CFile::modeRead | CFile::typeBinary,
+                 &openError))
+    return true;
+  if (openError.m_cause == CFileException::notRegularFile)
+    error->Format("\"%s\" is not a file that can be read: it is a pipe, a device or a socket.",
+                  path.GetString());
+  else
+    error->Format("The file \"%s\" cannot be opened.", path.GetString());
+  return false;
+}
+
+bool CModelFileBytes::CanOpen(const CString& path, CString* error) {
+  CFile file;
+  return Open(path, &file, error);
+}
+
 bool CModelFileBytes::ReadAll(const CString& path, uint64_t maxBytes, std::vector<BYTE>* bytes,
                               CString* error) {
   bytes->clear();
   CFile file;
-  if (!file.Open(CQor3DEmbeddedFile::ResolvePath(path).GetString(), CFile::modeRead | CFile::typeBinary)) {
-    error->Format("The file \"%s\" cannot be opened.", path.GetString());
-    return false;
-  }
+  if (!Open(path, &file, error)) return false;
   try {
     const uint64_t length = file.GetLength();
     if (length > maxBytes) {

@@ -5,14 +5,18 @@
 #include <algorithm>
 
 #include <exception>
+#include <new>
+#include <vector>
 #include <memory>
 
 #include <assimp/scene.h>
 
 #include "CAssimpImportPath.h"
+#include "CColladaCheck.h"
 #include "CQor3DEmbeddedFile.h"
 #include "CLib3dsImportPath.h"
 #include "CListCompilation.h"
+#include "CModelFileBytes.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
@@ -135,6 +139,10 @@ CQor3DObject* CModelImporter::Import(const CString& path, int mode, const double
       try {
         loaded.reset(angles ? LoadRotatedModel(path, mode, ExtensionOf(key), angles[0], angles[1], angles[2])
                             : LoadModel(path, mode, ExtensionOf(key)));
+      } catch (const std::bad_alloc&) {
+        CString text;
+        text.Format("Cannot import \"%s\": there is not enough memory to read it.", path.GetString());
+        m_scene.SetLastImportError(text);
       } catch (std::exception& e) {
         CString text;
         text.Format("Cannot import \"%s\": %s", path.GetString(), e.what());
@@ -193,9 +201,12 @@ CQor3DObject* CModelImporter::ImportNested(const CString& path, const CString& k
   if (!model) {
     std::unique_ptr<CQor3DObject> read(m_scene.ImportAnimationDocument(path, kNestedKind));
     if (!read) {
-      CString text;
-      text.Format("Cannot read the animation document \"%s\".", path.GetString());
-      m_scene.SetLastImportError(text);
+      // The reader says why; a failure to make the object says nothing.
+      if (m_scene.GetLastImportError().IsEmpty()) {
+        CString text;
+        text.Format("Cannot read the animation document \"%s\".", path.GetString());
+        m_scene.SetLastImportError(text);
+      }
       return nullptr;
     }
     read->SetModelName(path);
@@ -223,6 +234,18 @@ CQor3DObject* CModelImporter::ImportNested(const CString& path, const CString& k
   return instance.release();
 }
 
+bool CModelImporter::CheckCollada(const CString& path) {
+  std::vector<BYTE> bytes;
+  CString error;
+  if (CModelFileBytes::ReadAll(path, CColladaCheck::kMaxBytes, &bytes, &error)) {
+    const CString reason = CColladaCheck::Check(bytes);
+    if (reason.IsEmpty()) return true;
+    error.Format("Cannot read the model file \"%s\": %s.", path.GetString(), reason.GetString());
+  }
+  m_scene.SetLastImportError(error);
+  return false;
+}
+
 CQor3DObject* CModelImporter::LoadModel(const CString& path, int mode, const CString& extension) {
   return Load(path, mode, extension, nullptr);
 }
@@ -245,6 +268,13 @@ CQor3DObject* CModelImporter::Load(const CString& path, int mode, const CString&
     m_scene.SetLastImportError(text);
     return nullptr;
   }
+  // Refused before any reader opens it: a FIFO would hold Assimp in open().
+  CString openError;
+  if (ReaderOf(format) != Reader::kNone && !CModelFileBytes::CanOpen(path, &openError)) {
+    m_scene.SetLastImportError(openError);
+    return nullptr;
+  }
+  if (extension == "dae" && !CheckCollada(path)) return nullptr;
   OwnedObject model(m_scene.CreateObject(InstanceType(mode)));
   if (!model) return nullptr;
   model->ClearCommands();

@@ -95,6 +95,9 @@ class CModelImporter {
   // The first template whose lower-cased model name is the key; kind 18
   // only when nested is set.
   CQor3DObject* FindTemplate(const CString& key, bool nested);
+  // Whether Assimp may read the COLLADA file (see CColladaCheck); false,
+  // with the scene's last import error set, when not.
+  bool CheckCollada(const CString& path);
   // What replaces a model that cannot be read: a cube, registered nowhere.
   CQor3DObject* MakeCube();
 

@@ -218,6 +218,13 @@ std::unique_ptr<CQor3DObject> CObjFileReader::Read(const CString& modelPath, con
     return true;
   });
   if (failed) return nullptr;
+  // Binary junk and text of another kind hold no vertex and no face; an
+  // empty object would import as nothing, without a word.
+  if (vertices.empty() && texCoords.empty() && triangles.empty() && quads.empty()) {
+    error->Format("The model file \"%s\" holds no vertex and no face: it is not a Wavefront OBJ model.",
+                  modelPath.GetString());
+    return nullptr;
+  }
 
   std::unique_ptr<CQor3DObject> object(m_maker.CreateObject(CQor3DTypeCode::kVertexSolid));
   if (!object) {

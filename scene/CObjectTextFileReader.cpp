@@ -28,6 +28,14 @@ struct TreeDeleter {
 };
 typedef std::unique_ptr<CQor3DObject, TreeDeleter> ObjectPtr;
 
+// Whether the word holds a control character (a NUL above all), which no
+// text file has and no message can show.
+bool IsBinary(std::string_view word) {
+  for (char c : word)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+  return false;
+}
+
 // The words of a file's text, read as C-locale numbers where numbers
 // belong; the caller keeps the text.
 class Words {
@@ -55,8 +63,14 @@ class Words {
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) {
       CString text;
-      text.Format("The object file \"%s\" holds \"%s\" where a number belongs.", m_path.GetString(),
-                  std::string(word.substr(0, 40)).c_str());
+      if (IsBinary(word))
+        text.Format(
+            "The object file \"%s\" holds binary data where a number belongs: it is not an object "
+            "text file.",
+            m_path.GetString());
+      else
+        text.Format("The object file \"%s\" holds \"%s\" where a number belongs.", m_path.GetString(),
+                    std::string(word.substr(0, 40)).c_str());
       throw ReadFailure{text};
     }
     return value;

@@ -601,7 +601,11 @@ class CScene : public CQor3DObjectHost, public CSceneSelection, public CSceneObj
 
   // ---- Document body (CSceneDocumentWriter, CSceneDocumentReader) ----
   // Nested bodies deeper than this are refused, when writing and reading.
-  static constexpr int kMaxNestedDepth = 32;
+  // Opening, drawing, playing, saving and closing recurse once a level, at
+  // about 2.3 KB of stack a level in the sanitizer build and 0.5 KB in the
+  // optimised one (bench/NestingStackBench.cpp): 1000 levels leave most of
+  // the usual 8 MB main-thread stack to the rest of the program.
+  static constexpr int kMaxNestedDepth = 1000;
   void WriteContent(CArchive& ar, CTypedPtrArray<CPtrArray, CQor3DAnimation*>* animations) {
     m_writer.WriteContent(ar, animations);
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include "CArchive.h"
 #include "CArchiveException.h"
@@ -118,7 +119,9 @@ void CSceneDocumentReader::ReadContent(const CString& path, AnimationArray* anim
     CArchive ar(&file, CArchive::load, kBufferSize);
     int version = 0;
     ar >> version;
-    if (version > m_scene.GetFileVersion()) ThrowFormatError(CArchiveException::badSchema);
+    // No version was ever negative: such a file is not a document (binary
+    // junk would otherwise open as an empty one, without a word).
+    if (version < 0 || version > m_scene.GetFileVersion()) ThrowFormatError(CArchiveException::badSchema);
     if (version >= kFirstBodyVersion) {
       std::vector<int> textureSlots;
       if (version >= kTextureSectionVersion) textureSlots = ReadTextureSection(ar, false);
@@ -152,11 +155,16 @@ void CSceneDocumentReader::ReadContent(const CString& path, AnimationArray* anim
     ar.Close();
   } catch (CArchiveException& e) {
     undo();
-    throw CArchiveException(e.m_cause, e.m_strFileName.IsEmpty() ? path : e.m_strFileName);
+    throw CArchiveException(e.m_cause, e.m_strFileName.IsEmpty() ? path : e.m_strFileName, e.m_strDetail);
   } catch (CInvalidArgException&) {
     // A spot or step naming an object the body does not hold.
     undo();
     throw CArchiveException(CArchiveException::badIndex, path);
+  } catch (const std::bad_alloc&) {
+    // A damaged count or length can ask for more than there is.
+    undo();
+    throw CArchiveException(CArchiveException::genericException, path,
+                            "there is not enough memory to open the document, or the file is damaged");
   } catch (...) {
     undo();
     throw;
@@ -201,11 +209,23 @@ int CSceneDocumentReader::ExtractEmbeddedFile(CArchive& ar) {
 
 void CSceneDocumentReader::BeginDocument() {
   m_extracted = 0;
+  m_slotsBefore = m_scene.Textures().GetIds()->GetSize();
   m_missingPictures.Empty();
 }
 
 int CSceneDocumentReader::ExtractAndLoad(CArchive& ar, const CString& extension, UINT length) {
-  if (++m_extracted > kMaxExtractedFiles) ThrowFormatError();
+  // The files a document brings join the slots the scene had: together
+  // they must fit in a document again.
+  if (m_slotsBefore + ++m_extracted > CQor3DEmbeddedFile::kMaxFilesPerDocument) {
+    CString detail;
+    if (m_slotsBefore == 0)
+      detail.Format("the document holds more than %d picture files",
+                    CQor3DEmbeddedFile::kMaxFilesPerDocument);
+    else
+      detail.Format("with its pictures the scene would hold more than %d, more than a document can carry",
+                    CQor3DEmbeddedFile::kMaxFilesPerDocument);
+    throw CArchiveException(CArchiveException::badIndex, "", detail);
+  }
   CSceneTextureTable& textures = m_scene.Textures();
   const CString path = CQor3DEmbeddedFile::Extract(ar, length, textures.NewTempFilePath(extension));
   if (path.IsEmpty()) {
@@ -237,14 +257,18 @@ CQor3DObject* CSceneDocumentReader::ReadNestedContent(CArchive& ar, int typeCode
 }
 
 CQor3DObject* CSceneDocumentReader::ReadNestedBody(CArchive& ar, int typeCode, int depth) {
-  if (depth > CScene::kMaxNestedDepth) ThrowFormatError();
+  if (depth > CScene::kMaxNestedDepth) {
+    CString detail;
+    detail.Format("the document nests animation documents more than %d levels deep", CScene::kMaxNestedDepth);
+    throw CArchiveException(CArchiveException::badIndex, "", detail);
+  }
   ObjectTree nested(m_scene.CreateObject(typeCode), &CScene::DeleteObjectTree);
   if (!nested) ThrowFormatError(CArchiveException::badClass);
   nested->SetScene(&m_scene);
 
   int version = 0;
   ar >> version;
-  if (version > m_scene.GetFileVersion()) ThrowFormatError(CArchiveException::badSchema);
+  if (version < 0 || version > m_scene.GetFileVersion()) ThrowFormatError(CArchiveException::badSchema);
   if (version < kFirstBodyVersion) return nested.release();
 
   std::vector<int> textureSlots;
@@ -334,10 +358,19 @@ int CSceneDocumentReader::ExtractRecord(const std::vector<BYTE>& record) {
 }
 
 CQor3DObject* CSceneDocumentReader::ImportAnimationDocument(const CString& path, int typeCode) {
+  // Why the import failed, for the user.
+  auto fail = [&](const CString& why) {
+    CString text;
+    text.Format("Cannot read the animation document \"%s\": %s", path.GetString(), why.GetString());
+    m_scene.SetLastImportError(text);
+  };
   CFile file;
+  CFileException openError;
   if (!file.Open(CQor3DEmbeddedFile::ResolvePath(path),
-                 CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
+                 CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &openError)) {
+    fail(openError.GetErrorMessage());
     return nullptr;
+  }
   BeginDocument();
   CSceneTextureTable& textures = m_scene.Textures();
   const CSceneTextureTable::Mark textureMark = textures.MarkState();
@@ -347,8 +380,10 @@ CQor3DObject* CSceneDocumentReader::ImportAnimationDocument(const CString& path,
     ar.Close();
     file.Close();
     return nested.release();
-  } catch (CException&) {
+  } catch (CException& e) {
+    fail(e.GetErrorMessage());
   } catch (std::bad_alloc&) {
+    fail("there is not enough memory to read it, or the file is damaged");
   }
   // The slots of the failed import are nobody's: they would be embedded at
   // the next save.

@@ -30,11 +30,6 @@ class CSceneDocumentReader {
   CSceneDocumentReader(const CSceneDocumentReader&) = delete;
   CSceneDocumentReader& operator=(const CSceneDocumentReader&) = delete;
 
-  // Files extracted from one document beyond this many make it a format
-  // error: a small document of many tiny records could otherwise fill the
-  // temporary folder.
-  static constexpr int kMaxExtractedFiles = 10000;
-
   // Opens the file, reads one body into the scene and appends its animations
   // to the list (null: they are dropped). On an error the objects and
   // animations read so far are deleted, the scene's ids and texture table
@@ -45,8 +40,9 @@ class CSceneDocumentReader {
   // object of the type code (18 or 19), not added to the scene. Errors pass
   // to the caller, after deleting what was built.
   CQor3DObject* ReadNestedContent(CArchive& ar, int typeCode);
-  // A whole document file as one nested animation object; null when the file
-  // cannot be opened or read, leaving the texture table as it was.
+  // A whole document file as one nested animation object; null, with the
+  // scene's last import error saying why, when the file cannot be opened or
+  // read, leaving the texture table as it was.
   CQor3DObject* ImportAnimationDocument(const CString& path, int typeCode);
   // After a read or import: why pictures of the document are missing (their
   // files could not be made in the temporary folder); empty when none are.
@@ -107,5 +103,6 @@ class CSceneDocumentReader {
 
   CScene& m_scene;
   int m_extracted = 0;
+  int m_slotsBefore = 0;  // the table's slots when the document began
   CString m_missingPictures;
 };

@@ -6,11 +6,13 @@
 #include "CArchive.h"
 #include "CArchiveException.h"
 #include "CAtomicFileReplace.h"
+#include "CMemFile.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationObjectExt.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CQor3DEmbeddedFile.h"
 #include "CQor3DObject.h"
 #include "CQor3DTypeCode.h"
 #include "CScene.h"
@@ -46,6 +48,15 @@ void CollectWrittenObjects(AnimationArray* animations, CQor3DObjectList& written
   }
 }
 
+// Whether an embedded-file record carries a file, which the reader extracts.
+bool HasContent(const std::vector<BYTE>& record) {
+  CMemFile file(record.data(), static_cast<UINT>(record.size()));
+  CArchive ar(&file, CArchive::load);
+  CString extension;
+  UINT length = 0;
+  return CQor3DEmbeddedFile::ReadHeader(ar, extension, length) && length > 0;
+}
+
 }  // namespace
 
 void CSceneDocumentWriter::WriteContent(CArchive& ar, AnimationArray* animations) {
@@ -56,7 +67,14 @@ void CSceneDocumentWriter::WriteContent(CArchive& ar, AnimationArray* animations
 void CSceneDocumentWriter::WriteBody(CArchive& ar, AnimationArray* animations, int depth,
                                      std::vector<std::vector<BYTE>>& records) {
   // A deeper document could be written but never read again.
-  if (depth > CScene::kMaxNestedDepth) throw CArchiveException(CArchiveException::badIndex);
+  if (depth > CScene::kMaxNestedDepth) {
+    CString detail;
+    detail.Format(
+        "the scene nests animation documents more than %d levels deep, too deep to be opened again; it was "
+        "not saved",
+        CScene::kMaxNestedDepth);
+    throw CArchiveException(CArchiveException::badIndex, "", detail);
+  }
   const int version = m_scene.GetFileVersion();
   ar << version;
 
@@ -69,11 +87,21 @@ void CSceneDocumentWriter::WriteBody(CArchive& ar, AnimationArray* animations, i
   const int textureCount = textures.GetIds()->GetSize();
   ar << textureCount;
   records.resize(static_cast<size_t>(textureCount));
+  int files = 0;
   for (int i = 0; i < textureCount; ++i) {
     std::vector<BYTE>& record = records[static_cast<size_t>(i)];
     if (record.empty()) record = textures.SlotRecord(i);
-    ar.Write(record.data(), static_cast<UINT>(record.size()));
+    if (HasContent(record)) ++files;
   }
+  // The reader refuses more; the table takes no more, so this guards only
+  // against a table filled some other way.
+  if (files > CQor3DEmbeddedFile::kMaxFilesPerDocument) {
+    CString detail;
+    detail.Format("the scene holds more than %d pictures, more than a document can carry; it was not saved",
+                  CQor3DEmbeddedFile::kMaxFilesPerDocument);
+    throw CArchiveException(CArchiveException::badIndex, "", detail);
+  }
+  for (const std::vector<BYTE>& record : records) ar.Write(record.data(), static_cast<UINT>(record.size()));
 
   ar << static_cast<int>(written.GetSize());
   for (double i = 0; i < written.GetSize(); ++i) {

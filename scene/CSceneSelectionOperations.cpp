@@ -10,6 +10,7 @@
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DGLCommand.h"
+#include "CQor3DGLCommandPlayer.h"
 #include "CQor3DObject.h"
 #include "CQor3DTypeCode.h"
 #include "CScene.h"
@@ -45,8 +46,13 @@ void FlipRecordedNormals(CQor3DObject& object) {
   if (list == 0) return;
   object.DeleteDisplayList(list);
   glNewList(list, GL_COMPILE);
-  for (int i = 0; i < commands.GetSize(); ++i)
-    if (const CQor3DGLCommand* command = commands.GetAt(i)) command->Execute();
+  {
+    // The commands may come from a document: the player gives the list
+    // compiler only well-formed primitives.
+    CQor3DGLCommandPlayer player;
+    for (int i = 0; i < commands.GetSize(); ++i)
+      if (const CQor3DGLCommand* command = commands.GetAt(i)) player.Play(*command);
+  }
   glEndList();
   if (!object.HasOwnGeometry() && object.GetAlternateDisplayList() != 0) object.SetOwnGeometry(TRUE);
 }

@@ -13,6 +13,7 @@
 #include "CArchive.h"
 #include "CFile.h"
 #include "CMemFile.h"
+#include "CModelFileBytes.h"
 #include "CQor3DEmbeddedFile.h"
 #include "CQor3DPrimitiveRecorder.h"
 #include "CTempFolder.h"
@@ -111,7 +112,14 @@ int NearestPowerOfTwo(int n, int limit) {
 
 }  // namespace
 
+bool CSceneTextureTable::IsFull() const {
+  for (int i = 0; i < m_ids.GetSize(); ++i)
+    if (!m_ids[i]) return false;
+  return m_ids.GetSize() >= CQor3DEmbeddedFile::kMaxFilesPerDocument;
+}
+
 int CSceneTextureTable::LoadFile(const CString& path, const CString& name) {
+  if (IsFull()) return kTableFull;
   try {
     const int dot = path.ReverseFind('.');
     const CString extension = dot < 0 ? path : path.Mid(dot + 1);
@@ -219,8 +227,13 @@ int CSceneTextureTable::Load(const CString& loadPath, const CString& name) {
 BYTE* CSceneTextureTable::LoadImagePixels(const CString& path, int* width, int* height) {
   try {
     // Orientation tags are ignored: the texture shows the pixels as stored.
-    cv::Mat image = cv::imread(CQor3DEmbeddedFile::ResolvePath(path).str(),
-                               cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
+    // Read through our file class, which opens only regular files: OpenCV
+    // would wait for ever on a FIFO named like an image.
+    std::vector<BYTE> bytes;
+    CString error;
+    if (!CModelFileBytes::ReadAll(path, CModelFileBytes::kMaxImageBytes, &bytes, &error) || bytes.empty())
+      return nullptr;
+    cv::Mat image = cv::imdecode(bytes, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
     if (image.empty() || image.type() != CV_8UC3) return nullptr;
     cv::flip(image, image, 0);
     const size_t rowBytes = static_cast<size_t>(image.cols) * 3;

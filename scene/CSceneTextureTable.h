@@ -63,12 +63,18 @@ class CSceneTextureTable {
   // file is decoded in place; any other file is first copied to
   // "temp_<n>.bmp" in the temporary folder, and the copy is what the path
   // array remembers. -1 when the file cannot be opened (the table is
-  // unchanged), -2 when the copy fails, -3 on any other error. A file that
+  // unchanged), -2 when the copy fails, -3 on any other error, kTableFull
+  // when the table is full (IsFull: a document could not carry another
+  // file). A file that
   // opens but does not decode still takes a slot, whose texture has no image,
   // so that a document's textures keep the indices they were saved with.
   // The strings are read after the table has grown, so they are never the
   // table's own entries (GetPaths, GetNames).
   int LoadFile(const CString& path, const CString& name);
+  static constexpr int kTableFull = -4;
+  // Whether no slot is free and the table holds as many slots as a document
+  // may carry files (CQor3DEmbeddedFile::kMaxFilesPerDocument).
+  bool IsFull() const;
   // The index of the first taken slot loaded under that name, else LoadFile
   // with the name as path and name.
   int FindOrLoad(const CString& fileName);

@@ -373,6 +373,55 @@ TEST_F(CSceneDocumentTest, ASolidWithAMaterialInsideAPrimitiveOpensAndDraws) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// Solids whose list holds an incomplete primitive (one vertex of a
+// triangle) followed by an attribute, then the primitive's end, and
+// perhaps more after it: compiled as they stand, the driver read past its
+// buffer at the next call into the list compiler. They open, keep every
+// command for the next save, and draw without an error.
+TEST_F(CSceneDocumentTest, SolidsWithAnIncompletePrimitiveOpenAndDraw) {
+  const ArchiveBytes begin = ArchiveBytes().Int(6);
+  const ArchiveBytes vertex = ArchiveBytes().Int(34).Doubles({0, 0, 0});
+  const ArchiveBytes colour = ArchiveBytes().Int(4).Doubles({1, 1, 1});
+  const ArchiveBytes normal = ArchiveBytes().Int(3).Doubles({0, 0, 1});
+  const ArchiveBytes material = ArchiveBytes().Int(24).Doubles({1, 1, 1, 1});
+  const ArchiveBytes end = ArchiveBytes().Int(7);
+  const struct {
+    const char* name;
+    std::vector<ArchiveBytes> commands;
+    size_t size;
+  } rows[] = {
+      {"a colour before the end", {begin, vertex, colour, end}, 121},
+      {"a normal before the end", {begin, vertex, normal, end}, 121},
+      {"a second colour after the end", {begin, vertex, colour, end, colour}, 149},
+      {"a material after the end", {begin, vertex, colour, end, material}, 157},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ArchiveBytes body;
+    body.Int(13).Int(0).Int(1);
+    body.Int(16).String("").Doubles({0, 0, 0}).Int(1).Int(-1);
+    body.Int(static_cast<int>(row.commands.size()));
+    for (const ArchiveBytes& command : row.commands) body.Raw(command);
+    body.Int(0);
+    ASSERT_EQ(body.Get().size(), row.size);
+
+    CScene scene;
+    AnimationList animations;
+    ClearGLErrors();
+    ReadBytes(body, scene, animations);
+    ASSERT_EQ(scene.GetObjectList()->GetSize(), 1);
+    CQor3DObject* solid = scene.GetObjectList()->GetAt(0);
+    EXPECT_EQ(solid->GetCommands().GetSize(), static_cast<int>(row.commands.size()));
+    scene.InitGL();
+    scene.Resize(GLTestContext::kWidth, GLTestContext::kHeight);
+    scene.Draw(-1);
+    ClearToFrontView(-1, 1, -1, 1);
+    solid->Draw();
+    glFinish();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+}
+
 class CSceneDocumentVersionTest : public CSceneDocumentTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(CSceneDocumentVersionTest, ReadsAHandBuiltBody) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CColladaCheck.h"
 #include "CLib3dsImportPath.h"
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
@@ -151,6 +152,95 @@ TEST(CLib3dsChunkCheck, RefusesChunksThatDoNotFit) {
   longer[2] = 40;  // past the end of the file
   EXPECT_FALSE(CLib3dsImportPath::CheckChunks(longer).IsEmpty());
   EXPECT_FALSE(CLib3dsImportPath::CheckChunks(Bytes(sound.begin(), sound.begin() + 4)).IsEmpty());
+}
+
+// lib3ds puts each node under the parent its header names as it reads it,
+// recursing into the nodes that name it: parents named in a loop, or a
+// node named its own parent, recursed until the stack ran out (found by
+// fuzzing). Such files are refused with the reason before lib3ds sees them.
+TEST_F(CSceneModelImportDamageTest, ThreeDsNodesThatAreTheirOwnParentsAreRefused) {
+  ThreeDsOptions options;
+  options.nodes = true;
+  ASSERT_TRUE(WriteThreeDs(m_folder + "sound.3ds", options));
+  const Bytes sound = FileBytes(m_folder + "sound.3ds");
+  // The parent number in the header chunk of the node of that name.
+  auto parentAt = [&](const std::string& name) {
+    const Bytes header = {0x10, 0xB0};
+    const Bytes named(name.c_str(), name.c_str() + name.size() + 1);
+    for (size_t i = 0; i + 6 + named.size() + 6 <= sound.size(); ++i)
+      if (std::equal(header.begin(), header.end(), sound.begin() + static_cast<long>(i)) &&
+          std::equal(named.begin(), named.end(), sound.begin() + static_cast<long>(i + 6)))
+        return i + 6 + named.size() + 4;
+    ADD_FAILURE() << "no header for " << name;
+    return size_t{0};
+  };
+  const size_t dummy = parentAt("$$$DUMMY");
+  const size_t box = parentAt("box");
+  ASSERT_EQ(sound[box], 0);  // the box under the dummy, node 0
+  EXPECT_TRUE(CLib3dsImportPath::CheckChunks(sound).IsEmpty());
+  const struct {
+    const char* name;
+    size_t at;
+    unsigned char parent;
+  } rows[] = {{"the box its own parent", box, 1}, {"the dummy under the box", dummy, 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Bytes looped = sound;
+    looped[row.at] = row.parent;
+    looped[row.at + 1] = 0;
+    WriteBytes(m_folder + "loop.3ds", looped);
+    CScene scene;
+    std::unique_ptr<CQor3DObject> object(scene.ImportFile((m_folder + "loop.3ds").c_str(), 0));
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->GetTypeCode(), 4);
+    EXPECT_EQ(scene.GetLastImportError(),
+              CString(("Cannot read the 3DS file \"" + m_folder +
+                       "loop.3ds\": its nodes name one another as parents in a loop.")
+                          .c_str()));
+  }
+}
+
+// Assimp's COLLADA reader trusts the file's arrays and index lists: it read
+// through a null pointer for an array whose count said 0, and asked for
+// gigabytes for an index that was no number (both found by fuzzing).
+TEST_F(CSceneModelImportDamageTest, ColladaArraysAndIndicesAreCheckedBeforeAssimpReadsThem) {
+  const std::string sound = TranslatedCollada();
+  auto changed = [&](const std::string& from, const std::string& to) {
+    std::string text = sound;
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+  };
+  EXPECT_TRUE(CColladaCheck::Check(ToBytes(sound)).IsEmpty());
+  const struct {
+    std::string text;
+    const char* reason;
+  } rows[] = {
+      {changed("count=\"9\"", "count=\"0\""),
+       "the array \"tri-pos-array\" says it holds 0 values but holds 9"},
+      {changed("0 0 0 2 0 0 0 2 1", "0 0 0 2 0 0 0 2"),
+       "the array \"tri-pos-array\" says it holds 9 values but holds 8"},
+      {changed("0 0 0 2 0 0 0 2 1", "0 0 0 2 0 0 0 2 x"),
+       "the array \"tri-pos-array\" holds something that is not a number"},
+      {changed("count=\"3\" stride=\"3\"", "count=\"4\" stride=\"3\""),
+       "an accessor reads past the end of the array \"tri-pos-array\""},
+      {changed("<p>0 1 2</p>", "<p>0 1 \xff</p>"),
+       "an index list holds something that is not a whole number"},
+      {changed("count=\"9\"", "cout=\"9\""),
+       "the array \"tri-pos-array\" does not say how many values it holds"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.reason);
+    EXPECT_EQ(CColladaCheck::Check(ToBytes(row.text)), CString(row.reason));
+  }
+  WriteText(m_folder + "empty-array.dae", rows[0].text);
+  CScene scene;
+  std::unique_ptr<CQor3DObject> object(scene.ImportFile((m_folder + "empty-array.dae").c_str(), 0));
+  ASSERT_TRUE(object);
+  EXPECT_EQ(object->GetTypeCode(), 4);
+  EXPECT_EQ(scene.GetLastImportError(), CString(("Cannot read the model file \"" + m_folder +
+                                                 "empty-array.dae\": " + rows[0].reason + ".")
+                                                    .c_str()));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "DocumentTestSupport.h"
 #include "GLTestContext.h"
 #include "ModelFileFixtures.h"
+#include "TextureProbe.h"
 
 namespace {
 
@@ -564,6 +565,35 @@ TEST_F(CSceneModelImportTest, MissingTextureRecordsTexturingOff) {
   ASSERT_TRUE(object);
   EXPECT_EQ(m_scene->GetTextureNames()->GetSize(), 0);
   EXPECT_TRUE(Values(object.get(), Cmd::kBindTexture).empty());
+  // The model comes all the same, and the user learns what it lacks.
+  EXPECT_EQ(m_scene->GetLastImportError(),
+            CString(("The model \"" + m_folder +
+                     "cube.obj\" shows without pictures that could not be found or read: \"wood.bmp\".")
+                        .c_str()));
+}
+
+// Models made where names ignore letter case name their textures so: a
+// texture whose file differs from the name only in case, in the file name
+// or a folder's, is found.
+TEST_F(CSceneModelImportTest, TexturesAreFoundWhateverTheirLetterCase) {
+  const struct {
+    const char* named;
+    const char* onDisk;
+  } rows[] = {{"wood.bmp", "Wood.BMP"}, {"TEXTURES\\wood.bmp", "textures/WOOD.bmp"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.named);
+    m_scene = std::make_unique<CScene>();
+    std::filesystem::remove_all(m_folder);
+    std::filesystem::create_directories(std::filesystem::path(m_folder + row.onDisk).parent_path());
+    ASSERT_TRUE(cv::imwrite(m_folder + row.onDisk, cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 128, 255))));
+    Write("cube.mtl", std::string("newmtl wood\nKd 1 1 1\nmap_Kd ") + row.named + "\n");
+    Owned object = Import(Write("cube.obj", CubeObj()));
+    ASSERT_TRUE(object);
+    EXPECT_EQ(m_scene->GetLastImportError(), CString());
+    ASSERT_EQ(m_scene->GetTextureNames()->GetSize(), 1);
+    EXPECT_EQ(TextureLevelSize(*m_scene, 0), std::make_pair(4, 4));
+    EXPECT_FALSE(Values(object.get(), Cmd::kBindTexture).empty());
+  }
 }
 
 TEST_F(CSceneModelImportTest, RotatedModelRecordsItsTurnAndKeepsTheFactoryPlacement) {

@@ -313,6 +313,69 @@ TEST_F(CSceneNestedImportTest, NestingDeeperThanTheLimitIsRefused) {
   EXPECT_EQ(ReadFileBytes(target), Bytes{7});
 }
 
+// Bodies nested depth levels deep, each holding a sphere beside the next
+// level, both placed by an "Initialize" animation, as the program writes
+// documents that import documents.
+Bytes PlacedChain(int depth) {
+  const ArchiveBytes initialize = Animation("Initialize", {1, 1, 1, 0, 0, 0}, {0, 1});
+  if (depth == 0) return Body(1, SphereEntry("ball"), 1, Animation("Initialize", {1, 1, 1, 0, 0, 0}, {0}));
+  return Body(2, ArchiveBytes().Raw(SphereEntry("ball")).Raw(NestedEntry("n", PlacedChain(depth - 1))), 1,
+              initialize);
+}
+
+// The format sets no depth; documents that import documents a hundred deep
+// open, draw, save and open again.
+TEST_F(CSceneNestedImportTest, AHundredDeepDocumentOpensDrawsAndSavesAgain) {
+  static_assert(CScene::kMaxNestedDepth >= 256, "the depth a document may nest");
+  constexpr int kDepth = 100;
+  CScene scene;
+  AnimationList animations;
+  ReadDocument(Body(1, NestedEntry("top", PlacedChain(kDepth - 1)), 1,
+                    Animation("Initialize", {1, 1, 1, 0, 0, 0}, {0})),
+               scene, animations);
+  auto depthOf = [](CScene& s) {
+    int depth = 0;
+    for (CQor3DObject* o = s.GetObjectList()->GetAt(0); o; ++depth) {
+      CQor3DObject* next = nullptr;
+      o->GetChildren()->ForEach([&](CQor3DObject* child) {
+        if (child->GetTypeCode() == 18) next = child;
+      });
+      o = next;
+    }
+    return depth;
+  };
+  ASSERT_EQ(scene.GetObjectList()->GetSize(), 1);
+  EXPECT_EQ(depthOf(scene), kDepth);
+  scene.InitGL();
+  scene.Resize(64, 64);
+  scene.Draw(-1);
+
+  const std::string saved = Path("deep.3DQorAnimation");
+  scene.WriteContentToFile(saved.c_str(), &animations.list);
+  CScene again;
+  AnimationList againAnimations;
+  again.ReadContent(saved.c_str(), &againAnimations.list);
+  ASSERT_EQ(again.GetObjectList()->GetSize(), 1);
+  EXPECT_EQ(depthOf(again), kDepth);
+}
+
+// Beyond the limit, the reader says what is wrong with the document.
+TEST_F(CSceneNestedImportTest, NestingBeyondTheLimitSaysSo) {
+  const Bytes document = Body(1, NestedEntry("n", NestedChain(CScene::kMaxNestedDepth)), 0, {});
+  WriteFileBytes(Path("in.3DQorAnimation"), document);
+  CScene scene;
+  AnimationList animations;
+  try {
+    scene.ReadContent(Path("in.3DQorAnimation").c_str(), &animations.list);
+    ADD_FAILURE() << "read without error";
+  } catch (const CArchiveException& e) {
+    CString expected;
+    expected.Format("Archive error: the document nests animation documents more than %d levels deep (\"%s\")",
+                    CScene::kMaxNestedDepth, Path("in.3DQorAnimation").c_str());
+    EXPECT_EQ(e.GetErrorMessage(), expected);
+  }
+}
+
 TEST_F(CSceneNestedImportTest, ImportingADocumentGivesANewObjectEachTime) {
   const std::string path = SmallDocument("small.3DQorAnimation");
   std::unique_ptr<CQor3DObject> first(m_scene.ImportAnimationDocument(path.c_str(), 18));

@@ -12,6 +12,7 @@
 
 #include "ArchiveBytes.h"
 #include "CArchiveException.h"
+#include "CQor3DEmbeddedFile.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
 #include "CTempFolder.h"
@@ -111,8 +112,8 @@ TEST_F(CSceneTempFilesTest, FilesGoWithTheSceneAndWithAFailedRead) {
 TEST_F(CSceneTempFilesTest, ManyEmbeddedFilesAreRefusedAndRepeatedOnesShareASlot) {
   const int before = TemporaryFiles();
   ArchiveBytes many;
-  many.Int(13).Int(CSceneDocumentReader::kMaxExtractedFiles + 1);
-  for (int i = 0; i <= CSceneDocumentReader::kMaxExtractedFiles; ++i) many.Raw(EmbeddedRecord("bmp", {1}));
+  many.Int(13).Int(CQor3DEmbeddedFile::kMaxFilesPerDocument + 1);
+  for (int i = 0; i <= CQor3DEmbeddedFile::kMaxFilesPerDocument; ++i) many.Raw(EmbeddedRecord("bmp", {1}));
   many.Int(0).Int(0);
   ExpectDocumentRejected(Path("many.3DQorAnimation"), many, CArchiveException::badIndex);
   EXPECT_EQ(TemporaryFiles(), before);

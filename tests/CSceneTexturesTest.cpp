@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "CQor3DAnimation.h"
+#include "CQor3DEmbeddedFile.h"
+#include "CQor3DObject.h"
 #include "CScene.h"
 #include "CTempFolder.h"
+#include "DocumentTestSupport.h"
 #include "TextureProbe.h"
 
 namespace fs = std::filesystem;
@@ -220,3 +224,49 @@ TEST_F(CSceneTexturesTest, DeleteTexturesEmptiesTheTableAndItStartsAgainAtZero) 
 }
 
 }  // namespace
+
+// A document carries as many picture files as its reader takes, and no
+// more: a full table refuses the next picture, so that every scene saved
+// opens again. A freed slot makes room.
+TEST_F(CSceneTexturesTest, AFullTableRefusesTheNextPictureAndItsDocumentOpensAgain) {
+  const CString image = WriteImage("red.bmp");
+  CScene scene;
+  CQor3DObject* cube = scene.CreateObject(4);
+  scene.AddObject(cube, 0, 0, 0, 0);
+  for (int i = 0; i < CQor3DEmbeddedFile::kMaxFilesPerDocument; ++i)
+    ASSERT_EQ(scene.LoadTextureFile(image, image), i);
+  EXPECT_TRUE(scene.Textures().IsFull());
+  EXPECT_EQ(scene.LoadTextureFile(image, image), CSceneTextureTable::kTableFull);
+  EXPECT_EQ(scene.GetTextureIds()->GetSize(), CQor3DEmbeddedFile::kMaxFilesPerDocument);
+  ASSERT_TRUE(scene.Textures().Remove(17));
+  EXPECT_EQ(scene.LoadTextureFile(image, image), 17);
+  cube->SetSideTextureId(CQor3DEmbeddedFile::kMaxFilesPerDocument - 1);
+
+  const std::string path = m_folder + "full.3DQorAnimation";
+  CQor3DAnimationArray animations;
+  CQor3DAnimation* animation = scene.CreateAnimation();
+  animation->AddObject(cube);
+  animations.Add(animation);
+  scene.WriteContentToFile(path.c_str(), &animations);
+  delete animation;
+
+  CScene read;
+  CQor3DAnimationArray readAnimations;
+  read.ReadContent(path.c_str(), &readAnimations);
+  EXPECT_EQ(read.GetTextureIds()->GetSize(), CQor3DEmbeddedFile::kMaxFilesPerDocument);
+  ASSERT_EQ(read.GetObjectList()->GetSize(), 1);
+  EXPECT_EQ(read.GetObjectList()->GetAt(0)->GetSideTextureId(), CQor3DEmbeddedFile::kMaxFilesPerDocument - 1);
+  EXPECT_EQ(TextureLevelSize(read, CQor3DEmbeddedFile::kMaxFilesPerDocument - 1), std::make_pair(4, 4));
+  for (int i = 0; i < readAnimations.GetSize(); ++i) delete readAnimations[i];
+
+  // Nor does a document imported into the full scene bring a picture more.
+  const std::string small = m_folder + "small.3DQorAnimation";
+  WriteSmallDocument(small, m_folder + "green.bmp", 2, 255);
+  EXPECT_EQ(read.ImportAnimationDocument(small.c_str(), 18), nullptr);
+  EXPECT_EQ(read.GetLastImportError(),
+            CString(("Cannot read the animation document \"" + small +
+                     "\": Archive error: with its pictures the scene would hold more than 10000, more than a "
+                     "document can carry")
+                        .c_str()));
+  EXPECT_EQ(read.GetTextureIds()->GetSize(), CQor3DEmbeddedFile::kMaxFilesPerDocument);
+}

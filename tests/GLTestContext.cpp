@@ -42,6 +42,11 @@ int CountPixelsNot(const Rgba& background) {
   return n;
 }
 
+void ClearGLErrors() {
+  while (glGetError() != GL_NO_ERROR) {
+  }
+}
+
 void ClearToFrontView(double left, double right, double bottom, double top) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();

@@ -43,6 +43,10 @@ std::vector<Rgba> ReadPixels();
 // Counts the pixels of the whole buffer that differ from the given colour.
 int CountPixelsNot(const Rgba& background);
 
+// Takes every pending OpenGL error, so that the next glGetError tells of
+// what follows.
+void ClearGLErrors();
+
 // An orthographic front view of [left, right] x [bottom, top] with lighting,
 // depth test and face culling off, so that pixels show the drawn colours,
 // and the frame cleared to transparent black.

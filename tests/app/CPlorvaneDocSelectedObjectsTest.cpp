@@ -11,6 +11,7 @@
 #include "CColorChooser.h"
 #include "CDockableDialogWrapper.h"
 #include "CFileChooser.h"
+#include "CQor3DEmbeddedFile.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CQor3DAnimation.h"
@@ -224,6 +225,30 @@ TEST_F(SelectedObjectsTest, SetTextureSkipsModelsAndRefusesAnUnreadableFile) {
   EXPECT_EQ(cube->GetTextureId(), -1);
   EXPECT_EQ(cube->GetTopTextureId(), -1);
   EXPECT_EQ(model->GetTextureId(), modelTexture);
+}
+
+// A scene that holds as many pictures as a document can carry refuses the
+// next one with a message, and the selection keeps its texture.
+TEST_F(SelectedObjectsTest, SetTextureOnAFullTableSaysWhy) {
+  CQor3DObject* cube = AddCubeAt(20, 1, 30);
+  Select({cube});
+  const std::string image = m_folder / "wood.bmp";
+  wxImage(4, 4).SaveFile(image, wxBITMAP_TYPE_BMP);
+  m_view->MakeCurrent();
+  for (int i = 0; i < CQor3DEmbeddedFile::kMaxFilesPerDocument; ++i)
+    ASSERT_GE(m_scene->LoadTextureFile(image.c_str(), image.c_str()), 0);
+  cube->SetTextureId(3);
+  ChooseFile(image);
+  MessageBoxRecorder boxes;
+  m_frame->RouteCommand(ID_BUTTON_SET_TEXTURE);
+  EXPECT_EQ(cube->GetTextureId(), 3);
+  EXPECT_EQ(m_scene->GetTextureIds()->GetSize(), CQor3DEmbeddedFile::kMaxFilesPerDocument);
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text,
+            CString(("The scene holds 10000 pictures, as many as a document can carry; the "
+                     "texture \"" +
+                     image + "\" was not added.")
+                        .c_str()));
 }
 
 TEST_F(SelectedObjectsTest, AlignRepeatsTheLastDirectionFrontAtFirst) {

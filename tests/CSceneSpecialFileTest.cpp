@@ -1,0 +1,137 @@
+// Every reader refuses what is not a regular file: a FIFO named like a
+// model, a document or a picture held the program in open() or in a read
+// that never ended.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "CDrawingImage.h"
+#include "CFileException.h"
+#include "CPcxTextureRecord.h"
+#include "CQor3DObject.h"
+#include "CScene.h"
+#include "DocumentTestSupport.h"
+#include "GLTestContext.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class CSceneSpecialFileTest : public GLTest {
+ protected:
+  void SetUp() override {
+    GLTest::SetUp();
+    m_folder = TestFolder("special-files");
+  }
+
+  // A FIFO of that name in the test's folder.
+  std::string Fifo(const std::string& name) {
+    const std::string path = m_folder + name;
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return path;
+  }
+
+  // Runs the call and tells whether it returned within a few seconds. One
+  // that did not is blocked on the FIFO: a writer opens and closes it until
+  // the call returns, so that the test can fail rather than hang.
+  static bool ReturnsAtOnce(const std::string& fifo, const std::function<void()>& call) {
+    std::atomic<bool> done{false};
+    std::atomic<bool> freed{false};
+    std::thread watchdog([&] {
+      const auto until = std::chrono::steady_clock::now() + 5s;
+      while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+      while (!done) {
+        freed = true;
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+        std::this_thread::sleep_for(5ms);
+      }
+    });
+    call();
+    done = true;
+    watchdog.join();
+    return !freed;
+  }
+
+  std::string m_folder;
+};
+
+TEST_F(CSceneSpecialFileTest, ModelImportsOfAFifoReturnAtOnceWithAMessage) {
+  for (const char* name : {"model.obj", "model.stl", "model.dae", "model.dxf", "model.3ds"}) {
+    SCOPED_TRACE(name);
+    CScene scene;
+    const std::string fifo = Fifo(name);
+    std::unique_ptr<CQor3DObject> object;
+    EXPECT_TRUE(ReturnsAtOnce(fifo, [&] { object.reset(scene.ImportFile(fifo.c_str(), 0)); }));
+    // A model that cannot be read comes as a cube, with the reason.
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->GetTypeCode(), 4);
+    EXPECT_EQ(scene.GetLastImportError(),
+              CString(("\"" + fifo + "\" is not a file that can be read: it is a pipe, a device or a socket.")
+                          .c_str()));
+  }
+}
+
+TEST_F(CSceneSpecialFileTest, DocumentsThatAreFifosAreRefusedAtOnce) {
+  const std::string fifo = Fifo("document.3DQorAnimation");
+  CScene scene;
+  AnimationList animations;
+  EXPECT_TRUE(ReturnsAtOnce(fifo, [&] {
+    try {
+      scene.ReadContent(fifo.c_str(), &animations.list);
+      ADD_FAILURE() << "a FIFO opened as a document";
+    } catch (const CFileException& e) {
+      EXPECT_EQ(e.m_cause, CFileException::notRegularFile);
+      EXPECT_EQ(
+          e.GetErrorMessage(),
+          CString(("File error: not a regular file (a pipe, device or socket): \"" + fifo + "\"").c_str()));
+    }
+  }));
+  // Imported as a nested animation, through the model import too.
+  EXPECT_TRUE(
+      ReturnsAtOnce(fifo, [&] { EXPECT_EQ(scene.ImportAnimationDocument(fifo.c_str(), 18), nullptr); }));
+  EXPECT_TRUE(ReturnsAtOnce(fifo, [&] { EXPECT_EQ(scene.ImportFile(fifo.c_str(), 0), nullptr); }));
+  EXPECT_EQ(scene.GetLastImportError(),
+            CString(("Cannot read the animation document \"" + fifo +
+                     "\": File error: not a regular file (a pipe, device or socket): \"" + fifo + "\"")
+                        .c_str()));
+  EXPECT_EQ(scene.GetObjectList()->GetSize(), 0);
+}
+
+// The scene's own readers and the picture loaders.
+TEST_F(CSceneSpecialFileTest, OtherReadersOfAFifoReturnAtOnce) {
+  CScene scene;
+  const struct {
+    const char* name;
+    std::function<bool(CScene&, const std::string&)> refuses;
+  } rows[] = {
+      {"model.obj", [](CScene& s, const std::string& p) { return !s.ReadObjFile(p.c_str(), ""); }},
+      {"model.md2", [](CScene& s, const std::string& p) { return !s.ReadMd2Model(p.c_str(), ""); }},
+      {"skin.pcx",
+       [](CScene& s, const std::string& p) {
+         return std::unique_ptr<CPcxTextureRecord>(s.LoadPcxTexture(p.c_str())) == nullptr;
+       }},
+      {"object.qor3D", [](CScene& s, const std::string& p) { return !s.ReadObjectFile(p.c_str()); }},
+      {"texture.png",
+       [](CScene& s, const std::string& p) { return s.LoadTextureFile(p.c_str(), p.c_str()) < 0; }},
+      {"picture.png", [](CScene& s, const std::string& p) { return s.DrawingImage().Load(p.c_str()) < 0; }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string fifo = Fifo(row.name);
+    bool refused = false;
+    EXPECT_TRUE(ReturnsAtOnce(fifo, [&] { refused = row.refuses(scene, fifo); }));
+    EXPECT_TRUE(refused);
+  }
+  EXPECT_EQ(scene.GetTextureIds()->GetSize(), 0);
+}
+
+}  // namespace
