@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -19,6 +20,17 @@
 #include "CScene.h"
 
 namespace {
+
+// Equal bits make the same text; -0 and 0 do not, so values compare as bits.
+bool SameBits(const double (&a)[6], const double (&b)[6]) {
+  for (int i = 0; i < 6; ++i) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, &a[i], sizeof x);
+    std::memcpy(&y, &b[i], sizeof y);
+    if (x != y) return false;
+  }
+  return true;
+}
 const COLORREF kHeaderRow = RGB(230, 230, 230);
 const COLORREF kNameColumn = RGB(200, 200, 200);
 const COLORREF kWhite = RGB(255, 255, 255);
@@ -199,9 +211,7 @@ void CNewAnimationDefinitionDlg::WriteChangedCells(const std::vector<CQor3DObjec
           shown.shown = false;
           return;
         }
-        // The numbers compared bit for bit: equal ones make the same
-        // text, and -0 and 0 do not.
-        if (shown.shown && std::memcmp(shown.values, content->values, sizeof shown.values) == 0) return;
+        if (shown.shown && SameBits(shown.values, content->values)) return;
         m_pGrid->SetStyleRange(CGXRange(r, c), CellStyle(PaintedInterior(r, c)).SetValue(Text(*content)));
         shown.shown = true;
         std::memcpy(shown.values, content->values, sizeof shown.values);
