@@ -24,6 +24,7 @@
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CResources.h"
+#include "CRibbonBar.h"
 #include "CommandIds.h"
 
 CMainFrame::CMainFrame(const Options& options)
@@ -90,8 +91,9 @@ void LayOutRibbonPanels(wxWindow* window) {
 void CMainFrame::LoadRibbon() {
   wxXmlResource* resources = wxXmlResource::Get();
   // A ribbon that cannot be loaded stays empty.
-  m_wndRibbonBar = dynamic_cast<wxRibbonBar*>(resources->LoadObject(this, "ribbon", "wxRibbonBar"));
-  if (!m_wndRibbonBar) m_wndRibbonBar = new wxRibbonBar(this, wxID_ANY);
+  m_wndRibbonBar = new CRibbonBar;
+  if (!resources->LoadObject(m_wndRibbonBar, this, "ribbon", "wxRibbonBar") || !m_wndRibbonBar->GetHandle())
+    m_wndRibbonBar->Create(this, wxID_ANY);
   m_wndRibbonBar->SetId(kRibbonBarId);
   // The help button on the tab row is About.
   m_wndRibbonBar->SetWindowStyleFlag(m_wndRibbonBar->GetWindowStyleFlag() | wxRIBBON_BAR_SHOW_HELP_BUTTON);

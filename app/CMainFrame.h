@@ -19,10 +19,10 @@ class CDockableDialogWrapper;
 class CNewAnimationDefinitionDlg;
 class CPlorvaneDoc;
 class CPlorvaneView;
+class CRibbonBar;
 class wxAuiNotebook;
 class wxComboBox;
 class wxFileHistory;
-class wxRibbonBar;
 
 class CMainFrame : public wxFrame, public CCommandTarget {
  public:
@@ -39,7 +39,7 @@ class CMainFrame : public wxFrame, public CCommandTarget {
   explicit CMainFrame(const Options& options);
   ~CMainFrame() override;
 
-  wxRibbonBar* GetRibbonBar() const { return m_wndRibbonBar; }
+  CRibbonBar* GetRibbonBar() const { return m_wndRibbonBar; }
   const CRibbonIndex& GetRibbonIndex() const { return m_ribbonIndex; }
   CRibbonIndex& GetRibbonIndex() { return m_ribbonIndex; }
   // A ribbon check box, combo box or edit by its command id.
@@ -95,7 +95,7 @@ class CMainFrame : public wxFrame, public CCommandTarget {
   void OnCharHook(wxKeyEvent& event);
 
   wxAuiManager m_auiManager;
-  wxRibbonBar* m_wndRibbonBar = nullptr;
+  CRibbonBar* m_wndRibbonBar = nullptr;
   wxAuiNotebook* m_notebook = nullptr;
   CDockableDialogWrapper* m_wndObjectDefinitionPane = nullptr;
   CDockableDialogWrapper* m_wndPasteClickPane = nullptr;

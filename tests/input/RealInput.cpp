@@ -1,0 +1,200 @@
+#include "RealInput.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <chrono>
+
+namespace {
+// How far apart the pointer's stops are when it moves down a menu.
+const int kMenuScanStep = 3;
+const int kMenuScanDepth = 520;
+// How far right of the menu's left edge the pointer moves down.
+const int kMenuScanIndent = 16;
+const int kMaxKeyPresses = 40;
+
+// Watches one window for the opening of a menu and its highlighted entries.
+class MenuWatch : public wxEvtHandler {
+ public:
+  explicit MenuWatch(wxWindow* owner, int& highlighted) : m_owner(owner), m_highlighted(highlighted) {
+    m_owner->Bind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, this);
+    m_owner->Bind(wxEVT_MENU_HIGHLIGHT, &MenuWatch::OnHighlight, this);
+  }
+  ~MenuWatch() override {
+    m_owner->Unbind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, this);
+    m_owner->Unbind(wxEVT_MENU_HIGHLIGHT, &MenuWatch::OnHighlight, this);
+  }
+  std::function<void(wxMenu*)> onFirstOpen;
+  wxMenu* opened = nullptr;
+
+ private:
+  void OnOpen(wxMenuEvent& event) {
+    event.Skip();
+    if (opened || !event.GetMenu()) return;
+    opened = event.GetMenu();
+    if (onFirstOpen) onFirstOpen(opened);
+  }
+  void OnHighlight(wxMenuEvent& event) {
+    event.Skip();
+    m_highlighted = event.GetMenuId();
+  }
+  wxWindow* m_owner;
+  int& m_highlighted;
+};
+}  // namespace
+
+RealInput::RealInput() {
+  // Pending and Dispatch see the X server's events only through an active
+  // loop.
+  if (!wxEventLoopBase::GetActive()) {
+    m_loop = std::make_unique<wxGUIEventLoop>();
+    m_activator = std::make_unique<wxEventLoopActivator>(m_loop.get());
+  }
+}
+
+RealInput::~RealInput() = default;
+
+void RealInput::Settle(int milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  for (;;) {
+    wxTheApp->ProcessPendingEvents();
+    while (loop && loop->Pending()) loop->Dispatch();
+    wxTheApp->ProcessIdle();
+    if (std::chrono::steady_clock::now() >= end && !(loop && loop->Pending())) break;
+    wxMilliSleep(2);
+  }
+}
+
+bool RealInput::WaitFor(const std::function<bool()>& condition, int milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    Settle(5);
+  }
+  return true;
+}
+
+void RealInput::MoveTo(const wxPoint& screen) {
+  m_ok = m_sim.MouseMove(screen) && m_ok;
+  Settle(15);
+}
+
+void RealInput::Click(const wxPoint& screen, int button) {
+  MoveTo(screen);
+  m_ok = m_sim.MouseDown(button) && m_ok;
+  Settle(15);
+  m_ok = m_sim.MouseUp(button) && m_ok;
+  Settle();
+}
+
+void RealInput::DoubleClick(const wxPoint& screen) {
+  MoveTo(screen);
+  m_ok = m_sim.MouseDblClick() && m_ok;
+  Settle();
+}
+
+void RealInput::Drag(const wxPoint& from, const wxPoint& to, int steps, const std::function<void()>& midway) {
+  MoveTo(from);
+  m_ok = m_sim.MouseDown() && m_ok;
+  Settle(20);
+  for (int i = 1; i <= steps; ++i) {
+    MoveTo(from + (to - from) * i / steps);
+  }
+  Settle(20);
+  if (midway) midway();
+  m_ok = m_sim.MouseUp() && m_ok;
+  Settle();
+}
+
+void RealInput::Key(int keyCode, int modifiers) {
+  m_ok = m_sim.KeyDown(keyCode, modifiers) && m_ok;
+  Settle(10);
+  m_ok = m_sim.KeyUp(keyCode, modifiers) && m_ok;
+  Settle();
+}
+
+void RealInput::Type(const char* text) {
+  m_ok = m_sim.Text(text) && m_ok;
+  Settle();
+}
+
+bool RealInput::WhileMenuOpen(wxWindow* owner, const std::function<void()>& open,
+                              const std::function<void(wxMenu*)>& action) {
+  MenuWatch watch(owner, m_highlighted);
+  bool done = false;
+  // A popup menu runs a loop of its own until it closes: the action runs
+  // from a timer, which that loop serves.
+  wxTimer timer;
+  wxMenu* menu = nullptr;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    action(menu);
+    done = true;
+  });
+  watch.onFirstOpen = [&](wxMenu* opened) {
+    menu = opened;
+    timer.StartOnce(60);
+  };
+  m_highlighted = 0;
+  open();
+  // A menu that does not open within a moment will not.
+  const auto start = std::chrono::steady_clock::now();
+  WaitFor(
+      [&] {
+        return done ||
+               (!watch.opened && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(1500));
+      },
+      8000);
+  if (!done) timer.Stop();
+  return done;
+}
+
+bool RealInput::ChooseFromMenu(wxWindow* owner, const std::function<void()>& open, const wxPoint& anchor,
+                               int entryId) {
+  bool found = false;
+  const bool opened = WhileMenuOpen(owner, open, [&](wxMenu*) {
+    for (int y = 2; y < kMenuScanDepth && !found; y += kMenuScanStep) {
+      MoveTo(anchor + wxPoint(kMenuScanIndent, y));
+      found = m_highlighted == entryId;
+    }
+    if (!found) {
+      Key(WXK_ESCAPE);
+      return;
+    }
+    m_ok = m_sim.MouseClick() && m_ok;
+    Settle();
+  });
+  return opened && found;
+}
+
+bool RealInput::ChooseFromMenuByKeys(wxWindow* owner, const std::function<void()>& open,
+                                     const std::vector<int>& path) {
+  bool found = false;
+  const bool opened = WhileMenuOpen(owner, open, [&](wxMenu*) {
+    for (size_t level = 0; level < path.size(); ++level) {
+      if (level > 0) Key(WXK_RIGHT);
+      found = false;
+      for (int i = 0; i < kMaxKeyPresses && !found; ++i) {
+        found = m_highlighted == path[level];
+        if (!found) Key(WXK_DOWN);
+      }
+      if (!found) break;
+    }
+    Key(found ? WXK_RETURN : WXK_ESCAPE);
+    if (!found) Key(WXK_ESCAPE);
+  });
+  return opened && found;
+}
+
+wxMenu* RealInput::MenuOpenedBy(wxWindow* owner, const std::function<void()>& open) {
+  wxMenu* opened = nullptr;
+  WhileMenuOpen(owner, open, [&](wxMenu* menu) {
+    opened = menu;
+    Key(WXK_ESCAPE);
+  });
+  return opened;
+}
