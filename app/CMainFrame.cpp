@@ -9,6 +9,7 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/panel.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
 #include <wx/xrc/xmlres.h>
 
 #include "CAboutDlg.h"
@@ -48,6 +49,7 @@ CMainFrame::CMainFrame(const Options& options)
   m_pView = new CPlorvaneView(this, m_pDoc.get());
   m_auiManager.AddPane(m_pView, wxAuiPaneInfo().Name("view").CenterPane());
   m_auiManager.Update();
+  SettleRibbonLayout();
 
   m_pShell = std::make_unique<CDocShell>(this, m_pDoc.get(), m_pHistory);
   m_router.SetTargets({m_pView, m_pDoc.get(), m_pShell.get(), this, options.app});
@@ -118,6 +120,15 @@ void CMainFrame::LoadRibbon() {
       m_pHistory->AddFilesToMenu(recent->GetSubMenu());
     }
   }
+}
+
+void CMainFrame::SettleRibbonLayout() {
+  // The ribbon was first laid out before it had its width: its panels were
+  // squeezed to nothing then, and a panel keeps the size of its contents it
+  // measured while squeezed until it is measured again at a width where it
+  // fits. The first pass lets every panel fit, the second measures them.
+  m_wndRibbonBar->Realize();
+  m_wndRibbonBar->Realize();
 }
 
 bool CMainFrame::CreateDockingWindows() {
@@ -215,7 +226,24 @@ void CMainFrame::OnMenu(wxCommandEvent& event) {
   if (!RouteCommand(CCommandIdMap::ToCommand(event.GetId()))) event.Skip();
 }
 
+namespace {
+// A minimised panel that a person opened closes once one of its buttons or
+// menu entries has been used, as a menu does. It closes after the event
+// that the opened panel is still dispatching.
+void CloseOpenedPanel(wxObject* element) {
+  auto* window = dynamic_cast<wxWindow*>(element);
+  auto* opened = window ? dynamic_cast<wxRibbonPanel*>(window->GetParent()) : nullptr;
+  wxRibbonPanel* minimised = opened ? opened->GetExpandedDummy() : nullptr;
+  if (!minimised) return;
+  wxWeakRef<wxRibbonPanel> panel(minimised);
+  minimised->CallAfter([panel] {
+    if (panel) panel->HideExpanded();
+  });
+}
+}  // namespace
+
 void CMainFrame::OnRibbonButton(wxCommandEvent& event) {
+  CloseOpenedPanel(event.GetEventObject());
   if (!RouteCommand(event.GetId())) event.Skip();
 }
 
@@ -228,6 +256,7 @@ void CMainFrame::OnRibbonDropdown(wxCommandEvent& event) {
   }
   UpdateMenu(menu.get());
   ribbonEvent.PopupMenu(menu.get());
+  CloseOpenedPanel(event.GetEventObject());
 }
 
 void CMainFrame::OnRibbonControl(wxCommandEvent& event) {

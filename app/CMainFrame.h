@@ -83,6 +83,7 @@ class CMainFrame : public wxFrame, public CCommandTarget {
 
  private:
   void LoadRibbon();
+  void SettleRibbonLayout();
   bool CreateDockingWindows();
   void BindCommandEvents();
   void OnMenu(wxCommandEvent& event);

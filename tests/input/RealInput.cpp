@@ -8,6 +8,7 @@
 #include <wx/window.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 // How far apart the pointer's stops are when it moves down a menu.
@@ -16,6 +17,9 @@ const int kMenuScanDepth = 520;
 // How far right of the menu's left edge the pointer moves down.
 const int kMenuScanIndent = 16;
 const int kMaxKeyPresses = 40;
+// Longer and wider than the toolkit's double click.
+const auto kDoubleClickTime = std::chrono::milliseconds(600);
+const int kDoubleClickDistance = 8;
 
 // Watches one window for the opening of a menu and its highlighted entries.
 class MenuWatch : public wxEvtHandler {
@@ -85,10 +89,19 @@ void RealInput::MoveTo(const wxPoint& screen) {
 }
 
 void RealInput::Click(const wxPoint& screen, int button) {
+  // Two clicks at one spot in quick succession are a double click to the
+  // toolkit; a person who means two clicks pauses between them.
+  const auto since = std::chrono::steady_clock::now() - m_lastClick;
+  if (std::abs(screen.x - m_lastClickAt.x) <= kDoubleClickDistance &&
+      std::abs(screen.y - m_lastClickAt.y) <= kDoubleClickDistance && since < kDoubleClickTime)
+    Settle(static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(kDoubleClickTime - since).count()));
+  m_lastClickAt = screen;
   MoveTo(screen);
   m_ok = m_sim.MouseDown(button) && m_ok;
   Settle(15);
   m_ok = m_sim.MouseUp(button) && m_ok;
+  m_lastClick = std::chrono::steady_clock::now();
   Settle();
 }
 

@@ -9,6 +9,7 @@
 #include <wx/gdicmn.h>
 #include <wx/uiaction.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -69,4 +70,6 @@ class RealInput {
   std::unique_ptr<wxEventLoopActivator> m_activator;
   bool m_ok = true;
   int m_highlighted = 0;
+  wxPoint m_lastClickAt;
+  std::chrono::steady_clock::time_point m_lastClick;
 };
