@@ -1,5 +1,6 @@
 #include "CMainFrame.h"
 
+#include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
 #include <wx/combobox.h>
 #include <wx/config.h>
@@ -21,6 +22,7 @@
 #include "CKeyAccelerators.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CObjectDialogFactory.h"
+#include "CPaneLayout.h"
 #include "CPasteBoxDlg.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
@@ -59,9 +61,16 @@ CMainFrame::CMainFrame(const Options& options)
   AddCommand(ID_APP_EXIT, [this] { Close(); });
   BindCommandEvents();
   OnApplicationLook(m_nAppLook);
+  if (m_paneLayout)
+    if (wxConfigBase* profile = wxConfigBase::Get(false)) m_paneLayout->Restore(*profile);
 }
 
 CMainFrame::~CMainFrame() {
+  if (m_paneLayout)
+    if (wxConfigBase* profile = wxConfigBase::Get(false)) {
+      m_paneLayout->Save(*profile);
+      profile->Flush();
+    }
   // The document's objects hold display lists of the view's context: they
   // go while the view is still there.
   m_router.SetTargets({});
@@ -100,6 +109,9 @@ void CMainFrame::LoadRibbon() {
   // The help button on the tab row is About.
   m_wndRibbonBar->SetWindowStyleFlag(m_wndRibbonBar->GetWindowStyleFlag() | wxRIBBON_BAR_SHOW_HELP_BUTTON);
   LayOutRibbonPanels(m_wndRibbonBar);
+  m_quickAccess =
+      dynamic_cast<wxAuiToolBar*>(resources->LoadObject(m_wndRibbonBar, "quick_access", "wxAuiToolBar"));
+  if (m_quickAccess) m_wndRibbonBar->SetQuickAccessBar(m_quickAccess);
   m_wndRibbonBar->Realize();
   m_ribbonIndex.Build(m_wndRibbonBar);
   m_auiManager.AddPane(m_wndRibbonBar, wxAuiPaneInfo()
@@ -132,9 +144,8 @@ void CMainFrame::SettleRibbonLayout() {
 }
 
 bool CMainFrame::CreateDockingWindows() {
-  m_notebook =
-      new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(600, 260),
-                        wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS);
+  m_paneLayout = std::make_unique<CPaneLayout>(this, m_auiManager);
+  wxAuiNotebook* group = m_paneLayout->GetGroup();
   struct PaneSpec {
     CDockableDialogWrapper** pane;
     int id;
@@ -146,7 +157,7 @@ bool CMainFrame::CreateDockingWindows() {
       {&m_wndPasteClickPane, CPasteBoxDlg::IDD, "Paste Click"},
   };
   for (const PaneSpec& spec : panes) {
-    auto* pane = new CDockableDialogWrapper(m_notebook, spec.id, spec.caption);
+    auto* pane = new CDockableDialogWrapper(group, spec.id, spec.caption);
     wxWindow* dialog = nullptr;
     if (spec.id == CDefinedObjectsDlg::IDD)
       dialog = new CDefinedObjectsDlg(pane);
@@ -156,23 +167,21 @@ bool CMainFrame::CreateDockingWindows() {
       dialog = new CPasteBoxDlg(pane);
     if (!dialog->GetHandle()) return false;  // the dialog's resource is missing
     pane->SetDialog(dialog);
-    m_notebook->AddPage(pane, spec.caption, true);
+    m_paneLayout->Add(pane, spec.caption);
     *spec.pane = pane;
   }
-  m_notebook->SetSelection(0);
+  group->SetSelection(0);
   CObjectDialogFactory::AttachTo(GetAnimationControllerDlg());
-  m_auiManager.AddPane(m_notebook, wxAuiPaneInfo()
-                                       .Name("panes")
-                                       .Caption("Object Definition")
-                                       .Bottom()
-                                       .Layer(1)
-                                       .BestSize(-1, 280)
-                                       .MinSize(-1, 200)
-                                       .CloseButton(false)
-                                       .Floatable(true)
-                                       .Dockable(true));
   m_wndObjectDefinitionPane->SetFocus();
   return true;
+}
+
+wxAuiNotebook* CMainFrame::GetPaneNotebook() const {
+  return m_paneLayout ? m_paneLayout->GetGroup() : nullptr;
+}
+
+void CMainFrame::ShowPane(CDockableDialogWrapper* pane) {
+  if (m_paneLayout && pane) m_paneLayout->Show(pane);
 }
 
 wxComboBox* CMainFrame::GetAnimationCombo() const {
@@ -214,6 +223,10 @@ void CMainFrame::BindCommandEvents() {
   Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
   Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
   Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
+  Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
+    if (m_paneLayout) m_paneLayout->OnFocusMoved();
+    event.Skip();
+  });
 }
 
 bool CMainFrame::RouteCommand(int id) {
@@ -244,12 +257,15 @@ void CloseOpenedPanel(wxObject* element) {
 
 void CMainFrame::OnRibbonButton(wxCommandEvent& event) {
   CloseOpenedPanel(event.GetEventObject());
+  // A split button open for its menu's sake does nothing itself while its
+  // command is off.
+  if (!m_ribbonIndex.IsEnabled(event.GetId())) return;
   if (!RouteCommand(event.GetId())) event.Skip();
 }
 
 void CMainFrame::OnRibbonDropdown(wxCommandEvent& event) {
   auto& ribbonEvent = static_cast<wxRibbonButtonBarEvent&>(event);
-  std::unique_ptr<wxMenu> menu(wxXmlResource::Get()->LoadMenu(wxString::Format("menu_%d", event.GetId())));
+  std::unique_ptr<wxMenu> menu(wxXmlResource::Get()->LoadMenu(CRibbonIndex::DropDownMenuName(event.GetId())));
   if (!menu) {
     event.Skip();
     return;
@@ -275,20 +291,48 @@ void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
 }
 
 void CMainFrame::OnCharHook(wxKeyEvent& event) {
-  if (const int command = CKeyAccelerators::CommandOf(event))
+  if (const int command = CKeyAccelerators::CommandOf(event)) {
     RouteCommand(command);
-  else
-    event.Skip();
+    return;
+  }
+  // A category's key tip with Alt opens it; the menus' key tips are their
+  // mnemonics, which the toolkit handles.
+  if (event.GetModifiers() == wxMOD_ALT) {
+    const int page = m_wndRibbonBar->FindPageByKeyTip(event.GetKeyCode());
+    if (page != wxNOT_FOUND) {
+      m_wndRibbonBar->SetActivePage(static_cast<size_t>(page));
+      return;
+    }
+  }
+  event.Skip();
 }
 
 void CMainFrame::UpdateCommandUI() {
   for (int id : m_ribbonIndex.GetCommandIds()) {
     CCmdUI ui(id);
     m_router.Update(ui);
-    m_ribbonIndex.Apply(ui);
+    bool entriesEnabled = false;
+    for (int entry : m_ribbonIndex.GetDropDownEntries(id)) {
+      CCmdUI entryUi(entry);
+      m_router.Update(entryUi);
+      entriesEnabled = entriesEnabled || entryUi.GetEnabled().value_or(true);
+    }
+    m_ribbonIndex.Apply(ui, entriesEnabled);
   }
   if (wxMenuBar* menus = GetMenuBar())
     for (size_t i = 0; i < menus->GetMenuCount(); ++i) UpdateMenu(menus->GetMenu(i));
+  if (m_quickAccess) {
+    for (size_t i = 0; i < m_quickAccess->GetToolCount(); ++i) {
+      const int tool = m_quickAccess->FindToolByIndex(static_cast<int>(i))->GetId();
+      CCmdUI ui(CCommandIdMap::ToCommand(tool));
+      m_router.Update(ui);
+      const bool enabled = ui.GetEnabled().value_or(true);
+      if (m_quickAccess->GetToolEnabled(tool) != enabled) {
+        m_quickAccess->EnableTool(tool, enabled);
+        m_quickAccess->Refresh();
+      }
+    }
+  }
 }
 
 void CMainFrame::UpdateMenu(wxMenu* menu) {

@@ -17,10 +17,12 @@ class CDefinedObjectsDlg;
 class CDocShell;
 class CDockableDialogWrapper;
 class CNewAnimationDefinitionDlg;
+class CPaneLayout;
 class CPlorvaneDoc;
 class CPlorvaneView;
 class CRibbonBar;
 class wxAuiNotebook;
+class wxAuiToolBar;
 class wxComboBox;
 class wxFileHistory;
 
@@ -40,6 +42,8 @@ class CMainFrame : public wxFrame, public CCommandTarget {
   ~CMainFrame() override;
 
   CRibbonBar* GetRibbonBar() const { return m_wndRibbonBar; }
+  // The quick-access toolbar: New, Open, Save and Quick Print.
+  wxAuiToolBar* GetQuickAccessBar() const { return m_quickAccess; }
   const CRibbonIndex& GetRibbonIndex() const { return m_ribbonIndex; }
   CRibbonIndex& GetRibbonIndex() { return m_ribbonIndex; }
   // A ribbon check box, combo box or edit by its command id.
@@ -51,7 +55,12 @@ class CMainFrame : public wxFrame, public CCommandTarget {
   CDockableDialogWrapper* GetPasteClickPane() const { return m_wndPasteClickPane; }
   CDefinedObjectsDlg* GetObjectDefinitionDlg() const;
   CNewAnimationDefinitionDlg* GetAnimationControllerDlg() const;
-  wxAuiNotebook* GetPaneNotebook() const { return m_notebook; }
+  // The tabbed group of the docked panes.
+  wxAuiNotebook* GetPaneNotebook() const;
+  CPaneLayout& GetPaneLayout() { return *m_paneLayout; }
+  // Shows the pane where it is, or back in the group when it was hidden,
+  // and gives it the focus.
+  void ShowPane(CDockableDialogWrapper* pane);
   wxAuiManager& GetAuiManager() { return m_auiManager; }
   // Hands the document to the Animation Controller and has the Object
   // Definition list refill from it; null clears both.
@@ -97,7 +106,8 @@ class CMainFrame : public wxFrame, public CCommandTarget {
 
   wxAuiManager m_auiManager;
   CRibbonBar* m_wndRibbonBar = nullptr;
-  wxAuiNotebook* m_notebook = nullptr;
+  wxAuiToolBar* m_quickAccess = nullptr;
+  std::unique_ptr<CPaneLayout> m_paneLayout;
   CDockableDialogWrapper* m_wndObjectDefinitionPane = nullptr;
   CDockableDialogWrapper* m_wndPasteClickPane = nullptr;
   CDockableDialogWrapper* m_wndAnimationControllerPane = nullptr;

@@ -12,6 +12,7 @@
 #include "CTypedPtrArray.h"
 
 class CCmdUI;
+class CDockableDialogWrapper;
 class CMainFrame;
 class CNewAnimationDefinitionDlg;
 class CPlorvaneView;
@@ -267,7 +268,7 @@ class CPlorvaneDoc : public CCommandTarget {
   // a frame) runs the command.
   bool IsCommandHandled(int id);
   // Shows the pane's page of the docked group and activates it.
-  void ShowPane(wxWindow* pane);
+  void ShowPane(CDockableDialogWrapper* pane);
   // Makes the view's OpenGL context current, for operations that build or
   // delete display lists.
   void MakeViewCurrent();

@@ -3,8 +3,6 @@
 // labels, the propagation check boxes, the interaction modes, the panes, the
 // drawing to images and the selection export.
 
-#include <wx/aui/auibook.h>
-
 #include "CColorChooser.h"
 #include "CDockableDialogWrapper.h"
 #include "CFileChooser.h"
@@ -333,19 +331,8 @@ void CPlorvaneDoc::OnInteractionMode(int mode) {
 
 // ---- Panes ----
 
-void CPlorvaneDoc::ShowPane(wxWindow* pane) {
-  if (!m_pFrame || !pane) return;
-  wxAuiPaneInfo& docked = m_pFrame->GetAuiManager().GetPane("panes");
-  if (docked.IsOk() && !docked.IsShown()) {
-    docked.Show();
-    m_pFrame->GetAuiManager().Update();
-  }
-  if (wxAuiNotebook* notebook = m_pFrame->GetPaneNotebook()) {
-    const int page = notebook->GetPageIndex(pane);
-    if (page != wxNOT_FOUND) notebook->SetSelection(static_cast<size_t>(page));
-  }
-  pane->Show();
-  pane->SetFocus();
+void CPlorvaneDoc::ShowPane(CDockableDialogWrapper* pane) {
+  if (m_pFrame) m_pFrame->ShowPane(pane);
 }
 
 void CPlorvaneDoc::OnShowObjectDefinition() {

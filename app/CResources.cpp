@@ -1,6 +1,7 @@
 #include "CResources.h"
 
 #include <wx/filename.h>
+#include <wx/xrc/xh_auitoolb.h>
 #include <wx/xrc/xh_ribbon.h>
 #include <wx/xrc/xmlres.h>
 
@@ -23,6 +24,7 @@ bool CResources::Load() {
   wxXmlResource* resources = wxXmlResource::Get();
   resources->InitAllHandlers();
   resources->AddHandler(new wxRibbonXmlHandler);
+  resources->AddHandler(new wxAuiToolBarXmlHandler);
   const bool ok = resources->Load(Folder() + "/ribbon.xrc") && resources->Load(Folder() + "/dialogs.xrc");
   loaded = ok ? 1 : 0;
   return ok;

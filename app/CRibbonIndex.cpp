@@ -1,11 +1,15 @@
 #include "CRibbonIndex.h"
 
 #include <wx/checkbox.h>
+#include <wx/menu.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <memory>
+
+#include "CCommandIdMap.h"
 #include "CommandIds.h"
 
 const std::map<int, const char*>& CRibbonIndex::ControlNames() {
@@ -22,6 +26,17 @@ const std::map<int, const char*>& CRibbonIndex::ControlNames() {
 }
 
 namespace {
+// The commands of the menu's entries, those of submenus included.
+void CollectEntries(const wxMenu* menu, std::vector<int>& entries) {
+  for (const wxMenuItem* item : menu->GetMenuItems()) {
+    if (item->IsSeparator()) continue;
+    if (item->IsSubMenu())
+      CollectEntries(item->GetSubMenu(), entries);
+    else
+      entries.push_back(CCommandIdMap::ToCommand(item->GetId()));
+  }
+}
+
 void CollectButtonBars(wxWindow* window, std::vector<wxRibbonButtonBar*>& bars) {
   if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(window)) bars.push_back(bar);
   for (wxWindow* child : window->GetChildren()) CollectButtonBars(child, bars);
@@ -35,6 +50,7 @@ void CRibbonIndex::Build(wxRibbonBar* ribbon) {
   m_order.clear();
   m_states.clear();
   m_buttonTexts.clear();
+  m_dropDownEntries.clear();
   if (!ribbon) return;
   std::vector<wxRibbonButtonBar*> bars;
   CollectButtonBars(ribbon, bars);
@@ -43,6 +59,13 @@ void CRibbonIndex::Build(wxRibbonBar* ribbon) {
       const int id = bar->GetItemId(bar->GetItem(i));
       if (m_buttons.emplace(id, bar).second) m_order.push_back(id);
     }
+  }
+  wxXmlResource* resources = wxXmlResource::Get();
+  for (int id : m_order) {
+    const wxString name = DropDownMenuName(id);
+    if (!resources->GetResourceNode(name)) continue;
+    std::unique_ptr<wxMenu> menu(resources->LoadMenu(name));
+    if (menu) CollectEntries(menu.get(), m_dropDownEntries[id]);
   }
   for (const auto& [id, name] : ControlNames()) {
     wxWindow* control = ribbon->FindWindow(XRCID(name));
@@ -70,17 +93,28 @@ int CRibbonIndex::CommandOfWindow(int windowId) const {
   return it == m_commandOfWindow.end() ? 0 : it->second;
 }
 
-void CRibbonIndex::Apply(const CCmdUI& ui) {
+const std::vector<int>& CRibbonIndex::GetDropDownEntries(int id) const {
+  static const std::vector<int> none;
+  auto it = m_dropDownEntries.find(id);
+  return it == m_dropDownEntries.end() ? none : it->second;
+}
+
+wxString CRibbonIndex::DropDownMenuName(int id) { return wxString::Format("menu_%d", id); }
+
+void CRibbonIndex::Apply(const CCmdUI& ui, bool entriesEnabled) {
   const int id = ui.GetID();
   State& state = m_states[id];
   const bool enabled = ui.GetEnabled().value_or(state.enabled);
   const bool checked = ui.GetChecked().value_or(state.checked);
-  const bool changed = !state.known || enabled != state.enabled || checked != state.checked;
+  const bool usable = enabled || entriesEnabled;
+  const bool changed =
+      !state.known || enabled != state.enabled || checked != state.checked || usable != state.usable;
   state.enabled = enabled;
   state.checked = checked;
+  state.usable = usable;
   state.known = true;
   if (wxRibbonButtonBar* bar = FindButtonBar(id)) {
-    if (changed) bar->EnableButton(id, enabled);
+    if (changed) bar->EnableButton(id, usable);
     if (ui.GetText()) SetButtonText(id, *ui.GetText());
     return;
   }
