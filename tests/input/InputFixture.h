@@ -6,10 +6,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
 #include "DocumentFixture.h"
 #include "RealInput.h"
 #include "RibbonDriver.h"
+#include "ViewProjection.h"
 
 class InputTest : public DocumentTest, public ::testing::WithParamInterface<wxSize> {
  public:
@@ -36,6 +40,62 @@ class InputTest : public DocumentTest, public ::testing::WithParamInterface<wxSi
     m_ribbon.reset();
     DocumentTest::TearDown();
     m_input.reset();
+  }
+
+  // The objects of the scene's list, in order.
+  std::vector<CQor3DObject*> Objects() const {
+    std::vector<CQor3DObject*> objects;
+    CQor3DObjectList* list = m_doc->GetScene()->GetObjectList();
+    for (double i = 0; i < list->GetSize(); i += 1)
+      if (CQor3DObject* object = list->GetAt(i)) objects.push_back(object);
+    return objects;
+  }
+  std::vector<CQor3DObject*> Selected() const {
+    std::vector<CQor3DObject*> selected;
+    for (CQor3DObject* object : Objects())
+      if (object->IsSelected()) selected.push_back(object);
+    return selected;
+  }
+  CQor3DObject* LastObject() const {
+    const std::vector<CQor3DObject*> objects = Objects();
+    return objects.empty() ? nullptr : objects.back();
+  }
+  // An object added with its ribbon button; null when none came.
+  CQor3DObject* AddWithRibbon(int command) {
+    const size_t before = Objects().size();
+    EXPECT_TRUE(m_ribbon->Click(command)) << m_ribbon->LastWhy();
+    return Objects().size() == before + 1 ? LastObject() : nullptr;
+  }
+  // Puts an object somewhere else on the floor, with its initial spot: the
+  // set-up of a test, not what it tests.
+  void PlaceAt(CQor3DObject* object, double x, double z) {
+    object->SetPositionX(x);
+    object->SetPositionZ(z);
+    if (CQor3DAnimationInitialSpot* spot = m_doc->m_pCurrentAnimation->FindSpot(object)) {
+      spot->m_x = x;
+      spot->m_z = z;
+    }
+    m_view->Render();
+  }
+  // Where the view shows the object's centre, on the screen.
+  wxPoint ScreenPointOf(CQor3DObject* object) {
+    const wxPoint at =
+        ProjectedInView(m_view, object->GetPositionX(), object->GetPositionY(), object->GetPositionZ());
+    EXPECT_TRUE(wxRect(m_view->GetClientSize()).Contains(at))
+        << "the view does not show the object at " << object->GetPositionX() << ", " << object->GetPositionY()
+        << ", " << object->GetPositionZ() << ": " << at.x << ", " << at.y;
+    return m_view->ClientToScreen(at);
+  }
+  // Clicks the object where the view shows it.
+  void ClickObject(CQor3DObject* object, int modifiers = wxMOD_NONE) {
+    m_input->Click(ScreenPointOf(object), wxMOUSE_BTN_LEFT, modifiers);
+  }
+  // Clicks where the view shows the world point.
+  void ClickAt(double x, double y, double z, int modifiers = wxMOD_NONE) {
+    const wxPoint at = ProjectedInView(m_view, x, y, z);
+    EXPECT_TRUE(wxRect(m_view->GetClientSize()).Contains(at))
+        << "the view does not show " << x << ", " << y << ", " << z;
+    m_input->Click(m_view->ClientToScreen(at), wxMOUSE_BTN_LEFT, modifiers);
   }
 
   std::unique_ptr<RealInput> m_input;

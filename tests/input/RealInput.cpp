@@ -2,7 +2,9 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/dialog.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -88,7 +90,7 @@ void RealInput::MoveTo(const wxPoint& screen) {
   Settle(15);
 }
 
-void RealInput::Click(const wxPoint& screen, int button) {
+void RealInput::Click(const wxPoint& screen, int button, int modifiers) {
   // Two clicks at one spot in quick succession are a double click to the
   // toolkit; a person who means two clicks pauses between them.
   const auto since = std::chrono::steady_clock::now() - m_lastClick;
@@ -98,11 +100,24 @@ void RealInput::Click(const wxPoint& screen, int button) {
         std::chrono::duration_cast<std::chrono::milliseconds>(kDoubleClickTime - since).count()));
   m_lastClickAt = screen;
   MoveTo(screen);
+  HoldModifiers(modifiers, true);
   m_ok = m_sim.MouseDown(button) && m_ok;
   Settle(15);
   m_ok = m_sim.MouseUp(button) && m_ok;
   m_lastClick = std::chrono::steady_clock::now();
+  HoldModifiers(modifiers, false);
   Settle();
+}
+
+void RealInput::HoldModifiers(int modifiers, bool down) {
+  const struct {
+    int modifier, key;
+  } keys[] = {{wxMOD_CONTROL, WXK_CONTROL}, {wxMOD_SHIFT, WXK_SHIFT}, {wxMOD_ALT, WXK_ALT}};
+  for (const auto& k : keys) {
+    if (!(modifiers & k.modifier)) continue;
+    m_ok = (down ? m_sim.KeyDown(k.key) : m_sim.KeyUp(k.key)) && m_ok;
+    Settle(10);
+  }
 }
 
 void RealInput::DoubleClick(const wxPoint& screen) {
@@ -201,6 +216,51 @@ bool RealInput::ChooseFromMenuByKeys(wxWindow* owner, const std::function<void()
     if (!found) Key(WXK_ESCAPE);
   });
   return opened && found;
+}
+
+namespace {
+// Tells when a modal dialog opens and runs the action inside its loop.
+class DialogWatch : public wxModalDialogHook {
+ public:
+  explicit DialogWatch(std::function<void(wxDialog*)> action) : m_action(std::move(action)) {
+    m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      if (m_dialog) m_action(m_dialog);
+      m_done = true;
+    });
+    Register();
+  }
+  ~DialogWatch() override { Unregister(); }
+  int Enter(wxDialog* dialog) override {
+    if (!m_dialog) {
+      m_dialog = dialog;
+      m_timer.StartOnce(150);
+    }
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override {}
+  wxDialog* Dialog() const { return m_dialog; }
+  bool Done() const { return m_done; }
+
+ private:
+  std::function<void(wxDialog*)> m_action;
+  wxTimer m_timer;
+  wxDialog* m_dialog = nullptr;
+  bool m_done = false;
+};
+}  // namespace
+
+wxDialog* RealInput::WhileDialogOpen(const std::function<void()>& open,
+                                     const std::function<void(wxDialog*)>& action) {
+  DialogWatch watch(action);
+  open();
+  const auto start = std::chrono::steady_clock::now();
+  WaitFor(
+      [&] {
+        return watch.Done() || (!watch.Dialog() &&
+                                std::chrono::steady_clock::now() - start > std::chrono::milliseconds(1500));
+      },
+      10000);
+  return watch.Dialog();
 }
 
 wxMenu* RealInput::MenuOpenedBy(wxWindow* owner, const std::function<void()>& open) {

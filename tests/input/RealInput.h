@@ -15,6 +15,7 @@
 
 class wxEventLoopActivator;
 class wxGUIEventLoop;
+class wxDialog;
 class wxMenu;
 class wxWindow;
 
@@ -32,7 +33,8 @@ class RealInput {
   bool WaitFor(const std::function<bool()>& condition, int milliseconds = 3000);
 
   void MoveTo(const wxPoint& screen);
-  void Click(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT);
+  // A click with the modifiers (wxMOD_*) held.
+  void Click(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT, int modifiers = wxMOD_NONE);
   void DoubleClick(const wxPoint& screen);
   // Presses at one point, moves to the other in steps and releases there;
   // midway, when given, runs with the button still down at the last step.
@@ -56,10 +58,16 @@ class RealInput {
   // none did); the menu is then closed with Escape.
   wxMenu* MenuOpenedBy(wxWindow* owner, const std::function<void()>& open);
 
+  // Runs the action while a modal dialog that the opening action shows is
+  // up, inside the dialog's own loop; the dialog comes back (null when none
+  // opened). The action is expected to close it.
+  wxDialog* WhileDialogOpen(const std::function<void()>& open, const std::function<void(wxDialog*)>& action);
+
   // Whether the X server took the last action.
   bool Ok() const { return m_ok; }
 
  private:
+  void HoldModifiers(int modifiers, bool down);
   // Runs the action while a menu is open, inside the menu's own loop when
   // it has one; false when no menu opened.
   bool WhileMenuOpen(wxWindow* owner, const std::function<void()>& open,

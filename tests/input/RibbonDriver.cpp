@@ -59,12 +59,16 @@ bool RibbonDriver::OpenCategory(size_t page) {
 
 RibbonDriver::Place RibbonDriver::Show(int id) {
   Place place;
+  // What the last action still has pending (a panel closing after a
+  // choice) happens first.
+  m_input.Settle(100);
+  m_lastWhy = wxString::Format("%d: ", id);
   if (!WindowOf(id)) {
-    place.why = "not in the ribbon";
+    place.why = m_lastWhy += "not in the ribbon";
     return place;
   }
   if (!OpenCategory(CategoryOf(id))) {
-    place.why = "its category's tab cannot be clicked";
+    place.why = m_lastWhy += "its category's tab cannot be clicked";
     return place;
   }
   wxRibbonPanel* panel = PanelOf(id);
@@ -73,7 +77,7 @@ RibbonDriver::Place RibbonDriver::Show(int id) {
     if (!panel->GetExpandedPanel()) {
       m_input.Click(panel->GetScreenRect().GetPosition() + panel->GetSize() / 2);
       if (!m_input.WaitFor([&] { return panel->GetExpandedPanel() != nullptr; }, 1000)) {
-        place.why = "its minimised panel does not open when clicked";
+        place.why = m_lastWhy += "its minimised panel does not open when clicked";
         return place;
       }
     }
@@ -83,6 +87,7 @@ RibbonDriver::Place RibbonDriver::Show(int id) {
   place.rect = measured.rect;
   place.shown = measured.shown;
   place.why = measured.why;
+  m_lastWhy = wxString::Format("%d: ", id) + place.why;
   return place;
 }
 

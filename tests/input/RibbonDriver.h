@@ -53,6 +53,8 @@ class RibbonDriver {
   bool Pick(int id, int index);
   // Clicks the help button of the tab row.
   bool ClickHelp();
+  // Why the last element asked for could not be used.
+  const wxString& LastWhy() const { return m_lastWhy; }
 
   // The point that a click on the button's main part, or its arrow, goes to.
   static wxPoint MainPart(const wxRect& rect);
@@ -66,4 +68,5 @@ class RibbonDriver {
 
   CMainFrame* m_frame;
   RealInput& m_input;
+  wxString m_lastWhy;
 };

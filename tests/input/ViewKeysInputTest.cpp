@@ -2,7 +2,6 @@
 
 #include "CommandIds.h"
 #include "InputFixture.h"
-#include "ViewProjection.h"
 
 // The view's keys pressed on the real keyboard, after the object was
 // clicked in the view.
@@ -10,17 +9,9 @@ class ViewKeysInputTest : public InputTest {
  protected:
   // A cube added with the ribbon and clicked in the view.
   CQor3DObject* AddAndClickCube() {
-    EXPECT_TRUE(m_ribbon->Click(ID_ADD_CUBE));
-    CQor3DObjectList* objects = m_doc->GetScene()->GetObjectList();
-    if (objects->GetSize() < 1) return nullptr;
-    CQor3DObject* cube = objects->GetAt(objects->GetSize() - 1);
-    ClickOn(cube);
+    CQor3DObject* cube = AddWithRibbon(ID_ADD_CUBE);
+    if (cube) ClickObject(cube);
     return cube;
-  }
-  void ClickOn(CQor3DObject* object) {
-    const wxPoint at =
-        ProjectedInView(m_view, object->GetPositionX(), object->GetPositionY(), object->GetPositionZ());
-    m_input->Click(m_view->ClientToScreen(at));
   }
 };
 INPUT_TEST_SIZES(ViewKeysInputTest);
