@@ -10,7 +10,12 @@
 
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
+#include "CDockableDialogWrapper.h"
+#include "CGXTavrikGridWnd.h"
+#include "CNewAnimationDefinitionDlg.h"
 #include "DocumentFixture.h"
+#include "GridDriver.h"
+#include "PaneDriver.h"
 #include "RealInput.h"
 #include "RibbonDriver.h"
 #include "ViewProjection.h"
@@ -28,6 +33,8 @@ class InputTest : public DocumentTest, public ::testing::WithParamInterface<wxSi
     m_frame = MakeFrame(wxRect(wxPoint(0, 0), GetParam()));
     m_input = std::make_unique<RealInput>();
     m_ribbon = std::make_unique<RibbonDriver>(m_frame, *m_input);
+    m_panes = std::make_unique<PaneDriver>(m_frame, *m_input);
+    m_grid = std::make_unique<GridDriver>(m_frame->GetAnimationControllerDlg()->GetGrid(), *m_input);
     m_input->Settle(200);
     ASSERT_EQ(m_frame->GetSize(), GetParam());
     ASSERT_NO_FATAL_FAILURE(OpenNewDocument());
@@ -37,6 +44,8 @@ class InputTest : public DocumentTest, public ::testing::WithParamInterface<wxSi
     m_input->Settle(100);
   }
   void TearDown() override {
+    m_grid.reset();
+    m_panes.reset();
     m_ribbon.reset();
     DocumentTest::TearDown();
     m_input.reset();
@@ -98,8 +107,17 @@ class InputTest : public DocumentTest, public ::testing::WithParamInterface<wxSi
     m_input->Click(m_view->ClientToScreen(at), wxMOUSE_BTN_LEFT, modifiers);
   }
 
+  // The Animation Controller's tab clicked, its grid on the screen.
+  void ShowAnimationController() {
+    EXPECT_TRUE(m_panes->ClickTab(m_frame->GetAnimationControllerPane()));
+    m_input->Settle(100);
+    EXPECT_TRUE(m_frame->GetAnimationControllerDlg()->GetGrid()->IsShownOnScreen());
+  }
+
   std::unique_ptr<RealInput> m_input;
   std::unique_ptr<RibbonDriver> m_ribbon;
+  std::unique_ptr<PaneDriver> m_panes;
+  std::unique_ptr<GridDriver> m_grid;
 };
 
 // Every input test runs at both sizes.

@@ -9,6 +9,9 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
 #include <chrono>
 #include <cstdlib>
 
@@ -62,7 +65,9 @@ RealInput::RealInput() {
   }
 }
 
-RealInput::~RealInput() = default;
+RealInput::~RealInput() {
+  if (m_display) XCloseDisplay(m_display);
+}
 
 void RealInput::Settle(int milliseconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
@@ -137,6 +142,23 @@ void RealInput::Drag(const wxPoint& from, const wxPoint& to, int steps, const st
   if (midway) midway();
   m_ok = m_sim.MouseUp() && m_ok;
   Settle();
+}
+
+void RealInput::Wheel(const wxPoint& screen, int clicks) {
+  MoveTo(screen);
+  if (!m_display) m_display = XOpenDisplay(nullptr);
+  if (!m_display) {
+    m_ok = false;
+    return;
+  }
+  // The wheel's steps are the X server's buttons 4 (up) and 5 (down).
+  const unsigned button = clicks > 0 ? 4 : 5;
+  for (int i = 0; i < std::abs(clicks); ++i) {
+    m_ok = XTestFakeButtonEvent(m_display, button, True, CurrentTime) && m_ok;
+    m_ok = XTestFakeButtonEvent(m_display, button, False, CurrentTime) && m_ok;
+    XFlush(m_display);
+    Settle(30);
+  }
 }
 
 void RealInput::Key(int keyCode, int modifiers) {

@@ -39,6 +39,9 @@ class RealInput {
   // Presses at one point, moves to the other in steps and releases there;
   // midway, when given, runs with the button still down at the last step.
   void Drag(const wxPoint& from, const wxPoint& to, int steps = 10, const std::function<void()>& midway = {});
+  // The wheel turned by clicks over the point: away from the person (up)
+  // when positive, towards when negative.
+  void Wheel(const wxPoint& screen, int clicks);
   // A key pressed and released with the modifiers (wxMOD_*) held.
   void Key(int keyCode, int modifiers = wxMOD_NONE);
   void Type(const char* text);
@@ -78,6 +81,7 @@ class RealInput {
   std::unique_ptr<wxEventLoopActivator> m_activator;
   bool m_ok = true;
   int m_highlighted = 0;
+  struct _XDisplay* m_display = nullptr;
   wxPoint m_lastClickAt;
   std::chrono::steady_clock::time_point m_lastClick;
 };

@@ -170,14 +170,13 @@ bool RibbonDriver::Pick(int id, int index) {
   auto* combo = dynamic_cast<wxComboBox*>(m_frame->FindRibbonControl(id));
   const Place place = Show(id);
   if (!combo || !place.shown) return false;
-  m_input.Click(wxPoint(place.rect.GetRight() - 8, place.rect.y + place.rect.height / 2));
-  m_input.Settle(150);
-  // From the top of the list down to the item.
-  for (unsigned i = 0; i < combo->GetCount(); ++i) m_input.Key(WXK_UP);
-  for (int i = 0; i < index; ++i) m_input.Key(WXK_DOWN);
-  m_input.Key(WXK_RETURN);
+  // The wheel over a combo box steps through its list: up to the top, then
+  // down to the item.
+  const wxPoint over(place.rect.GetRight() - 8, place.rect.y + place.rect.height / 2);
+  m_input.Wheel(over, static_cast<int>(combo->GetCount()));
+  m_input.Wheel(over, -index);
   m_input.Settle(100);
-  return true;
+  return combo->GetSelection() == index;
 }
 
 bool RibbonDriver::ClickHelp() {

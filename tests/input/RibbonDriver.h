@@ -48,8 +48,8 @@ class RibbonDriver {
   // Replaces an edit's text (or a combo box's) as a person does: click,
   // select all, type, and Return.
   bool Enter(int id, const char* text);
-  // Chooses the item of the combo box by its place in the list, with the
-  // combo box's arrow and the keys.
+  // Chooses the item of the combo box by its place in the list with the
+  // wheel over it; false when another is chosen then.
   bool Pick(int id, int index);
   // Clicks the help button of the tab row.
   bool ClickHelp();

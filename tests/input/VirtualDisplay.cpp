@@ -1,6 +1,7 @@
 #include "VirtualDisplay.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,8 @@ bool VirtualDisplay::Start(int width, int height) {
   }
   if (m_pid == 0) {
     close(fds[0]);
+    // The server goes with the test program, however that ends.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     // The server tells the display number it chose on the pipe.
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
            "-noreset", static_cast<char*>(nullptr));
