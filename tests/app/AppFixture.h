@@ -34,10 +34,12 @@ class AppTest : public ::testing::Test {
  protected:
   // The frame at its place on the screen (by default where the toolkit puts
   // it), shown.
-  CMainFrame* MakeFrame(const wxRect& place = wxRect(wxDefaultPosition, wxSize(1000, 700))) {
+  CMainFrame* MakeFrame(const wxRect& place = wxRect(wxDefaultPosition, wxSize(1000, 700)),
+                        wxFileHistory* history = nullptr) {
     CMainFrame::Options options;
     options.showSplash = false;
     options.app = &TheApp();
+    options.history = history;
     auto* frame = new CMainFrame(options);
     frame->SetSize(place);
     frame->Show();

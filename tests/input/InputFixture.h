@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/filehistory.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +32,7 @@ class InputTest : public DocumentTest, public ::testing::WithParamInterface<wxSi
  protected:
   void SetUp() override {
     wxConfigBase::Get()->DeleteAll();
-    m_frame = MakeFrame(wxRect(wxPoint(0, 0), GetParam()));
+    m_frame = MakeFrame(wxRect(wxPoint(0, 0), GetParam()), &m_history);
     m_input = std::make_unique<RealInput>();
     m_ribbon = std::make_unique<RibbonDriver>(m_frame, *m_input);
     m_panes = std::make_unique<PaneDriver>(m_frame, *m_input);
@@ -114,6 +116,8 @@ class InputTest : public DocumentTest, public ::testing::WithParamInterface<wxSi
     EXPECT_TRUE(m_frame->GetAnimationControllerDlg()->GetGrid()->IsShownOnScreen());
   }
 
+  // The recent documents of the File menu.
+  wxFileHistory m_history{4, wxID_FILE1};
   std::unique_ptr<RealInput> m_input;
   std::unique_ptr<RibbonDriver> m_ribbon;
   std::unique_ptr<PaneDriver> m_panes;

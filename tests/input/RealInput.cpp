@@ -21,7 +21,6 @@ const int kMenuScanStep = 3;
 const int kMenuScanDepth = 520;
 // How far right of the menu's left edge the pointer moves down.
 const int kMenuScanIndent = 16;
-const int kMaxKeyPresses = 40;
 // Longer and wider than the toolkit's double click.
 const auto kDoubleClickTime = std::chrono::milliseconds(600);
 const int kDoubleClickDistance = 8;
@@ -203,14 +202,30 @@ bool RealInput::WhileMenuOpen(wxWindow* owner, const std::function<void()>& open
   return done;
 }
 
+bool RealInput::PointAtEntry(const wxPoint& from, int entryId) {
+  // Down the menu until the entry is highlighted, on through its height,
+  // and back to its middle: an entry's edge may highlight it without taking
+  // a click.
+  int first = -1, last = -1;
+  for (int y = 0; y < kMenuScanDepth; y += kMenuScanStep) {
+    MoveTo(from + wxPoint(0, y));
+    if (m_highlighted == entryId) {
+      if (first < 0) first = y;
+      last = y;
+    } else if (first >= 0) {
+      break;
+    }
+  }
+  if (first < 0) return false;
+  MoveTo(from + wxPoint(0, (first + last) / 2));
+  return m_highlighted == entryId;
+}
+
 bool RealInput::ChooseFromMenu(wxWindow* owner, const std::function<void()>& open, const wxPoint& anchor,
                                int entryId) {
   bool found = false;
   const bool opened = WhileMenuOpen(owner, open, [&](wxMenu*) {
-    for (int y = 2; y < kMenuScanDepth && !found; y += kMenuScanStep) {
-      MoveTo(anchor + wxPoint(kMenuScanIndent, y));
-      found = m_highlighted == entryId;
-    }
+    found = PointAtEntry(anchor + wxPoint(kMenuScanIndent, 2), entryId);
     if (!found) {
       Key(WXK_ESCAPE);
       return;
@@ -221,21 +236,26 @@ bool RealInput::ChooseFromMenu(wxWindow* owner, const std::function<void()>& ope
   return opened && found;
 }
 
-bool RealInput::ChooseFromMenuByKeys(wxWindow* owner, const std::function<void()>& open,
-                                     const std::vector<int>& path) {
+bool RealInput::ChooseFromSubmenu(wxWindow* owner, const std::function<void()>& open, const wxPoint& anchor,
+                                  int submenuId, int entryId) {
   bool found = false;
   const bool opened = WhileMenuOpen(owner, open, [&](wxMenu*) {
-    for (size_t level = 0; level < path.size(); ++level) {
-      if (level > 0) Key(WXK_RIGHT);
-      found = false;
-      for (int i = 0; i < kMaxKeyPresses && !found; ++i) {
-        found = m_highlighted == path[level];
-        if (!found) Key(WXK_DOWN);
-      }
-      if (!found) break;
+    if (PointAtEntry(anchor + wxPoint(kMenuScanIndent, 2), submenuId)) {
+      // The submenu opens after a moment, its first entries level with its
+      // parent entry: right of it, the pointer meets them.
+      Settle(500);
+      const wxPoint at = wxGetMousePosition();
+      for (int x = at.x; x < at.x + kMenuScanDepth && m_highlighted == submenuId; x += kMenuScanStep)
+        MoveTo(wxPoint(x, at.y));
+      found = PointAtEntry(wxPoint(wxGetMousePosition().x + kMenuScanIndent, at.y - 12), entryId);
     }
-    Key(found ? WXK_RETURN : WXK_ESCAPE);
-    if (!found) Key(WXK_ESCAPE);
+    if (!found) {
+      Key(WXK_ESCAPE);
+      Key(WXK_ESCAPE);
+      return;
+    }
+    m_ok = m_sim.MouseClick() && m_ok;
+    Settle();
   });
   return opened && found;
 }
@@ -271,8 +291,8 @@ class DialogWatch : public wxModalDialogHook {
 };
 }  // namespace
 
-wxDialog* RealInput::WhileDialogOpen(const std::function<void()>& open,
-                                     const std::function<void(wxDialog*)>& action) {
+bool RealInput::WhileDialogOpen(const std::function<void()>& open,
+                                const std::function<void(wxDialog*)>& action) {
   DialogWatch watch(action);
   open();
   const auto start = std::chrono::steady_clock::now();
@@ -282,7 +302,7 @@ wxDialog* RealInput::WhileDialogOpen(const std::function<void()>& open,
                                 std::chrono::steady_clock::now() - start > std::chrono::milliseconds(1500));
       },
       10000);
-  return watch.Dialog();
+  return watch.Dialog() != nullptr;
 }
 
 wxMenu* RealInput::MenuOpenedBy(wxWindow* owner, const std::function<void()>& open) {

@@ -53,29 +53,33 @@ class RealInput {
   // highlight events. False when no menu opened or the entry was not found;
   // the menu is then closed with Escape.
   bool ChooseFromMenu(wxWindow* owner, const std::function<void()>& open, const wxPoint& anchor, int entryId);
-  // The same through the keyboard: Down until the entry is highlighted,
-  // then Return. For entries of a submenu, 'path' names the submenus' ids
-  // first; each is entered with Right.
-  bool ChooseFromMenuByKeys(wxWindow* owner, const std::function<void()>& open, const std::vector<int>& path);
+  // The same for an entry of a submenu: the pointer moves down to the
+  // submenu's entry (by its window id), waits for the submenu, moves right
+  // into it and down to the entry.
+  bool ChooseFromSubmenu(wxWindow* owner, const std::function<void()>& open, const wxPoint& anchor,
+                         int submenuId, int entryId);
   // Opens a menu with the action and reports which one opened (null when
   // none did); the menu is then closed with Escape.
   wxMenu* MenuOpenedBy(wxWindow* owner, const std::function<void()>& open);
 
   // Runs the action while a modal dialog that the opening action shows is
-  // up, inside the dialog's own loop; the dialog comes back (null when none
-  // opened). The action is expected to close it.
-  wxDialog* WhileDialogOpen(const std::function<void()>& open, const std::function<void(wxDialog*)>& action);
+  // up, inside the dialog's own loop; false when none opened. The action is
+  // expected to close the dialog, which may be gone once this returns.
+  bool WhileDialogOpen(const std::function<void()>& open, const std::function<void(wxDialog*)>& action);
+
+  // Runs the action while a menu is open, inside the menu's own loop when
+  // it has one; false when no menu opened.
+  bool WhileMenuOpen(wxWindow* owner, const std::function<void()>& open,
+                     const std::function<void(wxMenu*)>& action);
 
   // Whether the X server took the last action.
   bool Ok() const { return m_ok; }
 
  private:
   void HoldModifiers(int modifiers, bool down);
-  // Runs the action while a menu is open, inside the menu's own loop when
-  // it has one; false when no menu opened.
-  bool WhileMenuOpen(wxWindow* owner, const std::function<void()>& open,
-                     const std::function<void(wxMenu*)>& action);
-
+  // Moves the pointer down from the point to the middle of the menu entry;
+  // false when it meets no such entry.
+  bool PointAtEntry(const wxPoint& from, int entryId);
   wxUIActionSimulator m_sim;
   std::unique_ptr<wxGUIEventLoop> m_loop;
   std::unique_ptr<wxEventLoopActivator> m_activator;
