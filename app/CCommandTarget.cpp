@@ -1,10 +1,10 @@
 #include "CCommandTarget.h"
 
-void CCommandTarget::AddCommandRange(int first, int last, std::function<void(int)> handler) {
+void CCommandTarget::AddCommandRange(int first, int last, const std::function<void(int)>& handler) {
   for (int id = first; id <= last; ++id) m_commands[id] = [handler, id] { handler(id); };
 }
 
-void CCommandTarget::AddUpdateRange(int first, int last, UpdateHandler handler) {
+void CCommandTarget::AddUpdateRange(int first, int last, const UpdateHandler& handler) {
   for (int id = first; id <= last; ++id) m_updates[id] = handler;
 }
 

@@ -16,9 +16,9 @@ class CCommandTarget {
   virtual ~CCommandTarget() = default;
 
   void AddCommand(int id, Handler handler) { m_commands[id] = std::move(handler); }
-  void AddCommandRange(int first, int last, std::function<void(int)> handler);
+  void AddCommandRange(int first, int last, const std::function<void(int)>& handler);
   void AddUpdate(int id, UpdateHandler handler) { m_updates[id] = std::move(handler); }
-  void AddUpdateRange(int first, int last, UpdateHandler handler);
+  void AddUpdateRange(int first, int last, const UpdateHandler& handler);
 
   // Runs the command's handler; false when this target has none.
   bool OnCmdMsg(int id);

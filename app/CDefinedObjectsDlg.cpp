@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CObjectDialogFactory.h"
 #include "CObjectListSelection.h"
@@ -58,7 +58,7 @@ void CDefinedObjectsDlg::UpdateAllViews() {
 }
 
 void CDefinedObjectsDlg::RefreshAnimationController() {
-  CMainFrame* frame = m_pDoc ? m_pDoc->GetFrame() : nullptr;
+  CDocumentFrame* frame = m_pDoc ? m_pDoc->GetFrame() : nullptr;
   if (CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr) {
     controller->ShowSelectedColumn();
     controller->RefreshGrid();
@@ -104,14 +104,14 @@ void CDefinedObjectsDlg::OnListSelChange() {
   const CObjectListSelection::Outcome outcome = selection.Apply(selectedRows, m_nCurrentRow);
   if (outcome.disableDelete) EnableDelete(false);
   if (outcome.enableDelete) EnableDelete(true);
-  if (outcome.updateViews) UpdateAllViews();
+  // A new selection changes nothing of the document.
+  if (outcome.updateViews && m_pDoc) m_pDoc->RedrawViews();
 }
 
 void CDefinedObjectsDlg::OnEdit() {
   if (!m_pDoc || !m_pDoc->GetScene()) return;
   m_bEditAccepted = true;
-  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
-  if (!animation) {
+  if (!m_pDoc->GetCurrentAnimation()) {
     AfxMessageBox(kNoAnimation);
     m_bEditAccepted = false;
     return;
@@ -126,21 +126,16 @@ void CDefinedObjectsDlg::OnEdit() {
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   scene->GetSelectedObjects(selected);
   CObjectDialogFactory& dialogs = CObjectDialogFactory::Get();
-  const int index = m_pDoc->m_nSequenceIndex;
   // Without a spot or a step there is nothing to edit and no dialog opens.
+  const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
   bool opened = false;
   bool accepted = false;
-  if (index < 0) {
-    if (CQor3DAnimationInitialSpot* spot = animation->FindSpot(object)) {
-      opened = true;
-      accepted = dialogs.EditInitialPosition(m_pDoc, spot, &selected);
-    }
-  } else if (index < animation->GetSequenceCount()) {
-    CQor3DAnimationSequence* sequence = animation->GetSequenceAt(index);
-    if (CQor3DAnimationSimulStep* step = sequence ? sequence->FindStep(object) : nullptr) {
-      opened = true;
-      accepted = dialogs.EditStep(m_pDoc, index, step, &selected);
-    }
+  if (target.spot) {
+    opened = true;
+    accepted = dialogs.EditInitialPosition(m_pDoc, target.spot, &selected);
+  } else if (target.step) {
+    opened = true;
+    accepted = dialogs.EditStep(m_pDoc, m_pDoc->GetSequenceIndex(), target.step, &selected);
   }
   if (opened && !accepted) m_bEditAccepted = false;
   RefreshObjectList(m_pDoc);
@@ -158,7 +153,7 @@ void CDefinedObjectsDlg::OnCopyProperties() {
   }
   if (!CObjectDialogFactory::Get().ShowPositionInfo(object)) return;
   // The object's values at this moment, not those the dialog showed.
-  m_pDoc->SetPastePosition(object->GetPositionX(), object->GetPositionY(), object->GetPositionZ());
+  m_pDoc->SetPastePosition(object->GetPositionX(), object->GetSettablePositionY(), object->GetPositionZ());
   m_pDoc->SetPasteRotation(object->GetRotationAngleX(), object->GetRotationAngleY(),
                            object->GetRotationAngleZ(), object->GetMatrix());
   m_pDoc->SetPasteSize(object->GetSizeX(), object->GetSizeY(), object->GetSizeZ());
@@ -172,14 +167,13 @@ void CDefinedObjectsDlg::OnDelete() {
   if (selected.GetSize() == 0) return;
   if (AfxMessageBox(kDeleteQuestion, MB_YESNO) != IDYES) return;
   CPlorvaneDoc* doc = m_pDoc;
-  CMainFrame* frame = doc->GetFrame();
+  CDocumentFrame* frame = doc->GetFrame();
   CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr;
   // The objects' display lists belong to the view's context.
   if (CPlorvaneView* view = doc->GetView()) view->MakeCurrent();
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected.GetAt(i);
-    for (int a = 0; a < doc->m_arrAnimations.GetSize(); ++a)
-      if (CQor3DAnimation* animation = doc->m_arrAnimations.GetAt(a)) animation->RemoveObject(object);
+    doc->RemoveFromAnimations(object);
     scene->DeleteObject(object);
     // The controller's selected row moves up with the rows, as the view's
     // Delete key has it.

@@ -2,10 +2,14 @@
 
 #include <cmath>
 
-double CDetailValues::Truncate2(double value) {
-  const double cut = std::trunc(value * 100) / 100;
+double CDetailValues::Round2(double value) {
+  const double rounded = std::round(value * 100) / 100;
   // -0.001 shows as 0, not as -0.
-  return cut == 0 ? 0.0 : cut;
+  return rounded == 0 ? 0.0 : rounded;
+}
+
+double CDetailValues::Kept(double original, double entered) {
+  return entered == Round2(original) ? original : entered;
 }
 
 bool CDetailValues::FloorChanged(const double before[3], const double after[3]) {

@@ -19,18 +19,27 @@ class CDocShell : public CCommandTarget {
   bool NewDocument();
   // Opens the file into the document. On success the document is bound to
   // the path and the path heads the recent-file list; a file that could not
-  // be read whole leaves the document untitled, so that Save asks for a name.
+  // be read whole leaves the document, its name and its path as they were.
   bool OpenDocumentFile(const wxString& path);
   // Save: to the bound path, else as Save As.
   bool Save();
-  // Asks for a name, then saves there and binds the document to it.
+  // Asks for a name, adds the documents' extension to a name without one,
+  // asks before replacing an existing file (No asks for a name again), then
+  // saves there and binds the document to it.
   bool SaveAs();
   bool SaveTo(const wxString& path);
+
+  // Before the document is replaced: a modified document asks "Save changes
+  // to <title>?". Yes saves (false when that fails or is cancelled), No
+  // goes on without saving, Cancel gives false; an unmodified one gives
+  // true without asking.
+  bool SaveModified();
 
   const wxString& GetPathName() const { return m_pathName; }
   // The document's title: the file's name, or "Untitled".
   wxString GetTitle() const;
-  // Updates the frame's title: "<title> - <application title>".
+  // Updates the frame's title: "<title> - <application title>", with a "*"
+  // after the title while the document is modified.
   void UpdateFrameTitle();
 
  private:

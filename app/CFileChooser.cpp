@@ -15,13 +15,12 @@ CFileChooser::Handler CFileChooser::SetHandler(Handler handler) {
 
 wxString CFileChooser::Choose(wxWindow* parent, bool save, const wxString& defaultName) {
   if (const Handler handler = Current()) return handler(save, defaultName);
-  const long style = save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  // The dialog asks nothing about existing files: the caller adds the
+  // extension first and asks about the file actually written.
+  const long style = save ? wxFD_SAVE : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   wxFileDialog dialog(parent, save ? "Save As" : "Open", wxEmptyString, defaultName, Filter(), style);
   if (dialog.ShowModal() != wxID_OK) return wxString();
-  wxString path = dialog.GetPath();
-  if (save && !path.Lower().EndsWith(".3dqoranimation") && path.Find('.', true) <= path.Find('/', true))
-    path += ".3DQorAnimation";
-  return path;
+  return dialog.GetPath();
 }
 
 wxString& CFileChooser::LastTitleRef() {

@@ -10,8 +10,9 @@ class wxWindow;
 
 class CFileChooser {
  public:
-  // save: a name to write to (overwrite confirmed); else an existing file.
-  // The answer is the path, empty when the user cancelled.
+  // save: a name to write to, as typed (the caller adds the extension and
+  // asks about a file it would replace); else an existing file. The answer
+  // is the path, empty when the user cancelled.
   using Handler = std::function<wxString(bool save, const wxString& defaultName)>;
 
   // Installs a handler and returns the one it replaces; an empty handler

@@ -15,7 +15,7 @@
 
 #include "CAboutDlg.h"
 #include "CAppLook.h"
-#include "CCommandIdMap.h"
+#include "CCommandTable.h"
 #include "CDefinedObjectsDlg.h"
 #include "CDocShell.h"
 #include "CDockableDialogWrapper.h"
@@ -94,7 +94,8 @@ void LayOutRibbonPanels(wxWindow* window) {
   auto* panel = dynamic_cast<wxRibbonPanel*>(window);
   if (!panel || panel->GetChildren().size() < 2) return;
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  for (wxWindow* child : panel->GetChildren()) row->Add(child, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+  for (wxWindow* child : panel->GetChildren())
+    row->Add(child, wxSizerFlags().CenterVertical().Border(wxRIGHT, 4));
   panel->SetSizer(row);
 }
 }  // namespace
@@ -111,7 +112,15 @@ void CMainFrame::LoadRibbon() {
   LayOutRibbonPanels(m_wndRibbonBar);
   m_quickAccess =
       dynamic_cast<wxAuiToolBar*>(resources->LoadObject(m_wndRibbonBar, "quick_access", "wxAuiToolBar"));
-  if (m_quickAccess) m_wndRibbonBar->SetQuickAccessBar(m_quickAccess);
+  if (m_quickAccess) {
+    // A tool's tip is its command's label.
+    for (size_t i = 0; i < m_quickAccess->GetToolCount(); ++i) {
+      const int tool = m_quickAccess->FindToolByIndex(static_cast<int>(i))->GetId();
+      m_quickAccess->SetToolShortHelp(
+          tool, wxStripMenuCodes(CCommandTable::LabelOf(CCommandTable::CommandOf(tool))));
+    }
+    m_wndRibbonBar->SetQuickAccessBar(m_quickAccess);
+  }
   m_wndRibbonBar->Realize();
   m_ribbonIndex.Build(m_wndRibbonBar);
   m_auiManager.AddPane(m_wndRibbonBar, wxAuiPaneInfo()
@@ -180,10 +189,6 @@ wxAuiNotebook* CMainFrame::GetPaneNotebook() const {
   return m_paneLayout ? m_paneLayout->GetGroup() : nullptr;
 }
 
-void CMainFrame::ShowPane(CDockableDialogWrapper* pane) {
-  if (m_paneLayout && pane) m_paneLayout->Show(pane);
-}
-
 wxComboBox* CMainFrame::GetAnimationCombo() const {
   return dynamic_cast<wxComboBox*>(m_ribbonIndex.FindControl(ID_SELECTED_ANIMATION_COMBO));
 }
@@ -212,6 +217,20 @@ void CMainFrame::SetAppTitle(const wxString& title) {
     SetTitle(title);
 }
 
+void CMainFrame::ModifiedChanged() {
+  if (m_pShell) m_pShell->UpdateFrameTitle();
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+  // Closing the window or Exit: unsaved work is offered for saving first,
+  // and Cancel keeps the window open.
+  if (event.CanVeto() && m_pShell && !m_pShell->SaveModified()) {
+    event.Veto();
+    return;
+  }
+  event.Skip();
+}
+
 void CMainFrame::BindCommandEvents() {
   Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
   Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnRibbonButton, this);
@@ -222,6 +241,7 @@ void CMainFrame::BindCommandEvents() {
   Bind(wxEVT_RIBBONBAR_HELP_CLICK, [this](wxRibbonBarEvent&) { RouteCommand(ID_APP_ABOUT); });
   Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
   Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
+  Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
   Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
     if (m_paneLayout) m_paneLayout->OnFocusMoved();
@@ -236,7 +256,7 @@ bool CMainFrame::RouteCommand(int id) {
 }
 
 void CMainFrame::OnMenu(wxCommandEvent& event) {
-  if (!RouteCommand(CCommandIdMap::ToCommand(event.GetId()))) event.Skip();
+  if (!RouteCommand(CCommandTable::CommandOf(event.GetId()))) event.Skip();
 }
 
 namespace {
@@ -257,15 +277,16 @@ void CloseOpenedPanel(wxObject* element) {
 
 void CMainFrame::OnRibbonButton(wxCommandEvent& event) {
   CloseOpenedPanel(event.GetEventObject());
+  const int command = CCommandTable::CommandOf(event.GetId());
   // A split button open for its menu's sake does nothing itself while its
   // command is off.
-  if (!m_ribbonIndex.IsEnabled(event.GetId())) return;
-  if (!RouteCommand(event.GetId())) event.Skip();
+  if (!m_ribbonIndex.IsEnabled(command)) return;
+  if (!RouteCommand(command)) event.Skip();
 }
 
 void CMainFrame::OnRibbonDropdown(wxCommandEvent& event) {
   auto& ribbonEvent = static_cast<wxRibbonButtonBarEvent&>(event);
-  std::unique_ptr<wxMenu> menu(wxXmlResource::Get()->LoadMenu(CRibbonIndex::DropDownMenuName(event.GetId())));
+  std::unique_ptr<wxMenu> menu(CResources::LoadDropDownMenu(CCommandTable::CommandOf(event.GetId())));
   if (!menu) {
     event.Skip();
     return;
@@ -287,7 +308,8 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
 
 void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
   // Only one document is open at a time: the first file dropped.
-  if (event.GetNumberOfFiles() > 0 && m_pShell) m_pShell->OpenDocumentFile(event.GetFiles()[0]);
+  if (event.GetNumberOfFiles() > 0 && m_pShell && m_pShell->SaveModified())
+    m_pShell->OpenDocumentFile(event.GetFiles()[0]);
 }
 
 void CMainFrame::OnCharHook(wxKeyEvent& event) {
@@ -324,7 +346,7 @@ void CMainFrame::UpdateCommandUI() {
   if (m_quickAccess) {
     for (size_t i = 0; i < m_quickAccess->GetToolCount(); ++i) {
       const int tool = m_quickAccess->FindToolByIndex(static_cast<int>(i))->GetId();
-      CCmdUI ui(CCommandIdMap::ToCommand(tool));
+      CCmdUI ui(CCommandTable::CommandOf(tool));
       m_router.Update(ui);
       const bool enabled = ui.GetEnabled().value_or(true);
       if (m_quickAccess->GetToolEnabled(tool) != enabled) {
@@ -342,7 +364,7 @@ void CMainFrame::UpdateMenu(wxMenu* menu) {
       UpdateMenu(item->GetSubMenu());
       continue;
     }
-    CCmdUI ui(CCommandIdMap::ToCommand(item->GetId()));
+    CCmdUI ui(CCommandTable::CommandOf(item->GetId()));
     m_router.Update(ui);
     if (ui.GetEnabled() && item->IsEnabled() != *ui.GetEnabled()) item->Enable(*ui.GetEnabled());
     if (ui.GetChecked() && item->IsCheckable() && item->IsChecked() != *ui.GetChecked())

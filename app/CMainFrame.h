@@ -11,6 +11,7 @@
 
 #include "CCommandRouter.h"
 #include "CCommandTarget.h"
+#include "CDocumentFrame.h"
 #include "CRibbonIndex.h"
 
 class CDefinedObjectsDlg;
@@ -26,7 +27,7 @@ class wxAuiToolBar;
 class wxComboBox;
 class wxFileHistory;
 
-class CMainFrame : public wxFrame, public CCommandTarget {
+class CMainFrame : public wxFrame, public CCommandTarget, public CDocumentFrame {
  public:
   static constexpr int kRibbonBarId = 59398;
 
@@ -53,38 +54,48 @@ class CMainFrame : public wxFrame, public CCommandTarget {
   CDockableDialogWrapper* GetObjectDefinitionPane() const { return m_wndObjectDefinitionPane; }
   CDockableDialogWrapper* GetAnimationControllerPane() const { return m_wndAnimationControllerPane; }
   CDockableDialogWrapper* GetPasteClickPane() const { return m_wndPasteClickPane; }
-  CDefinedObjectsDlg* GetObjectDefinitionDlg() const;
-  CNewAnimationDefinitionDlg* GetAnimationControllerDlg() const;
+  CDefinedObjectsDlg* GetObjectDefinitionDlg() const override;
+  CNewAnimationDefinitionDlg* GetAnimationControllerDlg() const override;
   // The tabbed group of the docked panes.
   wxAuiNotebook* GetPaneNotebook() const;
+  // Where the panes are: docked, floating, auto-hidden or hidden.
   CPaneLayout& GetPaneLayout() { return *m_paneLayout; }
-  // Shows the pane where it is, or back in the group when it was hidden,
-  // and gives it the focus.
-  void ShowPane(CDockableDialogWrapper* pane);
   wxAuiManager& GetAuiManager() { return m_auiManager; }
-  // Hands the document to the Animation Controller and has the Object
-  // Definition list refill from it; null clears both.
-  void UpdatePanes(CPlorvaneDoc* doc);
+  void UpdatePanes(CPlorvaneDoc* doc) override;
+  void ShowObjectDefinitionPane() override;
+  void ShowAnimationControllerPane() override;
 
   // False when a pane could not be made: the frame is not usable.
   bool IsCreated() const { return m_bCreated; }
 
   CPlorvaneDoc* GetDocument() const { return m_pDoc.get(); }
-  CPlorvaneView* GetActiveView() const { return m_pView; }
+  CPlorvaneView* GetActiveView() const override { return m_pView; }
+  wxWindow* GetDialogParent() override { return this; }
   CDocShell* GetDocShell() const { return m_pShell.get(); }
   CCommandRouter& GetRouter() { return m_router; }
 
   // The application title part of the window title.
-  void SetAppTitle(const wxString& title);
+  void SetAppTitle(const wxString& title) override;
+  void ModifiedChanged() override;
   const wxString& GetAppTitle() const { return m_appTitle; }
+  void BlinkWindow() override;
+
+  // The ribbon's controls as the document sees them (CMainFrameRibbonControls.cpp).
+  int GetSelectedAnimationItem() const override;
+  void SetAnimationItems(const std::vector<wxString>& names, int selected) override;
+  void AppendAnimationItem(const wxString& name) override;
+  wxString GetRibbonText(int command) const override;
+  void SetRibbonText(int command, const wxString& text) override;
+  void SetButtonLabel(int command, const wxString& label) override;
 
   // Runs a command through the routing, then the update pass. False when no
   // target handles it.
   bool RouteCommand(int id);
+  bool IsCommandHandled(int command) const override;
   // Asks the update handlers about every ribbon element and menu item.
   void UpdateCommandUI();
   // The same for the items of one menu (and its submenus).
-  void UpdateMenu(wxMenu* menu);
+  void UpdateMenu(wxMenu* menu) override;
 
   void OnApplicationLook(int id);
   int GetAppLook() const { return m_nAppLook; }
@@ -101,8 +112,12 @@ class CMainFrame : public wxFrame, public CCommandTarget {
   void OnRibbonControl(wxCommandEvent& event);
   void OnIdle(wxIdleEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
+  void OnClose(wxCloseEvent& event);
   // The accelerators: their commands run, the key goes no further.
   void OnCharHook(wxKeyEvent& event);
+  // Shows the pane where it is (back in the docked group when it was
+  // hidden) and activates it.
+  void ShowPane(wxWindow* pane);
 
   wxAuiManager m_auiManager;
   CRibbonBar* m_wndRibbonBar = nullptr;

@@ -9,7 +9,7 @@
 #include "CAnimationDragDlg.h"
 #include "CDefinedObjectsDlg.h"
 #include "CGXTavrikGridWnd.h"
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CPaneKeyFilter.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
@@ -81,7 +81,7 @@ void CNewAnimationDefinitionDlg::SetDocument(CPlorvaneDoc* doc) {
 }
 
 int CNewAnimationDefinitionDlg::SequenceCount() const {
-  CQor3DAnimation* animation = m_pDocument ? m_pDocument->m_pCurrentAnimation : nullptr;
+  CQor3DAnimation* animation = m_pDocument ? m_pDocument->GetCurrentAnimation() : nullptr;
   return animation ? animation->GetSequenceCount() : 0;
 }
 
@@ -93,7 +93,7 @@ void CNewAnimationDefinitionDlg::SelectInitialColumn() {
 }
 
 void CNewAnimationDefinitionDlg::ShowSelectedColumn() {
-  CQor3DAnimation* animation = m_pDocument ? m_pDocument->m_pCurrentAnimation : nullptr;
+  CQor3DAnimation* animation = m_pDocument ? m_pDocument->GetCurrentAnimation() : nullptr;
   if (!animation) return;
   // The end of the selected sequence; a column past the last sequence shows
   // the end of the last one.
@@ -109,14 +109,7 @@ void CNewAnimationDefinitionDlg::ShowSelectedColumn() {
 }
 
 void CNewAnimationDefinitionDlg::RegisterSceneObjects() {
-  if (!m_pDocument || !m_pDocument->GetScene()) return;
-  CQor3DObjectList* objects = m_pDocument->GetScene()->GetObjectList();
-  for (double i = 0; i < objects->GetSize(); i += 1) {
-    CQor3DObject* object = objects->GetAt(i);
-    if (!object) continue;
-    for (int a = 0; a < m_pDocument->m_arrAnimations.GetSize(); ++a)
-      m_pDocument->m_arrAnimations.GetAt(a)->AddObject(object);
-  }
+  if (m_pDocument && m_pDocument->GetScene()) m_pDocument->RegisterObjectsInAnimations();
 }
 
 void CNewAnimationDefinitionDlg::UpdateTimeline(double position, int sequence) {
@@ -221,12 +214,12 @@ void CNewAnimationDefinitionDlg::OnCellClick(LPARAM lParam) {
   SelectRowObject(row, true);
   ShowSelectedColumn();
   PaintGrid();
-  m_pDocument->m_nSequenceIndex = col >= kFirstSequenceColumn ? col - kFirstSequenceColumn : -1;
+  m_pDocument->SetSequenceIndex(col >= kFirstSequenceColumn ? col - kFirstSequenceColumn : -1);
 }
 
 void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
   if (!m_pDocument) return;
-  CQor3DAnimation* animation = m_pDocument->m_pCurrentAnimation;
+  CQor3DAnimation* animation = m_pDocument->GetCurrentAnimation();
   if (!animation) {
     AfxMessageBox("Please select an animation sequence first before editing the object detail", MB_OK);
     return;
@@ -257,10 +250,11 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
     CQor3DAnimationSimulStep* step = sequence ? sequence->FindStep(target) : nullptr;
     if (!step) {
       target->SetSelected(false);
+      PaintGrid();
       return;
     }
     CString caption;
-    caption.Format("Sequence %d: %3.2f", m_pDocument->m_nSequenceIndex + 1, 100 * sequence->GetLength());
+    caption.Format("Sequence %d: %3.2f", m_pDocument->GetSequenceIndex() + 1, 100 * sequence->GetLength());
     caption += "%";
     accepted = m_stepEditor && m_stepEditor(step, selected, q, animation, pastePosition, caption);
     for (int i = 0; i < selected.GetSize(); ++i) {
@@ -276,16 +270,18 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
   ShowSelectedColumn();
 
   if (accepted) {
-    for (int k = std::max(m_pDocument->m_nSequenceIndex + 1, 0); k < animation->GetSequenceCount(); ++k) {
+    for (int k = std::max(m_pDocument->GetSequenceIndex() + 1, 0); k < animation->GetSequenceCount(); ++k) {
       CQor3DAnimationSequence* sequence = animation->GetSequenceAt(k);
       if (!sequence) continue;
       for (int i = 0; i < selected.GetSize(); ++i) {
         CQor3DObject* object = selected.GetAt(i);
         CQor3DAnimationSimulStep* step = sequence->FindStep(object);
         if (!step) continue;
-        if (m_pDocument->m_bPropagatePositionsOn)
-          step->SetX(object->GetPositionX()).SetY(object->GetPositionY()).SetZ(object->GetPositionZ());
-        if (m_pDocument->m_bPropagateRotationsOn) {
+        if (m_pDocument->GetPropagatePositionsOn())
+          step->SetX(object->GetPositionX())
+              .SetY(object->GetSettablePositionY())
+              .SetZ(object->GetPositionZ());
+        if (m_pDocument->GetPropagateRotationsOn()) {
           step->SetRotationX(0).SetRotationY(0).SetRotationZ(0);
           step->SetMatrix(object->GetMatrix());
         }
@@ -299,11 +295,13 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
   }
   m_pDocument->NoteRecordsChanged();
   SetDocument(m_pDocument);
-  CMainFrame* frame = m_pDocument->GetFrame();
+  CDocumentFrame* frame = m_pDocument->GetFrame();
   if (CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr)
     objects->RefreshObjectList(m_pDocument);
   RefreshGrid();
+  // The edited object's row shows it no longer selected.
   target->SetSelected(false);
+  PaintGrid();
 }
 
 bool CNewAnimationDefinitionDlg::PreTranslateMessage(wxEvent& event) {

@@ -11,14 +11,12 @@
 
 #include <wx/panel.h>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "CPtrArray.h"
-#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DSequenceClipboard.h"
 #include "CString.h"
 #include "CTypedPtrArray.h"
 #include "GridWinTypes.h"
@@ -29,6 +27,7 @@ class CGXTavrikGridWnd;
 class CPaneKeyFilter;
 class CPlorvaneDoc;
 class CQor3DAnimation;
+class CQor3DAnimationInitialSpot;
 class CQor3DAnimationSequence;
 class CQor3DAnimationSimulStep;
 class CQor3DObject;
@@ -71,14 +70,6 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   using DragDialogFactory =
       std::function<std::unique_ptr<CAnimationDragDlg>(CNewAnimationDefinitionDlg* owner)>;
 
-  // One copied cell of the first copied column: an initial spot, and for a
-  // column copied from a sequence also that sequence's length and the
-  // step's kind, which a paste onto a sequence column needs.
-  struct CopiedSpot : CQor3DAnimationInitialSpot {
-    bool m_hasSequenceValues = false;
-    double m_length = 0.0;
-    double m_kind = 0.0;
-  };
   // The copied cells: rows top..bottom, columns left..right.
   struct CopyRange {
     int top = 0, left = 0, bottom = 0, right = 0;
@@ -111,7 +102,13 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   // Colours the header row, the name column, the selected column and the
   // selected objects' cells.
   void PaintGrid();
-  // Deletes every sequence of length exactly 0, with its width entry.
+  // A sequence shorter than this is empty: its header shows it as 0.00% of
+  // the animation, the smallest part the headers tell apart being 0.01%.
+  // Lengths left over by the arithmetic of the 100% rules lie far below it;
+  // the lengths set here become exactly 0 below it.
+  static constexpr double kEmptyLength = 0.00005;
+  // Deletes every empty sequence (shorter than kEmptyLength), with its
+  // width entry.
   void RemoveEmptySequences();
   // The grid's notifications and every other command sent to the pane:
   // true when the pane took it.
@@ -167,15 +164,12 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   int m_nDragChoice = 0;
   // Width of each sequence column in pixels, indexed by sequence.
   std::vector<int> m_columnWidths;
-  // The copy buffer: empty until the first copy, replaced whole by each.
+  // The cells of the last copy.
   CopyRange m_copyRange;
-  std::vector<std::unique_ptr<CopiedSpot>> m_copiedSpots;
-  std::vector<std::unique_ptr<CQor3DAnimationSequence>> m_copiedSequences;
-  // The identity each object the buffer refers to had when it was copied,
-  // by its address. The buffer outlives its objects (Delete, New, Open) and
-  // a later object may take a freed address: only an object of the scene's
-  // list with the remembered identity is the copied one.
-  std::unordered_map<const CQor3DObject*, std::uint64_t> m_copiedIdentities;
+  // The copy buffer: empty until the first copy, replaced whole by each. It
+  // outlives its objects (Delete, New, Open).
+  CQor3DSequenceClipboard& GetClipboard() { return m_clipboard; }
+  const CQor3DSequenceClipboard& GetClipboard() const { return m_clipboard; }
   // The object of the scene's "Object List" that the buffer's pointer
   // stood for when it was copied, or null when that object is gone. The
   // pointer is only compared, never followed.
@@ -231,7 +225,9 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   static bool CheckPercent(double percent);
   // A new sequence appended for a paste, registered with every object.
   CQor3DAnimationSequence* AppendSequence(double length);
-  void ClearCopyBuffer();
+  // A paste that would pass 100%: the user's choice applied to the lengths,
+  // the buffer's included. False when the paste is not to go on.
+  bool FitPaste(int s);
 
   CPlorvaneDoc* m_pDocument = nullptr;
   CGXTavrikGridWnd* m_pGrid = nullptr;
@@ -242,4 +238,13 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   InitialPositionEditor m_initialPositionEditor;
   StepEditor m_stepEditor;
   DragDialogFactory m_dragDialogFactory;
+  CQor3DSequenceClipboard m_clipboard;
+  // What the last paint coloured: the table's shape, the selected column
+  // and header cell, and which objects were selected. Not valid after the
+  // cells were written anew.
+  struct Painted {
+    bool valid = false;
+    ROWCOL rows = 0, cols = 0, column = 0, header = 0;
+    std::vector<bool> selected;
+  } m_painted;
 };

@@ -109,7 +109,7 @@ CGXStyle CNewAnimationDefinitionDlg::CellStyle(COLORREF interior) const {
 }
 
 void CNewAnimationDefinitionDlg::WriteCells(bool wholeStyle) {
-  CQor3DAnimation* animation = m_pDocument->m_pCurrentAnimation;
+  CQor3DAnimation* animation = m_pDocument->GetCurrentAnimation();
   const int count = animation->GetSequenceCount();
   auto cell = [&](int row, int col, const CString& text) {
     const CGXStyle style =
@@ -143,7 +143,7 @@ void CNewAnimationDefinitionDlg::WriteCells(bool wholeStyle) {
 }
 
 void CNewAnimationDefinitionDlg::WriteHeadersAndWidths() {
-  CQor3DAnimation* animation = m_pDocument->m_pCurrentAnimation;
+  CQor3DAnimation* animation = m_pDocument->GetCurrentAnimation();
   const int count = animation->GetSequenceCount();
   auto length = [&](int i) {
     CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i);
@@ -175,8 +175,8 @@ void CNewAnimationDefinitionDlg::WriteHeadersAndWidths() {
 }
 
 void CNewAnimationDefinitionDlg::RefreshGrid() {
-  if (!m_pDocument || !m_pDocument->m_pCurrentAnimation || !m_pGrid) return;
-  CQor3DAnimation* animation = m_pDocument->m_pCurrentAnimation;
+  if (!m_pDocument || !m_pDocument->GetCurrentAnimation() || !m_pGrid) return;
+  CQor3DAnimation* animation = m_pDocument->GetCurrentAnimation();
   const BOOL locked = m_pGrid->LockUpdate(TRUE);
   m_pGrid->SetRowCount(0);
   m_pGrid->SetColCount(static_cast<ROWCOL>(animation->GetSequenceCount() + 2));
@@ -189,19 +189,21 @@ void CNewAnimationDefinitionDlg::RefreshGrid() {
   if (!objects.empty()) m_pGrid->SetRowHeight(1, static_cast<ROWCOL>(objects.size()), kRowHeight);
   WriteCells(true);
   WriteHeadersAndWidths();
+  m_painted.valid = false;
   PaintGrid();
   m_pGrid->LockUpdate(locked);
 }
 
 void CNewAnimationDefinitionDlg::RebuildGrid() {
-  if (!m_pDocument || !m_pDocument->m_pCurrentAnimation || !m_pGrid) return;
+  if (!m_pDocument || !m_pDocument->GetCurrentAnimation() || !m_pGrid) return;
   const BOOL locked = m_pGrid->LockUpdate(TRUE);
   ROWCOL row = 1;
   for (CQor3DObject* object : SceneObjects(m_pDocument))
     m_pGrid->SetStyleRange(CGXRange(row++, 1),
                            CGXStyle().SetInterior(kNameColumn).SetValue(object->GetName()));
-  if (m_pDocument->m_pCurrentAnimation->GetSequenceCount() > 0) WriteCells(false);
+  if (m_pDocument->GetCurrentAnimation()->GetSequenceCount() > 0) WriteCells(false);
   WriteHeadersAndWidths();
+  m_painted.valid = false;
   PaintGrid();
   m_pGrid->LockUpdate(locked);
   RemoveEmptySequences();
@@ -211,35 +213,47 @@ void CNewAnimationDefinitionDlg::PaintGrid() {
   if (!m_pGrid) return;
   const ROWCOL rows = m_pGrid->GetRowCount();
   const ROWCOL cols = m_pGrid->GetColCount();
+  const std::vector<CQor3DObject*> objects = SceneObjects(m_pDocument);
+  // With objects the selection falls on the initial column at least.
+  if (!objects.empty() && m_nSelectedColumn < kInitialColumn) m_nSelectedColumn = kInitialColumn;
+  const ROWCOL column = static_cast<ROWCOL>(std::max(m_nSelectedColumn, 0));
+  const ROWCOL header = static_cast<ROWCOL>(std::max(m_nSelectedColumn, kInitialColumn));
+  // Since the last paint only the paints changed the colours: the cells
+  // whose colour the selection gives anew are painted again, the others
+  // keep theirs. A table of another shape is painted whole.
+  const bool whole = !m_painted.valid || m_painted.rows != rows || m_painted.cols != cols ||
+                     m_painted.selected.size() != objects.size();
   const BOOL locked = m_pGrid->LockUpdate(TRUE);
   auto paint = [&](ROWCOL row, ROWCOL col, COLORREF colour) {
     m_pGrid->SetStyleRange(CGXRange(row, col), CGXStyle().SetInterior(colour));
   };
-  if (cols >= 1) m_pGrid->SetStyleRange(CGXRange(0, 1, 0, cols), CGXStyle().SetInterior(kHeaderRow));
-  if (rows >= 1 && cols >= 1)
-    m_pGrid->SetStyleRange(CGXRange(1, 1, rows, 1), CGXStyle().SetInterior(kNameColumn));
-  if (rows >= 1 && cols >= 2)
-    m_pGrid->SetStyleRange(CGXRange(1, 2, rows, cols), CGXStyle().SetInterior(kWhite));
-  paint(0, static_cast<ROWCOL>(std::max(m_nSelectedColumn, kInitialColumn)), kSelectedHeader);
-  ROWCOL p = 1;
-  for (CQor3DObject* object : SceneObjects(m_pDocument)) {
-    if (object->IsSelected()) {
-      paint(p, 1, kSelectedName);
-      if (m_nSelectedColumn < kInitialColumn) {
-        paint(p, kInitialColumn, kSelectedCell);
-        m_nSelectedColumn = kInitialColumn;
-      } else {
-        paint(p, static_cast<ROWCOL>(m_nSelectedColumn), kSelectedCell);
-      }
-    } else {
-      paint(p, 1, kNameColumn);
-      if (m_nSelectedColumn >= kInitialColumn)
-        paint(p, static_cast<ROWCOL>(m_nSelectedColumn), kWhite);
-      else
-        m_nSelectedColumn = kInitialColumn;
-    }
-    ++p;
+  if (whole) {
+    if (cols >= 1) m_pGrid->SetStyleRange(CGXRange(0, 1, 0, cols), CGXStyle().SetInterior(kHeaderRow));
+    if (rows >= 1 && cols >= 1)
+      m_pGrid->SetStyleRange(CGXRange(1, 1, rows, 1), CGXStyle().SetInterior(kNameColumn));
+    if (rows >= 1 && cols >= 2)
+      m_pGrid->SetStyleRange(CGXRange(1, 2, rows, cols), CGXStyle().SetInterior(kWhite));
+    paint(0, header, kSelectedHeader);
+  } else if (header != m_painted.header) {
+    paint(0, m_painted.header, kHeaderRow);
+    paint(0, header, kSelectedHeader);
   }
+  const bool moved = whole || column != m_painted.column;
+  m_painted.selected.resize(objects.size());
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const ROWCOL p = static_cast<ROWCOL>(i + 1);
+    const bool selected = objects[i]->IsSelected();
+    if (!whole && !moved && selected == m_painted.selected[i]) continue;
+    if (!whole && moved) paint(p, m_painted.column, kWhite);
+    paint(p, 1, selected ? kSelectedName : kNameColumn);
+    paint(p, column, selected ? kSelectedCell : kWhite);
+    m_painted.selected[i] = selected;
+  }
+  m_painted.valid = true;
+  m_painted.rows = rows;
+  m_painted.cols = cols;
+  m_painted.column = column;
+  m_painted.header = header;
   m_pGrid->LockUpdate(locked);
 }
 
@@ -253,16 +267,16 @@ void CNewAnimationDefinitionDlg::SetUpFixedColumns() {
 void CNewAnimationDefinitionDlg::ClampSelection() {
   const int count = SequenceCount();
   if (m_nSelectedColumn > count + kInitialColumn) m_nSelectedColumn = count + kInitialColumn;
-  if (m_pDocument && m_pDocument->m_nSequenceIndex > count - 1) m_pDocument->m_nSequenceIndex = count - 1;
+  if (m_pDocument && m_pDocument->GetSequenceIndex() > count - 1) m_pDocument->SetSequenceIndex(count - 1);
 }
 
 void CNewAnimationDefinitionDlg::RemoveEmptySequences() {
-  CQor3DAnimation* animation = m_pDocument ? m_pDocument->m_pCurrentAnimation : nullptr;
+  CQor3DAnimation* animation = m_pDocument ? m_pDocument->GetCurrentAnimation() : nullptr;
   if (!animation || !m_pGrid) return;
   bool removed = false;
   for (int i = 0; i < animation->GetSequenceCount();) {
     CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i);
-    if (!sequence || sequence->GetLength() != 0.0) {
+    if (!sequence || sequence->GetLength() >= kEmptyLength) {
       ++i;
       continue;
     }

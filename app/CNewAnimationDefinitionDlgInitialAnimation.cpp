@@ -3,6 +3,7 @@
 // sequences, all relative to the centre of the copied rows.
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
@@ -15,11 +16,13 @@
 #include "CScene.h"
 
 CQor3DAnimation* CNewAnimationDefinitionDlg::BuildInitialAnimation(int pickId) {
-  if (m_copiedSequences.empty() || !m_pDocument) return nullptr;
+  const auto& records = m_clipboard.Spots();
+  const auto& sequences = m_clipboard.Sequences();
+  if (sequences.empty() || !m_pDocument) return nullptr;
   CScene* scene = m_pDocument->GetScene();
   // Records and steps whose objects are gone (Delete, New, Open) are left
   // out; a gone object is never read.
-  const bool anyLive = std::any_of(m_copiedSpots.begin(), m_copiedSpots.end(),
+  const bool anyLive = std::any_of(records.begin(), records.end(),
                                    [&](const auto& record) { return CopiedObjectInScene(record->m_object); });
   if (!anyLive) return nullptr;
 
@@ -30,7 +33,7 @@ CQor3DAnimation* CNewAnimationDefinitionDlg::BuildInitialAnimation(int pickId) {
   // No step in the copied rows leaves the centre at the origin.
   double centre[3] = {0.0, 0.0, 0.0};
   int counted = 0;
-  const CQor3DAnimationSequence& head = *m_copiedSequences.front();
+  const CQor3DAnimationSequence& head = *sequences.front();
   for (int f = std::max(first, 0); f <= last && f < head.GetStepCount(); ++f) {
     const CQor3DAnimationSimulStep* step = head.GetStepAt(f);
     if (!step) continue;
@@ -43,7 +46,9 @@ CQor3DAnimation* CNewAnimationDefinitionDlg::BuildInitialAnimation(int pickId) {
     for (double& c : centre) c /= counted;
 
   auto* animation = new CQor3DAnimation(scene);
-  for (const auto& record : m_copiedSpots) {
+  // Each copied object's copy, by the object itself: names may repeat.
+  std::unordered_map<const CQor3DObject*, CQor3DObject*> copyOf;
+  for (const auto& record : records) {
     CQor3DObject* source = CopiedObjectInScene(record->m_object);
     if (!source) continue;
     CQor3DObject* copy = scene->CreateObject(source->GetTypeCode());
@@ -66,18 +71,10 @@ CQor3DAnimation* CNewAnimationDefinitionDlg::BuildInitialAnimation(int pickId) {
     spot->m_sizeZ = record->m_sizeZ;
     std::copy(std::begin(record->m_matrix), std::end(record->m_matrix), std::begin(spot->m_matrix));
     animation->AddSpot(spot);
+    copyOf.emplace(source, copy);
   }
 
-  // The spot whose copy bears the copied object's name, compared exactly.
-  auto copyNamed = [&](const CString& name) -> CQor3DObject* {
-    for (int e = 0; e < animation->GetSpotCount(); ++e) {
-      CQor3DObject* object = animation->GetSpotAt(e)->m_object;
-      if (object && object->GetName() == name) return object;
-    }
-    return nullptr;
-  };
-
-  for (const auto& copied : m_copiedSequences) {
+  for (const auto& copied : sequences) {
     CQor3DAnimationSequence* sequence = CQor3DAnimationSequence::Create(scene, copied->GetLength());
     animation->AddSequence(sequence);
     for (int f = std::max(first, 0); f <= last && f < copied->GetStepCount(); ++f) {
@@ -85,8 +82,9 @@ CQor3DAnimation* CNewAnimationDefinitionDlg::BuildInitialAnimation(int pickId) {
       const CQor3DObject* original = step ? CopiedObjectInScene(step->GetObject()) : nullptr;
       if (!original) continue;
       // A step for none of the copies has nothing to move: it is left out.
-      CQor3DObject* object = copyNamed(original->GetName());
-      if (!object) continue;
+      const auto found = copyOf.find(original);
+      if (found == copyOf.end()) continue;
+      CQor3DObject* object = found->second;
       CQor3DAnimationSimulStep* made = CQor3DAnimationSimulStep::Create(scene);
       made->ResetDefaults();
       made->Set(object, step->IsVisible(), step->GetKind(), step->GetX() - centre[0],

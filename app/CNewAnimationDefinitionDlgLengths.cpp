@@ -20,7 +20,7 @@ const double kPercentSlack = 0.000001;
 }  // namespace
 
 CQor3DAnimation* CNewAnimationDefinitionDlg::CurrentAnimation() const {
-  return m_pDocument ? m_pDocument->m_pCurrentAnimation : nullptr;
+  return m_pDocument ? m_pDocument->GetCurrentAnimation() : nullptr;
 }
 
 double CNewAnimationDefinitionDlg::Length(int sequence) const {
@@ -37,8 +37,13 @@ void CNewAnimationDefinitionDlg::SetLength(int sequence, double length) {
   // below 0 (what is left when the others already pass 100%) makes the
   // sequence an empty one.
   if (!std::isfinite(length)) return;
-  if (CQor3DAnimationSequence* entry = animation->GetSequenceAt(sequence))
-    entry->SetLength(std::max(0.0, length));
+  // A length too short to show is what the arithmetic of the rules leaves of
+  // an emptied sequence: it is empty.
+  if (length < kEmptyLength) length = 0.0;
+  if (CQor3DAnimationSequence* entry = animation->GetSequenceAt(sequence)) {
+    entry->SetLength(length);
+    if (m_pDocument) m_pDocument->NoteRecordsChanged();
+  }
 }
 
 double CNewAnimationDefinitionDlg::LengthsBut(int sequence) const {
@@ -136,8 +141,12 @@ void CNewAnimationDefinitionDlg::OnSequenceColumnResized() {
   auto reference = [&](int i) { return m_columnWidths[static_cast<size_t>(i)]; };
 
   bool full = false;
+  // Whether any column shows another width than its reference: only then
+  // has the release anything to change.
+  bool moved = false;
   for (int i = 0; i < count; ++i) {
     const int w = width(i);
+    if (w != reference(i)) moved = true;
     if (w == 0) {  // dragged shut
       SetLength(i, 0.0);
       continue;
@@ -211,6 +220,11 @@ void CNewAnimationDefinitionDlg::OnSequenceColumnResized() {
   }
 
   RemoveEmptySequences();
+  // A release that changed nothing (a click, most often) leaves the table
+  // as it is.
+  if (!moved && !m_bRelayoutColumns && animation->GetSequenceCount() == count &&
+      m_columnWidths.size() == static_cast<size_t>(count))
+    return;
   if (full)
     RefreshGrid();
   else

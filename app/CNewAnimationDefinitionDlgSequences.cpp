@@ -1,5 +1,6 @@
 // The Animation Controller's sequence editing: insert, delete, move, and
-// the copy buffer with its copy and paste.
+// the copy and paste of its columns through the copy buffer, with the
+// "Animation At 100%" question when a paste would pass 100%.
 
 #include <cmath>
 
@@ -8,42 +9,12 @@
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
 #include "MessageBox.h"
-
-namespace {
-// Length of a sequence that a paste appends for a first column copied from
-// the initial positions, which carries no length.
-const double kSpotSequenceLength = 0.1;
-
-void CopyMatrix(const double* from, double* to) { std::copy(from, from + 16, to); }
-
-// The values a paste writes into a step; the step keeps its object.
-void WriteStep(CQor3DAnimationSimulStep& step, bool visible, int kind, double x, double y, double z,
-               double rotX, double rotY, double rotZ, const double* matrix) {
-  step.SetVisible(visible);
-  step.SetKind(kind);
-  step.SetX(x).SetY(y).SetZ(z);
-  step.SetRotationX(rotX).SetRotationY(rotY).SetRotationZ(rotZ);
-  step.SetMatrix(matrix);
-}
-
-CQor3DAnimationSimulStep* StepAt(const CQor3DAnimationSequence* sequence, int index) {
-  return sequence && index >= 0 && index < sequence->GetStepCount() ? sequence->GetStepAt(index) : nullptr;
-}
-
-CQor3DAnimationSimulStep* NewStep(CScene* scene, CQor3DObject* object, bool visible, int kind, double x,
-                                  double y, double z, double rotX, double rotY, double rotZ,
-                                  const double* matrix) {
-  CQor3DAnimationSimulStep* step = CQor3DAnimationSimulStep::Create(scene);
-  step->Set(object, visible, kind, x, y, z, rotX, rotY, rotZ);
-  step->SetMatrix(matrix);
-  return step;
-}
-}  // namespace
 
 void CNewAnimationDefinitionDlg::InsertSequence(bool atEnd) {
   CQor3DAnimation* animation = CurrentAnimation();
@@ -124,7 +95,7 @@ void CNewAnimationDefinitionDlg::DeleteSequence() {
   animation->RemoveSequenceAt(s);
   delete sequence;
   if (static_cast<size_t>(s) < m_columnWidths.size()) m_columnWidths.erase(m_columnWidths.begin() + s);
-  m_pDocument->m_nSequenceIndex = s - 1;
+  m_pDocument->SetSequenceIndex(s - 1);
   m_nSelectedColumn = column - 1;
   RefreshGrid();
 }
@@ -137,7 +108,7 @@ void CNewAnimationDefinitionDlg::MoveSequenceLeft() {
   if (static_cast<size_t>(s) < m_columnWidths.size())
     std::swap(m_columnWidths[static_cast<size_t>(s - 1)], m_columnWidths[static_cast<size_t>(s)]);
   --m_nSelectedColumn;
-  m_pDocument->m_nSequenceIndex = s - 1;
+  m_pDocument->SetSequenceIndex(s - 1);
   RefreshGrid();
 }
 
@@ -146,34 +117,20 @@ void CNewAnimationDefinitionDlg::MoveSequenceRight() {
   const int s = m_nSelectedColumn - kFirstSequenceColumn;
   if (!animation || s < 0 || s >= animation->GetSequenceCount() - 1) return;
   animation->SwapSequences(s, s + 1);
-  if (static_cast<size_t>(s + 1) < m_columnWidths.size())
-    std::swap(m_columnWidths[static_cast<size_t>(s)], m_columnWidths[static_cast<size_t>(s + 1)]);
+  if (static_cast<size_t>(s) + 1 < m_columnWidths.size())
+    std::swap(m_columnWidths[static_cast<size_t>(s)], m_columnWidths[static_cast<size_t>(s) + 1]);
   ++m_nSelectedColumn;
-  m_pDocument->m_nSequenceIndex = s + 1;
+  m_pDocument->SetSequenceIndex(s + 1);
   RefreshGrid();
 }
 
-void CNewAnimationDefinitionDlg::ClearCopyBuffer() {
-  m_copiedSpots.clear();
-  m_copiedSequences.clear();
-  m_copiedIdentities.clear();
-}
-
 CQor3DObject* CNewAnimationDefinitionDlg::CopiedObjectInScene(const CQor3DObject* copied) const {
-  if (!copied || !m_pDocument) return nullptr;
-  const auto remembered = m_copiedIdentities.find(copied);
-  if (remembered == m_copiedIdentities.end()) return nullptr;
-  const CQor3DObjectList& objects = *m_pDocument->GetScene()->GetObjectList();
-  const double count = objects.GetSize();
-  for (double i = 0; i < count; ++i) {
-    CQor3DObject* object = objects.GetAt(i);
-    if (object == copied && object->GetIdentity() == remembered->second) return object;
-  }
-  return nullptr;
+  if (!m_pDocument || !m_pDocument->GetScene()) return nullptr;
+  return m_clipboard.FindCopiedObject(*m_pDocument->GetScene()->GetObjectList(), copied);
 }
 
 void CNewAnimationDefinitionDlg::CopySequence() {
-  ClearCopyBuffer();
+  m_clipboard.Clear();
   if (!m_pGrid) return;
   // Of the selected ranges the last one counts; no selection at all copies
   // the initial positions.
@@ -191,95 +148,9 @@ void CNewAnimationDefinitionDlg::CopySequence() {
   }
   CQor3DAnimation* animation = CurrentAnimation();
   if (!animation) return;
-  CScene* scene = m_pDocument->GetScene();
-  const int spots = animation->GetSpotCount();
-  auto sequenceOf = [&](int column) {
-    const int s = column - kFirstSequenceColumn;
-    return s >= 0 && s < animation->GetSequenceCount() ? animation->GetSequenceAt(s) : nullptr;
-  };
-
-  for (int c = m_copyRange.left; c <= m_copyRange.right; ++c) {
-    const bool head = c == m_copyRange.left;
-    if (c < kFirstSequenceColumn && head) {
-      for (int e = 0; e < spots; ++e) {
-        const CQor3DAnimationInitialSpot* spot = animation->GetSpotAt(e);
-        if (!spot) continue;
-        auto record = std::make_unique<CopiedSpot>();
-        record->m_object = spot->m_object;
-        record->m_x = spot->m_x;
-        record->m_y = spot->m_y;
-        record->m_z = spot->m_z;
-        record->m_rotX = spot->m_rotX;
-        record->m_rotY = spot->m_rotY;
-        record->m_rotZ = spot->m_rotZ;
-        record->m_sizeX = spot->m_sizeX;
-        record->m_sizeY = spot->m_sizeY;
-        record->m_sizeZ = spot->m_sizeZ;
-        CopyMatrix(spot->m_matrix, record->m_matrix);
-        m_copiedSpots.push_back(std::move(record));
-      }
-    } else if (c < kFirstSequenceColumn) {
-      // The initial positions as a sequence that moves every object there.
-      std::unique_ptr<CQor3DAnimationSequence> copy(
-          CQor3DAnimationSequence::Create(scene, kSpotSequenceLength));
-      for (int e = 0; e < spots; ++e) {
-        const CQor3DAnimationInitialSpot* spot = animation->GetSpotAt(e);
-        if (!spot) continue;
-        copy->InsertStepAt(
-            copy->GetStepCount(),
-            NewStep(scene, spot->m_object, spot->m_visible, CQor3DAnimationSimulStep::kMove, spot->m_x,
-                    spot->m_y, spot->m_z, spot->m_rotX, spot->m_rotY, spot->m_rotZ, spot->m_matrix));
-      }
-      m_copiedSequences.push_back(std::move(copy));
-    } else if (head) {
-      CQor3DAnimationSequence* sequence = sequenceOf(c);
-      for (int e = 0; e < spots; ++e) {
-        const CQor3DAnimationSimulStep* step = StepAt(sequence, e);
-        if (!step) continue;  // a spot without a step has nothing to copy
-        auto record = std::make_unique<CopiedSpot>();
-        CQor3DObject* object = step->GetObject();
-        record->m_object = object;
-        record->m_x = step->GetX();
-        record->m_y = step->GetY();
-        record->m_z = step->GetZ();
-        record->m_rotX = step->GetRotationX();
-        record->m_rotY = step->GetRotationY();
-        record->m_rotZ = step->GetRotationZ();
-        if (object) {
-          record->m_sizeX = object->GetSizeX();
-          record->m_sizeY = object->GetSizeY();
-          record->m_sizeZ = object->GetSizeZ();
-        }
-        CopyMatrix(step->GetMatrix(), record->m_matrix);
-        record->m_hasSequenceValues = true;
-        record->m_length = sequence->GetLength();
-        record->m_kind = step->GetKind();
-        m_copiedSpots.push_back(std::move(record));
-      }
-    } else if (CQor3DAnimationSequence* sequence = sequenceOf(c)) {
-      std::unique_ptr<CQor3DAnimationSequence> copy(
-          CQor3DAnimationSequence::Create(scene, sequence->GetLength()));
-      for (int d = 0; d < sequence->GetStepCount(); ++d) {
-        const CQor3DAnimationSimulStep* step = sequence->GetStepAt(d);
-        if (!step) continue;
-        copy->InsertStepAt(copy->GetStepCount(),
-                           NewStep(scene, step->GetObject(), step->IsVisible(), step->GetKind(), step->GetX(),
-                                   step->GetY(), step->GetZ(), step->GetRotationX(), step->GetRotationY(),
-                                   step->GetRotationZ(), step->GetMatrix()));
-      }
-      m_copiedSequences.push_back(std::move(copy));
-    }
-  }
-
-  // The copied objects are the animation's, alive now: their identities
-  // tell them apart later from objects that take their addresses.
-  auto remember = [this](const CQor3DObject* object) {
-    if (object) m_copiedIdentities.emplace(object, object->GetIdentity());
-  };
-  for (const auto& record : m_copiedSpots) remember(record->m_object);
-  for (const auto& copy : m_copiedSequences)
-    for (int d = 0; d < copy->GetStepCount(); ++d)
-      if (const CQor3DAnimationSimulStep* step = copy->GetStepAt(d)) remember(step->GetObject());
+  // Columns left of the first sequence column are the initial positions.
+  m_clipboard.Copy(*animation, m_pDocument->GetScene(), m_copyRange.left - kFirstSequenceColumn,
+                   m_copyRange.right - kFirstSequenceColumn);
 }
 
 CQor3DAnimationSequence* CNewAnimationDefinitionDlg::AppendSequence(double length) {
@@ -290,119 +161,48 @@ CQor3DAnimationSequence* CNewAnimationDefinitionDlg::AppendSequence(double lengt
   return sequence;
 }
 
+bool CNewAnimationDefinitionDlg::FitPaste(int s) {
+  const CQor3DAnimation& animation = *CurrentAnimation();
+  const CQor3DSequenceClipboard::Footprint footprint = m_clipboard.Measure(animation, s);
+  const double pasted = footprint.pasted;
+  const double uncovered = footprint.uncovered;
+  if (!(uncovered + pasted > 1.0)) return true;
+  if (!AskDragChoice()) return false;
+  const int count = animation.GetSequenceCount();
+  const int m = static_cast<int>(m_clipboard.Sequences().size());
+  const int neighbour = s + m + 1 < count ? s + m + 1 : s - 1;
+  if (neighbour < 0) {
+    AfxMessageBox("This option cannot be completed.");
+    return false;
+  }
+  switch (m_nDragChoice) {
+    case CAnimationDragDlg::kRescaleNeighbor: {
+      const double over = uncovered + pasted - 1;
+      if (over <= Length(neighbour))
+        SetLength(neighbour, Length(neighbour) - over);
+      else if (ConfirmNeighbourDeletion())
+        TakeFromSequences(neighbour, over, s - 1);
+      break;
+    }
+    case CAnimationDragDlg::kRescaleAllColumns:
+      if (uncovered > 0)
+        for (int j = 0; j < count; ++j)
+          if (!m_clipboard.Covers(animation, s, j)) SetLength(j, Length(j) * (1 - pasted) / uncovered);
+      break;
+    default:
+      // The buffer itself is shortened, so a later paste of it fits too.
+      m_clipboard.ShortenToFit(animation, s, uncovered);
+      break;
+  }
+  return true;
+}
+
 void CNewAnimationDefinitionDlg::PasteSequence() {
   CQor3DAnimation* animation = CurrentAnimation();
-  if (!animation || m_copiedSpots.empty()) return;
-  const int column = m_nSelectedColumn;
-  const int s = column - kFirstSequenceColumn;
-  const int m = static_cast<int>(m_copiedSequences.size());
-  const int count = animation->GetSequenceCount();
-  CopiedSpot& head = *m_copiedSpots.front();
-  // A first column copied from the initial positions carries no length: a
-  // paste onto a sequence keeps that sequence's own.
-  auto firstLength = [&] {
-    if (head.m_hasSequenceValues) return head.m_length;
-    return s >= 0 && s < count ? Length(s) : kSpotSequenceLength;
-  };
-  auto covered = [&](int j) { return s >= 0 && s < count && j >= s && j <= s + m; };
-
-  double pasted = 0.0;
-  double uncovered = 0.0;
-  if (s >= 0 && s < count) {
-    pasted = firstLength();
-    for (const auto& copy : m_copiedSequences) pasted += copy->GetLength();
-  }
-  for (int j = 0; j < count; ++j)
-    if (!covered(j)) uncovered += Length(j);
-
-  if (uncovered + pasted > 1.0) {
-    if (!AskDragChoice()) return;
-    const int neighbour = s + m + 1 < count ? s + m + 1 : s - 1;
-    if (neighbour < 0) {
-      AfxMessageBox("This option cannot be completed.");
-      return;
-    }
-    switch (m_nDragChoice) {
-      case CAnimationDragDlg::kRescaleNeighbor: {
-        const double over = uncovered + pasted - 1;
-        if (over <= Length(neighbour))
-          SetLength(neighbour, Length(neighbour) - over);
-        else if (ConfirmNeighbourDeletion())
-          TakeFromSequences(neighbour, over, s - 1);
-        break;
-      }
-      case CAnimationDragDlg::kRescaleAllColumns:
-        if (uncovered > 0)
-          for (int j = 0; j < count; ++j)
-            if (!covered(j)) SetLength(j, Length(j) * (1 - pasted) / uncovered);
-        break;
-      default: {
-        // The buffer itself is shortened, so a later paste of it fits too.
-        double room = 1 - uncovered - firstLength();
-        if (room < 0 && head.m_hasSequenceValues) head.m_length = std::max(0.0, head.m_length + room);
-        for (const auto& copy : m_copiedSequences) {
-          if (room < 0) {
-            copy->SetLength(0.0);
-          } else {
-            room -= copy->GetLength();
-            if (room < 0) copy->SetLength(std::max(0.0, copy->GetLength() + room));
-          }
-        }
-        break;
-      }
-    }
-  }
-
-  const int records = static_cast<int>(m_copiedSpots.size());
-  if (column > kInitialColumn) {
-    CQor3DAnimationSequence* target =
-        s < animation->GetSequenceCount() ? animation->GetSequenceAt(s) : AppendSequence(firstLength());
-    if (target && head.m_hasSequenceValues && std::isfinite(head.m_length)) target->SetLength(head.m_length);
-    for (int d = 0; d < records; ++d) {
-      CQor3DAnimationSimulStep* step = StepAt(target, d);
-      if (!step) continue;
-      const CopiedSpot& record = *m_copiedSpots[static_cast<size_t>(d)];
-      const int kind =
-          record.m_hasSequenceValues && std::isfinite(record.m_kind) ? static_cast<int>(record.m_kind) : 0;
-      WriteStep(*step, record.m_visible, kind, record.m_x, record.m_y, record.m_z, record.m_rotX,
-                record.m_rotY, record.m_rotZ, record.m_matrix);
-    }
-  } else {
-    for (int d = 0; d < records && d < animation->GetSpotCount(); ++d) {
-      CQor3DAnimationInitialSpot* spot = animation->GetSpotAt(d);
-      if (!spot) continue;
-      const CopiedSpot& record = *m_copiedSpots[static_cast<size_t>(d)];
-      spot->m_x = record.m_x;
-      spot->m_y = record.m_y;
-      spot->m_z = record.m_z;
-      spot->m_rotX = record.m_rotX;
-      spot->m_rotY = record.m_rotY;
-      spot->m_rotZ = record.m_rotZ;
-      spot->m_sizeX = record.m_sizeX;
-      spot->m_sizeY = record.m_sizeY;
-      spot->m_sizeZ = record.m_sizeZ;
-      CopyMatrix(record.m_matrix, spot->m_matrix);
-    }
-  }
-
-  for (int k = 0; k < m; ++k) {
-    const int index = s + 1 + k;
-    if (index < 0) continue;  // a column left of the first sequence
-    const CQor3DAnimationSequence& copy = *m_copiedSequences[static_cast<size_t>(k)];
-    CQor3DAnimationSequence* target = index < animation->GetSequenceCount()
-                                          ? animation->GetSequenceAt(index)
-                                          : AppendSequence(copy.GetLength());
-    if (!target) continue;
-    target->SetLength(copy.GetLength());
-    for (int d = 0; d < records; ++d) {
-      CQor3DAnimationSimulStep* step = StepAt(target, d);
-      const CQor3DAnimationSimulStep* from = StepAt(&copy, d);
-      if (!step || !from) continue;
-      WriteStep(*step, from->IsVisible(), from->GetKind(), from->GetX(), from->GetY(), from->GetZ(),
-                from->GetRotationX(), from->GetRotationY(), from->GetRotationZ(), from->GetMatrix());
-    }
-  }
-
+  if (!animation || m_clipboard.IsEmpty()) return;
+  const int s = m_nSelectedColumn - kFirstSequenceColumn;
+  if (!FitPaste(s)) return;
+  m_clipboard.Write(*animation, s, [this](double length) { return AppendSequence(length); });
   RemoveEmptySequences();
   m_bRelayoutColumns = true;
   RefreshGrid();

@@ -12,12 +12,11 @@
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CTextCodec.h"
 
 namespace {
-const int kNestedAnimationType = 18;
-const int kNestedAnimationExtType = 19;
 // Group 6060's controls besides the group box.
 const int kAnimationGroupControls[] = {6069, 5109, 6066, 6063, 6067, 6062, 6061, 6065, 5220, 6064};
 
@@ -78,8 +77,7 @@ void CObjectAnimationDetailDlg::DoDataExchange(CDataExchange& exchange) {
 }
 
 bool CObjectAnimationDetailDlg::IsNestedAnimationObject(CQor3DObject* object) {
-  const int type = object->GetTypeCode();
-  return (type == kNestedAnimationType || type == kNestedAnimationExtType) && !object->IsGroup();
+  return CQor3DTypeCode::IsNestedAnimation(object->GetTypeCode()) && !object->IsGroup();
 }
 
 void CObjectAnimationDetailDlg::ShowAnimationGroup(bool show) {
@@ -114,12 +112,7 @@ void CObjectAnimationDetailDlg::LoadFromStep() {
     m_bMove = 1;
     SetControlText(IDC_POSITION_GROUP, kPositionCaption);
   }
-  m_dPositionX = CDetailValues::Truncate2(m_pStep->GetX());
-  m_dPositionY = CDetailValues::Truncate2(m_pStep->GetY());
-  m_dPositionZ = CDetailValues::Truncate2(m_pStep->GetZ());
-  m_dRotationX = CDetailValues::Truncate2(m_pStep->GetRotationX());
-  m_dRotationY = CDetailValues::Truncate2(m_pStep->GetRotationY());
-  m_dRotationZ = CDetailValues::Truncate2(m_pStep->GetRotationZ());
+  ExchangeStepValues(false);
   m_bHide = m_pStep->IsVisible() ? 0 : 1;
   m_bRepeat = m_pStep->IsRepeat() ? 1 : 0;
 
@@ -157,9 +150,21 @@ wxString CObjectAnimationDetailDlg::ChosenAnimation() const {
   return named != wxNOT_FOUND ? m_comboAnimation->GetString(named) : wxString(kNoAnimation);
 }
 
+void CObjectAnimationDetailDlg::ExchangeStepValues(bool taking) {
+  const struct {
+    double& field;
+    double value;
+  } fields[] = {{m_dPositionX, m_pStep->GetX()},         {m_dPositionY, m_pStep->GetY()},
+                {m_dPositionZ, m_pStep->GetZ()},         {m_dRotationX, m_pStep->GetRotationX()},
+                {m_dRotationY, m_pStep->GetRotationY()}, {m_dRotationZ, m_pStep->GetRotationZ()}};
+  for (const auto& f : fields)
+    f.field = taking ? CDetailValues::Kept(f.value, f.field) : CDetailValues::Round2(f.value);
+}
+
 bool CObjectAnimationDetailDlg::ApplyToSteps() {
   if (!m_pStep || !m_pStep->GetObject()) return true;
   if (!UpdateData(true)) return false;
+  ExchangeStepValues(true);
   const int kind = m_bOrbit                 ? CQor3DAnimationSimulStep::kOrbit
                    : m_bRotateAboutPosition ? CQor3DAnimationSimulStep::kRotateAbout
                                             : CQor3DAnimationSimulStep::kMove;
@@ -190,6 +195,7 @@ bool CObjectAnimationDetailDlg::ApplyToSteps() {
       step->SetOptionFlag(m_bRepeat != 0);
     }
   }
+  ExchangeStepValues(false);
   UpdateData(false);
   return true;
 }

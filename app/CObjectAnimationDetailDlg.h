@@ -58,6 +58,10 @@ class CObjectAnimationDetailDlg : public CExchangeDialog {
   // Fills the members and controls from the step; nothing without a step
   // object.
   void LoadFromStep();
+  // The number fields from the step's values rounded as they show, or
+  // (taking) the fields the person left as they were back to the step's
+  // exact values.
+  void ExchangeStepValues(bool taking);
   // Writes the controls into the steps of the objects handed over; false
   // when a value was refused.
   bool ApplyToSteps();

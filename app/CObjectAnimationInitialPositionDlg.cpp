@@ -68,15 +68,7 @@ void CObjectAnimationInitialPositionDlg::DoDataExchange(CDataExchange& exchange)
 void CObjectAnimationInitialPositionDlg::LoadFromSpot() {
   if (!m_pSpot) return;
   if (CQor3DObject* object = m_pSpot->GetObject()) m_strObjectName = object->GetName();
-  m_dPositionX = CDetailValues::Truncate2(m_pSpot->m_x);
-  m_dPositionY = CDetailValues::Truncate2(m_pSpot->m_y);
-  m_dPositionZ = CDetailValues::Truncate2(m_pSpot->m_z);
-  m_dRotationX = CDetailValues::Truncate2(m_pSpot->m_rotX);
-  m_dRotationY = CDetailValues::Truncate2(m_pSpot->m_rotY);
-  m_dRotationZ = CDetailValues::Truncate2(m_pSpot->m_rotZ);
-  m_dSizeX = CDetailValues::Truncate2(m_pSpot->m_sizeX);
-  m_dSizeY = CDetailValues::Truncate2(m_pSpot->m_sizeY);
-  m_dSizeZ = CDetailValues::Truncate2(m_pSpot->m_sizeZ);
+  ExchangeSpotValues(false);
   m_bHide = m_pSpot->m_visible ? 0 : 1;
   m_bReplaceable = m_pSpot->m_isPlaceholder ? 1 : 0;
   if (m_bReplaceable && m_comboAnchorFace) {
@@ -90,9 +82,22 @@ void CObjectAnimationInitialPositionDlg::LoadFromSpot() {
   UpdateData(false);
 }
 
+void CObjectAnimationInitialPositionDlg::ExchangeSpotValues(bool taking) {
+  const struct {
+    double& field;
+    double value;
+  } fields[] = {
+      {m_dPositionX, m_pSpot->m_x},    {m_dPositionY, m_pSpot->m_y},    {m_dPositionZ, m_pSpot->m_z},
+      {m_dRotationX, m_pSpot->m_rotX}, {m_dRotationY, m_pSpot->m_rotY}, {m_dRotationZ, m_pSpot->m_rotZ},
+      {m_dSizeX, m_pSpot->m_sizeX},    {m_dSizeY, m_pSpot->m_sizeY},    {m_dSizeZ, m_pSpot->m_sizeZ}};
+  for (const auto& f : fields)
+    f.field = taking ? CDetailValues::Kept(f.value, f.field) : CDetailValues::Round2(f.value);
+}
+
 bool CObjectAnimationInitialPositionDlg::ApplyToSpots() {
   if (!m_pSpot) return true;
   if (!UpdateData(true)) return false;
+  ExchangeSpotValues(true);
   const double angles[3] = {m_dRotationX, m_dRotationY, m_dRotationZ};
   for (int i = 0; m_pObjects && i < m_pObjects->GetSize(); ++i) {
     CQor3DObject* object = m_pObjects->GetAt(i);
@@ -133,6 +138,7 @@ bool CObjectAnimationInitialPositionDlg::ApplyToSpots() {
     object->SetNestedInAnimation(false);
     if (spot == m_pSpot && spot->GetObject()) spot->GetObject()->SetName(m_strObjectName);
   }
+  ExchangeSpotValues(false);
   UpdateData(false);
   return true;
 }

@@ -50,6 +50,10 @@ class CObjectAnimationInitialPositionDlg : public CExchangeDialog {
 
   // Fills the members and controls from the spot; nothing without one.
   void LoadFromSpot();
+  // The number fields from the spot's values rounded as they show, or
+  // (taking) the fields the person left as they were back to the spot's
+  // exact values.
+  void ExchangeSpotValues(bool taking);
   // Writes the controls into the objects and their spots; false when a
   // value was refused.
   bool ApplyToSpots();

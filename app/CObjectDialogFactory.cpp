@@ -64,7 +64,7 @@ bool CObjectDialogFactory::RunInitialPositionDialog(CQor3DAnimationInitialSpot* 
 
 bool CObjectDialogFactory::EditStep(CPlorvaneDoc* doc, int sequenceIndex, CQor3DAnimationSimulStep* step,
                                     ObjectArray* objects) {
-  CQor3DAnimation* animation = doc ? doc->m_pCurrentAnimation : nullptr;
+  CQor3DAnimation* animation = doc ? doc->GetCurrentAnimation() : nullptr;
   if (!animation || !step || sequenceIndex < 0 || sequenceIndex >= animation->GetSequenceCount())
     return false;
   CQor3DAnimationSequence* sequence = animation->GetSequenceAt(sequenceIndex);
@@ -76,7 +76,7 @@ bool CObjectDialogFactory::EditStep(CPlorvaneDoc* doc, int sequenceIndex, CQor3D
 
 bool CObjectDialogFactory::EditInitialPosition(CPlorvaneDoc* doc, CQor3DAnimationInitialSpot* spot,
                                                ObjectArray* objects) {
-  CQor3DAnimation* animation = doc ? doc->m_pCurrentAnimation : nullptr;
+  CQor3DAnimation* animation = doc ? doc->GetCurrentAnimation() : nullptr;
   if (!animation || !spot) return false;
   double position[3], rotation[3], size[3], matrix[16];
   doc->GetPastePosition(position[0], position[1], position[2]);

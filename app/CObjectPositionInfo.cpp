@@ -15,12 +15,12 @@ CObjectPositionInfo::CObjectPositionInfo(wxWindow* parent, CQor3DObject* object)
 
 void CObjectPositionInfo::OnInitDialog(wxInitDialogEvent& /*event*/) {
   if (m_pObject) {
-    m_dPositionX = CDetailValues::Truncate2(m_pObject->GetPositionX());
-    m_dPositionY = CDetailValues::Truncate2(m_pObject->GetPositionY());
-    m_dPositionZ = CDetailValues::Truncate2(m_pObject->GetPositionZ());
-    m_dSizeX = CDetailValues::Truncate2(m_pObject->GetSizeX());
-    m_dSizeY = CDetailValues::Truncate2(m_pObject->GetSizeY());
-    m_dSizeZ = CDetailValues::Truncate2(m_pObject->GetSizeZ());
+    m_dPositionX = CDetailValues::Round2(m_pObject->GetPositionX());
+    m_dPositionY = CDetailValues::Round2(m_pObject->GetPositionY());
+    m_dPositionZ = CDetailValues::Round2(m_pObject->GetPositionZ());
+    m_dSizeX = CDetailValues::Round2(m_pObject->GetSizeX());
+    m_dSizeY = CDetailValues::Round2(m_pObject->GetSizeY());
+    m_dSizeZ = CDetailValues::Round2(m_pObject->GetSizeZ());
     m_strObjectName = m_pObject->GetName();
   }
   UpdateData(false);

@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "CCommandTable.h"
+#include "CommandIds.h"
+
 namespace {
 const char* const kGroupName = "panes";
 const char* const kAutoHideName = "auto_hidden";
@@ -333,8 +336,10 @@ void CPaneLayout::OnTabRightUp(wxAuiNotebookEvent& event) {
   const Entry* entry = Find(pane);
   std::unique_ptr<wxMenu> menu(wxXmlResource::Get()->LoadMenu("menu_pane"));
   if (!entry || !menu) return;
-  const int floating = XRCID("pane_floating"), docking = XRCID("pane_docking");
-  const int autoHide = XRCID("pane_auto_hide"), hide = XRCID("pane_hide");
+  const int floating = CCommandTable::ResourceId(ID_PANE_FLOATING);
+  const int docking = CCommandTable::ResourceId(ID_PANE_DOCKING);
+  const int autoHide = CCommandTable::ResourceId(ID_PANE_AUTO_HIDE);
+  const int hide = CCommandTable::ResourceId(ID_PANE_HIDE);
   menu->Check(floating, entry->state == State::kFloating);
   menu->Check(docking, entry->state == State::kDocked);
   menu->Check(autoHide, entry->state == State::kAutoHidden);

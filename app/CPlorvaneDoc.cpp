@@ -2,10 +2,11 @@
 
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "CException.h"
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneView.h"
 #include "CQor3DAnimation.h"
@@ -55,6 +56,46 @@ CPlorvaneDoc::~CPlorvaneDoc() {
 
 CPlorvaneView* CPlorvaneDoc::GetView() const { return m_pFrame ? m_pFrame->GetActiveView() : nullptr; }
 
+wxWindow* CPlorvaneDoc::DialogParent() const { return m_pFrame ? m_pFrame->GetDialogParent() : nullptr; }
+
+CQor3DAnimation* CPlorvaneDoc::GetAnimationAt(int index) const {
+  return index >= 0 && index < m_arrAnimations.GetSize() ? m_arrAnimations.GetAt(index) : nullptr;
+}
+
+void CPlorvaneDoc::AddAnimation(CQor3DAnimation* animation) {
+  if (animation) m_arrAnimations.Add(animation);
+}
+
+void CPlorvaneDoc::SetCurrentAnimation(CQor3DAnimation* animation) {
+  if (animation) {
+    bool listed = false;
+    for (int i = 0; i < m_arrAnimations.GetSize() && !listed; ++i)
+      listed = m_arrAnimations.GetAt(i) == animation;
+    if (!listed) return;
+  }
+  m_pCurrentAnimation = animation;
+}
+
+CQor3DAnimationInitialSpot* CPlorvaneDoc::FindSpot(const CQor3DObject* object) const {
+  return m_pCurrentAnimation && object ? m_pCurrentAnimation->FindSpot(object) : nullptr;
+}
+
+CQor3DAnimationSimulStep* CPlorvaneDoc::FindStep(int sequence, const CQor3DObject* object) const {
+  if (!m_pCurrentAnimation || !object || sequence < 0 || sequence >= m_pCurrentAnimation->GetSequenceCount())
+    return nullptr;
+  const CQor3DAnimationSequence* found = m_pCurrentAnimation->GetSequenceAt(sequence);
+  return found ? found->FindStep(object) : nullptr;
+}
+
+CPlorvaneDoc::EditTarget CPlorvaneDoc::GetEditTarget(const CQor3DObject* object) const {
+  EditTarget target;
+  if (m_nSequenceIndex < 0)
+    target.spot = FindSpot(object);
+  else
+    target.step = FindStep(m_nSequenceIndex, object);
+  return target;
+}
+
 void CPlorvaneDoc::DeleteAnimations() {
   m_pCurrentAnimation = nullptr;
   NoteRecordsChanged();
@@ -84,7 +125,22 @@ void CPlorvaneDoc::UpdatePanes(CPlorvaneDoc* doc) {
 
 void CPlorvaneDoc::UpdateAllViews() {
   NoteRecordsChanged();
+  RedrawViews();
+}
+
+void CPlorvaneDoc::RedrawViews() {
   if (CPlorvaneView* view = GetView()) view->OnUpdate();
+}
+
+void CPlorvaneDoc::NoteRecordsChanged() {
+  ++m_nRecordEdits;
+  SetModifiedFlag(true);
+}
+
+void CPlorvaneDoc::SetModifiedFlag(bool modified) {
+  if (m_bModified == modified) return;
+  m_bModified = modified;
+  if (m_pFrame) m_pFrame->ModifiedChanged();
 }
 
 void CPlorvaneDoc::SelectInitialColumn() {
@@ -93,12 +149,6 @@ void CPlorvaneDoc::SelectInitialColumn() {
   controller->m_bRelayoutColumns = true;
   controller->SelectInitialColumn();
   controller->m_bRelayoutColumns = false;
-}
-
-void CPlorvaneDoc::BlinkMainWindow() {
-  if (!m_pFrame || !m_pFrame->IsShown()) return;
-  m_pFrame->Iconize(true);
-  m_pFrame->Iconize(false);
 }
 
 bool CPlorvaneDoc::OnNewDocument() {
@@ -121,11 +171,12 @@ bool CPlorvaneDoc::OnNewDocument() {
   UpdatePanes(this);
   RegisterObjectsInAnimations();
   UpdateAllViews();
-  BlinkMainWindow();
+  if (m_pFrame) m_pFrame->BlinkWindow();
   // The combo always names the animation that is current now, also after a
   // document without animations emptied it.
   RefillAnimationCombo(0);
   SelectInitialColumn();
+  SetModifiedFlag(false);
   return true;
 }
 
@@ -168,17 +219,19 @@ bool CPlorvaneDoc::OnOpenDocument(const CString& path) {
   m_pCurrentAnimation = m_arrAnimations.GetSize() > 0 ? m_arrAnimations.GetAt(0) : nullptr;
   RefillAnimationCombo(0);
   SelectInitialColumn();
-  BlinkMainWindow();
+  if (m_pFrame) m_pFrame->BlinkWindow();
   m_nSequenceIndex = -1;
   ResetPasteBuffer();
   m_pScene->ViewFront(0);
   UpdateAllViews();
+  SetModifiedFlag(false);
   return true;
 }
 
 bool CPlorvaneDoc::OnSaveDocument(const CString& path) {
   try {
     m_pScene->WriteContentToFile(path, &m_arrAnimations);
+    SetModifiedFlag(false);
     return true;
   } catch (const CException& e) {
     AfxMessageBox(e.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
@@ -195,6 +248,13 @@ void CPlorvaneDoc::RegisterObjectsInAnimations() {
     if (!object) continue;
     for (int a = 0; a < m_arrAnimations.GetSize(); ++a) m_arrAnimations.GetAt(a)->AddObject(object);
   }
+  NoteRecordsChanged();
+}
+
+void CPlorvaneDoc::RemoveFromAnimations(CQor3DObject* object) {
+  for (int a = 0; a < m_arrAnimations.GetSize(); ++a)
+    if (CQor3DAnimation* animation = m_arrAnimations.GetAt(a)) animation->RemoveObject(object);
+  NoteRecordsChanged();
 }
 
 CString CPlorvaneDoc::NextObjectName() {
@@ -255,7 +315,7 @@ void CPlorvaneDoc::RecordObjectPosition(CQor3DObject* object) {
       return;
     }
     spot->m_x = object->GetPositionX();
-    spot->m_y = object->GetPositionY();
+    spot->m_y = object->GetSettablePositionY();
     spot->m_z = object->GetPositionZ();
     spot->m_sizeX = object->GetSizeX();
     spot->m_sizeY = object->GetSizeY();
@@ -263,16 +323,46 @@ void CPlorvaneDoc::RecordObjectPosition(CQor3DObject* object) {
     return;
   }
   if (!object) return;
-  // A sequence index past the last sequence names no step to record into.
-  CQor3DAnimationSequence* sequence = m_nSequenceIndex < m_pCurrentAnimation->GetSequenceCount()
-                                          ? m_pCurrentAnimation->GetSequenceAt(m_nSequenceIndex)
-                                          : nullptr;
-  CQor3DAnimationSimulStep* step = sequence ? sequence->FindStep(object) : nullptr;
+  // A sequence index that names no sequence names no step to record into.
+  CQor3DAnimationSimulStep* step = FindStep(m_nSequenceIndex, object);
   if (!step) return;
   CQor3DObject* own = step->GetObject();
   if (!own) return;
-  step->Set(own, step->IsVisible(), step->GetKind(), own->GetPositionX(), own->GetPositionY(),
+  step->Set(own, step->IsVisible(), step->GetKind(), own->GetPositionX(), own->GetSettablePositionY(),
             own->GetPositionZ(), step->GetRotationX(), step->GetRotationY(), step->GetRotationZ());
+}
+
+void CPlorvaneDoc::RecordMovedPosition(CQor3DObject* object, bool propagate) {
+  if (!m_pCurrentAnimation || !object) return;
+  const EditTarget target = GetEditTarget(object);
+  if (CQor3DAnimationInitialSpot* spot = target.spot) {
+    spot->m_x = object->GetPositionX();
+    spot->m_y = object->GetSettablePositionY();
+    spot->m_z = object->GetPositionZ();
+    std::copy(object->GetMatrix(), object->GetMatrix() + 16, spot->m_matrix);
+  }
+  // A step that turns about a pivot keeps its pivot; propagation still
+  // writes every step from here on.
+  CQor3DAnimationSimulStep* step = target.step;
+  if (step && step->GetKind() == CQor3DAnimationSimulStep::kMove) {
+    step->SetX(object->GetPositionX());
+    step->SetY(object->GetSettablePositionY());
+    step->SetZ(object->GetPositionZ());
+  }
+  if (propagate) PropagatePosition(object, m_nSequenceIndex < 0 ? 0 : m_nSequenceIndex);
+  NoteRecordsChanged();
+}
+
+void CPlorvaneDoc::PropagatePosition(CQor3DObject* object, int fromSequence) {
+  if (!m_pCurrentAnimation) return;
+  for (int s = std::max(0, fromSequence); s < m_pCurrentAnimation->GetSequenceCount(); ++s) {
+    if (CQor3DAnimationSimulStep* step = FindStep(s, object)) {
+      step->SetX(object->GetPositionX());
+      step->SetY(object->GetSettablePositionY());
+      step->SetZ(object->GetPositionZ());
+    }
+  }
+  NoteRecordsChanged();
 }
 
 void CPlorvaneDoc::SetPastePosition(double x, double y, double z) {

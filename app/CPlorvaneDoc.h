@@ -12,11 +12,12 @@
 #include "CTypedPtrArray.h"
 
 class CCmdUI;
-class CDockableDialogWrapper;
-class CMainFrame;
+class CDocumentFrame;
 class CNewAnimationDefinitionDlg;
 class CPlorvaneView;
 class CQor3DAnimation;
+class CQor3DAnimationInitialSpot;
+class CQor3DAnimationSimulStep;
 class CQor3DObject;
 class CScene;
 class wxWindow;
@@ -33,8 +34,8 @@ class CPlorvaneDoc : public CCommandTarget {
 
   // The frame whose panes, ribbon and view the document reaches; null in a
   // document without a window.
-  void SetFrame(CMainFrame* frame) { m_pFrame = frame; }
-  CMainFrame* GetFrame() const { return m_pFrame; }
+  void SetFrame(CDocumentFrame* frame) { m_pFrame = frame; }
+  CDocumentFrame* GetFrame() const { return m_pFrame; }
 
   // New. False only when the document could not be prepared.
   bool OnNewDocument();
@@ -50,9 +51,66 @@ class CPlorvaneDoc : public CCommandTarget {
   CScene* GetScene() const { return m_pScene; }
   // The frame's view, null while the frame has none.
   CPlorvaneView* GetView() const;
-  CTypedPtrArray<CPtrArray, CQor3DAnimation*>& GetAnimations() { return m_arrAnimations; }
+
+  // ---- The animations and the editing state ----
+
+  // The animations in list order; the document owns them.
+  int GetAnimationCount() const { return m_arrAnimations.GetSize(); }
+  // Null for an index outside the list.
+  CQor3DAnimation* GetAnimationAt(int index) const;
+  // Appends an animation, which the document owns from then on.
+  void AddAnimation(CQor3DAnimation* animation);
+  // The animation that editing and playing use: one of the list, or null.
+  CQor3DAnimation* GetCurrentAnimation() const { return m_pCurrentAnimation; }
+  // An animation that is not in the list is not taken; the selected
+  // sequence stays as it is.
+  void SetCurrentAnimation(CQor3DAnimation* animation);
+  // The selected sequence of the current animation; -1 means the initial
+  // positions. Stored as given: whoever reads a step through it goes through
+  // FindStep, which checks it.
+  int GetSequenceIndex() const { return m_nSequenceIndex; }
+  void SetSequenceIndex(int index) { m_nSequenceIndex = index; }
+  // The object's initial spot in the current animation; null without one.
+  CQor3DAnimationInitialSpot* FindSpot(const CQor3DObject* object) const;
+  // The object's step in the current animation's sequence of the index;
+  // null when there is no current animation, no such sequence or no step.
+  CQor3DAnimationSimulStep* FindStep(int sequence, const CQor3DObject* object) const;
+  // Where an edit of the object goes: with the initial positions selected
+  // (a sequence index below 0) its initial spot, else its step in the
+  // selected sequence. The other part is null, and so is the one that does
+  // not exist.
+  struct EditTarget {
+    CQor3DAnimationInitialSpot* spot = nullptr;
+    CQor3DAnimationSimulStep* step = nullptr;
+  };
+  EditTarget GetEditTarget(const CQor3DObject* object) const;
+
+  // The state of the ribbon's choices the commands remember.
+  int GetInteractionMode() const { return m_nInteractionMode; }
+  int GetObjectCounter() const { return m_nObjectCounter; }
+  // The last snap (1 X, 2 Y, 3 Z, 4 XY, 5 XYZ, 6 floor), which Grid Snap
+  // repeats.
+  int GetLastSnap() const { return m_nLastSnap; }
+  void SetLastSnap(int code) { m_nLastSnap = code; }
+  // The last align direction (1 top, 2 bottom, 3 left, 4 right, 5 front,
+  // 6 back), which Align repeats.
+  int GetLastAlign() const { return m_nLastAlign; }
+  void SetLastAlign(int direction) { m_nLastAlign = direction; }
+  // Whether Flip Normals repeats Flip All (else Flip Some).
+  bool GetLastFlipAll() const { return m_bLastFlipAll; }
+  // Whether Insert Sequence inserts at the end (else in place).
+  bool GetInsertAtEnd() const { return m_bInsertAtEnd; }
+  void SetInsertAtEnd(bool atEnd) { m_bInsertAtEnd = atEnd; }
+  // The Propagate check boxes as their last toggle left them; the Animation
+  // Controller's edits follow them.
+  bool GetPropagatePositionsOn() const { return m_bPropagatePositionsOn; }
+  void SetPropagatePositionsOn(bool on) { m_bPropagatePositionsOn = on; }
+  bool GetPropagateRotationsOn() const { return m_bPropagateRotationsOn; }
+  void SetPropagateRotationsOn(bool on) { m_bPropagateRotationsOn = on; }
 
   void RegisterObjectsInAnimations();
+  // The object leaves every animation: its spots and steps go.
+  void RemoveFromAnimations(CQor3DObject* object);
   // Puts a new object into the scene, which owns it from then on: the next
   // free name, placed at (30, 0.5, 30) and stood on the floor, registered
   // with every animation; the views and panes refresh, and the first object
@@ -69,6 +127,14 @@ class CPlorvaneDoc : public CCommandTarget {
   // Whether RecordSelectionPositions would refuse (and say why).
   bool IsRecordingRefused() const;
   void RecordObjectPosition(CQor3DObject* object);
+  // Records where the object now stands as a drag does: with the initial
+  // positions selected into its initial spot (with its matrix), else into
+  // its step in the selected sequence when that step moves; with propagate,
+  // into its steps from the selected sequence on (from the first for the
+  // initial positions).
+  void RecordMovedPosition(CQor3DObject* object, bool propagate);
+  // The object's position into its steps from the sequence on.
+  void PropagatePosition(CQor3DObject* object, int fromSequence);
 
   void SetPastePosition(double x, double y, double z);
   void GetPastePosition(double& x, double& y, double& z) const;
@@ -80,6 +146,9 @@ class CPlorvaneDoc : public CCommandTarget {
   // The views redraw from the document (the grid refills and one frame is
   // drawn). Counts as a change of the records.
   void UpdateAllViews();
+  // The views draw again, without counting as a change (a camera preset, a
+  // new selection).
+  void RedrawViews();
 
   // Commands on the selected objects and the scene, and their update rules
   // (CPlorvaneDocSelectedObjects.cpp, CPlorvaneDocUpdateRules.cpp).
@@ -185,13 +254,93 @@ class CPlorvaneDoc : public CCommandTarget {
   // read with a dot whatever the locale; 0 when it starts with none.
   static double ReadPercent(const CString& text);
 
-  // Whoever writes into a spot or a step, or replaces the animations, says
-  // so here: the view's player forgets the states it kept. Changes that go
-  // through UpdateAllViews are counted already.
-  void NoteRecordsChanged() { ++m_nRecordEdits; }
+  // Whoever writes into a spot or a step, changes an object, an animation
+  // or a sequence, or replaces the animations, says so here: the view's
+  // player forgets the states it kept, and the document counts as modified.
+  // Changes that go through UpdateAllViews are counted already.
+  void NoteRecordsChanged();
   unsigned GetRecordEdits() const { return m_nRecordEdits; }
 
-  // Shared editing state; other parts of the program read and write it.
+  // Whether the document holds changes that no Save has written. New, a
+  // successful Open and a successful Save clear it; the frame hears of every
+  // change of it, for the title.
+  bool IsModified() const { return m_bModified; }
+  void SetModifiedFlag(bool modified);
+
+ private:
+  // Clears and deletes every animation; no animation is current.
+  void DeleteAnimations();
+  // A new scene in place of the old one, whose objects go with it.
+  void ReplaceScene();
+  void ResetPasteBuffer();
+  void UpdatePanes(CPlorvaneDoc* doc);
+  // The Animation Controller selects its initial-positions column, laying
+  // the sequence columns out anew.
+  void SelectInitialColumn();
+  void BindAddCommands();
+  void BindInitialAnimationCommand();
+  // A nested animation object scaled and sized to the box of its animation
+  // ("Initialize", else the first); without animations, or along an axis
+  // without extent, the box is 0.5 wide around the origin.
+  void FitToAnimationBounds(CQor3DObject* object);
+  void BindAnimationCommands();
+  // The Animation Controller on its "Initial Pos" column, its columns laid
+  // out once from the sequence lengths.
+  void RefreshForNewAnimation();
+  // The combo box refilled with the names in list order, item index
+  // selected.
+  void RefillAnimationCombo(int index);
+  // The text of a ribbon edit, empty without it.
+  wxString RibbonText(int id) const;
+  // The window the document's file choosers belong to; null without one.
+  wxWindow* DialogParent() const;
+  // Creates an object of the type, lets before set it up, and adds it. The
+  // object, or null when the scene makes none of that type.
+  CQor3DObject* AddPrimitive(int typeCode, const std::function<void(CQor3DObject*)>& before = {});
+  void OnAddPresetFilledCylinder();
+  // The import file dialog, in its open or its save form; empty when
+  // cancelled.
+  wxString ChooseImportFile(bool saveForm);
+  // The object the file gives (a document as a nested animation when asked),
+  // not yet added; null when there is none. Why a file could not be read is
+  // shown.
+  CQor3DObject* ImportObject(const wxString& path, bool asDocument);
+  void BindSelectedObjectCommands();
+  void BindSnapCommands();
+  void BindModelCommands();
+  void SnapSelection(int code, bool x, bool y, bool z);
+  // After an align: the selection's new positions recorded as a drag
+  // records them, and the direction kept for Align.
+  void AfterAlign(int direction);
+  bool PropagatesPositions() const;
+  // With Propagate Positions: the object's steps from the selected sequence
+  // on (from the first while the initial positions are selected) become
+  // moves to the values on the chosen axes.
+  void PropagateSnap(CQor3DObject* object, const bool axes[3], const double values[3]);
+  // Writes a snap's values on the axes into the object's initial spot or its
+  // step in the selected sequence (a step that turns or orbits only when
+  // anyKind), and propagates them when asked.
+  void WriteSnap(CQor3DObject* object, const bool axes[3], const double values[3], bool anyKind,
+                 bool propagate);
+  void RefreshAnimationController();
+  void BindUpdateRules();
+  void OnUpdateInteractionMode(CCmdUI& ui, int mode);
+  // Whether any target of the frame's routing (the document alone without
+  // a frame) runs the command.
+  bool IsCommandHandled(int id) const;
+  // Makes the view's OpenGL context current, for operations that build or
+  // delete display lists.
+  void MakeViewCurrent();
+  // After Group and Ungroup: the views and panes refresh, the first object
+  // turns the camera to the front, and the counter rises.
+  void AfterObjectsRegrouped();
+  void AddSequenceCommands();
+  CNewAnimationDefinitionDlg* AnimationController() const;
+  // The "Selected Animation:" combo has a selected entry.
+  bool HasSelectedAnimation() const;
+  // The text of the ribbon's "Percentage:" edit.
+  CString PercentText() const;
+
   CScene* m_pScene = nullptr;
   int m_nInteractionMode = 1;
   CTypedPtrArray<CPtrArray, CQor3DAnimation*> m_arrAnimations;
@@ -208,80 +357,7 @@ class CPlorvaneDoc : public CCommandTarget {
   bool m_bInsertAtEnd = true;
   bool m_bPropagatePositionsOn = false;
   bool m_bPropagateRotationsOn = false;
-
- private:
-  // Clears and deletes every animation; no animation is current.
-  void DeleteAnimations();
-  // A new scene in place of the old one, whose objects go with it.
-  void ReplaceScene();
-  void ResetPasteBuffer();
-  void UpdatePanes(CPlorvaneDoc* doc);
-  // The Animation Controller selects its initial-positions column, laying
-  // the sequence columns out anew.
-  void SelectInitialColumn();
-  // Shows the main window minimised and then in its normal state.
-  void BlinkMainWindow();
-  void BindAddCommands();
-  void BindInitialAnimationCommand();
-  // A nested animation object scaled and sized to the box of its animation
-  // ("Initialize", else the first); without animations, or along an axis
-  // without extent, the box is 0.5 wide around the origin.
-  void FitToAnimationBounds(CQor3DObject* object);
-  void BindAnimationCommands();
-  // The Animation Controller on its "Initial Pos" column, its columns laid
-  // out once from the sequence lengths.
-  void RefreshForNewAnimation();
-  // The combo box refilled with the names in list order, item index
-  // selected.
-  void RefillAnimationCombo(int index);
-  // The text of a ribbon edit (or the combo box), empty without it.
-  wxString RibbonText(int id) const;
-  // Creates an object of the type, lets before set it up, and adds it. The
-  // object, or null when the scene makes none of that type.
-  CQor3DObject* AddPrimitive(int typeCode, const std::function<void(CQor3DObject*)>& before = {});
-  void OnAddPresetFilledCylinder();
-  // The import file dialog, in its open or its save form; empty when
-  // cancelled.
-  wxString ChooseImportFile(bool saveForm);
-  // The object the file gives (a document as a nested animation when asked),
-  // not yet added; null when there is none. Why a file could not be read is
-  // shown.
-  CQor3DObject* ImportObject(const wxString& path, bool asDocument);
-  void BindSelectedObjectCommands();
-  void BindSnapCommands();
-  void BindModelCommands();
-  void SnapSelection(int code, bool x, bool y, bool z);
-  bool PropagatesPositions() const;
-  // With Propagate Positions: the object's steps from the selected sequence
-  // on (from the first while the initial positions are selected) become
-  // moves to the values on the chosen axes.
-  void PropagateSnap(CQor3DObject* object, const bool axes[3], const double values[3]);
-  // Writes a snap's values on the axes into the object's initial spot or its
-  // step in the selected sequence (a step that turns or orbits only when
-  // anyKind), and propagates them when asked.
-  void WriteSnap(CQor3DObject* object, const bool axes[3], const double values[3], bool anyKind,
-                 bool propagate);
-  void RefreshAnimationController();
-  void BindUpdateRules();
-  void OnUpdateInteractionMode(CCmdUI& ui, int mode);
-  // Whether any target of the frame's routing (the document alone without
-  // a frame) runs the command.
-  bool IsCommandHandled(int id);
-  // Shows the pane's page of the docked group and activates it.
-  void ShowPane(CDockableDialogWrapper* pane);
-  // Makes the view's OpenGL context current, for operations that build or
-  // delete display lists.
-  void MakeViewCurrent();
-  // After Group and Ungroup: the views and panes refresh, the first object
-  // turns the camera to the front, and the counter rises.
-  void AfterObjectsRegrouped();
-  void AddSequenceCommands();
-  CNewAnimationDefinitionDlg* AnimationController() const;
-  // The "Selected Animation:" combo has a selected entry.
-  bool HasSelectedAnimation() const;
-  // The text of the ribbon's "Percentage:" edit.
-  CString PercentText() const;
-
-  CMainFrame* m_pFrame = nullptr;
+  CDocumentFrame* m_pFrame = nullptr;
   unsigned m_nRecordEdits = 0;
+  bool m_bModified = false;
 };

@@ -6,30 +6,19 @@
 #include <wx/string.h>
 
 #include "CFileChooser.h"
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationObject.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CTextCodec.h"
 #include "CommandIds.h"
 #include "MessageBox.h"
 
 namespace {
-// Type codes of the objects the commands add.
-const int kPyramid = 1;
-const int kSphere = 2;
-const int kCylinder = 3;
-const int kCube = 4;
-const int kConnection = 5;
-const int kFilledCylinder = 11;
-const int kNestedAnimation = 18;
-const int kNestedAnimationExt = 19;
-const int kOutputContainer = 23;
-const int kCone = 25;
-
 // Where a new object is put before it is stood on the floor.
 const float kAddX = 30.0f;
 const float kAddY = 0.5f;
@@ -58,20 +47,20 @@ void SetUnitSize(CQor3DObject* object) {
 }  // namespace
 
 void CPlorvaneDoc::BindAddCommands() {
-  AddCommand(ID_ADD_PYRAMID, [this] { AddPrimitive(kPyramid); });
-  AddCommand(ID_ADD_SPHERE, [this] { AddPrimitive(kSphere); });
-  AddCommand(ID_ADD_CUBE, [this] { AddPrimitive(kCube); });
-  AddCommand(ID_ADD_CYLINDER, [this] { AddPrimitive(kCylinder); });
-  AddCommand(ID_ADD_FILLED_CYLINDER, [this] { AddPrimitive(kFilledCylinder); });
+  AddCommand(ID_ADD_PYRAMID, [this] { AddPrimitive(CQor3DTypeCode::kPyramid); });
+  AddCommand(ID_ADD_SPHERE, [this] { AddPrimitive(CQor3DTypeCode::kSphere); });
+  AddCommand(ID_ADD_CUBE, [this] { AddPrimitive(CQor3DTypeCode::kCube); });
+  AddCommand(ID_ADD_CYLINDER, [this] { AddPrimitive(CQor3DTypeCode::kCylinder); });
+  AddCommand(ID_ADD_FILLED_CYLINDER, [this] { AddPrimitive(CQor3DTypeCode::kFilledCylinder); });
   AddCommand(ID_ADD_CONE, [this] {
     // The cone stands on its Z size; its initial spots keep half its Y size.
-    if (CQor3DObject* cone = AddPrimitive(kCone)) cone->SetPositionY(cone->GetSizeZ() / 2);
+    if (CQor3DObject* cone = AddPrimitive(CQor3DTypeCode::kCone)) cone->SetPositionY(cone->GetSizeZ() / 2);
   });
   AddCommand(ID_ADD_PRESET_FILLED_CYLINDER, [this] { OnAddPresetFilledCylinder(); });
   AddCommand(ID_ADD_CONNECTION, [this] {
-    AddPrimitive(kConnection, [](CQor3DObject* connection) { connection->SetStyleTube(); });
+    AddPrimitive(CQor3DTypeCode::kConnection, [](CQor3DObject* connection) { connection->SetStyleTube(); });
   });
-  AddCommand(ID_ADD_OUTPUT_CONTAINER, [this] { AddPrimitive(kOutputContainer); });
+  AddCommand(ID_ADD_OUTPUT_CONTAINER, [this] { AddPrimitive(CQor3DTypeCode::kOutputContainer); });
   AddCommand(ID_ADD_IMPORT, [this] { OnAddImport(); });
   AddCommand(ID_ADD_IMPORT_PROP, [this] { OnAddImportProportional(); });
   AddCommand(ID_BUTTON_REPLACE_W_IMPORT, [this] { OnReplaceWithImport(); });
@@ -112,7 +101,7 @@ CQor3DObject* CPlorvaneDoc::AddPrimitive(int typeCode, const std::function<void(
 }
 
 void CPlorvaneDoc::OnAddPresetFilledCylinder() {
-  AddPrimitive(kFilledCylinder, [](CQor3DObject* cylinder) {
+  AddPrimitive(CQor3DTypeCode::kFilledCylinder, [](CQor3DObject* cylinder) {
     cylinder->SetSizeZ(0.2f);
     cylinder->SetColor(0, 0, 0.7);
     cylinder->SetSizeX(0.5f);
@@ -122,7 +111,7 @@ void CPlorvaneDoc::OnAddPresetFilledCylinder() {
 }
 
 wxString CPlorvaneDoc::ChooseImportFile(bool saveForm) {
-  return CFileChooser::ChooseFile(m_pFrame, saveForm, kImportFilter);
+  return CFileChooser::ChooseFile(DialogParent(), saveForm, kImportFilter);
 }
 
 CQor3DObject* CPlorvaneDoc::ImportObject(const wxString& path, bool asDocument) {
@@ -130,8 +119,9 @@ CQor3DObject* CPlorvaneDoc::ImportObject(const wxString& path, bool asDocument) 
   m_pScene->CompactObjectList();
   m_pScene->ClearLastImportError();
   const CString file = CTextCodec::ToFilePath(path);
-  CQor3DObject* object =
-      asDocument ? m_pScene->ImportAnimationDocument(file, kNestedAnimation) : m_pScene->ImportFile(file, 0);
+  CQor3DObject* object = asDocument
+                             ? m_pScene->ImportAnimationDocument(file, CQor3DTypeCode::kNestedAnimation)
+                             : m_pScene->ImportFile(file, 0);
   // A model that cannot be read still comes as a cube, and a document that
   // cannot be read as nothing: either way the user learns why.
   CString why = m_pScene->GetLastImportError();
@@ -155,8 +145,7 @@ void CPlorvaneDoc::OnAddImport() {
   // object had when it was added.
   SetUnitSize(object);
   StandOnFloor(object);
-  const int type = object->GetTypeCode();
-  if (type == kNestedAnimation || type == kNestedAnimationExt) {
+  if (CQor3DTypeCode::IsNestedAnimation(object->GetTypeCode())) {
     CPlorvaneView* view = GetView();
     if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(object))
       nested->SetFramesPerSecond(view ? view->GetFrameRate() : CPlorvaneView::kInitialFramesPerSecond);
@@ -188,6 +177,12 @@ void CPlorvaneDoc::OnReplaceWithImport() {
     return;
   }
   CQor3DObject* object = ImportObject(path, CTextCodec::ToFilePath(path).Find(kDocumentExtension) >= 0);
+  // A file that could not be read replaces nothing: the stand-in cube the
+  // import gives for it goes, and the selected object stays where it is.
+  if (object && !m_pScene->GetLastImportError().IsEmpty()) {
+    CScene::DeleteObjectTree(object);
+    object = nullptr;
+  }
   if (!object) return;
   object->SetImmediateMode(false);
   m_pScene->AddObject(object, 0, 0, 0, 0);

@@ -3,17 +3,16 @@
 // box lists the animations' names in list order and selects the current
 // one; every command here keeps it so.
 
-#include <wx/combobox.h>
-#include <wx/textctrl.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "CCLocaleScope.h"
-#include "CMainFrame.h"
+#include "CCommandTable.h"
+#include "CDocumentFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
@@ -23,6 +22,7 @@
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CTextCodec.h"
 #include "CommandIds.h"
@@ -30,7 +30,6 @@
 
 namespace {
 const char* const kNameTaken = "Animation name already exists. Animation names must be unique, ";
-const int kNestedAnimationTypes[] = {18, 19};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -96,8 +95,7 @@ void CPlorvaneDoc::BindAnimationCommands() {
 }
 
 wxString CPlorvaneDoc::RibbonText(int id) const {
-  auto* entry = m_pFrame ? dynamic_cast<wxTextEntry*>(m_pFrame->FindRibbonControl(id)) : nullptr;
-  return entry ? entry->GetValue() : wxString();
+  return m_pFrame ? m_pFrame->GetRibbonText(id) : wxString();
 }
 
 void CPlorvaneDoc::RefreshForNewAnimation() {
@@ -110,23 +108,21 @@ void CPlorvaneDoc::RefreshForNewAnimation() {
 }
 
 void CPlorvaneDoc::RefillAnimationCombo(int index) {
-  wxComboBox* combo = m_pFrame ? m_pFrame->GetAnimationCombo() : nullptr;
-  if (!combo) return;
-  combo->Clear();
+  if (!m_pFrame) return;
+  std::vector<wxString> names;
+  names.reserve(static_cast<size_t>(m_arrAnimations.GetSize()));
   for (int i = 0; i < m_arrAnimations.GetSize(); ++i)
-    combo->Append(CTextCodec::ToWx(m_arrAnimations.GetAt(i)->GetName()));
+    names.push_back(CTextCodec::ToWx(m_arrAnimations.GetAt(i)->GetName()));
   // By index: names that differ only in letter case are different items.
-  if (index >= 0 && index < static_cast<int>(combo->GetCount())) combo->SetSelection(index);
+  m_pFrame->SetAnimationItems(names, index);
 }
 
 void CPlorvaneDoc::OnSelectedAnimationChanged() {
-  wxComboBox* combo = m_pFrame ? m_pFrame->GetAnimationCombo() : nullptr;
-  const int i = combo ? combo->GetSelection() : -1;
+  const int i = m_pFrame ? m_pFrame->GetSelectedAnimationItem() : -1;
   if (i < 0 || i >= m_arrAnimations.GetSize()) return;
   m_pCurrentAnimation = m_arrAnimations.GetAt(i);
   m_nSequenceIndex = -1;
-  if (auto* name = dynamic_cast<wxTextEntry*>(m_pFrame->FindRibbonControl(ID_RENAME_ANIMATION_EDIT)))
-    name->ChangeValue(CTextCodec::ToWx(m_pCurrentAnimation->GetName()));
+  m_pFrame->SetRibbonText(ID_RENAME_ANIMATION_EDIT, CTextCodec::ToWx(m_pCurrentAnimation->GetName()));
   RefreshForNewAnimation();
 }
 
@@ -141,6 +137,7 @@ void CPlorvaneDoc::OnRenameAnimation() {
     }
   }
   m_pCurrentAnimation->SetName(name);
+  NoteRecordsChanged();
   int index = -1;
   for (int i = 0; i < m_arrAnimations.GetSize(); ++i)
     if (m_arrAnimations.GetAt(i) == m_pCurrentAnimation) index = i;
@@ -157,14 +154,13 @@ void CPlorvaneDoc::OnCreateNewAnimation() {
       return;
     }
   }
-  wxComboBox* combo = m_pFrame ? m_pFrame->GetAnimationCombo() : nullptr;
-  if (combo) combo->Append(CTextCodec::ToWx(name));
+  if (m_pFrame) m_pFrame->AppendAnimationItem(CTextCodec::ToWx(name));
   CQor3DAnimation* animation = m_pScene->CreateAnimation();
   animation->SetName(name);
   m_arrAnimations.Add(animation);
+  NoteRecordsChanged();
   m_pCurrentAnimation = animation;
   m_nSequenceIndex = -1;
-  if (combo && combo->GetCount() > 0) combo->SetSelection(static_cast<int>(combo->GetCount()) - 1);
   CQor3DObjectList* objects = m_pScene->GetObjectList();
   for (double i = 0; i < objects->GetSize(); i += 1)
     if (CQor3DObject* object = objects->GetAt(i)) animation->AddObject(object);
@@ -175,8 +171,7 @@ void CPlorvaneDoc::OnCreateNewAnimation() {
 void CPlorvaneDoc::OnUpdateDeleteAnimation(CCmdUI& ui) { ui.Enable(m_arrAnimations.GetSize() > 1); }
 
 void CPlorvaneDoc::OnDeleteAnimation() {
-  wxComboBox* combo = m_pFrame ? m_pFrame->GetAnimationCombo() : nullptr;
-  const int i = combo ? combo->GetSelection() : -1;
+  const int i = m_pFrame ? m_pFrame->GetSelectedAnimationItem() : -1;
   if (i < 0 || i >= m_arrAnimations.GetSize() || m_arrAnimations.GetSize() <= 1) return;
   // The record removed is the one deleted, whatever is current.
   CQor3DAnimation* removed = m_arrAnimations.GetAt(i);
@@ -200,18 +195,16 @@ CString CPlorvaneDoc::CopyAnimationName(const CString& name) {
 }
 
 void CPlorvaneDoc::OnCopyAnimation() {
-  wxComboBox* combo = m_pFrame ? m_pFrame->GetAnimationCombo() : nullptr;
-  const int i = combo ? combo->GetSelection() : -1;
+  const int i = m_pFrame ? m_pFrame->GetSelectedAnimationItem() : -1;
   if (i < 0 || i >= m_arrAnimations.GetSize() || !m_pCurrentAnimation) return;
   CString typed = CTextCodec::FromWx(RibbonText(ID_RENAME_ANIMATION_EDIT));
   if (typed.Trim().IsEmpty()) return;
 
   const CString name = CopyAnimationName(m_arrAnimations.GetAt(i)->GetName());
-  combo->Append(CTextCodec::ToWx(name));
+  m_pFrame->AppendAnimationItem(CTextCodec::ToWx(name));
   CQor3DAnimation* copy = m_pScene->CreateAnimation();
   copy->SetName(name);
   m_arrAnimations.Add(copy);
-  combo->SetSelection(static_cast<int>(combo->GetCount()) - 1);
   RegisterObjectsInAnimations();
 
   CQor3DAnimation* source = m_pCurrentAnimation;
@@ -270,10 +263,11 @@ void CPlorvaneDoc::OnSetFramesPerSecond() {
   CQor3DObjectList* objects = m_pScene->GetObjectList();
   for (double i = 0; i < objects->GetSize(); i += 1) {
     CQor3DObject* object = objects->GetAt(i);
-    if (!object || std::find(std::begin(kNestedAnimationTypes), std::end(kNestedAnimationTypes),
-                             object->GetTypeCode()) == std::end(kNestedAnimationTypes))
-      continue;
-    if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(object)) nested->SetFramesPerSecond(n);
+    if (!object || !CQor3DTypeCode::IsNestedAnimation(object->GetTypeCode())) continue;
+    if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(object)) {
+      nested->SetFramesPerSecond(n);
+      NoteRecordsChanged();
+    }
   }
 }
 
@@ -281,12 +275,11 @@ void CPlorvaneDoc::OnPlayAnimation() {
   const int n = ReadFramesPerSecond(RibbonText(ID_SET_FRAMES_EDIT));
   CPlorvaneView* view = GetView();
   if (!view) return;
-  CRibbonIndex& ribbon = m_pFrame->GetRibbonIndex();
   if (view->IsPlaying()) {
-    ribbon.SetButtonText(ID_PLAY_ANIMATION_BUTTON, "Play Animation");
+    m_pFrame->SetButtonLabel(ID_PLAY_ANIMATION_BUTTON, CCommandTable::LabelOf(ID_PLAY_ANIMATION_BUTTON));
     view->SetPlaying(false);
   } else {
-    ribbon.SetButtonText(ID_PLAY_ANIMATION_BUTTON, "Stop Animation");
+    m_pFrame->SetButtonLabel(ID_PLAY_ANIMATION_BUTTON, "Stop Animation");
     view->SetFrameRate(n);
     view->SetPlaying(true);
   }

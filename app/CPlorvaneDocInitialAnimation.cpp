@@ -1,29 +1,26 @@
 // Command 32849: the Animation Controller's copied cells become a nested
 // animation object, added to the scene like any new object.
 
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DObject.h"
 #include "CQor3DObjectList.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
-
-namespace {
-// No ribbon, menu or key sends it.
-const int kBuildInitialAnimation = 32849;
-const int kNestedAnimationType = 18;
-}  // namespace
+#include "CommandIds.h"
 
 void CPlorvaneDoc::BindInitialAnimationCommand() {
-  AddCommand(kBuildInitialAnimation, [this] { OnBuildInitialAnimation(); });
+  // No ribbon, menu or key sends it.
+  AddCommand(ID_BUILD_INITIAL_ANIMATION, [this] { OnBuildInitialAnimation(); });
 }
 
 void CPlorvaneDoc::OnBuildInitialAnimation() {
   MakeViewCurrent();
   m_pScene->CompactObjectList();
-  CQor3DObject* nested = m_pScene->CreateObject(kNestedAnimationType);
+  CQor3DObject* nested = m_pScene->CreateObject(CQor3DTypeCode::kNestedAnimation);
   if (!nested) return;
   CNewAnimationDefinitionDlg* controller = m_pFrame ? m_pFrame->GetAnimationControllerDlg() : nullptr;
   CQor3DAnimation* animation =

@@ -4,47 +4,42 @@
 // part models, and a reserved id.
 
 #include "CFileChooser.h"
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CObjectDialogFactory.h"
 #include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DObject.h"
 #include "CQor3DRobot2Joint.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CTavrikReplaceObjectDlg.h"
 #include "CTextCodec.h"
+#include "CommandIds.h"
 
 namespace {
 // Both entries show every file.
 const char* const kModelFilter = "3DQorAnimation (*.*)|*.*|All Files (*.*)|*.*||";
-const int kCubeType = 4;
-// Ids without a name of their own: nothing in the user interface sends them.
-const int kLoadObjectModel = 32851;
-const int kReplaceObject = 5330;
-const int kReservedCommand = 32854;
-const int kLoadRobotParts = 32853;
-const int kTwoJointArmType = 10;
 }  // namespace
 
 void CPlorvaneDoc::BindModelCommands() {
-  AddCommand(kLoadObjectModel, [this] { OnLoadObjectModel(); });
-  AddCommand(kReplaceObject, [this] { OnReplaceObject(); });
-  AddCommand(kReservedCommand, [this] { OnReservedCommand(); });
-  AddCommand(kLoadRobotParts, [this] { OnLoadRobotParts(); });
+  AddCommand(ID_LOAD_OBJECT_MODEL, [this] { OnLoadObjectModel(); });
+  AddCommand(ID_REPLACE_OBJECT, [this] { OnReplaceObject(); });
+  AddCommand(ID_RESERVED_COMMAND, [this] { OnReservedCommand(); });
+  AddCommand(ID_LOAD_ROBOT_PARTS, [this] { OnLoadRobotParts(); });
 }
 
 void CPlorvaneDoc::OnLoadObjectModel() {
   m_pScene->SetProportionalImport(true);
   // The chosen name only confirms the command; the model is a fixed cube.
-  if (CFileChooser::ChooseFile(m_pFrame, true, kModelFilter).empty()) return;
+  if (CFileChooser::ChooseFile(DialogParent(), true, kModelFilter).empty()) return;
   MakeViewCurrent();
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   m_pScene->GetSelectedObjects(selected);
-  // Each nested animation object takes a cube of its own as its child, so
-  // that every cube has one owner; one nobody took goes at once.
+  // Each nested animation object takes a cube of its own, which it owns
+  // from then on and deletes with itself; one nobody took goes at once.
   for (int i = 0; i < selected.GetSize(); ++i) {
-    CQor3DObject* cube = m_pScene->CreateObject(kCubeType);
+    CQor3DObject* cube = m_pScene->CreateObject(CQor3DTypeCode::kCube);
     if (!cube) return;
     cube->SetSizeX(1);
     cube->SetSizeY(2);
@@ -64,7 +59,7 @@ void CPlorvaneDoc::OnReplaceObject() {
     }
   }
   MakeViewCurrent();
-  CQor3DObject* cube = m_pScene->CreateObject(kCubeType);
+  CQor3DObject* cube = m_pScene->CreateObject(CQor3DTypeCode::kCube);
   if (!cube) return;
   AddNewObject(cube);
 
@@ -86,7 +81,7 @@ void CPlorvaneDoc::OnReservedCommand() {}
 void CPlorvaneDoc::OnLoadRobotParts() {
   MakeViewCurrent();
   m_pScene->CompactObjectList();
-  CQor3DObject* arm = m_pScene->CreateObject(kTwoJointArmType);
+  CQor3DObject* arm = m_pScene->CreateObject(CQor3DTypeCode::kRobot2Joint);
   if (!arm) return;
   AddNewObject(arm);
   arm->SetStyleLoadedModel();
@@ -94,8 +89,8 @@ void CPlorvaneDoc::OnLoadRobotParts() {
   CString paths[4];
   const char* const titles[4] = {"Load Head", "Load Upper Arm", "Load Lower Arm", "Load Base"};
   for (int i = 0; i < 4; ++i)
-    paths[i] =
-        CTextCodec::ToFilePath(CFileChooser::ChooseFile(m_pFrame, false, kModelFilter, nullptr, titles[i]));
+    paths[i] = CTextCodec::ToFilePath(
+        CFileChooser::ChooseFile(DialogParent(), false, kModelFilter, nullptr, titles[i]));
   MakeViewCurrent();
   if (auto* twoJoint = dynamic_cast<CQor3DRobot2Joint*>(arm))
     twoJoint->LoadRobotParts(paths[0], paths[1], paths[2], paths[3]);

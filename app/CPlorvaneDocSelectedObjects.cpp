@@ -4,13 +4,13 @@
 // drawing to images and the selection export.
 
 #include "CColorChooser.h"
-#include "CDockableDialogWrapper.h"
 #include "CFileChooser.h"
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CTextCodec.h"
 #include "CommandIds.h"
@@ -19,10 +19,7 @@
 namespace {
 
 // The two kinds of imported model keep their own materials and textures.
-bool KeepsOwnTexture(CQor3DObject* object) {
-  const int type = object->GetTypeCode();
-  return type == 9 || type == 16;
-}
+bool KeepsOwnTexture(CQor3DObject* object) { return CQor3DTypeCode::IsVertexSolid(object->GetTypeCode()); }
 
 void SetTextures(CQor3DObject* object, int texture) {
   object->SetTextureId(texture);
@@ -83,8 +80,9 @@ void CPlorvaneDoc::OnChangeColor() {
     // A model's recolouring compiles its display list anew.
     MakeViewCurrent();
     m_pScene->SetSelectedObjectColor(chosen.Red() / 255.0, chosen.Green() / 255.0, chosen.Blue() / 255.0);
+    NoteRecordsChanged();
   }
-  UpdateAllViews();
+  RedrawViews();
 }
 
 void CPlorvaneDoc::OnSetTexture() {
@@ -105,6 +103,7 @@ void CPlorvaneDoc::OnSetTexture() {
   m_pScene->GetSelectedObjects(selected);
   for (int i = 0; i < selected.GetSize(); ++i)
     if (!KeepsOwnTexture(selected.GetAt(i))) SetTextures(selected.GetAt(i), texture);
+  NoteRecordsChanged();
 }
 
 void CPlorvaneDoc::OnRemoveTexture() {
@@ -112,38 +111,51 @@ void CPlorvaneDoc::OnRemoveTexture() {
   m_pScene->GetSelectedObjects(selected);
   for (int i = 0; i < selected.GetSize(); ++i)
     if (!KeepsOwnTexture(selected.GetAt(i))) SetTextures(selected.GetAt(i), -1);
+  NoteRecordsChanged();
 }
 
 // ---- Alignment ----
 
 void CPlorvaneDoc::OnAlignTop() {
   m_pScene->AlignTop();
-  m_nLastAlign = 1;
+  AfterAlign(1);
 }
 
 void CPlorvaneDoc::OnAlignBottom() {
   m_pScene->AlignBottom();
-  m_nLastAlign = 2;
+  AfterAlign(2);
 }
 
 void CPlorvaneDoc::OnAlignLeft() {
   m_pScene->AlignLeft();
-  m_nLastAlign = 3;
+  AfterAlign(3);
 }
 
 void CPlorvaneDoc::OnAlignRight() {
   m_pScene->AlignRight();
-  m_nLastAlign = 4;
+  AfterAlign(4);
 }
 
 void CPlorvaneDoc::OnAlignFront() {
   m_pScene->AlignFront();
-  m_nLastAlign = 5;
+  AfterAlign(5);
 }
 
 void CPlorvaneDoc::OnAlignBack() {
   m_pScene->AlignBack();
-  m_nLastAlign = 6;
+  AfterAlign(6);
+}
+
+void CPlorvaneDoc::AfterAlign(int direction) {
+  m_nLastAlign = direction;
+  // The aligned positions are recorded as a drag records them; nothing is
+  // recorded while the animation plays.
+  CPlorvaneView* view = GetView();
+  if (!m_pCurrentAnimation || (view && view->IsPlaying())) return;
+  CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
+  m_pScene->GetSelectedObjects(selected);
+  for (int i = 0; i < selected.GetSize(); ++i) RecordMovedPosition(selected.GetAt(i), PropagatesPositions());
+  RefreshAnimationController();
 }
 
 void CPlorvaneDoc::OnAlign() {
@@ -174,22 +186,22 @@ void CPlorvaneDoc::OnAlign() {
 
 void CPlorvaneDoc::OnViewLeft() {
   m_pScene->ViewLeft(0);
-  UpdateAllViews();
+  RedrawViews();
 }
 
 void CPlorvaneDoc::OnViewBack() {
   m_pScene->ViewBack(0);
-  UpdateAllViews();
+  RedrawViews();
 }
 
 void CPlorvaneDoc::OnViewRight() {
   m_pScene->ViewRight(0);
-  UpdateAllViews();
+  RedrawViews();
 }
 
 void CPlorvaneDoc::OnViewTop() {
   m_pScene->ViewTop(0);
-  UpdateAllViews();
+  RedrawViews();
 }
 
 // ---- Normals ----
@@ -197,6 +209,7 @@ void CPlorvaneDoc::OnViewTop() {
 void CPlorvaneDoc::OnFlipAllNormals() {
   MakeViewCurrent();
   m_pScene->FlipAllNormals();
+  NoteRecordsChanged();
   m_bLastFlipAll = true;
 }
 
@@ -267,9 +280,7 @@ void CPlorvaneDoc::OnGroupSelection() {
                     MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  for (int i = 0; i < selected.GetSize(); ++i)
-    for (int a = 0; a < m_arrAnimations.GetSize(); ++a)
-      m_arrAnimations.GetAt(a)->RemoveObject(selected.GetAt(i));
+  for (int i = 0; i < selected.GetSize(); ++i) RemoveFromAnimations(selected.GetAt(i));
   m_pScene->AddObject(group, static_cast<float>(group->GetPositionX()),
                       static_cast<float>(group->GetPositionY()), static_cast<float>(group->GetPositionZ()),
                       0);
@@ -290,7 +301,7 @@ void CPlorvaneDoc::OnUngroup() {
   // The groups leave every animation before they go; their children keep
   // living in the scene.
   for (CQor3DObject* group : groups) {
-    for (int a = 0; a < m_arrAnimations.GetSize(); ++a) m_arrAnimations.GetAt(a)->RemoveObject(group);
+    RemoveFromAnimations(group);
     if (m_pScene->GetViewFromObject() == group) m_pScene->SetViewFromObject(nullptr);
     CScene::DeleteObjectTree(group);
   }
@@ -331,16 +342,12 @@ void CPlorvaneDoc::OnInteractionMode(int mode) {
 
 // ---- Panes ----
 
-void CPlorvaneDoc::ShowPane(CDockableDialogWrapper* pane) {
-  if (m_pFrame) m_pFrame->ShowPane(pane);
-}
-
 void CPlorvaneDoc::OnShowObjectDefinition() {
-  if (m_pFrame) ShowPane(m_pFrame->GetObjectDefinitionPane());
+  if (m_pFrame) m_pFrame->ShowObjectDefinitionPane();
 }
 
 void CPlorvaneDoc::OnShowAnimationController() {
-  if (m_pFrame) ShowPane(m_pFrame->GetAnimationControllerPane());
+  if (m_pFrame) m_pFrame->ShowAnimationControllerPane();
 }
 
 // ---- Commands without a ribbon entry, and the export ----

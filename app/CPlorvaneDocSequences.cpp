@@ -1,15 +1,12 @@
 // The document's sequence commands: they reach the Animation Controller,
 // which edits the current animation's sequences.
 
-#include <wx/combobox.h>
-#include <wx/textctrl.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <string>
 
 #include "CCLocaleScope.h"
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
@@ -45,10 +42,8 @@ void CPlorvaneDoc::AddSequenceCommands() {
     OnMoveSequenceRight();
     NoteRecordsChanged();
   });
-  AddCommand(ID_COPY_SEQUENCE_BUTTON, [this] {
-    OnCopySequence();
-    NoteRecordsChanged();
-  });
+  // Copying changes nothing of the document.
+  AddCommand(ID_COPY_SEQUENCE_BUTTON, [this] { OnCopySequence(); });
   AddCommand(ID_PASTE_SEQUENCE_BUTTON, [this] {
     OnPasteSequence();
     NoteRecordsChanged();
@@ -72,15 +67,10 @@ CNewAnimationDefinitionDlg* CPlorvaneDoc::AnimationController() const {
 }
 
 bool CPlorvaneDoc::HasSelectedAnimation() const {
-  wxComboBox* combo = m_pFrame ? m_pFrame->GetAnimationCombo() : nullptr;
-  return combo && combo->GetSelection() >= 0;
+  return m_pFrame && m_pFrame->GetSelectedAnimationItem() >= 0;
 }
 
-CString CPlorvaneDoc::PercentText() const {
-  auto* edit =
-      m_pFrame ? dynamic_cast<wxTextCtrl*>(m_pFrame->FindRibbonControl(ID_SET_PERCENTAGE_EDIT)) : nullptr;
-  return edit ? CTextCodec::FromWx(edit->GetValue()) : CString();
-}
+CString CPlorvaneDoc::PercentText() const { return CTextCodec::FromWx(RibbonText(ID_SET_PERCENTAGE_EDIT)); }
 
 double CPlorvaneDoc::ReadPercent(const CString& text) {
   // Only a decimal number counts: no hexadecimal, no "inf" or "nan".
@@ -183,5 +173,5 @@ void CPlorvaneDoc::OnUpdateMoveSequenceRight(CCmdUI& ui) {
 
 void CPlorvaneDoc::OnUpdatePasteSequence(CCmdUI& ui) {
   CNewAnimationDefinitionDlg* controller = AnimationController();
-  ui.Enable(controller && !controller->m_copiedSpots.empty());
+  ui.Enable(controller && !controller->GetClipboard().IsEmpty());
 }

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
@@ -22,12 +22,6 @@ namespace {
 double RoundToUnit(double v) {
   const double down = std::floor(v);
   return v - down < 0.5 ? down : std::ceil(v);
-}
-
-// The object's step in the sequence, null when the index names none.
-CQor3DAnimationSimulStep* StepIn(CQor3DAnimation* animation, int sequenceIndex, CQor3DObject* object) {
-  if (sequenceIndex < 0 || sequenceIndex >= animation->GetSequenceCount()) return nullptr;
-  return animation->GetSequenceAt(sequenceIndex)->FindStep(object);
 }
 
 // Writes the values on the chosen axes into the step's target.
@@ -94,7 +88,7 @@ bool CPlorvaneDoc::PropagatesPositions() const {
 void CPlorvaneDoc::PropagateSnap(CQor3DObject* object, const bool axes[3], const double values[3]) {
   const int first = m_nSequenceIndex < 0 ? 0 : m_nSequenceIndex;
   for (int i = first; i < m_pCurrentAnimation->GetSequenceCount(); ++i) {
-    CQor3DAnimationSimulStep* step = m_pCurrentAnimation->GetSequenceAt(i)->FindStep(object);
+    CQor3DAnimationSimulStep* step = FindStep(i, object);
     if (!step) continue;
     step->SetKind(CQor3DAnimationSimulStep::kMove);
     SetStepTarget(step, axes, values);
@@ -103,13 +97,12 @@ void CPlorvaneDoc::PropagateSnap(CQor3DObject* object, const bool axes[3], const
 
 void CPlorvaneDoc::WriteSnap(CQor3DObject* object, const bool axes[3], const double values[3], bool anyKind,
                              bool propagate) {
-  if (m_nSequenceIndex < 0) {
-    if (CQor3DAnimationInitialSpot* spot = m_pCurrentAnimation->FindSpot(object)) {
-      if (axes[0]) spot->m_x = values[0];
-      if (axes[1]) spot->m_y = values[1];
-      if (axes[2]) spot->m_z = values[2];
-    }
-  } else if (CQor3DAnimationSimulStep* step = StepIn(m_pCurrentAnimation, m_nSequenceIndex, object)) {
+  const EditTarget target = GetEditTarget(object);
+  if (CQor3DAnimationInitialSpot* spot = target.spot) {
+    if (axes[0]) spot->m_x = values[0];
+    if (axes[1]) spot->m_y = values[1];
+    if (axes[2]) spot->m_z = values[2];
+  } else if (CQor3DAnimationSimulStep* step = target.step) {
     if (anyKind || step->GetKind() == CQor3DAnimationSimulStep::kMove) SetStepTarget(step, axes, values);
   }
   if (propagate) PropagateSnap(object, axes, values);
@@ -124,7 +117,7 @@ void CPlorvaneDoc::SnapSelection(int code, bool x, bool y, bool z) {
     m_pScene->GetSelectedObjects(selected);
     for (int i = 0; i < selected.GetSize(); ++i) {
       CQor3DObject* object = selected.GetAt(i);
-      double values[3] = {object->GetPositionX(), object->GetPositionY(), object->GetPositionZ()};
+      double values[3] = {object->GetPositionX(), object->GetSettablePositionY(), object->GetPositionZ()};
       for (double& v : values) v = RoundToUnit(v);
       // The object keeps X and Z on the floor's square itself.
       if (x) object->SetPositionX(values[0]);

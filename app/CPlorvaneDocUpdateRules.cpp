@@ -1,17 +1,18 @@
 // The enabling and check rules of the document's commands, asked by the
 // frame's update pass for every ribbon element and menu item.
 
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CommandIds.h"
 
 namespace {
 
-// Commands that are enabled whatever the document holds. Three have no name
-// of their own: 5304 (no handler, in no ribbon or menu), 5330 and 32854.
+// Commands that are enabled whatever the document holds. 5304 has no name:
+// no handler and no ribbon or menu entry.
 const int kAlwaysEnabled[] = {ID_ADD_PYRAMID,
                               ID_ADD_SPHERE,
                               ID_ADD_CUBE,
@@ -47,8 +48,8 @@ const int kAlwaysEnabled[] = {ID_ADD_PYRAMID,
                               ID_ALIGN_BACK,
                               ID_FLIP_NORMALS_ALL,
                               ID_FLIP_NORMALS_SOME,
-                              5330,
-                              32854,
+                              ID_REPLACE_OBJECT,
+                              ID_RESERVED_COMMAND,
                               ID_SHOW_MATRIX_BOX,
                               ID_ADD_OUTPUT_CONTAINER};
 
@@ -66,25 +67,14 @@ const int kNeedSelection[] = {ID_BUTTON_REPLACE_W_IMPORT,
                               ID_SNAP_XYZ};
 
 // The primitives and the group, whose faces take a texture of the table.
-bool TakesTexture(int type) {
-  return type == 0 || type == 1 || type == 4 || type == 2 || type == 3 || type == 11 || type == 25;
-}
+bool TakesTexture(int type) { return type == CQor3DTypeCode::kGroup || CQor3DTypeCode::IsPrimitive(type); }
 
 // Groups and the kinds the OBJ export cannot write.
 bool RefusedByExport(CQor3DObject* object) {
   if (object->IsGroup()) return true;
-  switch (object->GetTypeCode()) {
-    case 0:
-    case 2:
-    case 3:
-    case 11:
-    case 18:
-    case 19:
-    case 25:
-      return true;
-    default:
-      return false;
-  }
+  const int type = object->GetTypeCode();
+  return type == CQor3DTypeCode::kGroup || CQor3DTypeCode::IsQuadric(type) ||
+         CQor3DTypeCode::IsNestedAnimation(type);
 }
 
 }  // namespace
@@ -117,11 +107,8 @@ void CPlorvaneDoc::BindUpdateRules() {
   AddUpdate(ID_INTERACTION_MODE_6, rule(&CPlorvaneDoc::OnUpdateInteractionMode6));
 }
 
-bool CPlorvaneDoc::IsCommandHandled(int id) {
-  if (!m_pFrame) return HasCommand(id);
-  for (CCommandTarget* target : m_pFrame->GetRouter().GetTargets())
-    if (target && target->HasCommand(id)) return true;
-  return false;
+bool CPlorvaneDoc::IsCommandHandled(int id) const {
+  return m_pFrame ? m_pFrame->IsCommandHandled(id) : HasCommand(id);
 }
 
 void CPlorvaneDoc::OnUpdateAlwaysEnabled(CCmdUI& ui) { ui.Enable(true); }
@@ -135,7 +122,7 @@ void CPlorvaneDoc::OnUpdateTextureCommands(CCmdUI& ui) {
 
 void CPlorvaneDoc::OnUpdateFlipNormals(CCmdUI& ui) {
   CQor3DObject* selected = m_pScene->GetSelectedObject();
-  ui.Enable(selected && selected->GetTypeCode() == 16);
+  ui.Enable(selected && selected->GetTypeCode() == CQor3DTypeCode::kVertexSolid);
 }
 
 void CPlorvaneDoc::OnUpdateExportSelection(CCmdUI& ui) {

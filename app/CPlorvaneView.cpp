@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"
@@ -13,12 +13,12 @@
 #include "CQor3DAnimationPlayer.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CommandIds.h"
 #include "MessageBox.h"
 
 namespace {
-const int kNestedAnimationType = 18;
 
 wxGLAttributes PixelFormat() {
   wxGLAttributes attributes;
@@ -143,7 +143,7 @@ void CPlorvaneView::OnTimer(wxTimerEvent& /*event*/) {
 }
 
 void CPlorvaneView::OnUpdate() {
-  CMainFrame* frame = m_pDoc ? m_pDoc->GetFrame() : nullptr;
+  CDocumentFrame* frame = m_pDoc ? m_pDoc->GetFrame() : nullptr;
   if (frame && frame->GetAnimationControllerDlg()) frame->GetAnimationControllerDlg()->RefreshGrid();
   Render();
 }
@@ -184,14 +184,14 @@ void CPlorvaneView::Render() {
 }
 
 void CPlorvaneView::PlayFrame() {
-  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
+  CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
   if (!animation) return;
   PlayerFor(*animation).Evaluate(m_dTime);
   double start = 0, end = 0, fraction = 0;
   int index = 0;
   animation->FindSequence(m_dTime, start, end, index, fraction);
   DriveNestedObjects(index, fraction);
-  CMainFrame* frame = m_pDoc->GetFrame();
+  CDocumentFrame* frame = m_pDoc->GetFrame();
   if (frame && frame->GetAnimationControllerDlg())
     frame->GetAnimationControllerDlg()->UpdateTimeline(m_dTime * 1000, index);
 }
@@ -209,7 +209,7 @@ CQor3DAnimationPlayer& CPlorvaneView::PlayerFor(const CQor3DAnimation& animation
 }
 
 void CPlorvaneView::DriveNestedObjects(int sequenceIndex, double fraction) {
-  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
+  CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
   const double p = m_dTime;
   const double step = TimeStep();
   CQor3DAnimationSequence* sequence =
@@ -217,7 +217,7 @@ void CPlorvaneView::DriveNestedObjects(int sequenceIndex, double fraction) {
   for (int s = 0; s < animation->GetSpotCount(); ++s) {
     CQor3DAnimationInitialSpot* spot = animation->GetSpotAt(s);
     CQor3DObject* object = spot ? spot->GetObject() : nullptr;
-    if (!object || object->GetTypeCode() != kNestedAnimationType) continue;
+    if (!object || object->GetTypeCode() != CQor3DTypeCode::kNestedAnimation) continue;
     auto* nested = dynamic_cast<CQor3DAnimationObject*>(object);
     if (!nested) continue;
     CString name;
@@ -256,12 +256,13 @@ void CPlorvaneView::DriveNestedObjects(int sequenceIndex, double fraction) {
 
 void CPlorvaneView::ResetNestedObjects() {
   CQor3DObjectList* objects = m_pDoc->GetScene()->GetObjectList();
-  // Integer frames per pass as the idle speed: 1 at one frame, 0 at more;
-  // 0 also for a rate of 0 or less.
-  const double speed = m_nFramesPerSecond > 0 ? static_cast<double>(1 / m_nFramesPerSecond) : 0.0;
+  // The idle speed is the whole passes one frame makes: 1 at one frame per
+  // pass, none at more (not the fraction a frame plays, which only Play
+  // hands out); none either for a rate of 0 or less.
+  const double speed = m_nFramesPerSecond == 1 ? 1.0 : 0.0;
   for (double i = 0; i < objects->GetSize(); i += 1) {
     CQor3DObject* object = objects->GetAt(i);
-    if (!object || object->GetTypeCode() != kNestedAnimationType) continue;
+    if (!object || object->GetTypeCode() != CQor3DTypeCode::kNestedAnimation) continue;
     object->SetPlayback(speed, false, true, 0.0, 1.0);
     if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(object)) nested->ResetAnimationStates();
   }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "CDefinedObjectsDlg.h"
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
@@ -55,12 +55,6 @@ struct KeyAxis {
 const KeyAxis kKeyAxes[] = {
     {VK_UP, 2, -1}, {VK_DOWN, 2, +1}, {VK_LEFT, 0, -1}, {VK_RIGHT, 0, +1}, {VK_X, 1, +1}, {VK_Z, 1, -1},
 };
-
-CQor3DAnimationSimulStep* StepIn(CQor3DAnimation* animation, int sequence, CQor3DObject* object) {
-  if (sequence < 0 || sequence >= animation->GetSequenceCount()) return nullptr;
-  CQor3DAnimationSequence* found = animation->GetSequenceAt(sequence);
-  return found ? found->FindStep(object) : nullptr;
-}
 
 void TurnObject(CQor3DObject* object, int axis, double degrees) {
   const float angle = static_cast<float>(degrees);
@@ -113,7 +107,9 @@ double& SpotSize(CQor3DAnimationInitialSpot* spot, int axis) {
 }
 
 double PositionOf(CQor3DObject* object, int axis) {
-  return axis == 0 ? object->GetPositionX() : axis == 1 ? object->GetPositionY() : object->GetPositionZ();
+  return axis == 0   ? object->GetPositionX()
+         : axis == 1 ? object->GetSettablePositionY()
+                     : object->GetPositionZ();
 }
 
 void SetObjectPosition(CQor3DObject* object, int axis, double value) {
@@ -212,7 +208,7 @@ int CPlorvaneView::VirtualKeyOf(int keyCode) {
 
 void CPlorvaneView::SetCtrlDown(bool down) {
   m_pDoc->GetScene()->SetMultiSelect(down);
-  CMainFrame* frame = m_pDoc->GetFrame();
+  CDocumentFrame* frame = m_pDoc->GetFrame();
   if (CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr)
     controller->m_bCtrlDown = down;
   m_bCtrlDown = down;
@@ -247,7 +243,7 @@ void CPlorvaneView::OnKeyDown(wxKeyEvent& event) {
     case VK_X:
     case VK_Z: {
       NudgeSelection(key);
-      CMainFrame* frame = m_pDoc->GetFrame();
+      CDocumentFrame* frame = m_pDoc->GetFrame();
       if (CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr)
         controller->RebuildGrid();
       break;
@@ -289,7 +285,7 @@ void CPlorvaneView::OnKillFocus(wxFocusEvent& event) {
 }
 
 void CPlorvaneView::NudgeSelection(int key) {
-  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
+  CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
   if (!animation) {
     AfxMessageBox(kSelectAnimationFirst);
     return;
@@ -300,14 +296,15 @@ void CPlorvaneView::NudgeSelection(int key) {
                                     [key](const KeyAxis& entry) { return entry.key == key; });
   if (row == std::end(kKeyAxes)) return;
   const int axis = row->axis;
-  const int sequence = m_pDoc->m_nSequenceIndex;
+  const int sequence = m_pDoc->GetSequenceIndex();
   ObjectArray selected;
   SelectedObjects(selected);
   const LaterSteps later(animation, m_bPropagatePositions || m_bPropagateRotations ? sequence : INT_MAX);
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected.GetAt(i);
-    CQor3DAnimationInitialSpot* spot = sequence < 0 ? animation->FindSpot(object) : nullptr;
-    CQor3DAnimationSimulStep* step = StepIn(animation, sequence, object);
+    const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
+    CQor3DAnimationInitialSpot* spot = target.spot;
+    CQor3DAnimationSimulStep* step = target.step;
     if (m_bCtrlDown) {
       const double degrees = row->sign * kTurnStep;
       TurnObject(object, axis, degrees);
@@ -319,7 +316,7 @@ void CPlorvaneView::NudgeSelection(int key) {
       if (row->sign < 0 && size <= 0) size = 0;
       SetObjectSize(object, axis, static_cast<float>(size));
       // The size lives in the object's own initial spot, whatever is edited.
-      if (CQor3DAnimationInitialSpot* own = animation->FindSpot(object)) SpotSize(own, axis) = size;
+      if (CQor3DAnimationInitialSpot* own = m_pDoc->FindSpot(object)) SpotSize(own, axis) = size;
     }
     if (!m_bCtrlDown && !m_bShiftDown) {
       const double delta = row->sign * kMoveStep;
@@ -333,7 +330,7 @@ void CPlorvaneView::NudgeSelection(int key) {
     // positions); the keys write the object's angles as the steps' turns.
     if (m_bPropagatePositions)
       later.ForEach(object, [object](CQor3DAnimationSimulStep* step) {
-        step->SetX(object->GetPositionX()).SetY(object->GetPositionY()).SetZ(object->GetPositionZ());
+        step->SetX(object->GetPositionX()).SetY(object->GetSettablePositionY()).SetZ(object->GetPositionZ());
       });
     if (m_bPropagateRotations)
       later.ForEach(object, [object](CQor3DAnimationSimulStep* step) {
@@ -355,12 +352,11 @@ void CPlorvaneView::DeleteSelection() {
     return;
   MakeCurrent();
   CScene* scene = m_pDoc->GetScene();
-  CMainFrame* frame = m_pDoc->GetFrame();
+  CDocumentFrame* frame = m_pDoc->GetFrame();
   CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr;
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected.GetAt(i);
-    for (int a = 0; a < m_pDoc->m_arrAnimations.GetSize(); ++a)
-      m_pDoc->m_arrAnimations.GetAt(a)->RemoveObject(object);
+    m_pDoc->RemoveFromAnimations(object);
     scene->DeleteObject(object);
     if (controller) controller->m_nSelectedRow -= 1;
   }
@@ -370,13 +366,12 @@ void CPlorvaneView::DeleteSelection() {
 }
 
 void CPlorvaneView::TurnSelectionY(double degrees) {
-  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
+  CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
   if (!animation) {
     AfxMessageBox(kSelectAnimationFirst);
     return;
   }
   if (!m_pDoc->GetScene()->GetSelectedObject()) return;
-  const int sequence = m_pDoc->m_nSequenceIndex;
   ObjectArray selected;
   SelectedObjects(selected);
   for (int i = 0; i < selected.GetSize(); ++i) {
@@ -384,10 +379,17 @@ void CPlorvaneView::TurnSelectionY(double degrees) {
     // Whether the object adds the angle or takes it is the object's
     // rotation setter's choice.
     object->SetRotationY(static_cast<float>(degrees));
-    if (CQor3DAnimationSimulStep* step = StepIn(animation, sequence, object))
-      step->SetRotationY(step->GetRotationY() + degrees);
-    else if (CQor3DAnimationInitialSpot* spot = sequence < 0 ? animation->FindSpot(object) : nullptr)
-      spot->m_rotY = object->GetRotationAngleY();
+    // In matrix mode the object keeps the angle last given, not the sum its
+    // matrix turned through: the record adds the turn to the angle it held,
+    // so that it holds the angle the object now shows.
+    const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
+    if (target.step) {
+      target.step->SetRotationY(target.step->GetRotationY() + degrees);
+    } else if (CQor3DAnimationInitialSpot* spot = target.spot) {
+      spot->m_rotY = object->IsMatrixMode() ? spot->m_rotY + degrees : object->GetRotationAngleY();
+      spot->m_hasMatrix = true;
+      std::copy(object->GetMatrix(), object->GetMatrix() + 16, spot->m_matrix);
+    }
   }
   RefreshAfterEdit();
   Refresh(false);

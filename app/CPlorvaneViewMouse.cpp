@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "CDefinedObjectsDlg.h"
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CQor3DAnimation.h"
@@ -35,11 +35,6 @@ const int kLastRestoredMode = 9;
 const double kWheelStep = 0.2;
 const double kWheelCameraStep = 0.5;
 const double kMoveScale = 10.0;
-
-CQor3DAnimationSimulStep* StepOf(CQor3DAnimation* animation, int sequence, CQor3DObject* object) {
-  CQor3DAnimationSequence* found = animation->GetSequenceAt(sequence);
-  return found ? found->FindStep(object) : nullptr;
-}
 
 void ClearAxisHandles(CQor3DObject* object) {
   object->SetAxisHandleActiveX(false);
@@ -113,20 +108,13 @@ void CPlorvaneView::SelectedObjects(ObjectArray& selected) const {
 }
 
 void CPlorvaneView::PropagatePosition(CQor3DObject* object, int fromSequence) {
-  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
-  for (int s = std::max(0, fromSequence); s < animation->GetSequenceCount(); ++s) {
-    if (CQor3DAnimationSimulStep* step = StepOf(animation, s, object)) {
-      step->SetX(object->GetPositionX());
-      step->SetY(object->GetPositionY());
-      step->SetZ(object->GetPositionZ());
-    }
-  }
+  m_pDoc->PropagatePosition(object, fromSequence);
 }
 
 void CPlorvaneView::PropagateRotation(CQor3DObject* object, const double* matrix, int fromSequence) {
-  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
+  CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
   for (int s = std::max(0, fromSequence); s < animation->GetSequenceCount(); ++s) {
-    if (CQor3DAnimationSimulStep* step = StepOf(animation, s, object)) {
+    if (CQor3DAnimationSimulStep* step = m_pDoc->FindStep(s, object)) {
       step->SetRotationX(0);
       step->SetRotationY(0);
       step->SetRotationZ(0);
@@ -136,13 +124,13 @@ void CPlorvaneView::PropagateRotation(CQor3DObject* object, const double* matrix
 }
 
 void CPlorvaneView::EnableDeleteButton(bool on) {
-  CMainFrame* frame = m_pDoc->GetFrame();
+  CDocumentFrame* frame = m_pDoc->GetFrame();
   CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr;
   if (objects) objects->EnableDelete(on);
 }
 
 void CPlorvaneView::SyncObjectList() {
-  CMainFrame* frame = m_pDoc->GetFrame();
+  CDocumentFrame* frame = m_pDoc->GetFrame();
   if (CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr)
     objects->SyncSelectionFromScene();
 }
@@ -194,33 +182,14 @@ void CPlorvaneView::OnLButtonUp(wxMouseEvent& event) {
   scene->SetRightButtonDown(FALSE);
   ObjectArray selected;
   SelectedObjects(selected);
-  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
-  const int sequence = m_pDoc->m_nSequenceIndex;
+  CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
   if (animation && !m_bPlaying && scene->GetSelectedObject()) {
     for (int i = 0; i < selected.GetSize(); ++i) {
       CQor3DObject* object = selected.GetAt(i);
-      if (sequence < 0) {
-        if (CQor3DAnimationInitialSpot* spot = animation->FindSpot(object)) {
-          spot->m_x = object->GetPositionX();
-          spot->m_y = object->GetPositionY();
-          spot->m_z = object->GetPositionZ();
-          CopyMatrix(spot->m_matrix, object->GetMatrix());
-        }
-        if (m_bPropagatePositions) PropagatePosition(object, 0);
-      } else {
-        // A step that turns about a pivot keeps its pivot; propagation
-        // still writes every step from here on.
-        CQor3DAnimationSimulStep* step = StepOf(animation, sequence, object);
-        if (step && step->GetKind() == CQor3DAnimationSimulStep::kMove) {
-          step->SetX(object->GetPositionX());
-          step->SetY(object->GetPositionY());
-          step->SetZ(object->GetPositionZ());
-        }
-        if (m_bPropagatePositions) PropagatePosition(object, sequence);
-      }
+      m_pDoc->RecordMovedPosition(object, m_bPropagatePositions);
       ClearHandles(object);
       // A resize is the object's size in every sequence.
-      if (CQor3DAnimationInitialSpot* spot = animation->FindSpot(object)) {
+      if (CQor3DAnimationInitialSpot* spot = m_pDoc->FindSpot(object)) {
         spot->m_sizeX = object->GetSizeX();
         spot->m_sizeY = object->GetSizeY();
         spot->m_sizeZ = object->GetSizeZ();
@@ -236,7 +205,8 @@ void CPlorvaneView::OnLButtonUp(wxMouseEvent& event) {
   scene->ClearHandleFlags();
   Refresh(false);
   Release();
-  m_pDoc->UpdateAllViews();
+  // What the button wrote has been counted where it was written.
+  m_pDoc->RedrawViews();
   SetFocus();
 }
 
@@ -260,8 +230,8 @@ void CPlorvaneView::OnRButtonUp(wxMouseEvent& event) {
   if (m_bGLReady && MakeCurrent()) SceneClick(cursor, false, false);
   ObjectArray selected;
   SelectedObjects(selected);
-  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
-  const int sequence = m_pDoc->m_nSequenceIndex;
+  CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
+  const int sequence = m_pDoc->GetSequenceIndex();
   if (animation) {
     for (int i = 0; i < selected.GetSize(); ++i) {
       CQor3DObject* object = selected.GetAt(i);
@@ -270,15 +240,16 @@ void CPlorvaneView::OnRButtonUp(wxMouseEvent& event) {
                               object->IsAxisHandleActiveZ()};
       double matrix[16];
       CopyMatrix(matrix, object->GetMatrix());
+      const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
       if (sequence >= 0) {
-        CQor3DAnimationSimulStep* step = StepOf(animation, sequence, object);
+        CQor3DAnimationSimulStep* step = target.step;
         object->SetMatrixMode(false);
         for (int axis = 0; axis < 3; ++axis) {
           if (!active[axis]) continue;
           // The step turns by what the earlier sequences have not turned.
           double before = 0;
           for (int s = 0; s < sequence; ++s) {
-            if (CQor3DAnimationSimulStep* earlier = StepOf(animation, s, object))
+            if (CQor3DAnimationSimulStep* earlier = m_pDoc->FindStep(s, object))
               before += axis == 0   ? earlier->GetRotationX()
                         : axis == 1 ? earlier->GetRotationY()
                                     : earlier->GetRotationZ();
@@ -297,7 +268,7 @@ void CPlorvaneView::OnRButtonUp(wxMouseEvent& event) {
         if (step) step->SetMatrix(matrix);
         object->SetMatrixMode(true);
       } else {
-        if (CQor3DAnimationInitialSpot* spot = animation->FindSpot(object)) {
+        if (CQor3DAnimationInitialSpot* spot = target.spot) {
           if (active[0]) spot->m_rotX = angles[0];
           if (active[1]) spot->m_rotY = angles[1];
           if (active[2]) spot->m_rotZ = angles[2];
@@ -314,7 +285,7 @@ void CPlorvaneView::OnRButtonUp(wxMouseEvent& event) {
   Refresh(false);
   Release();
   SetFocus();
-  m_pDoc->UpdateAllViews();
+  m_pDoc->RedrawViews();
   // Not skipped: a right click opens no context menu.
 }
 
@@ -326,20 +297,16 @@ void CPlorvaneView::OnMouseWheel(wxMouseEvent& event) {
   const bool towardsUser = event.GetWheelRotation() < 0;
   ObjectArray selected;
   SelectedObjects(selected);
-  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
-  const int sequence = m_pDoc->m_nSequenceIndex;
+  CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
+  const int sequence = m_pDoc->GetSequenceIndex();
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected.GetAt(i);
-    object->SetPositionY(object->GetPositionY() + (towardsUser ? kWheelStep : -kWheelStep));
+    object->SetPositionY(object->GetSettablePositionY() + (towardsUser ? kWheelStep : -kWheelStep));
     if (!animation) continue;
-    if (sequence < 0) {
-      if (CQor3DAnimationInitialSpot* spot = animation->FindSpot(object)) spot->m_y = object->GetPositionY();
-      if (m_bPropagatePositions) PropagatePosition(object, 0);
-    } else {
-      if (CQor3DAnimationSimulStep* step = StepOf(animation, sequence, object))
-        step->SetY(object->GetPositionY());
-      if (m_bPropagatePositions) PropagatePosition(object, sequence);
-    }
+    const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
+    if (target.spot) target.spot->m_y = object->GetSettablePositionY();
+    if (target.step) target.step->SetY(object->GetSettablePositionY());
+    if (m_bPropagatePositions) PropagatePosition(object, sequence < 0 ? 0 : sequence);
     RefreshAfterEdit();
     ClearHandles(object);
   }
@@ -361,11 +328,11 @@ void CPlorvaneView::OnLButtonDblClk(wxMouseEvent& event) {
   if (!scene->GetSelectedObject()) {
     scene->DeselectAll();
   } else {
-    CMainFrame* frame = m_pDoc->GetFrame();
+    CDocumentFrame* frame = m_pDoc->GetFrame();
     CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr;
-    CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
+    CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
     if (objects && objects->SelectAndEdit(m_pDoc) && animation) {
-      const int from = m_pDoc->m_nSequenceIndex < 0 ? 0 : m_pDoc->m_nSequenceIndex + 1;
+      const int from = m_pDoc->GetSequenceIndex() < 0 ? 0 : m_pDoc->GetSequenceIndex() + 1;
       ObjectArray selected;
       SelectedObjects(selected);
       for (int i = 0; i < selected.GetSize(); ++i) {
@@ -383,7 +350,7 @@ void CPlorvaneView::OnLButtonDblClk(wxMouseEvent& event) {
 void CPlorvaneView::OnContextMenu(wxContextMenuEvent& event) {
   std::unique_ptr<wxMenu> menu(wxXmlResource::Get()->LoadMenu(wxString::Format("menu_%d", kContextMenu)));
   if (!menu) return;
-  CMainFrame* frame = m_pDoc->GetFrame();
+  CDocumentFrame* frame = m_pDoc->GetFrame();
   if (frame) frame->UpdateMenu(menu.get());
   // From the keyboard the event has no point: the menu opens at the cursor.
   const wxPoint at =
@@ -392,7 +359,8 @@ void CPlorvaneView::OnContextMenu(wxContextMenuEvent& event) {
 }
 
 void CPlorvaneView::RefreshAfterEdit() {
-  CQor3DAnimation* animation = m_pDoc->m_pCurrentAnimation;
+  m_pDoc->NoteRecordsChanged();
+  CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
   if (!animation) {
     AfxMessageBox(
         "No object selected. Please select an animation sequence first, then select the object needed");
@@ -402,13 +370,13 @@ void CPlorvaneView::RefreshAfterEdit() {
     AfxMessageBox("Can't snap to position when animation is playing");
     return;
   }
-  const int sequence = m_pDoc->m_nSequenceIndex;
+  const int sequence = m_pDoc->GetSequenceIndex();
   if (sequence < 0) return;
   ObjectArray selected;
   SelectedObjects(selected);
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected.GetAt(i);
-    CQor3DAnimationSimulStep* step = StepOf(animation, sequence, object);
+    CQor3DAnimationSimulStep* step = m_pDoc->FindStep(sequence, object);
     if (step && (step->GetKind() == CQor3DAnimationSimulStep::kRotateAbout ||
                  step->GetKind() == CQor3DAnimationSimulStep::kOrbit))
       step->SetMatrix(object->GetMatrix());

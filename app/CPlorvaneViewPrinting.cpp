@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "CMainFrame.h"
+#include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CViewPrintout.h"
@@ -20,8 +20,9 @@ const char* const kPrintTitle = "Dromlet";
 CViewPrintout* CPlorvaneView::MakePrintout() { return new CViewPrintout(ReadPicture(), kPrintTitle); }
 
 wxWindow* CPlorvaneView::PrintParent() const {
-  CMainFrame* frame = m_pDoc ? m_pDoc->GetFrame() : nullptr;
-  return frame ? static_cast<wxWindow*>(frame) : const_cast<CPlorvaneView*>(this);
+  CDocumentFrame* frame = m_pDoc ? m_pDoc->GetFrame() : nullptr;
+  wxWindow* parent = frame ? frame->GetDialogParent() : nullptr;
+  return parent ? parent : const_cast<CPlorvaneView*>(this);
 }
 
 bool CPlorvaneView::Print(bool showDialog) {

@@ -4,6 +4,8 @@
 
 #include <wx/string.h>
 
+class wxMenu;
+
 class CResources {
  public:
   // Loads the XRC files and installs the icon provider, once; false when a
@@ -14,4 +16,10 @@ class CResources {
   static wxString Folder();
   // An icon's SVG file, by its name without extension.
   static wxString IconPath(const wxString& name);
+  // Whether the ribbon's button of the command is a split button with a
+  // drop-down menu.
+  static bool HasDropDownMenu(int command);
+  // A new drop-down menu of the ribbon's split button of the command; null
+  // when the button has none.
+  static wxMenu* LoadDropDownMenu(int command);
 };

@@ -5,25 +5,11 @@
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/textctrl.h>
-#include <wx/xrc/xmlres.h>
 
 #include <memory>
 
-#include "CCommandIdMap.h"
-#include "CommandIds.h"
-
-const std::map<int, const char*>& CRibbonIndex::ControlNames() {
-  static const std::map<int, const char*> names = {
-      {ID_PROPOGATE_POSITIONS_CHECK, "ID_PROPOGATE_POSITIONS_CHECK"},
-      {ID_PRESERVE_ROTATION, "ID_PRESERVE_ROTATION"},
-      {ID_LABELS, "ID_LABELS"},
-      {ID_SELECTED_ANIMATION_COMBO, "ID_SELECTED_ANIMATION_COMBO"},
-      {ID_RENAME_ANIMATION_EDIT, "ID_RENAME_ANIMATION_EDIT"},
-      {ID_SET_FRAMES_EDIT, "ID_SET_FRAMES_EDIT"},
-      {ID_SET_PERCENTAGE_EDIT, "ID_SET_PERCENTAGE_EDIT"},
-  };
-  return names;
-}
+#include "CCommandTable.h"
+#include "CResources.h"
 
 namespace {
 // The commands of the menu's entries, those of submenus included.
@@ -33,7 +19,7 @@ void CollectEntries(const wxMenu* menu, std::vector<int>& entries) {
     if (item->IsSubMenu())
       CollectEntries(item->GetSubMenu(), entries);
     else
-      entries.push_back(CCommandIdMap::ToCommand(item->GetId()));
+      entries.push_back(CCommandTable::CommandOf(item->GetId()));
   }
 }
 
@@ -56,23 +42,24 @@ void CRibbonIndex::Build(wxRibbonBar* ribbon) {
   CollectButtonBars(ribbon, bars);
   for (wxRibbonButtonBar* bar : bars) {
     for (size_t i = 0; i < bar->GetButtonCount(); ++i) {
-      const int id = bar->GetItemId(bar->GetItem(i));
-      if (m_buttons.emplace(id, bar).second) m_order.push_back(id);
+      const int itemId = bar->GetItemId(bar->GetItem(i));
+      const int id = CCommandTable::CommandOf(itemId);
+      if (m_buttons.emplace(id, Button{bar, itemId}).second) m_order.push_back(id);
     }
   }
-  wxXmlResource* resources = wxXmlResource::Get();
-  for (int id : m_order) {
-    const wxString name = DropDownMenuName(id);
-    if (!resources->GetResourceNode(name)) continue;
-    std::unique_ptr<wxMenu> menu(resources->LoadMenu(name));
+  for (const auto& [id, button] : m_buttons) {
+    if (!CResources::HasDropDownMenu(id)) continue;
+    std::unique_ptr<wxMenu> menu(CResources::LoadDropDownMenu(id));
     if (menu) CollectEntries(menu.get(), m_dropDownEntries[id]);
   }
-  for (const auto& [id, name] : ControlNames()) {
-    wxWindow* control = ribbon->FindWindow(XRCID(name));
-    if (!control) continue;
-    m_controls[id] = control;
-    m_commandOfWindow[control->GetId()] = id;
-    m_order.push_back(id);
+  // The check boxes, the combo box and the edits: every command's window
+  // that is no part of the ribbon's own.
+  for (const CCommandTable::Entry& entry : CCommandTable::Entries()) {
+    wxWindow* control = ribbon->FindWindow(CCommandTable::ResourceId(entry.id));
+    if (!control || control == ribbon || dynamic_cast<wxRibbonButtonBar*>(control)) continue;
+    m_controls[entry.id] = control;
+    m_commandOfWindow[control->GetId()] = entry.id;
+    m_order.push_back(entry.id);
   }
 }
 
@@ -80,7 +67,7 @@ std::vector<int> CRibbonIndex::GetCommandIds() const { return m_order; }
 
 wxRibbonButtonBar* CRibbonIndex::FindButtonBar(int id) const {
   auto it = m_buttons.find(id);
-  return it == m_buttons.end() ? nullptr : it->second;
+  return it == m_buttons.end() ? nullptr : it->second.bar;
 }
 
 wxWindow* CRibbonIndex::FindControl(int id) const {
@@ -99,8 +86,6 @@ const std::vector<int>& CRibbonIndex::GetDropDownEntries(int id) const {
   return it == m_dropDownEntries.end() ? none : it->second;
 }
 
-wxString CRibbonIndex::DropDownMenuName(int id) { return wxString::Format("menu_%d", id); }
-
 void CRibbonIndex::Apply(const CCmdUI& ui, bool entriesEnabled) {
   const int id = ui.GetID();
   State& state = m_states[id];
@@ -113,8 +98,8 @@ void CRibbonIndex::Apply(const CCmdUI& ui, bool entriesEnabled) {
   state.checked = checked;
   state.usable = usable;
   state.known = true;
-  if (wxRibbonButtonBar* bar = FindButtonBar(id)) {
-    if (changed) bar->EnableButton(id, usable);
+  if (auto button = m_buttons.find(id); button != m_buttons.end()) {
+    if (changed) button->second.bar->EnableButton(button->second.itemId, usable);
     if (ui.GetText()) SetButtonText(id, *ui.GetText());
     return;
   }
@@ -130,9 +115,9 @@ void CRibbonIndex::Apply(const CCmdUI& ui, bool entriesEnabled) {
 }
 
 void CRibbonIndex::SetButtonText(int id, const wxString& text) {
-  wxRibbonButtonBar* bar = FindButtonBar(id);
-  if (!bar) return;
-  bar->SetButtonText(id, text);
+  auto button = m_buttons.find(id);
+  if (button == m_buttons.end()) return;
+  button->second.bar->SetButtonText(button->second.itemId, text);
   m_buttonTexts[id] = text;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Finds the ribbon's buttons and controls by command id and shows on them
-// what the update handlers said. Buttons carry their command ids; the check
-// boxes, the combo box and the edits carry window ids of their own (a window
-// id must stay below 32767) and are found through their resource names.
+// what the update handlers said. Buttons and controls carry the ids the
+// command table gives their commands' resource names (a window id must stay
+// below 32767, so a control of a high command id carries one of its own).
 
 #include <wx/string.h>
 
@@ -47,19 +47,18 @@ class CRibbonIndex {
   void SetButtonText(int id, const wxString& text);
   wxString GetButtonText(int id) const;
 
-  // The resource name of a split button's drop-down menu.
-  static wxString DropDownMenuName(int id);
-  // The resource names of the controls and their command ids.
-  static const std::map<int, const char*>& ControlNames();
-
  private:
+  struct Button {
+    wxRibbonButtonBar* bar;
+    int itemId;
+  };
   struct State {
     bool enabled = true;
     bool checked = false;
     bool usable = true;
     bool known = false;
   };
-  std::map<int, wxRibbonButtonBar*> m_buttons;
+  std::map<int, Button> m_buttons;
   std::map<int, wxWindow*> m_controls;
   std::map<int, int> m_commandOfWindow;
   std::vector<int> m_order;

@@ -1,8 +1,9 @@
 #pragma once
 // One printed page of the view: the picture the view showed when printing
-// began, read back from its frame buffer, as large as the page allows with
-// its proportions kept, centred. The print dialog, Print Setup and the
-// preview share one set of printer and page settings.
+// began, read back from its frame buffer, whole, as large as the page's
+// margins allow with its proportions kept, centred within them. The print
+// dialog, Print Setup and the preview share one set of printer and page
+// settings, the margins included.
 
 #include <wx/image.h>
 #include <wx/print.h>
@@ -19,8 +20,10 @@ class CViewPrintout : public wxPrintout {
 
   const wxImage& GetPicture() const { return m_picture; }
 
-  // The printer and page settings of the program, kept between prints.
+  // The printer and page settings of the program, kept between prints;
+  // margins of kMarginMM on every side until changed.
   static wxPageSetupDialogData& PageSetup();
+  static constexpr int kMarginMM = 10;
 
  private:
   wxImage m_picture;

@@ -9,6 +9,7 @@
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "SceneBenchContext.h"
 #if __has_include("CQor3DAnimationPlayer.h")
@@ -24,7 +25,7 @@ struct PlayedScene {
   explicit PlayedScene(int cubes) : scene(NewWindowScene()), animation(nullptr) {
     for (int s = 0; s < 10; ++s) animation.AddSequence(CQor3DAnimationSequence::Create(nullptr, 0.1));
     for (int i = 0; i < cubes; ++i) {
-      CQor3DObject* cube = scene->CreateObject(4);
+      CQor3DObject* cube = scene->CreateObject(CQor3DTypeCode::kCube);
       scene->AddObject(cube, 1.0f + (i % 40) * 2.4f, 0.5f, 1.0f + (i / 40 % 40) * 2.4f, 0);
       animation.AddObject(cube);
     }

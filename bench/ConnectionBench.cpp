@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "SceneBenchContext.h"
 
@@ -25,8 +26,9 @@ void BM_FrameOf500Connections(benchmark::State& state) {
       &CQor3DObject::SetStyleRollersAlt,  &CQor3DObject::SetStyleRails,
       &CQor3DObject::SetStyleLoadedModel, &CQor3DObject::SetStyleTube};
   for (int i = 0; i < 500; ++i) {
-    CQor3DObject* connection = scene->CreateObject(5);
-    const float x = 5.0f + 4.0f * (i % 25), z = 5.0f + 4.0f * (i / 25);
+    CQor3DObject* connection = scene->CreateObject(CQor3DTypeCode::kConnection);
+    const int row = i / 25, column = i % 25;
+    const float x = 5.0f + 4.0f * static_cast<float>(column), z = 5.0f + 4.0f * static_cast<float>(row);
     scene->AddObject(connection, x, 2.0f, z, 0);
     connection->SetEndPoint(x + 3.0, 3.0, z + 1.0);
     const int style = state.range(0) == 8 ? i % 8 : static_cast<int>(state.range(0));
@@ -49,7 +51,7 @@ void BM_RollerConnectionDragStep(benchmark::State& state) {
     return;
   }
   auto scene = NewWindowScene();
-  CQor3DObject* connection = scene->CreateObject(5);
+  CQor3DObject* connection = scene->CreateObject(CQor3DTypeCode::kConnection);
   scene->AddObject(connection, 0.0f, 2.0f, 0.0f, 0);
   connection->SetImmediateMode(false);
   double end = 100.0;

@@ -15,6 +15,7 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CTempFolder.h"
 #include "OffscreenContext.h"
@@ -44,13 +45,14 @@ struct CubeDocument {
     animations.Add(animation);
     for (int s = 0; s < kSequences; ++s) animation->AddSequence(scene.CreateSequence(1.0 / kSequences));
     for (int i = 0; i < cubes; ++i) {
-      CQor3DObject* cube = scene.CreateObject(4);
+      CQor3DObject* cube = scene.CreateObject(CQor3DTypeCode::kCube);
       cube->SetName(("New Object " + std::to_string(i)).c_str());
-      scene.AddObject(cube, static_cast<float>(i % 100), 0.5f, static_cast<float>(i / 100), 0);
+      const int row = i / 100, column = i % 100;
+      scene.AddObject(cube, static_cast<float>(column), 0.5f, static_cast<float>(row), 0);
       CQor3DAnimationInitialSpot* spot = scene.CreateInitialSpot();
       spot->m_object = cube;
-      spot->m_x = i % 100;
-      spot->m_z = i / 100;
+      spot->m_x = column;
+      spot->m_z = row;
       spot->m_sizeX = spot->m_sizeY = spot->m_sizeZ = 1.0;
       animation->AddSpot(spot);
       for (int s = 0; s < kSequences; ++s) animation->GetSequenceAt(s)->AddStepForObject(cube);

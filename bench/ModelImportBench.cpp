@@ -26,7 +26,7 @@ std::string ModelPath(int triangles) {
   static std::map<int, std::string> written;
   auto found = written.find(triangles);
   if (found != written.end()) return found->second;
-  const std::string path =
+  std::string path =
       std::string(CTempFolder::Path().GetString()) + "bench-" + std::to_string(triangles) + ".obj";
   const int side = 1;
   int columns = 1;

@@ -7,6 +7,7 @@
 
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "OffscreenContext.h"
 
@@ -30,7 +31,7 @@ void BM_ExportSelectionToObj(benchmark::State& state) {
   const int triangles = static_cast<int>(state.range(0));
   const int columns = 250;
   auto scene = std::make_unique<CScene>();
-  CQor3DObject* object = scene->CreateObject(0);
+  CQor3DObject* object = scene->CreateObject(CQor3DTypeCode::kGroup);
   scene->AddObject(object, 50.0f, 0.0f, 50.0f, 0);
   object->ClearCommands();
   CQor3DGLCommandArray& commands = object->GetCommands();
@@ -38,7 +39,8 @@ void BM_ExportSelectionToObj(benchmark::State& state) {
   commands.Add(new CQor3DGLCommand(CQor3DGLCommand::kBothShininess, 10.0));
   for (int t = 0; t < triangles; ++t) {
     const int cell = t / 2;
-    const double x = cell % columns, y = cell / columns;
+    const int row = cell / columns;
+    const double x = cell % columns, y = row;
     const double corners[2][3][2] = {{{x, y}, {x + 1, y}, {x, y + 1}},
                                      {{x + 1, y}, {x + 1, y + 1}, {x, y + 1}}};
     commands.Add(new CQor3DGLCommand(CQor3DGLCommand::kBeginTriangles, 0.0));

@@ -9,6 +9,7 @@
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "SceneBenchContext.h"
 
@@ -32,8 +33,10 @@ void BM_ObjectListClick(benchmark::State& state) {
   scene->InitGL();
   scene->Resize(kSceneBenchSize, kSceneBenchSize);
   for (int i = 0; i < kObjects; ++i) {
-    CQor3DObject* object = scene->CreateObject(4);
-    scene->AddObject(object, 5.0f + 3.0f * (i % 40), 0.5f, 5.0f + 3.0f * (i / 40), 0);
+    CQor3DObject* object = scene->CreateObject(CQor3DTypeCode::kCube);
+    const int row = i / 40, column = i % 40;
+    scene->AddObject(object, 5.0f + 3.0f * static_cast<float>(column), 0.5f,
+                     5.0f + 3.0f * static_cast<float>(row), 0);
   }
   std::unique_ptr<CQor3DAnimation> animation(scene->CreateAnimation());
   for (int s = 0; s < kSequences; ++s) animation->AddSequence(scene->CreateSequence(1.0 / kSequences));
@@ -41,6 +44,7 @@ void BM_ObjectListClick(benchmark::State& state) {
   scene->ViewFront();
 
   std::vector<int> rows;
+  rows.reserve(kSelectedRows);
   for (int r = 0; r < kSelectedRows; ++r) rows.push_back(r * (kObjects / kSelectedRows));
   const bool oncePerPass = state.range(0) != 0;
   scene->Draw(-1);

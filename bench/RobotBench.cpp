@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CQor3DRobot2Joint.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "SceneBenchContext.h"
 
@@ -59,8 +60,9 @@ void BM_FrameOfArms(benchmark::State& state) {
   const int style = static_cast<int>(state.range(0));
   const int count = static_cast<int>(state.range(1));
   for (int i = 0; i < count; ++i) {
-    auto* arm = static_cast<CQor3DRobot2Joint*>(scene->CreateObject(10));
-    const float x = 5.0f + 4.0f * (i % 25), z = 5.0f + 4.0f * (i / 25);
+    auto* arm = static_cast<CQor3DRobot2Joint*>(scene->CreateObject(CQor3DTypeCode::kRobot2Joint));
+    const int row = i / 25, column = i % 25;
+    const float x = 5.0f + 4.0f * static_cast<float>(column), z = 5.0f + 4.0f * static_cast<float>(row);
     scene->AddObject(arm, x, 0.5f, z, 0);
     arm->SetLinkLength(1.5);
     arm->SetEndPoint(x + 1.0, 2.0, z + 1.0);

@@ -19,14 +19,12 @@
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
 #include "CQor3DRecordPool.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CTempFolder.h"
 #include "SceneBenchContext.h"
 
 namespace {
-
-constexpr int kCubeType = 4;
-constexpr int kSphereType = 2;
 
 typedef CTypedPtrArray<CPtrArray, CQor3DAnimation*> AnimationArray;
 
@@ -65,11 +63,12 @@ class PrimitiveDocuments {
     for (int i = 0; i < count; ++i) {
       CQor3DObject* object = scene.CreateObject(type);
       object->SetName(("New Object " + std::to_string(i)).c_str());
-      scene.AddObject(object, static_cast<float>(i % 100), 0.5f, static_cast<float>(i / 100), 0);
+      const int row = i / 100, column = i % 100;
+      scene.AddObject(object, static_cast<float>(column), 0.5f, static_cast<float>(row), 0);
       CQor3DAnimationInitialSpot* spot = scene.CreateInitialSpot();
       spot->m_object = object;
-      spot->m_x = i % 100;
-      spot->m_z = i / 100;
+      spot->m_x = column;
+      spot->m_z = row;
       spot->m_sizeX = spot->m_sizeY = spot->m_sizeZ = 1.0;
       animation->AddSpot(spot);
       for (int s = 0; s < sequences; ++s) animation->GetSequenceAt(s)->AddStepForObject(object);
@@ -145,14 +144,14 @@ void BM_SceneOpenFirstFrame(benchmark::State& state) { RunOpen(state, true); }
 // Cubes and spheres without sequences, from 100 to 100,000: the cost and the
 // heap of the object records themselves.
 void PrimitiveCounts(benchmark::internal::Benchmark* b) {
-  for (int type : {kCubeType, kSphereType})
+  for (int type : {CQor3DTypeCode::kCube, CQor3DTypeCode::kSphere})
     for (int count : {100, 1000, 10000, 100000}) b->Args({type, count, 0});
 }
 
 // The document of the open goal: 10,000 cubes in 50 sequences, and 100 and
 // 1,000 cubes for the growth.
 void AnimatedCounts(benchmark::internal::Benchmark* b) {
-  for (int count : {100, 1000, 10000}) b->Args({kCubeType, count, 50});
+  for (int count : {100, 1000, 10000}) b->Args({CQor3DTypeCode::kCube, count, 50});
 }
 
 BENCHMARK(BM_SceneOpen)->Apply(PrimitiveCounts)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "SceneBenchContext.h"
 
@@ -24,8 +25,10 @@ void BM_ClickPick(benchmark::State& state) {
   auto scene = NewWindowScene();
   const int side = static_cast<int>(std::ceil(std::sqrt(count)));
   for (int i = 0; i < count; ++i) {
-    CQor3DObject* object = scene->CreateObject(4);
-    scene->AddObject(object, 2.0f + 2.0f * (i % side), 0.5f, 2.0f + 2.0f * (i / side), 0);
+    CQor3DObject* object = scene->CreateObject(CQor3DTypeCode::kCube);
+    const int row = i / side, column = i % side;
+    scene->AddObject(object, 2.0f + 2.0f * static_cast<float>(column), 0.5f,
+                     2.0f + 2.0f * static_cast<float>(row), 0);
   }
   scene->ViewFront();
   scene->Renderer().SetPickCulling(state.range(1) != 0);
@@ -53,7 +56,8 @@ void BM_ClickPickThroughAStack(benchmark::State& state) {
   }
   const int count = static_cast<int>(state.range(0));
   auto scene = NewWindowScene();
-  for (int i = 0; i < count; ++i) scene->AddObject(scene->CreateObject(4), 10.0f, 0.5f, 10.0f, 0);
+  for (int i = 0; i < count; ++i)
+    scene->AddObject(scene->CreateObject(CQor3DTypeCode::kCube), 10.0f, 0.5f, 10.0f, 0);
   scene->ViewFront();
   scene->Draw(-1);
   glFinish();

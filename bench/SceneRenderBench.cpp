@@ -24,7 +24,9 @@ void BM_RenderPass500Objects(benchmark::State& state) {
   const int types[] = {4, 2, 1, 3, 11};
   for (int i = 0; i < 500; ++i) {
     CQor3DObject* object = scene->CreateObject(types[i % 5]);
-    scene->AddObject(object, 5.0f + 4.0f * (i % 25), 0.5f, 5.0f + 4.0f * (i / 25), 0);
+    const int row = i / 25, column = i % 25;
+    scene->AddObject(object, 5.0f + 4.0f * static_cast<float>(column), 0.5f,
+                     5.0f + 4.0f * static_cast<float>(row), 0);
     object->SetName("Object");
   }
   scene->ViewFront();

@@ -6,6 +6,7 @@
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "OffscreenContext.h"
 
@@ -21,18 +22,19 @@ struct SnapDocument {
     doc.OnNewDocument();
     CScene* scene = doc.GetScene();
     for (int s = 0; s < kSnapSequences; ++s)
-      doc.m_pCurrentAnimation->AddSequence(scene->CreateSequence(1.0 / kSnapSequences));
+      doc.GetCurrentAnimation()->AddSequence(scene->CreateSequence(1.0 / kSnapSequences));
     for (int i = 0; i < kSelected; ++i) {
-      CQor3DObject* cube = scene->CreateObject(4);
+      CQor3DObject* cube = scene->CreateObject(CQor3DTypeCode::kCube);
       cube->SetName(("Cube " + std::to_string(i)).c_str());
-      scene->AddObject(cube, 0.3f + i % 100, 0.6f, 0.4f + i / 10, 0);
+      const int x = i % 100, z = i / 10;
+      scene->AddObject(cube, 0.3f + static_cast<float>(x), 0.6f, 0.4f + static_cast<float>(z), 0);
     }
     doc.RegisterObjectsInAnimations();
     scene->SetMultiSelect(TRUE);
     scene->GetObjectList()->ForEach([scene](CQor3DObject* object) { scene->SelectObject(object); });
     scene->SetMultiSelect(FALSE);
-    doc.m_bPropagatePositionsOn = true;
-    doc.m_nSequenceIndex = 0;
+    doc.SetPropagatePositionsOn(true);
+    doc.SetSequenceIndex(0);
   }
   CPlorvaneDoc doc;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "SceneBenchContext.h"
 
@@ -26,13 +27,13 @@ void BM_ContainerOf20GaugesChangingEveryFrame(benchmark::State& state) {
   scene->InitGL();
   scene->Resize(kSceneBenchSize, kSceneBenchSize);
   scene->CreateLabelFont(&dc);
-  CQor3DObject* container = scene->CreateObject(23);
+  CQor3DObject* container = scene->CreateObject(CQor3DTypeCode::kOutputContainer);
   scene->AddObject(container, 30.0f, 0.5f, 30.0f, 0);
   container->SetOrientation(0);
   container->SetSizeX(20.0f);
   std::vector<CQor3DObject*> gauges;
   for (int i = 0; i < 20; ++i) {
-    CQor3DObject* gauge = scene->CreateObject(21);
+    CQor3DObject* gauge = scene->CreateObject(CQor3DTypeCode::kGauge);
     scene->AddObject(gauge, 30.0f, 0.5f, 30.0f, 0);
     gauge->SetLabel1("Pump");
     gauge->SetLabel2("bar");

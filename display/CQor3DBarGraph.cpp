@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include "CQor3DTypeCode.h"
+
 namespace {
 
 constexpr int kSlices = 40;
@@ -10,7 +12,7 @@ constexpr int kStacks = 4;
 }  // namespace
 
 CQor3DBarGraph::CQor3DBarGraph() {
-  m_typeCode = 20;
+  m_typeCode = CQor3DTypeCode::kBarGraph;
   m_ownQuadric = gluNewQuadric();
   if (m_ownQuadric) gluQuadricTexture(m_ownQuadric, GL_TRUE);
   SetAuxVector(0.01, 0.01, 0.01);
@@ -28,13 +30,13 @@ void CQor3DBarGraph::GetLocalBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D*
 
 void CQor3DBarGraph::SetValue(double value) { CQor3DWidgetSupport::StoreValue(*this, m_value, value); }
 double CQor3DBarGraph::GetValue() { return m_value; }
-void CQor3DBarGraph::SetLabel1(CString label) {
+void CQor3DBarGraph::SetLabel1(const CString& label) {
   CQor3DWidgetSupport::StoreLabel(*this, m_labels[0], label, &m_textChanged);
 }
-void CQor3DBarGraph::SetLabel2(CString label) {
+void CQor3DBarGraph::SetLabel2(const CString& label) {
   CQor3DWidgetSupport::StoreLabel(*this, m_labels[1], label, &m_textChanged);
 }
-void CQor3DBarGraph::SetLabel3(CString label) {
+void CQor3DBarGraph::SetLabel3(const CString& label) {
   CQor3DWidgetSupport::StoreLabel(*this, m_labels[2], label, &m_textChanged);
 }
 
@@ -103,7 +105,7 @@ void CQor3DBarGraph::BuildGeometry() {
                                   0.5 - 0.11 * e[2].height * sy, 0.0, 0.11, m_labels[2]);
 }
 
-void CQor3DBarGraph::DrawLabelText(CString text) {
+void CQor3DBarGraph::DrawLabelText(const CString& text) {
   glPushMatrix();
   CQor3DWidgetSupport::DrawLabel(*this, m_fontListBase, text);
   glPopMatrix();

@@ -24,16 +24,16 @@ class CQor3DBarGraph : public CQor3DSkewObject2 {
   // Takes only 0..1; anything else, a NaN included, changes nothing.
   void SetValue(double value) override;
   double GetValue() override;
-  void SetLabel1(CString label) override;
-  void SetLabel2(CString label) override;
-  void SetLabel3(CString label) override;
+  void SetLabel1(const CString& label) override;
+  void SetLabel2(const CString& label) override;
+  void SetLabel3(const CString& label) override;
   // Any non-zero value stands the bar up; the parent is not marked.
   void SetOrientation(int orientation) override;
 
   // Draws the text with the label font at the current origin, undoing the
   // bar graph's sizes and, inside a container, the container's; the matrix
   // is kept.
-  virtual void DrawLabelText(CString text);
+  virtual void DrawLabelText(const CString& text);
 
   bool IsStanding() const { return m_orientation; }
 

@@ -9,14 +9,13 @@
 #include <cmath>
 
 #include "CQor3DPrimitiveRecorder.h"
+#include "CQor3DTypeCode.h"
 #include "CVector3D.h"
 
 namespace {
 
 // Both stored y values lie this far above the value their setters are given.
 constexpr double kLift = 0.5;
-
-constexpr int kConnectionType = 5;
 
 // The order in which a rebuild compares the style with the style ids.
 constexpr int kRebuildOrder[8] = {0, 7, 1, 2, 3, 4, 5, 6};
@@ -31,7 +30,7 @@ CQor3DConnection::CQor3DConnection() {
   m_bottomFaceTextureId = -1;
   m_startLengthFactor = 1.0;
   m_endLengthFactor = 1.0;
-  m_typeCode = kConnectionType;
+  m_typeCode = CQor3DTypeCode::kConnection;
   m_length = m_width = m_height = 1.0;
   m_showSupports = true;
   m_style = m_styleIds[kTube];
@@ -124,6 +123,8 @@ void CQor3DConnection::SetPositionY(double y) {
   m_geometryDirty = true;
   SetEndPoint(m_endPoint[0], m_endPoint[1] - kLift, m_endPoint[2]);
 }
+
+double CQor3DConnection::GetHeightLift() { return kLift; }
 
 void CQor3DConnection::SetPositionZ(double z) {
   m_previousPosition[2] = m_position[2];

@@ -46,6 +46,8 @@ class CQor3DConnection : public CQor3DObject {
   // are not moved.
   void SetPositionX(double x) override;
   void SetPositionY(double y) override;
+  // Both stored y values lie this far above what the setters are given.
+  double GetHeightLift() override;
   void SetPositionZ(double z) override;
   // Width, height and length, stored as given; the base size getters are not
   // touched and stay 1.0.

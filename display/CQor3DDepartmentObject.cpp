@@ -3,8 +3,9 @@
 #include <GL/gl.h>
 
 #include "CQor3DContainment.h"
+#include "CQor3DTypeCode.h"
 
-CQor3DDepartmentObject::CQor3DDepartmentObject() { m_typeCode = 17; }
+CQor3DDepartmentObject::CQor3DDepartmentObject() { m_typeCode = CQor3DTypeCode::kDepartment; }
 
 CQor3DDepartmentObject::~CQor3DDepartmentObject() = default;
 

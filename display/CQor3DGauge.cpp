@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "CQor3DTypeCode.h"
 #include "CQor3DVertex.h"
 
 namespace {
@@ -26,7 +27,7 @@ std::vector<CQor3DVertex>& RimStore() {
 }  // namespace
 
 CQor3DGauge::CQor3DGauge() {
-  m_typeCode = 21;
+  m_typeCode = CQor3DTypeCode::kGauge;
   m_ownQuadric = gluNewQuadric();
   if (m_ownQuadric) gluQuadricTexture(m_ownQuadric, GL_TRUE);
   ApplyMaterialPreset1();
@@ -44,13 +45,13 @@ void CQor3DGauge::GetLocalBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3
 
 void CQor3DGauge::SetValue(double value) { CQor3DWidgetSupport::StoreValue(*this, m_value, value); }
 double CQor3DGauge::GetValue() { return m_value; }
-void CQor3DGauge::SetLabel1(CString label) {
+void CQor3DGauge::SetLabel1(const CString& label) {
   CQor3DWidgetSupport::StoreLabel(*this, m_labels[0], label, &m_textChanged);
 }
-void CQor3DGauge::SetLabel2(CString label) {
+void CQor3DGauge::SetLabel2(const CString& label) {
   CQor3DWidgetSupport::StoreLabel(*this, m_labels[1], label, &m_textChanged);
 }
-void CQor3DGauge::SetLabel3(CString label) {
+void CQor3DGauge::SetLabel3(const CString& label) {
   CQor3DWidgetSupport::StoreLabel(*this, m_labels[2], label, &m_textChanged);
 }
 
@@ -171,8 +172,8 @@ void CQor3DGauge::DrawRimTorus(int tubeSegments, int ringSegments) {
   glPopMatrix();
 }
 
-void CQor3DGauge::DrawLabelAt(CString text, double width, double height, double depth, double x, double y,
-                              double z, double scale, int alignment) {
+void CQor3DGauge::DrawLabelAt(const CString& text, double width, double height, double depth, double x,
+                              double y, double z, double scale, int alignment) {
   if (!CQor3DWidgetSupport::CanPlaceLabels(*this)) return;
   glTranslated(x, y, z);
   glScaled(scale, scale, scale);
@@ -183,7 +184,7 @@ void CQor3DGauge::DrawLabelAt(CString text, double width, double height, double 
   CQor3DWidgetSupport::CallGlyphs(m_fontListBase, text);
 }
 
-void CQor3DGauge::DrawLabelText(CString text) {
+void CQor3DGauge::DrawLabelText(const CString& text) {
   if (!CQor3DWidgetSupport::CanPlaceLabels(*this)) return;
   UndoSizesForLabel();
   CQor3DWidgetSupport::CallGlyphs(m_fontListBase, text);
@@ -194,13 +195,16 @@ void CQor3DGauge::UndoSizesForLabel() {
     CQor3DWidgetSupport::UndoOwnSizes(*this);
     return;
   }
-  // Inside a container the container's sizes are undone about the gauge's
-  // place in it, between the gauge's own inverse sizes and the uniform scale
-  // that keeps the text's proportions.
-  glScaled(1.0 / GetSizeX(), 1.0 / GetSizeY(), 1.0 / GetSizeZ());
-  glTranslated(-GetPositionX(), -GetPositionY(), -GetPositionZ());
-  CQor3DWidgetSupport::UndoParentSizes(*m_parent);
-  glTranslated(GetPositionX(), GetPositionY(), GetPositionZ());
-  const double m = std::min(GetSizeX(), GetSizeY());
+  // Inside a container the gauge's cell is scaled by the container's sizes
+  // as well. Both are undone where the label stands, which already lies at
+  // its place on the dial, so nothing moves; the text then takes the scale a
+  // gauge standing alone gives it: the smaller of the dial's width and
+  // height as they show, the container's sizes applied. The widget frame's
+  // X, Y and Z run along the container's X, -Z and Y.
+  const double width = GetSizeX() * m_parent->GetSizeX();
+  const double height = GetSizeY() * m_parent->GetSizeZ();
+  const double depth = GetSizeZ() * m_parent->GetSizeY();
+  glScaled(1.0 / width, 1.0 / height, 1.0 / depth);
+  const double m = std::min(width, height);
   glScaled(m, m, m);
 }

@@ -23,13 +23,13 @@ class CQor3DGauge : public CQor3DSkewObject2 {
   // Takes only 0..1; anything else, a NaN included, changes nothing.
   void SetValue(double value) override;
   double GetValue() override;
-  void SetLabel1(CString label) override;
-  void SetLabel2(CString label) override;
-  void SetLabel3(CString label) override;
+  void SetLabel1(const CString& label) override;
+  void SetLabel2(const CString& label) override;
+  void SetLabel3(const CString& label) override;
 
   // Draws the text with the label font at the current origin, undoing the
   // gauge's sizes and, inside a container, the container's.
-  virtual void DrawLabelText(CString text);
+  virtual void DrawLabelText(const CString& text);
 
   // The rim ring: one quad strip of tube segments x (ring segments + 1) x 2
   // vertices, which must not exceed the shared store of kRimStoreSize.
@@ -37,8 +37,8 @@ class CQor3DGauge : public CQor3DSkewObject2 {
   // One label anchored at (x, y, z): alignment 1 centres it on the anchor, 2
   // ends it there, any other value starts it there; its top stands at the
   // anchor, depth / 2 in front.
-  void DrawLabelAt(CString text, double width, double height, double depth, double x, double y, double z,
-                   double scale, int alignment);
+  void DrawLabelAt(const CString& text, double width, double height, double depth, double x, double y,
+                   double z, double scale, int alignment);
 
   static constexpr int kRimStoreSize = 1500;
 
@@ -51,6 +51,6 @@ class CQor3DGauge : public CQor3DSkewObject2 {
 
  private:
   // The steps that undo the gauge's and its container's sizes before a label
-  // is drawn.
+  // is drawn, about the label's own anchor.
   void UndoSizesForLabel();
 };

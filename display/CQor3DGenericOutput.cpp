@@ -2,8 +2,10 @@
 
 #include <GL/gl.h>
 
+#include "CQor3DTypeCode.h"
+
 CQor3DGenericOutput::CQor3DGenericOutput() {
-  m_typeCode = 22;
+  m_typeCode = CQor3DTypeCode::kGenericOutput;
   SetAuxVector(0.01, 0.01, 0.01);
 }
 
@@ -14,13 +16,13 @@ void CQor3DGenericOutput::GetLocalBoxCorners(CVector3D* c1, CVector3D* c2, CVect
   CQor3DObject::GetLocalBoxCorners(c1, c2, c3, c4, c5, c6, c7, c8);
 }
 
-void CQor3DGenericOutput::SetLabel1(CString label) {
+void CQor3DGenericOutput::SetLabel1(const CString& label) {
   CQor3DWidgetSupport::StoreLabel(*this, m_labels[0], label, &m_textChanged);
 }
-void CQor3DGenericOutput::SetLabel2(CString label) {
+void CQor3DGenericOutput::SetLabel2(const CString& label) {
   CQor3DWidgetSupport::StoreLabel(*this, m_labels[1], label, &m_textChanged);
 }
-void CQor3DGenericOutput::SetLabel3(CString label) {
+void CQor3DGenericOutput::SetLabel3(const CString& label) {
   CQor3DWidgetSupport::StoreLabel(*this, m_labels[2], label, nullptr);
 }
 
@@ -36,7 +38,7 @@ void CQor3DGenericOutput::BuildGeometry() {
   CQor3DWidgetSupport::PlaceLabel(*this, m_auxVector, -0.15 * e[1].width * sx, 0.0, 0.5, 0.3, m_labels[1]);
 }
 
-void CQor3DGenericOutput::DrawLabelText(CString text) {
+void CQor3DGenericOutput::DrawLabelText(const CString& text) {
   CQor3DWidgetSupport::DrawLabel(*this, m_fontListBase, text);
 }
 

@@ -17,15 +17,15 @@ class CQor3DGenericOutput : public CQor3DSkewObject2 {
   void BuildGeometry() override;
   void GetLocalBoxCorners(CVector3D* c1, CVector3D* c2, CVector3D* c3, CVector3D* c4, CVector3D* c5,
                           CVector3D* c6, CVector3D* c7, CVector3D* c8) override;
-  void SetLabel1(CString label) override;
-  void SetLabel2(CString label) override;
+  void SetLabel1(const CString& label) override;
+  void SetLabel2(const CString& label) override;
   // Stored and marked dirty; the labels are not measured again, since label
   // 3 is neither measured nor drawn.
-  void SetLabel3(CString label) override;
+  void SetLabel3(const CString& label) override;
 
   // Draws the text with the label font at the current origin, undoing the
   // output's sizes and, inside a container, the container's.
-  virtual void DrawLabelText(CString text);
+  virtual void DrawLabelText(const CString& text);
 
   // The six faces (x and y in +-0.5, z in +-0.45) and the twelve edges.
   void DrawBox();

@@ -3,17 +3,11 @@
 #include <GL/gl.h>
 
 #include "CQor3DContainment.h"
+#include "CQor3DTypeCode.h"
 #include "CQor3DWidgetSupport.h"
 
-namespace {
-
-constexpr int kBarGraphType = 20;
-constexpr int kGaugeType = 21;
-
-}  // namespace
-
 CQor3DOutputContainer::CQor3DOutputContainer() {
-  m_typeCode = 23;
+  m_typeCode = CQor3DTypeCode::kOutputContainer;
   ApplyMaterialPreset1();
 }
 
@@ -80,7 +74,9 @@ void CQor3DOutputContainer::GetLocalBoxCorners(CVector3D* c1, CVector3D* c2, CVe
 }
 
 void CQor3DOutputContainer::ResetToDefaults() {
-  CQor3DObject::ResetToDefaults();
+  // The plain object's reset, not the skewed box's: the scale and skew
+  // factors keep what they are.
+  ResetObjectDefaults();
   m_orientation = true;
   m_boxStyle = 1;
   m_boxColor[0] = m_boxColor[1] = m_boxColor[2] = 0.428;
@@ -94,7 +90,7 @@ void CQor3DOutputContainer::SetOrientation(int orientation) {
 
 void CQor3DOutputContainer::AddOutput(CQor3DObject* output) {
   if (!output || CQor3DContainment::Reaches(output, this)) return;
-  if (output->GetTypeCode() == kBarGraphType) output->SetOrientation(m_orientation ? 0 : 1);
+  if (output->GetTypeCode() == CQor3DTypeCode::kBarGraph) output->SetOrientation(m_orientation ? 0 : 1);
   m_outputs.Add(output);
   output->SetGlyphMetrics(m_glyphMetrics);
   output->SetFontListBase(m_fontListBase);
@@ -163,7 +159,7 @@ void CQor3DOutputContainer::BuildGeometry() {
   for (int i = 0; i < m_outputs.GetSize(); ++i) {
     CQor3DObject* w = m_outputs[i];
     glPushMatrix();
-    if (w->GetTypeCode() == kGaugeType) FitGauge(w);
+    if (w->GetTypeCode() == CQor3DTypeCode::kGauge) FitGauge(w);
     glTranslated(w->GetPositionX(), w->GetPositionY(), w->GetPositionZ());
     glScaled(w->GetSizeX(), w->GetSizeY(), w->GetSizeZ());
     w->BuildGeometry();

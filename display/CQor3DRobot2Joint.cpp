@@ -4,11 +4,10 @@
 
 #include "CQor3DRobot2Joint.h"
 
+#include "CQor3DTypeCode.h"
 #include "CVector3D.h"
 
 namespace {
-
-constexpr int kArmType = 10;
 
 // The box's half width and foot, as shares of the link length.
 constexpr double kBoxShare = 0.133333333333333;
@@ -29,7 +28,7 @@ CQor3DRobot2Joint::CQor3DRobot2Joint() {
   m_gripperOpen = true;
   m_endPoint[0] = m_endPoint[1] = m_endPoint[2] = 0.0;
   CQor3DRobot2Joint::SetEndPoint(0.0, 0.0, 0.0);
-  m_typeCode = kArmType;
+  m_typeCode = CQor3DTypeCode::kRobot2Joint;
 }
 
 CQor3DRobot2Joint::~CQor3DRobot2Joint() {
@@ -40,8 +39,9 @@ CQor3DRobot2Joint::~CQor3DRobot2Joint() {
 }
 
 void CQor3DRobot2Joint::ResetToDefaults() {
-  // Runs the arm's own position and texture setters.
-  CQor3DObject::ResetToDefaults();
+  // The plain object's reset, not the connection's: the arm's style is set
+  // below. It runs the arm's own position and texture setters.
+  ResetObjectDefaults();
   m_lowerArmDisplayList = -1;
   m_upperArmDisplayList = -1;
   SetArmStyle1();

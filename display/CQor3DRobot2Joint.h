@@ -35,6 +35,8 @@ class CQor3DRobot2Joint : public CQor3DRobotObject {
   // transform and geometry dirty and solve again toward the kept target.
   void SetPositionX(double x) override;
   void SetPositionY(double y) override;
+  // The arm's base and target keep the values given.
+  double GetHeightLift() override { return 0.0; }
   void SetPositionZ(double z) override;
   // Moves the base without solving again: the arm keeps its pose and moves
   // with its base, away from its target until the next solve.
@@ -90,12 +92,13 @@ class CQor3DRobot2Joint : public CQor3DRobotObject {
   virtual void SetLowerArmDisplayList(int list);
   virtual void SetBaseDisplayList(int list);
   // The four loaders in the order head, upper arm, lower arm, base.
-  void LoadRobotParts(CString head, CString upperArm, CString lowerArm, CString base);
+  void LoadRobotParts(const CString& head, const CString& upperArm, const CString& lowerArm,
+                      const CString& base);
   // Selects style 10, then loads the head.
-  void LoadHeadModel(CString path);
-  void LoadUpperArmModel(CString path);
-  void LoadLowerArmModel(CString path);
-  void LoadBaseModel(CString path);
+  void LoadHeadModel(const CString& path);
+  void LoadUpperArmModel(const CString& path);
+  void LoadLowerArmModel(const CString& path);
+  void LoadBaseModel(const CString& path);
 
   // ---- Read-only views ----
 

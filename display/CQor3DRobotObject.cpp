@@ -2,11 +2,7 @@
 
 #include <GL/gl.h>
 
-namespace {
-
-constexpr int kRobotType = 6;
-
-}  // namespace
+#include "CQor3DTypeCode.h"
 
 CQor3DRobotObject::CQor3DRobotObject() {
   m_robotSizeY = 0.1;
@@ -25,7 +21,7 @@ CQor3DRobotObject::CQor3DRobotObject() {
   m_parentOffset[0] = m_parentOffset[1] = m_parentOffset[2] = 0.0;
   m_linkLength = 0.0;
   m_jointRadius = 0.0;
-  m_typeCode = kRobotType;
+  m_typeCode = CQor3DTypeCode::kRobot;
   m_geometryDirty = true;
   m_immediateMode = true;
 }

@@ -12,12 +12,10 @@
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObjectHost.h"
+#include "CQor3DTypeCode.h"
 #include "CVector3D.h"
 
 namespace {
-
-constexpr int kNestedAnimationType = 18;
-constexpr int kNestedAnimationExtType = 19;
 
 // The axis-aligned box around eight corners.
 struct Box {
@@ -45,12 +43,12 @@ Box WorldBox(CQor3DObject& object) {
 
 bool IsNestedAnimation(CQor3DObject* object) {
   return object &&
-         (object->GetTypeCode() == kNestedAnimationType || object->GetTypeCode() == kNestedAnimationExtType ||
+         (CQor3DTypeCode::IsNestedAnimation(object->GetTypeCode()) ||
           dynamic_cast<CQor3DAnimationObject*>(object) || dynamic_cast<CQor3DAnimationObjectExt*>(object));
 }
 
 CQor3DAnimationObject* AsAnimationObject(CQor3DObject* object) {
-  return object && object->GetTypeCode() == kNestedAnimationType
+  return object && object->GetTypeCode() == CQor3DTypeCode::kNestedAnimation
              ? dynamic_cast<CQor3DAnimationObject*>(object)
              : nullptr;
 }
@@ -95,13 +93,14 @@ bool TreeShows(CQor3DObject* root, const CQor3DObject* object, const CQor3DObjec
 }  // namespace
 
 CQor3DAnimationObject::CQor3DAnimationObject() : m_stateName(CString(std::string(42, '0').c_str())) {
-  m_typeCode = kNestedAnimationType;
+  m_typeCode = CQor3DTypeCode::kNestedAnimation;
 }
 
 CQor3DAnimationObject::~CQor3DAnimationObject() {
   m_animationNames.RemoveAll();
   ClearState();
   DeleteChildren();
+  DeleteReplacements();
   DeleteAnimations();
   m_currentAnimation = nullptr;
 }
@@ -115,6 +114,23 @@ void CQor3DAnimationObject::ClearState() {
 void CQor3DAnimationObject::DeleteChildren() {
   m_children.ForEach([](CQor3DObject* child) { DeleteTree(child); });
   m_children.RemoveAll();
+}
+
+void CQor3DAnimationObject::DeleteReplacements() {
+  // Taken out of the list first: a replacement's own deletion never reaches
+  // back here.
+  std::vector<CQor3DObject*> owned;
+  owned.swap(m_replacements);
+  for (CQor3DObject* replacement : owned) DeleteTree(replacement);
+}
+
+bool CQor3DAnimationObject::OwnsReplacement(const CQor3DObject* object) const {
+  return std::find(m_replacements.begin(), m_replacements.end(), object) != m_replacements.end();
+}
+
+void CQor3DAnimationObject::Disown(const CQor3DObject* object) {
+  m_replacements.erase(std::remove(m_replacements.begin(), m_replacements.end(), object),
+                       m_replacements.end());
 }
 
 void CQor3DAnimationObject::DeleteAnimations() {
@@ -133,6 +149,7 @@ void CQor3DAnimationObject::ResetToDefaults() {
   ClearState();
   m_currentAnimation = nullptr;
   DeleteChildren();
+  DeleteReplacements();
   DeleteAnimations();
   for (int axis = 0; axis < 3; ++axis) {
     m_normalizeScale[axis] = 1.0;
@@ -143,7 +160,7 @@ void CQor3DAnimationObject::ResetToDefaults() {
 
 // ---- Animations and state ----
 
-void CQor3DAnimationObject::SetAnimationState(CString name, double time) {
+void CQor3DAnimationObject::SetAnimationState(const CString& name, double time) {
   const int count = m_animations.GetSize();
   // A kept choice that no longer names an animation (the list was emptied,
   // or there was none when it was made) is made again.
@@ -219,8 +236,7 @@ int CQor3DAnimationObject::Advance(bool wrap) {
 void CQor3DAnimationObject::SetFramesPerSecond(int fps) {
   m_framesPerSecond = fps;
   m_children.ForEach([fps](CQor3DObject* child) {
-    if (child->GetTypeCode() != kNestedAnimationType && child->GetTypeCode() != kNestedAnimationExtType)
-      return;
+    if (!CQor3DTypeCode::IsNestedAnimation(child->GetTypeCode())) return;
     if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(child)) nested->SetFramesPerSecond(fps);
   });
 }
@@ -228,7 +244,7 @@ void CQor3DAnimationObject::SetFramesPerSecond(int fps) {
 void CQor3DAnimationObject::ResetAnimationStates() {
   SetAnimationState("", 0.0);
   m_children.ForEach([](CQor3DObject* child) {
-    if (child->GetTypeCode() == kNestedAnimationType) child->SetAnimationState("", 0.0);
+    if (child->GetTypeCode() == CQor3DTypeCode::kNestedAnimation) child->SetAnimationState("", 0.0);
   });
 }
 
@@ -316,7 +332,7 @@ void CQor3DAnimationObject::ApplyTransformToChild(int index) {
 }
 
 void CQor3DAnimationObject::ApplyFrame() {
-  if (m_parent && m_parent->GetTypeCode() == kNestedAnimationType)
+  if (m_parent && m_parent->GetTypeCode() == CQor3DTypeCode::kNestedAnimation)
     ApplyParentRelativeTransform();
   else
     ApplyTransform();
@@ -469,8 +485,11 @@ bool CQor3DAnimationObject::IsReplacementInUse(CQor3DObject* replacement) {
   return shown;
 }
 
-bool CQor3DAnimationObject::ReplaceNestedObject(CQor3DObject* object, CString name) {
+bool CQor3DAnimationObject::ReplaceNestedObject(CQor3DObject* object, const CString& name) {
   if (!object || object == this || IsNestedAnimation(object)) return false;
+  // One owner: an object that already belongs below another (a child, or a
+  // replacement of another nested object) is not taken.
+  if (object->GetParent() && !OwnsReplacement(object)) return false;
 
   // What the spots and steps of that name show now: each is displaced.
   std::vector<CQor3DObject*> displaced;
@@ -506,8 +525,15 @@ bool CQor3DAnimationObject::ReplaceNestedObject(CQor3DObject* object, CString na
     }
   }
   object->SetPickId(m_pickId);
+  if (!OwnsReplacement(object)) m_replacements.push_back(object);
   for (CQor3DObject* old : displaced) {
-    if (old == object || old == this || IsReplacementInUse(old)) continue;
+    if (old == object || old == this) continue;
+    if (IsReplacementInUse(old)) {
+      // Held elsewhere only (the scene's list): no longer this object's.
+      if (!AnimationsShow(m_animations, old)) Disown(old);
+      continue;
+    }
+    Disown(old);
     DeleteTree(old);
   }
   object->SaveSizeSnapshot();
@@ -522,7 +548,12 @@ bool CQor3DAnimationObject::RemoveReplacementObject(CQor3DObject* object) {
   for (CQor3DAnimation* animation : m_animations)
     if (animation && animation->RemoveReplacement(object)) removed = true;
   if (!removed) return false;
-  if (m_scene) m_scene->AddObject(object, 0.0f, 0.0f, 0.0f, 0);
+  // The scene takes it back; without a scene it stays this object's, shown
+  // by nothing, and goes with it.
+  if (m_scene) {
+    Disown(object);
+    m_scene->AddObject(object, 0.0f, 0.0f, 0.0f, 0);
+  }
   object->RestoreSizeSnapshot();
   object->SetSavedPosition(0.0, 0.0, 0.0);
   return true;

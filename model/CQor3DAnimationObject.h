@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "CQor3DSkewObject.h"
 #include "CString.h"
 #include "CStringArray.h"
@@ -15,9 +17,12 @@ class CQor3DAnimationInitialSpot;
 //
 // A spot of the nested content may be a placeholder for an outside object: a
 // scene object put in its place (ReplaceNestedObject) is drawn aligned to
-// the placeholder's box by the spot's anchor face.
+// the placeholder's box by the spot's anchor face. The replacement then
+// belongs to this object: it leaves the scene's list and is deleted with this
+// object, or when it is displaced and nothing shows it any more.
 //
-// Owns its children and its animations and deletes them with itself.
+// Owns its children, its animations and its replacements and deletes them
+// with itself.
 class CQor3DAnimationObject : public CQor3DSkewObject {
  public:
   CQor3DAnimationObject();
@@ -47,21 +52,23 @@ class CQor3DAnimationObject : public CQor3DSkewObject {
   // named "Default", else the first one. The choice is kept while the name
   // stays the same. Then remembers the time as the previous one, takes the
   // new time and evaluates the chosen animation at it.
-  void SetAnimationState(CString name, double time) override;
+  void SetAnimationState(const CString& name, double time) override;
   // Appends (owned) and makes it the current animation; null is ignored.
   void AddAnimation(CQor3DAnimation* animation) override;
   CQor3DAnimationArray* GetAnimations() override;
   // Empties the list without deleting the animations; no current animation.
   void RemoveAllAnimations() override;
   // Puts the scene object in place of the nested objects of that name in
-  // every animation and makes this object its parent. False, changing
-  // nothing, when no spot object bears the name, or the object is null, this
-  // object, or itself a nested animation object. Every replacement it
-  // displaces is deleted, unless another spot, step or nested object of the
-  // scene still shows it or the scene's "Object List" holds it.
-  bool ReplaceNestedObject(CQor3DObject* object, CString name) override;
+  // every animation, makes this object its parent and its owner. False,
+  // changing nothing, when no spot object bears the name, or the object is
+  // null, this object, itself a nested animation object, or has a parent of
+  // its own (a child, or another nested object's replacement). Every
+  // replacement it displaces is deleted, unless another spot, step or nested
+  // object of the scene still shows it or the scene's "Object List" holds it.
+  bool ReplaceNestedObject(CQor3DObject* object, const CString& name) override;
   // Takes the object away as a replacement; when any spot had it, it goes
-  // back into the scene at the origin with its size before the replacement.
+  // back into the scene at the origin with its size before the replacement,
+  // and the scene owns it again.
   bool RemoveReplacementObject(CQor3DObject* object) override;
   // The animations' names, in list order.
   CStringArray* GetAnimationNames() override;
@@ -122,6 +129,10 @@ class CQor3DAnimationObject : public CQor3DSkewObject {
   void DriveNestedTime(CQor3DAnimationInitialSpot& spot, CQor3DAnimationObject& nested);
   // Deletes the children, theirs first, and empties the child list.
   void DeleteChildren();
+  // Deletes the replacements this object owns.
+  void DeleteReplacements();
+  bool OwnsReplacement(const CQor3DObject* object) const;
+  void Disown(const CQor3DObject* object);
   void DeleteAnimations();
   void ClearState();
   // True when anything but a spot or step named name of this object's
@@ -145,4 +156,6 @@ class CQor3DAnimationObject : public CQor3DSkewObject {
   double m_normalizeScale[3] = {1.0, 1.0, 1.0};
   double m_animationCenter[3] = {0.0, 0.0, 0.0};
   CQor3DAnimation* m_currentAnimation = nullptr;
+  // The scene objects put in place of nested objects; owned, each once.
+  std::vector<CQor3DObject*> m_replacements;
 };

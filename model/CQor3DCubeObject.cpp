@@ -5,6 +5,7 @@
 #include "CArchive.h"
 #include "CQor3DEmbeddedFile.h"
 #include "CQor3DPrimitiveRecorder.h"
+#include "CQor3DTypeCode.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void RecordFace(CQor3DObject& object, const CubeFace& face, bool textured, doubl
 }  // namespace
 
 CQor3DCubeObject::CQor3DCubeObject() {
-  m_typeCode = 4;
+  m_typeCode = CQor3DTypeCode::kCube;
   m_sharedGeometryType = &typeid(CQor3DCubeObject);
   m_size[0] = m_size[1] = m_size[2] = 1.0;
   m_geometryDirty = true;

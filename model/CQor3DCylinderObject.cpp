@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "CQor3DPrimitiveRecorder.h"
+#include "CQor3DTypeCode.h"
 
 CQor3DCylinderObject::CQor3DCylinderObject() {
-  m_typeCode = 3;
+  m_typeCode = CQor3DTypeCode::kCylinder;
   m_sharedGeometryType = &typeid(CQor3DCylinderObject);
   m_geometryDirty = true;
 }

@@ -1,7 +1,9 @@
 #include "CQor3DFilledCylinderObject.h"
 
+#include "CQor3DTypeCode.h"
+
 CQor3DFilledCylinderObject::CQor3DFilledCylinderObject() {
-  m_typeCode = 11;
+  m_typeCode = CQor3DTypeCode::kFilledCylinder;
   m_sharedGeometryType = &typeid(CQor3DFilledCylinderObject);
 }
 

@@ -122,7 +122,9 @@ void CQor3DObject::CopyFrom(CQor3DObject* source) {
   SetOwnGeometry(TRUE);
 }
 
-void CQor3DObject::ResetToDefaults() {
+void CQor3DObject::ResetToDefaults() { ResetObjectDefaults(); }
+
+void CQor3DObject::ResetObjectDefaults() {
   for (int i = 0; i < 3; ++i) {
     m_sizeSnapshot[i] = 0.0;
     m_savedPosition[i] = 0.0;
@@ -265,7 +267,7 @@ CQor3DObject* CQor3DObject::GetParent() { return m_parent; }
 void CQor3DObject::SetTypeCode(int code) { m_typeCode = code; }
 int CQor3DObject::GetTypeCode() { return m_typeCode; }
 CString CQor3DObject::GetModelName() { return m_modelName; }
-void CQor3DObject::SetModelName(CString name) { m_modelName = name; }
+void CQor3DObject::SetModelName(const CString& name) { m_modelName = name; }
 int CQor3DObject::GetModelKind() { return m_modelKind; }
 void CQor3DObject::SetModelKind(int kind) { m_modelKind = kind; }
 void CQor3DObject::SetOwnGeometry(BOOL own) { m_ownGeometry = own != 0; }
@@ -350,7 +352,7 @@ void CQor3DObject::SetTextureTable(CQor3DTextureTable* table) { m_textureTable =
 void CQor3DObject::ReservedIntHook(int) {}
 void CQor3DObject::OnResized() {}
 void CQor3DObject::OnAddedToScene(int) {}
-void CQor3DObject::ReservedStringHook(CString) {}
+void CQor3DObject::ReservedStringHook(const CString&) {}
 void CQor3DObject::ReservedHook() {}
 void CQor3DObject::ReservedVectorHook(double, double, double) {}
 
@@ -437,9 +439,9 @@ CQor3DTrianglePolygonArray* CQor3DObject::GetTrianglePolygons() { return nullptr
 // Value widgets and the output container.
 void CQor3DObject::SetValue(double) {}
 double CQor3DObject::GetValue() { return 0.0; }
-void CQor3DObject::SetLabel1(CString) {}
-void CQor3DObject::SetLabel2(CString) {}
-void CQor3DObject::SetLabel3(CString) {}
+void CQor3DObject::SetLabel1(const CString&) {}
+void CQor3DObject::SetLabel2(const CString&) {}
+void CQor3DObject::SetLabel3(const CString&) {}
 void CQor3DObject::SetOrientation(int) {}
 void CQor3DObject::AddOutput(CQor3DObject*) {}
 CQor3DObject* CQor3DObject::RemoveOutput(int) { return nullptr; }
@@ -449,11 +451,11 @@ void CQor3DObject::SetBoxColor(double, double, double) {}
 void CQor3DObject::SetBoxStyle(int) {}
 
 // Nested animations.
-void CQor3DObject::SetAnimationState(CString, double) {}
+void CQor3DObject::SetAnimationState(const CString&, double) {}
 void CQor3DObject::AddAnimation(CQor3DAnimation*) {}
 CQor3DAnimationArray* CQor3DObject::GetAnimations() { return nullptr; }
 void CQor3DObject::RemoveAllAnimations() {}
-bool CQor3DObject::ReplaceNestedObject(CQor3DObject*, CString) { return false; }
+bool CQor3DObject::ReplaceNestedObject(CQor3DObject*, const CString&) { return false; }
 bool CQor3DObject::RemoveReplacementObject(CQor3DObject*) { return false; }
 CStringArray* CQor3DObject::GetAnimationNames() { return nullptr; }
 void CQor3DObject::GetAnimationBounds(double&, double&, double&, double&, double&, double&) {}

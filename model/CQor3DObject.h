@@ -11,6 +11,7 @@
 #include "CQor3DGLCommand.h"
 #include "CQor3DObjectList.h"
 #include "CQor3DSharedLists.h"
+#include "CQor3DTypeCode.h"
 #include "CString.h"
 #include "CTypedPtrArray.h"
 #include "WinTypes.h"
@@ -306,6 +307,12 @@ class CQor3DObject {
   virtual void SetPositionX(double x);           // Transform
   virtual void SetPositionY(double y);           // Transform
   virtual void SetPositionZ(double z);           // Transform
+  // How far above the value SetPositionY is given the object keeps its y
+  // (and its end point's); 0 but for the objects that lift themselves.
+  virtual double GetHeightLift() { return 0.0; }
+  // The y that SetPositionY takes to leave the object where it stands: what
+  // every move, snap and record of a position reads.
+  double GetSettablePositionY() { return GetPositionY() - GetHeightLift(); }
   // Offset from the parent (CQor3DObject.cpp).
   virtual void SetParentOffsetX(double x);
   virtual void SetParentOffsetY(double y);
@@ -491,11 +498,11 @@ class CQor3DObject {
   virtual void RealignToPrevious();
   virtual void DrawRailsBody();
   virtual void SetStyleRails();
-  virtual void ReservedStringHook(CString value);  // hook
+  virtual void ReservedStringHook(const CString& value);  // hook
   // Identity of an imported model, own geometry, reserved flags
   // (CQor3DObject.cpp).
   virtual CString GetModelName();
-  virtual void SetModelName(CString name);
+  virtual void SetModelName(const CString& name);
   // Any non-zero value is true.
   virtual void SetOwnGeometry(BOOL own);
   virtual bool HasOwnGeometry();
@@ -531,9 +538,9 @@ class CQor3DObject {
   // Value widget and output container hooks (CQor3DObject.cpp).
   virtual void SetValue(double value);
   virtual double GetValue();
-  virtual void SetLabel1(CString label);
-  virtual void SetLabel2(CString label);
-  virtual void SetLabel3(CString label);
+  virtual void SetLabel1(const CString& label);
+  virtual void SetLabel2(const CString& label);
+  virtual void SetLabel3(const CString& label);
   virtual void SetOrientation(int orientation);
   virtual void AddOutput(CQor3DObject* output);
   virtual CQor3DObject* RemoveOutput(int index);
@@ -545,7 +552,7 @@ class CQor3DObject {
   virtual void SetBoxColor(double r, double g, double b);  // container hook
   virtual void SetBoxStyle(int style);                     // container hook
   // Nested animation hooks (CQor3DObject.cpp).
-  virtual void SetAnimationState(CString name, double time);
+  virtual void SetAnimationState(const CString& name, double time);
   virtual void ReservedVectorHook(double x, double y, double z);  // hook
   virtual void AddAnimation(CQor3DAnimation* animation);
   virtual CQor3DAnimationArray* GetAnimations();
@@ -553,10 +560,10 @@ class CQor3DObject {
   // Archive record (Archive).
   virtual void Load(int version, CArchive& ar, CQor3DObjectHost* scene);
   virtual void Save(int version, CArchive& ar, CQor3DObjectHost* scene);
-  virtual void SetVisible(bool visible);                                 // CQor3DObject.cpp
-  virtual bool IsVisible();                                              // CQor3DObject.cpp
-  virtual bool ReplaceNestedObject(CQor3DObject* object, CString name);  // nested animation hook
-  virtual bool RemoveReplacementObject(CQor3DObject* object);            // nested animation hook
+  virtual void SetVisible(bool visible);                                        // CQor3DObject.cpp
+  virtual bool IsVisible();                                                     // CQor3DObject.cpp
+  virtual bool ReplaceNestedObject(CQor3DObject* object, const CString& name);  // nested animation hook
+  virtual bool RemoveReplacementObject(CQor3DObject* object);                   // nested animation hook
   // Size snapshot (Transform).
   virtual void SaveSizeSnapshot();
   virtual void RestoreSizeSnapshot();
@@ -619,6 +626,10 @@ class CQor3DObject {
   virtual bool IsPlaying();               // nested animation hook
 
  protected:
+  // The plain object's reset, what ResetToDefaults does here. The classes
+  // whose reset skips their direct base's (the output container's, the
+  // two-joint arm's, the plain vertex-defined solid's) call it by name.
+  void ResetObjectDefaults();
   // What every class's Draw begins with: the object's front material and its
   // pick name, then the given list drawn under the object's placement, the
   // display lists rebuilt first when the geometry is dirty. The matrix stack
@@ -700,7 +711,7 @@ class CQor3DObject {
   bool m_fixedOrientation = false;
   double m_pickId = 0.0;
   const std::uint64_t m_identity;
-  int m_typeCode = 0;
+  int m_typeCode = CQor3DTypeCode::kGroup;
   bool m_alternateGeometry = false;
   bool m_selected = false;
   bool m_geometryDirty = true;

@@ -9,6 +9,7 @@
 
 #include "CQor3DGLCommandPlayer.h"
 #include "CQor3DObjectHost.h"
+#include "CQor3DTypeCode.h"
 #include "CVector3D.h"
 
 namespace {
@@ -166,8 +167,8 @@ void CQor3DObject::Draw() {
 
   glPushMatrix();
   if (m_selected) {
-    // Connections and the widgets draw their own handles.
-    if (m_typeCode == 5 || m_typeCode == 8)
+    // Connections and the second skewed solid draw the edit handles.
+    if (m_typeCode == CQor3DTypeCode::kConnection || m_typeCode == CQor3DTypeCode::kSkew2)
       DrawEditHandles();
     else
       DrawSelectionHighlight();
@@ -361,7 +362,7 @@ void CQor3DObject::DrawForPicking() {
   glPopMatrix();
 
   if (m_selected) {
-    if (m_typeCode == 5)
+    if (m_typeCode == CQor3DTypeCode::kConnection)
       DrawEditHandles();
     else
       DrawSelectionHighlight();

@@ -40,6 +40,15 @@ class CQor3DObjectHost {
   virtual BOOL IsShiftDown() const = 0;
   // The display lists the host's objects share; null where none are shared.
   virtual CQor3DSharedLists* GetSharedLists() { return nullptr; }
+  // A new instance of the model file at path, turned by the angles (degrees
+  // about x, then y, then z) and made as the kind mode names (see the scene's
+  // model import), in no list: the caller owns it. A file that cannot be
+  // imported gives a stand-in cube; null where the host imports no models
+  // or cannot read the file at all. A robot arm loads its part models so.
+  virtual CQor3DObject* ImportRotatedModel(const CString& /*path*/, int /*mode*/, double /*angleX*/,
+                                           double /*angleY*/, double /*angleZ*/) {
+    return nullptr;
+  }
 
   // ---- Animation records; each result is new and owned by the caller ----
 

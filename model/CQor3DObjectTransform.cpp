@@ -10,6 +10,7 @@
 
 #include "CAxisRotation.h"
 #include "CInvalidArgException.h"
+#include "CQor3DTypeCode.h"
 #include "CQor3DVertex.h"
 #include "CVector3D.h"
 
@@ -19,13 +20,6 @@ namespace {
 constexpr double kFloorMin = 0.0;
 constexpr double kFloorMax = 100.0;
 constexpr double kMinimumSize = 0.01;
-// Type codes whose size is held partly in radii (see NormalizeGroupSize).
-constexpr int kSphereType = 2;
-constexpr int kCylinderType = 3;
-constexpr int kFilledCylinderType = 11;
-// Only a nested animation object holds an animation centre; every other
-// object answers the hook with -1, which is not a coordinate.
-constexpr int kNestedAnimationType = 18;
 
 // A coordinate that is not a number puts the object at the floor's edge
 // rather than nowhere.
@@ -247,10 +241,11 @@ void CQor3DObject::NormalizeGroupSize() {
     child->SetParentOffsetX(child->GetParentOffsetX() * k);
     child->SetParentOffsetY(child->GetParentOffsetY() * k);
     child->SetParentOffsetZ(child->GetParentOffsetZ() * k);
+    // A sphere, cylinder and filled cylinder hold part of their size in radii.
     const int type = child->GetTypeCode();
-    if (type == kSphereType) {
+    if (type == CQor3DTypeCode::kSphere) {
       child->SetSizeX(static_cast<float>(child->GetSizeX() * k));
-    } else if (type == kCylinderType || type == kFilledCylinderType) {
+    } else if (type == CQor3DTypeCode::kCylinder || type == CQor3DTypeCode::kFilledCylinder) {
       child->SetBaseRadius(child->GetBaseRadius() * k);
       child->SetTopRadius(child->GetTopRadius() * k);
       child->SetSizeZ(static_cast<float>(child->GetSizeZ() * k));
@@ -478,7 +473,9 @@ double CQor3DObject::VectorLength(double x, double y, double z) { return std::sq
 void CQor3DObject::TranslateInParent() {
   CQor3DObject* parent = m_parent;
   double centre[3] = {0.0, 0.0, 0.0};
-  if (parent && parent->GetTypeCode() == kNestedAnimationType) {
+  // Only a nested animation object holds an animation centre; every other
+  // object answers the hook with -1, which is not a coordinate.
+  if (parent && parent->GetTypeCode() == CQor3DTypeCode::kNestedAnimation) {
     centre[0] = parent->GetAnimationCenterX();
     centre[1] = parent->GetAnimationCenterY();
     centre[2] = parent->GetAnimationCenterZ();

@@ -5,6 +5,7 @@
 #include "CArchive.h"
 #include "CQor3DEmbeddedFile.h"
 #include "CQor3DPrimitiveRecorder.h"
+#include "CQor3DTypeCode.h"
 #include "CVector3D.h"
 
 namespace {
@@ -50,7 +51,7 @@ void RecordTextureOn(CQor3DObject& object, GLuint name) {
 }  // namespace
 
 CQor3DPyramidObject::CQor3DPyramidObject() {
-  m_typeCode = 1;
+  m_typeCode = CQor3DTypeCode::kPyramid;
   m_sharedGeometryType = &typeid(CQor3DPyramidObject);
   m_size[0] = m_size[1] = m_size[2] = 1.0;
   m_baseTextureId = -1;

@@ -1,6 +1,8 @@
 #include "CQor3DSkewObject.h"
 
-CQor3DSkewObject::CQor3DSkewObject() { m_typeCode = 7; }
+#include "CQor3DTypeCode.h"
+
+CQor3DSkewObject::CQor3DSkewObject() { m_typeCode = CQor3DTypeCode::kSkew; }
 
 CQor3DSkewObject::~CQor3DSkewObject() = default;
 

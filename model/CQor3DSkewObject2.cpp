@@ -1,6 +1,8 @@
 #include "CQor3DSkewObject2.h"
 
-CQor3DSkewObject2::CQor3DSkewObject2() { m_typeCode = 8; }
+#include "CQor3DTypeCode.h"
+
+CQor3DSkewObject2::CQor3DSkewObject2() { m_typeCode = CQor3DTypeCode::kSkew2; }
 
 CQor3DSkewObject2::~CQor3DSkewObject2() = default;
 

@@ -1,8 +1,9 @@
 #include "CQor3DSkewVertexObject.h"
 
+#include "CQor3DTypeCode.h"
 #include "CQor3DVertexSolidRecord.h"
 
-CQor3DSkewVertexObject::CQor3DSkewVertexObject() { m_typeCode = 9; }
+CQor3DSkewVertexObject::CQor3DSkewVertexObject() { m_typeCode = CQor3DTypeCode::kProportionalVertexSolid; }
 
 CQor3DSkewVertexObject::~CQor3DSkewVertexObject() = default;
 

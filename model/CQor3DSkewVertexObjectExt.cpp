@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "CQor3DGLCommandPlayer.h"
+#include "CQor3DTypeCode.h"
 #include "CQor3DVertexSolidRecord.h"
 
-CQor3DSkewVertexObjectExt::CQor3DSkewVertexObjectExt() { m_typeCode = 16; }
+CQor3DSkewVertexObjectExt::CQor3DSkewVertexObjectExt() { m_typeCode = CQor3DTypeCode::kVertexSolid; }
 
 CQor3DSkewVertexObjectExt::~CQor3DSkewVertexObjectExt() = default;
 
@@ -83,7 +84,9 @@ void CQor3DSkewVertexObjectExt::BuildGeometry() {
 }
 
 void CQor3DSkewVertexObjectExt::ResetToDefaults() {
-  CQor3DObject::ResetToDefaults();
+  // The plain object's reset, not the skewed box's: the scale and skew
+  // factors keep what they are.
+  ResetObjectDefaults();
   DeletePolygons();
 }
 

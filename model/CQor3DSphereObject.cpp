@@ -1,11 +1,12 @@
 #include "CQor3DSphereObject.h"
 
 #include "CQor3DPrimitiveRecorder.h"
+#include "CQor3DTypeCode.h"
 
 CQor3DSphereObject::CQor3DSphereObject() {
   m_sphereRadius = 0.5;
   m_size[0] = m_size[1] = m_size[2] = 1.0;
-  m_typeCode = 2;
+  m_typeCode = CQor3DTypeCode::kSphere;
   m_sharedGeometryType = &typeid(CQor3DSphereObject);
 }
 

@@ -12,7 +12,8 @@
 
 #include "CModelImporter.h"
 #include "CQor3DObject.h"
-#include "CScene.h"
+#include "CModelImportState.h"
+#include "CSceneTextureTable.h"
 #include "CStringArray.h"
 
 const unsigned int CAssimpImportPath::kPostProcessFlags =
@@ -57,7 +58,8 @@ CString ModelFolder(const CString& path) {
 
 }  // namespace
 
-CAssimpImportPath::CAssimpImportPath(CScene& scene) : m_scene(scene) {}
+CAssimpImportPath::CAssimpImportPath(CModelImportState& state, CSceneTextureTable& textures)
+    : m_state(state), m_textures(textures) {}
 
 const aiMesh* CAssimpImportPath::NodeMesh(const aiScene* scene, const aiNode* node, unsigned int i) {
   if (!scene || !node || i >= node->mNumMeshes || !node->mMeshes || !scene->mMeshes) return nullptr;
@@ -108,15 +110,15 @@ int CAssimpImportPath::ImportAssimpScene(const char* path) {
   }
   if (error.IsEmpty()) return 0;
   ReleaseAssimpScene();
-  m_scene.SetLastImportError(error);
+  m_state.SetLastImportError(error);
   return 1;
 }
 
 int CAssimpImportPath::FindTextureSlot(const CString& name) const {
-  CStringArray* names = m_scene.GetTextureNames();
+  CStringArray* names = m_textures.GetNames();
   for (int i = 0; i < names->GetSize(); ++i) {
     GLuint glName = 0;
-    if ((*names)[i] == name && m_scene.GetTextureGLName(i, &glName)) return i;
+    if ((*names)[i] == name && m_textures.GetGLName(i, &glName)) return i;
   }
   return -1;
 }
@@ -138,7 +140,7 @@ int CAssimpImportPath::LoadAssimpTextures(const char* path) {
         // The name keeps its backslashes in the table; the loader converts
         // them when it opens the file.
         const CString full = folder.IsEmpty() ? name : folder + "\\" + name;
-        m_scene.LoadTextureFile(full, name);
+        m_textures.LoadFile(full, name);
       }
     }
     return 0;
@@ -208,7 +210,7 @@ void CAssimpImportPath::SetAssimpMaterial(CQor3DObject* object, const aiMaterial
                                nullptr, nullptr, nullptr) == aiReturn_SUCCESS) {
         const int slot = FindTextureSlot(texture.C_Str());
         GLuint glName = 0;
-        if (slot >= 0 && m_scene.GetTextureGLName(slot, &glName)) {
+        if (slot >= 0 && m_textures.GetGLName(slot, &glName)) {
           object->RecordEnableTexture();
           object->RecordBindTexture(glName);
         } else {
@@ -216,7 +218,7 @@ void CAssimpImportPath::SetAssimpMaterial(CQor3DObject* object, const aiMaterial
         }
       }
     }
-    object->RecordBothShininess(m_scene.GetShininess());
+    object->RecordBothShininess(m_state.GetShininess());
   } catch (...) {
     // What was recorded stays; the walk goes on with the next mesh.
   }
@@ -242,7 +244,7 @@ void CAssimpImportPath::RecordNode(CQor3DObject* object, const aiScene* scene, c
     double f[3];
     for (int i = 0; i < 3; ++i)
       f[i] = CModelImporter::UnitFactor(static_cast<double>(g_importMax[i]) - g_importMin[i]);
-    const bool proportional = m_scene.IsProportionalImport();
+    const bool proportional = m_state.IsProportionalImport();
     const bool orient = object->IsOrientNormals();
     // The transformed walk and the remapped one scale every axis alike in a
     // proportional import.

@@ -3,7 +3,8 @@
 #include "CString.h"
 
 class CQor3DObject;
-class CScene;
+class CModelImportState;
+class CSceneTextureTable;
 struct aiScene;
 struct aiNode;
 struct aiMaterial;
@@ -32,7 +33,9 @@ class CAssimpImportPath {
   static const aiMesh* NodeMesh(const aiScene* scene, const aiNode* node, unsigned int i);
   static bool FaceIndicesValid(const aiMesh* mesh, const aiFace& face);
 
-  explicit CAssimpImportPath(CScene& scene);
+  // The state gives the import settings and takes the last error; the
+  // model's texture files go into the texture table.
+  CAssimpImportPath(CModelImportState& state, CSceneTextureTable& textures);
   ~CAssimpImportPath();
   CAssimpImportPath(const CAssimpImportPath&) = delete;
   CAssimpImportPath& operator=(const CAssimpImportPath&) = delete;
@@ -71,7 +74,8 @@ class CAssimpImportPath {
   // The diffuse texture's slot in the table, -1 when it holds none.
   int FindTextureSlot(const CString& name) const;
 
-  CScene& m_scene;
+  CModelImportState& m_state;
+  CSceneTextureTable& m_textures;
   const aiScene* m_assimpScene = nullptr;
   // Filled by the bounds walk: vertices seen and whether every value seen
   // (position, normal, colour, texture coordinate) is finite.

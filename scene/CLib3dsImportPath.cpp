@@ -18,6 +18,7 @@
 #include "CModelFileBytes.h"
 #include "CModelImporter.h"
 #include "CQor3DObject.h"
+#include "CModelImportState.h"
 #include "CScene.h"
 #include "CVector4f.h"
 
@@ -70,8 +71,7 @@ class ChunkChecker {
 
   CString Check() {
     if (m_bytes.size() < 6) return "the file is shorter than one chunk";
-    const CString error = Chunks(0, m_bytes.size(), 0, 0);
-    return error;
+    return Chunks(0, m_bytes.size(), 0, 0);
   }
 
  private:
@@ -90,7 +90,7 @@ class ChunkChecker {
       const unsigned id = Word(at);
       const size_t size = Dword(at + 2);
       if (size < 6 || size > end - at) return "a chunk length does not fit its parent";
-      const CString error = Chunk(id, at + 6, at + size, depth, faces);
+      CString error = Chunk(id, at + 6, at + size, depth, faces);
       if (!error.IsEmpty()) return error;
       at += size;
     }
@@ -118,7 +118,7 @@ class ChunkChecker {
       m_points = static_cast<size_t>(-1);
       m_faces = false;
       m_largestIndex = 0;
-      const CString error = Chunks(data, end, depth + 1, 0);
+      CString error = Chunks(data, end, depth + 1, 0);
       if (!error.IsEmpty()) return error;
       if (m_faces && (m_points == static_cast<size_t>(-1) || m_largestIndex >= m_points))
         return "a face names a point its mesh lacks";
@@ -237,7 +237,7 @@ CString CLib3dsImportPath::CheckChunks(const std::vector<unsigned char>& bytes) 
   return ChunkChecker(bytes).Check();
 }
 
-CLib3dsImportPath::CLib3dsImportPath(CScene& scene) : m_scene(scene) {}
+CLib3dsImportPath::CLib3dsImportPath(CModelImportState& state) : m_state(state) {}
 
 CLib3dsImportPath::~CLib3dsImportPath() {
   if (m_lib3dsFile) lib3ds_file_free(m_lib3dsFile);
@@ -257,7 +257,7 @@ bool CLib3dsImportPath::LoadLib3dsModel(CQor3DObject* object, const CString& pat
   CString error;
   std::vector<unsigned char> bytes;
   if (!CModelFileBytes::ReadAll(path, kMax3dsBytes, &bytes, &error)) {
-    m_scene.SetLastImportError(error);
+    m_state.SetLastImportError(error);
     return false;
   }
   error = bytes.empty() ? CString("the file is empty") : CheckChunks(bytes);
@@ -332,7 +332,7 @@ bool CLib3dsImportPath::LoadLib3dsModel(CQor3DObject* object, const CString& pat
   if (error.IsEmpty()) return true;
   CString text;
   text.Format("Cannot read the 3DS file \"%s\": %s.", path.GetString(), error.GetString());
-  m_scene.SetLastImportError(text);
+  m_state.SetLastImportError(text);
   return false;
 }
 
@@ -344,7 +344,7 @@ void CLib3dsImportPath::RecordMaterial(CQor3DObject* object, const Lib3dsMateria
   object->RecordBothSpecular(s[0], s[1], s[2], s[3]);
   object->RecordBothAmbient(a[0], a[1], a[2], a[3]);
   object->RecordDisableTexture();
-  object->RecordBothShininess(m_scene.GetShininess());
+  object->RecordBothShininess(m_state.GetShininess());
 }
 
 void CLib3dsImportPath::RecordDefaultMaterial(CQor3DObject* object) {
@@ -353,7 +353,7 @@ void CLib3dsImportPath::RecordDefaultMaterial(CQor3DObject* object) {
                              kDefaultSpecular[3]);
   object->RecordBothAmbient(kDefaultAmbient[0], kDefaultAmbient[1], kDefaultAmbient[2], kDefaultAmbient[3]);
   object->RecordDisableTexture();
-  object->RecordBothShininess(m_scene.GetShininess());
+  object->RecordBothShininess(m_state.GetShininess());
 }
 
 void CLib3dsImportPath::RecordLib3dsNode(Lib3dsNode* node, CQor3DObject* object) {

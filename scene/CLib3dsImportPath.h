@@ -5,7 +5,7 @@
 #include "CString.h"
 
 class CQor3DObject;
-class CScene;
+class CModelImportState;
 typedef struct Lib3dsFile Lib3dsFile;
 typedef struct Lib3dsNode Lib3dsNode;
 typedef struct Lib3dsMaterial Lib3dsMaterial;
@@ -24,7 +24,8 @@ typedef struct Lib3dsMaterial Lib3dsMaterial;
 // faces before anything reads their points.
 class CLib3dsImportPath {
  public:
-  explicit CLib3dsImportPath(CScene& scene);
+  // The state gives the import settings and takes the last error.
+  explicit CLib3dsImportPath(CModelImportState& state);
   ~CLib3dsImportPath();
   CLib3dsImportPath(const CLib3dsImportPath&) = delete;
   CLib3dsImportPath& operator=(const CLib3dsImportPath&) = delete;
@@ -48,7 +49,7 @@ class CLib3dsImportPath {
   void RecordMaterial(CQor3DObject* object, const Lib3dsMaterial* material);
   void RecordDefaultMaterial(CQor3DObject* object);
 
-  CScene& m_scene;
+  CModelImportState& m_state;
   Lib3dsFile* m_lib3dsFile = nullptr;
   // The box of the file being recorded: centre and divisors per axis.
   double m_center[3] = {0.0, 0.0, 0.0};

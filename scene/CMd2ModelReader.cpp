@@ -9,7 +9,8 @@
 #include "CModelFileBytes.h"
 #include "CPcxImageDecoder.h"
 #include "CQor3DObject.h"
-#include "CScene.h"
+#include "CQor3DTypeCode.h"
+#include "CSceneObjectMaker.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ constexpr size_t kTriangleBytes = 12;
 constexpr size_t kFrameHeaderBytes = 40;
 constexpr size_t kFrameVertexBytes = 4;
 constexpr uint64_t kMaxMd2Bytes = uint64_t{256} << 20;
-constexpr int kSkewVertexType = 9;
 
 // The header fields the model is decoded from.
 struct Header {
@@ -131,7 +131,7 @@ std::unique_ptr<CQor3DObject> CMd2ModelReader::Read(const CString& modelPath, co
   }
   record->m_skin = std::move(skin);
 
-  std::unique_ptr<CQor3DObject> object(m_scene.CreateObject(kSkewVertexType));
+  std::unique_ptr<CQor3DObject> object(m_maker.CreateObject(CQor3DTypeCode::kProportionalVertexSolid));
   if (!object) {
     error->Format("The MD2 model \"%s\" cannot be made into an object.", modelPath.GetString());
     return nullptr;

@@ -8,7 +8,7 @@
 #include "WinTypes.h"
 
 class CQor3DObject;
-class CScene;
+class CSceneObjectMaker;
 
 // Reads a keyframe model in the MD2 layout with its PCX skin.
 //
@@ -25,7 +25,8 @@ class CMd2ModelReader {
   // Models with more position values than this are refused.
   static constexpr long long kMaxPositionValues = 1LL << 26;
 
-  explicit CMd2ModelReader(CScene& scene) : m_scene(scene) {}
+  // The maker makes the solid read.
+  explicit CMd2ModelReader(CSceneObjectMaker& maker) : m_maker(maker) {}
 
   // Decodes the model bytes into a record without a skin, its texture
   // coordinates divided by the skin's size given. Null with the reason in
@@ -42,5 +43,5 @@ class CMd2ModelReader {
   std::unique_ptr<CQor3DObject> Read(const CString& modelPath, const CString& skinPath, CString* error);
 
  private:
-  CScene& m_scene;
+  CSceneObjectMaker& m_maker;
 };

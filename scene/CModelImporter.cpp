@@ -18,6 +18,7 @@
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CSketchUpImportPath.h"
 #include "CWaitCursor.h"
@@ -30,7 +31,6 @@ float g_importExtent[3] = {0.0f, 0.0f, 0.0f};
 
 namespace {
 
-constexpr int kCubeType = 4;
 const char kNestedMarker[] = ".3dqoranimation";
 
 // Readers by format code.
@@ -81,7 +81,9 @@ void CopyCommands(CQor3DObject* to, CQor3DObject* from) {
 
 CModelImporter::CModelImporter(CScene& scene) : m_scene(scene) {}
 
-int CModelImporter::InstanceType(int mode) { return mode == 1 ? 9 : 16; }
+int CModelImporter::InstanceType(int mode) {
+  return mode == 1 ? CQor3DTypeCode::kProportionalVertexSolid : CQor3DTypeCode::kVertexSolid;
+}
 
 double CModelImporter::UnitFactor(double extent) { return extent > 0.0 ? 1.0 / extent : 1.0; }
 
@@ -101,7 +103,7 @@ CQor3DObject* CModelImporter::FindTemplate(const CString& key, bool nested) {
   return found;
 }
 
-CQor3DObject* CModelImporter::MakeCube() { return m_scene.CreateObject(kCubeType); }
+CQor3DObject* CModelImporter::MakeCube() { return m_scene.CreateObject(CQor3DTypeCode::kCube); }
 
 CQor3DObject* CModelImporter::ImportFile(const CString& path, int mode) {
   return Import(path, mode, nullptr);
@@ -226,7 +228,8 @@ CQor3DObject* CModelImporter::LoadRotatedModel(const CString& path, int mode, co
 
 CQor3DObject* CModelImporter::Load(const CString& path, int mode, const CString& extension,
                                    const double* angles) {
-  if (extension == "skp") return CSketchUpImportPath(m_scene).LoadModel(path, mode, angles);
+  if (extension == "skp")
+    return CSketchUpImportPath(m_scene, m_scene.ImportState()).LoadModel(path, mode, angles);
 
   const int format = GetModelFormat(extension);
   if (format == kRefusedFormat) {
@@ -251,7 +254,7 @@ CQor3DObject* CModelImporter::Load(const CString& path, int mode, const CString&
   const bool proportional = m_scene.IsProportionalImport();
   // Assimp reads the file and its textures before the list opens: a texture
   // loaded while a list compiles would be uploaded into the list, not made.
-  CAssimpImportPath assimp(m_scene);
+  CAssimpImportPath assimp(m_scene.ImportState(), m_scene.Textures());
   if (reader == Reader::kAssimp &&
       assimp.ImportAssimpScene(CQor3DEmbeddedFile::ResolvePath(path).GetString()) != 0)
     return nullptr;
@@ -271,7 +274,7 @@ CQor3DObject* CModelImporter::Load(const CString& path, int mode, const CString&
     for (int i = 0; i < 3; ++i)
       size[i] = (static_cast<double>(g_importMax[i]) - g_importMin[i]) * g_importScale;
   } else {
-    CLib3dsImportPath lib3ds(m_scene);
+    CLib3dsImportPath lib3ds(m_scene.ImportState());
     if (!lib3ds.LoadLib3dsModel(model.get(), path)) return nullptr;
     if (angles) model->RecordPopMatrix();
     // The file's axes (x, y, z) are the object's (z, x, y).
@@ -300,8 +303,9 @@ void CModelImporter::SetLoadedSize(CQor3DObject* model, const double* proportion
 void CModelImporter::CopyModelInstance(CQor3DObject* instance, CQor3DObject* model) {
   model->GetChildren()->ForEach([&](CQor3DObject* child) {
     const int type = child->GetTypeCode();
-    const bool boxLike = type == 1 || type == 2 || type == 4;
-    const bool cylinder = type == 3 || type == 11;
+    const bool boxLike =
+        type == CQor3DTypeCode::kPyramid || type == CQor3DTypeCode::kSphere || type == CQor3DTypeCode::kCube;
+    const bool cylinder = type == CQor3DTypeCode::kCylinder || type == CQor3DTypeCode::kFilledCylinder;
     // Models hold no other children; a child of another kind is not copied.
     if (!boxLike && !cylinder) return;
     OwnedObject copy(m_scene.CreateObject(type));

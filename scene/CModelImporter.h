@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CQor3DTypeCode.h"
 #include "CString.h"
 
 class CQor3DObject;
@@ -38,7 +39,7 @@ class CModelImporter {
   static constexpr int kModeReverseInward = 777;
   static constexpr int kModeReverseAll = 888;
   // The type of a nested animation document, also its model kind.
-  static constexpr int kNestedKind = 18;
+  static constexpr int kNestedKind = CQor3DTypeCode::kNestedAnimation;
   // The code of a refused extension.
   static constexpr int kRefusedFormat = -10;
 

@@ -9,7 +9,11 @@
 #include "CObjFileExporter.h"
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
+#include "CModelImportState.h"
+#include "CQor3DObjectList.h"
 #include "CScene.h"
+#include "CSceneSelection.h"
+#include "CSceneTextureTable.h"
 
 namespace {
 
@@ -45,17 +49,20 @@ size_t CObjExportCollector::MaterialHash::operator()(const CExportMaterial& m) c
   return Mix(seed, std::hash<std::string>()(m.m_texture.str()));
 }
 
-std::unique_ptr<float[]> CObjExportCollector::ExportScene(CScene& scene, const CString& path) {
+std::unique_ptr<float[]> CObjExportCollector::ExportScene(CQor3DObjectList& objects,
+                                                          CSceneSelection& selection,
+                                                          CSceneTextureTable& textures,
+                                                          CModelImportState& state, const CString& path) {
   try {
-    CObjExportCollector collector(scene);
-    if (scene.HasSelection()) {
+    CObjExportCollector collector(textures);
+    if (selection.HasSelection()) {
       CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
-      scene.GetSelectedObjects(selected);
+      selection.GetSelectedObjects(selected);
       for (int i = 0; i < selected.GetSize(); ++i) {
         if (selected[i] && selected[i]->IsSelected()) collector.AddObject(selected[i]);
       }
     } else {
-      scene.GetObjectList()->ForEach([&collector](CQor3DObject* object) { collector.AddObject(object); });
+      objects.ForEach([&collector](CQor3DObject* object) { collector.AddObject(object); });
     }
     std::unique_ptr<float[]> box(new float[6]);
     std::copy(collector.m_box, collector.m_box + 6, box.get());
@@ -63,20 +70,20 @@ std::unique_ptr<float[]> CObjExportCollector::ExportScene(CScene& scene, const C
     CObjFileExporter exporter;
     exporter.SetPath(path);
     if (!exporter.Export(collector.TakeData())) {
-      scene.SetLastImportError(exporter.GetLastError());
+      state.SetLastImportError(exporter.GetLastError());
       return nullptr;
     }
-    scene.ClearLastImportError();
+    state.ClearLastImportError();
     return box;
   } catch (const std::exception& e) {
-    scene.SetLastImportError(CString("The export failed: ") + e.what());
+    state.SetLastImportError(CString("The export failed: ") + e.what());
   } catch (...) {
-    scene.SetLastImportError("The export failed.");
+    state.SetLastImportError("The export failed.");
   }
   return nullptr;
 }
 
-CObjExportCollector::CObjExportCollector(CScene& scene) : m_scene(scene) {
+CObjExportCollector::CObjExportCollector(CSceneTextureTable& textures) : m_textures(textures) {
   const float largest = std::numeric_limits<float>::max();
   for (int i = 0; i < 3; ++i) {
     m_box[i] = largest;
@@ -236,8 +243,8 @@ void CObjExportCollector::CloseGroupWithFaces() {
 }
 
 const CString* CObjExportCollector::TextureNameForGLName(double name) const {
-  CTypedPtrArray<CPtrArray, UINT*>* ids = m_scene.GetTextureIds();
-  CStringArray* names = m_scene.GetTextureNames();
+  CTypedPtrArray<CPtrArray, UINT*>* ids = m_textures.GetIds();
+  CStringArray* names = m_textures.GetNames();
   const CString* found = nullptr;
   for (int i = 0; i < ids->GetSize() && i < names->GetSize(); ++i) {
     const UINT* id = (*ids)[i];

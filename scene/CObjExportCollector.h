@@ -9,7 +9,10 @@
 
 class CQor3DGLCommand;
 class CQor3DObject;
-class CScene;
+class CModelImportState;
+class CQor3DObjectList;
+class CSceneSelection;
+class CSceneTextureTable;
 
 // Turns the recorded commands of objects into an OBJ export: vertex
 // positions placed in the scene (size, then matrix, then position), normals
@@ -18,14 +21,16 @@ class CScene;
 // share one entry; the look-ups are hashed, so a large export stays linear.
 class CObjExportCollector {
  public:
-  // The whole export: the selected objects, or every object of "Object
-  // List" when nothing is selected, written by CObjFileExporter to the path.
-  // The box of the exported vertices (see GetBox), or null, with the
-  // scene's last import error set, when the files cannot be written.
-  static std::unique_ptr<float[]> ExportScene(CScene& scene, const CString& path);
+  // The whole export: the selected objects, or every object of the list
+  // ("Object List") when nothing is selected, written by CObjFileExporter to
+  // the path. The box of the exported vertices (see GetBox), or null, with
+  // the state's last import error set, when the files cannot be written.
+  static std::unique_ptr<float[]> ExportScene(CQor3DObjectList& objects, CSceneSelection& selection,
+                                              CSceneTextureTable& textures, CModelImportState& state,
+                                              const CString& path);
 
   // The scene's texture table names the bound textures.
-  explicit CObjExportCollector(CScene& scene);
+  explicit CObjExportCollector(CSceneTextureTable& textures);
 
   // The object's own commands; its children are not visited.
   void AddObject(CQor3DObject* object);
@@ -62,7 +67,7 @@ class CObjExportCollector {
   void CloseGroupWithFaces();
   const CString* TextureNameForGLName(double name) const;
 
-  CScene& m_scene;
+  CSceneTextureTable& m_textures;
   CObjExportData m_data;
   Index m_vertexIndex;
   Index m_normalIndex;

@@ -59,7 +59,7 @@ bool HasTexture(const CString& texture) { return !texture.IsEmpty() && texture !
 
 }  // namespace
 
-bool CObjFileExporter::Export(CObjExportData data) {
+bool CObjFileExporter::Export(const CObjExportData& data) {
   m_lastError.Empty();
   m_basePath = WithoutExtension(m_basePath);
   CCLocaleScope cLocale;

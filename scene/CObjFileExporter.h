@@ -17,7 +17,7 @@ class CObjFileExporter {
   // and base + ".obj", each replacing the file before it only once it is
   // whole. False, with the reason in GetLastError, when either file cannot
   // be written; a file that was not written keeps what it held.
-  bool Export(CObjExportData data);
+  bool Export(const CObjExportData& data);
   const CString& GetLastError() const { return m_lastError; }
 
  private:

@@ -15,14 +15,15 @@
 #include "CQor3DObject.h"
 #include "CQor3DQuadPolygon.h"
 #include "CQor3DTrianglePolygon.h"
+#include "CQor3DTypeCode.h"
 #include "CQor3DVertex.h"
-#include "CScene.h"
+#include "CSceneObjectMaker.h"
+#include "CSceneTextureTable.h"
 
 namespace {
 
 // Larger text files are refused rather than read into memory.
 constexpr uint64_t kMaxObjBytes = uint64_t{1} << 30;
-constexpr int kSkewVertexExtType = 16;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -218,7 +219,7 @@ std::unique_ptr<CQor3DObject> CObjFileReader::Read(const CString& modelPath, con
   });
   if (failed) return nullptr;
 
-  std::unique_ptr<CQor3DObject> object(m_scene.CreateObject(kSkewVertexExtType));
+  std::unique_ptr<CQor3DObject> object(m_maker.CreateObject(CQor3DTypeCode::kVertexSolid));
   if (!object) {
     error->Format("The model \"%s\" cannot be made into an object.", modelPath.GetString());
     return nullptr;
@@ -242,7 +243,7 @@ std::unique_ptr<CQor3DObject> CObjFileReader::Read(const CString& modelPath, con
   // a texture.
   int width = 0;
   int height = 0;
-  const std::unique_ptr<BYTE[]> pixels(m_scene.LoadImagePixels(texturePath, &width, &height));
+  const std::unique_ptr<BYTE[]> pixels(CSceneTextureTable::LoadImagePixels(texturePath, &width, &height));
   if (pixels) {
     const GLuint texture = CClampedMipmapTexture::Create(width, height, GL_BGR, pixels.get(), 4);
     object->SetLoadedTexture(static_cast<int>(texture));

@@ -6,7 +6,7 @@
 
 class CQor3DObject;
 class CQor3DVertex;
-class CScene;
+class CSceneObjectMaker;
 
 // Reads a Wavefront OBJ text file into a new vertex-defined solid of type code
 // 16: one triangle or quad polygon per face, scale factors that bring the
@@ -20,7 +20,8 @@ class CScene;
 // smoothing, materials and material libraries.
 class CObjFileReader {
  public:
-  explicit CObjFileReader(CScene& scene) : m_scene(scene) {}
+  // The maker makes the solid read.
+  explicit CObjFileReader(CSceneObjectMaker& maker) : m_maker(maker) {}
 
   // The new object, not added to the scene; null with the reason in *error
   // when the file cannot be read or a face is broken. The object is built
@@ -35,5 +36,5 @@ class CObjFileReader {
                                     CQor3DVertex* result);
 
  private:
-  CScene& m_scene;
+  CSceneObjectMaker& m_maker;
 };

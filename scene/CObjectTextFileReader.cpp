@@ -11,7 +11,10 @@
 
 #include "CModelFileBytes.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
+#include "CModelImportState.h"
 #include "CScene.h"
+#include "CSceneObjectMaker.h"
 
 namespace {
 
@@ -121,15 +124,6 @@ constexpr ReaderRow kReaders[] = {
 static_assert(sizeof kReaders / sizeof kReaders[0] == CObjectTextFileReader::kGroupFile + 1,
               "one row per reader");
 
-constexpr int kSkewCode = 7;
-constexpr int kSkew2Code = 8;
-constexpr int kNestedCode = 18;
-constexpr int kNestedExtCode = 19;
-constexpr int kPyramidCode = 1;
-constexpr int kSphereCode = 2;
-constexpr int kCylinderCode = 3;
-constexpr int kCubeCode = 4;
-constexpr int kFilledCylinderCode = 11;
 constexpr int kEarlyCommonValues = 19;
 constexpr int kCurrentCommonValues = 12;
 
@@ -177,8 +171,8 @@ int TypeCode(double value) {
 
 class Engine {
  public:
-  Engine(CScene& scene, const ReaderRow& row, Words& in, int flag)
-      : m_scene(scene), m_row(row), m_in(in), m_flag(flag) {}
+  Engine(CSceneObjectMaker& maker, const ReaderRow& row, Words& in, int flag)
+      : m_maker(maker), m_row(row), m_in(in), m_flag(flag) {}
 
   ObjectPtr Run() {
     bool animated = false;
@@ -192,12 +186,10 @@ class Engine {
     }
     const double children = m_in.Count(CObjectTextFileReader::kMaxChildren, "children");
 
-    ObjectPtr root(m_scene.CreateObject(RootCode(animated)));
+    // Made bound to the scene, as every object the maker makes.
+    ObjectPtr root(m_maker.CreateObject(RootCode(animated)));
     if (!root) m_in.Fail("a root that this program cannot make");
-    if (m_row.root == Root::kGroupFile) {
-      root->SetScene(&m_scene);
-      root->SetGroupScale(groupScale);
-    }
+    if (m_row.root == Root::kGroupFile) root->SetGroupScale(groupScale);
     if (m_row.layout == Layout::kEarly)
       ReadEarlyRoot(root.get());
     else
@@ -226,17 +218,18 @@ class Engine {
       case Root::kGroup:
         return 0;
       case Root::kSkew:
-        return first ? kSkewCode : kSkew2Code;
+        return first ? CQor3DTypeCode::kSkew : CQor3DTypeCode::kSkew2;
       case Root::kGroupFile:
-        if (animated) return first ? kNestedCode : kNestedExtCode;
-        return first ? kSkewCode : kSkew2Code;
+        if (animated) return first ? CQor3DTypeCode::kNestedAnimation : CQor3DTypeCode::kNestedAnimationExt;
+        return first ? CQor3DTypeCode::kSkew : CQor3DTypeCode::kSkew2;
     }
     return 0;
   }
 
   bool Accepts(int code) const {
-    return (code >= kPyramidCode && code <= kCubeCode) ||
-           (code == kFilledCylinderCode && m_row.acceptsFilledCylinder && m_row.layout != Layout::kEarly);
+    return (code >= CQor3DTypeCode::kPyramid && code <= CQor3DTypeCode::kCube) ||
+           (code == CQor3DTypeCode::kFilledCylinder && m_row.acceptsFilledCylinder &&
+            m_row.layout != Layout::kEarly);
   }
 
   // The type code, then for a child the reader accepts a new object with
@@ -248,9 +241,8 @@ class Engine {
       m_in.Skip(commonValues);
       return nullptr;
     }
-    ObjectPtr child(m_scene.CreateObject(*code));
+    ObjectPtr child(m_maker.CreateObject(*code));
     if (!child) m_in.Fail("a child that this program cannot make");
-    if (m_row.root == Root::kGroupFile) child->SetScene(&m_scene);
     SetOffset(child.get(), ReadTriple(m_in));
     SetBaseRotation(child.get(), ReadTriple(m_in));
     return child;
@@ -287,11 +279,11 @@ class Engine {
     const double radius = m_in.Number();
     const Triple colour = ReadTriple(m_in);
     child->SetColor(colour.x, colour.y, colour.z);
-    if (code == kSphereCode) {
+    if (code == CQor3DTypeCode::kSphere) {
       child->SetSizeX(static_cast<float>(2.0 * radius));
     } else {
       const Triple size = ReadTriple(m_in);
-      if (code == kCylinderCode)
+      if (code == CQor3DTypeCode::kCylinder)
         SetSize(child.get(), 2.0 * size.x, 2.0 * size.y, size.z);
       else
         SetSize(child.get(), size.x, size.y, size.z);
@@ -307,7 +299,7 @@ class Engine {
     const Triple colour = ReadTriple(m_in);
     child->SetColor(colour.x, colour.y, colour.z);
     const Triple size = ReadTriple(m_in);
-    if (code == kCylinderCode || code == kFilledCylinderCode) {
+    if (code == CQor3DTypeCode::kCylinder || code == CQor3DTypeCode::kFilledCylinder) {
       child->SetBaseRadius(size.x);
       child->SetTopRadius(size.y);
       child->SetCylinderHeight(size.z);
@@ -329,7 +321,7 @@ class Engine {
     }
   }
 
-  CScene& m_scene;
+  CSceneObjectMaker& m_maker;
   const ReaderRow& m_row;
   Words& m_in;
   int m_flag;
@@ -341,10 +333,10 @@ constexpr uint64_t kMaxObjectFileBytes = uint64_t{64} << 20;
 
 // The file's bytes; false, with the scene's last import error saying why,
 // when it cannot be read.
-bool ReadFile(CScene& scene, const CString& path, std::vector<BYTE>* bytes) {
+bool ReadFile(CModelImportState& state, const CString& path, std::vector<BYTE>* bytes) {
   CString error;
   if (CModelFileBytes::ReadAll(path, kMaxObjectFileBytes, bytes, &error)) return true;
-  scene.SetLastImportError(error);
+  state.SetLastImportError(error);
   return false;
 }
 
@@ -357,25 +349,25 @@ std::string_view TextOf(const std::vector<BYTE>& bytes) {
 
 CQor3DObject* CObjectTextFileReader::Read(Kind kind, const CString& path, int flag) {
   std::vector<BYTE> bytes;
-  if (!ReadFile(m_scene, path, &bytes)) return nullptr;
+  if (!ReadFile(m_state, path, &bytes)) return nullptr;
   return Run(kind, TextOf(bytes), path, flag);
 }
 
 CQor3DObject* CObjectTextFileReader::Run(Kind kind, std::string_view text, const CString& path, int flag) {
   Words in(text, path);
   try {
-    ObjectPtr root = Engine(m_scene, kReaders[kind], in, flag).Run();
-    m_scene.ClearLastImportError();
+    ObjectPtr root = Engine(m_maker, kReaders[kind], in, flag).Run();
+    m_state.ClearLastImportError();
     return root.release();
   } catch (const ReadFailure& failure) {
-    m_scene.SetLastImportError(failure.text);
+    m_state.SetLastImportError(failure.text);
     return nullptr;
   }
 }
 
 CQor3DObject* CObjectTextFileReader::ReadAnyVersion(const CString& path) {
   std::vector<BYTE> bytes;
-  if (!ReadFile(m_scene, path, &bytes)) return nullptr;
+  if (!ReadFile(m_state, path, &bytes)) return nullptr;
   const std::string_view text = TextOf(bytes);
   CString error;
   double version = 0.0;
@@ -383,7 +375,7 @@ CQor3DObject* CObjectTextFileReader::ReadAnyVersion(const CString& path) {
     // Words of its own: the reader of the version starts again from it.
     version = Words(text, path).Number();
   } catch (const ReadFailure& failure) {
-    m_scene.SetLastImportError(failure.text);
+    m_state.SetLastImportError(failure.text);
     return nullptr;
   }
   // The file is read once: the reader of its version gets the text.
@@ -392,6 +384,6 @@ CQor3DObject* CObjectTextFileReader::ReadAnyVersion(const CString& path) {
   if (version == 4.0 || version == 5.0) return Run(kVersion4, text, path, 0);
   error.Format("The object file \"%s\" has format version %g, which this program does not read.",
                path.GetString(), version);
-  m_scene.SetLastImportError(error);
+  m_state.SetLastImportError(error);
   return nullptr;
 }

@@ -5,7 +5,8 @@
 #include "CString.h"
 
 class CQor3DObject;
-class CScene;
+class CModelImportState;
+class CSceneObjectMaker;
 
 // Reads an object text file (".qor3D") into a new object tree: a root with
 // its direct children, each with placement, colour and the size of a child
@@ -35,7 +36,9 @@ class CObjectTextFileReader {
   };
   static constexpr int kMaxChildren = 100000;
 
-  explicit CObjectTextFileReader(CScene& scene) : m_scene(scene) {}
+  // The maker makes the objects read; the state takes the last error.
+  CObjectTextFileReader(CSceneObjectMaker& maker, CModelImportState& state)
+      : m_maker(maker), m_state(state) {}
 
   // A new root, not added to the scene, or null. flag picks between the two
   // root classes of the skewed and group readers (1: the first).
@@ -48,5 +51,6 @@ class CObjectTextFileReader {
   // The reader of the kind over the file's text.
   CQor3DObject* Run(Kind kind, std::string_view text, const CString& path, int flag);
 
-  CScene& m_scene;
+  CSceneObjectMaker& m_maker;
+  CModelImportState& m_state;
 };

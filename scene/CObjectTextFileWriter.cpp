@@ -6,15 +6,11 @@
 #include "CDataFolder.h"
 #include "CFileException.h"
 #include "CQor3DObject.h"
-#include "CScene.h"
+#include "CQor3DTypeCode.h"
+#include "CModelImportState.h"
+#include "CSceneSelection.h"
 
 namespace {
-
-constexpr int kSphereCode = 2;
-constexpr int kPyramidCode = 1;
-constexpr int kCylinderCode = 3;
-constexpr int kCubeCode = 4;
-constexpr int kFilledCylinderCode = 11;
 
 void Integer(CString& out, int value) { out.AppendFormat("%d\n", value); }
 void Real(CString& out, double value) { out.AppendFormat("%g\n", value); }
@@ -51,11 +47,12 @@ void Records(CString& out, CQor3DObject* root) {
     const int code = child->GetTypeCode();
     Integer(out, code);
     Common(out, child);
-    if (code == kPyramidCode || code == kCubeCode || code == kSphereCode) {
+    if (code == CQor3DTypeCode::kPyramid || code == CQor3DTypeCode::kCube ||
+        code == CQor3DTypeCode::kSphere) {
       Real(out, child->GetSizeX());
       Real(out, child->GetSizeY());
       Real(out, child->GetSizeZ());
-    } else if (code == kCylinderCode || code == kFilledCylinderCode) {
+    } else if (code == CQor3DTypeCode::kCylinder || code == CQor3DTypeCode::kFilledCylinder) {
       Real(out, child->GetBaseRadius());
       Real(out, child->GetTopRadius());
       Real(out, child->GetCylinderHeight());
@@ -71,21 +68,21 @@ void Prepare(CQor3DObject* object) {
 }  // namespace
 
 CQor3DObject* CObjectTextFileWriter::SelectedObject() {
-  if (m_scene.GetSelectedId() < 0.0 || !m_scene.HasSelection()) return nullptr;
-  return m_scene.FindObjectById(static_cast<float>(m_scene.GetSelectedId()));
+  if (m_selection.GetSelectedId() < 0.0 || !m_selection.HasSelection()) return nullptr;
+  return m_selection.GetSelectedObject();
 }
 
 bool CObjectTextFileWriter::SelectedFilePath(CString* path) {
   CString error;
   if (CDataFolder::PrepareFile(kSelectedObjectFile, path, &error)) return true;
-  m_scene.SetLastImportError(error);
+  m_state.SetLastImportError(error);
   return false;
 }
 
 bool CObjectTextFileWriter::WriteSelected() {
   CQor3DObject* object = SelectedObject();
   if (!object) {
-    m_scene.SetLastImportError("No object is selected.");
+    m_state.SetLastImportError("No object is selected.");
     return false;
   }
   Prepare(object);
@@ -109,7 +106,7 @@ bool CObjectTextFileWriter::WriteGroup(CQor3DObject* object, const CString& path
   if (!object) return false;
   Prepare(object);
   CString text;
-  Integer(text, m_scene.GetFileVersion());
+  Integer(text, m_documentVersion);
   Integer(text, 0);  // no animation tracks follow the records
   Real(text, object->GetGroupScale());
   Real(text, ChildCount(object));
@@ -128,9 +125,9 @@ bool CObjectTextFileWriter::WriteFile(const CString& path, const CString& text) 
     CString reason;
     reason.Format("Cannot write the object file \"%s\": %s", path.GetString(),
                   e.m_lOsError > 0 ? std::strerror(static_cast<int>(e.m_lOsError)) : "an input/output error");
-    m_scene.SetLastImportError(reason);
+    m_state.SetLastImportError(reason);
     return false;
   }
-  m_scene.ClearLastImportError();
+  m_state.ClearLastImportError();
   return true;
 }

@@ -3,7 +3,8 @@
 #include "CString.h"
 
 class CQor3DObject;
-class CScene;
+class CModelImportState;
+class CSceneSelection;
 
 // Writes an object and its direct children as an object text file
 // (".qor3D"): one value a line, integers in decimal and reals "%g" with six
@@ -25,7 +26,10 @@ class CObjectTextFileWriter {
   // The selected-object file, relative to the user's data folder.
   static constexpr const char* kSelectedObjectFile = "Qor3DObjects/Object.qor3D";
 
-  explicit CObjectTextFileWriter(CScene& scene) : m_scene(scene) {}
+  // The selection names the selected object, the state takes the last
+  // error, and the group layout records the document version given.
+  CObjectTextFileWriter(CSceneSelection& selection, CModelImportState& state, int documentVersion)
+      : m_selection(selection), m_state(state), m_documentVersion(documentVersion) {}
 
   // The selected object to the selected-object file (its folder is made
   // when missing). False when nothing is selected or on a write error.
@@ -47,5 +51,7 @@ class CObjectTextFileWriter {
   // failure.
   bool WriteFile(const CString& path, const CString& text);
 
-  CScene& m_scene;
+  CSceneSelection& m_selection;
+  CModelImportState& m_state;
+  int m_documentVersion;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 
 namespace {
 
@@ -13,13 +14,13 @@ namespace {
 // departments, nested animations, widgets) is always drawn.
 bool PicksByItsBoxOnly(int type) {
   switch (type) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 7:
-    case 8:
-    case 11:
+    case CQor3DTypeCode::kPyramid:
+    case CQor3DTypeCode::kSphere:
+    case CQor3DTypeCode::kCylinder:
+    case CQor3DTypeCode::kCube:
+    case CQor3DTypeCode::kSkew:
+    case CQor3DTypeCode::kSkew2:
+    case CQor3DTypeCode::kFilledCylinder:
       return true;
     default:
       return false;

@@ -7,6 +7,7 @@
 
 #include "CDrawingImage.h"
 #include "CModelImporter.h"
+#include "CQor3DTypeCode.h"
 #include "CSketchUpImportPath.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
@@ -28,7 +29,7 @@
 
 CScene::CScene(const CString& tempFolder)
     : m_drawingImage(std::make_unique<CDrawingImage>()),
-      m_drawingRasterizer(std::make_unique<CSceneDrawingRasterizer>(*this)) {
+      m_drawingRasterizer(std::make_unique<CSceneDrawingRasterizer>(m_importState, m_textures)) {
   m_objects.SetName("Object List");
   m_loadedObjects.SetName("Loaded Objects List");
   m_tempFolder = tempFolder;
@@ -51,19 +52,11 @@ CScene::~CScene() {
   m_labelFont.DeleteLists();
 }
 
-namespace {
-
-// A department draws its members; an output container draws its widgets.
-constexpr int kDepartmentTypeCode = 17;
-constexpr int kContainerTypeCode = 23;
-
-}  // namespace
-
 void CScene::DeleteAllObjects(CQor3DObjectList& list) {
   // A member that the list itself holds, or that another department holds
   // too, is deleted once, through the list or the last department.
   list.ForEach([&list](CQor3DObject* object) {
-    if (object->GetTypeCode() == kDepartmentTypeCode) DetachSharedMembers(list, object);
+    if (object->GetTypeCode() == CQor3DTypeCode::kDepartment) DetachSharedMembers(list, object);
   });
   for (double i = 0; i < list.GetSize(); ++i) {
     CQor3DObject* object = list.GetAt(i);
@@ -85,10 +78,6 @@ int CScene::GetTypeId(int position) const {
 int CScene::GetPrimitiveTypeId(int index) const {
   if (index < 0 || index >= 5) return -1;
   return m_primitiveTypeIds[index];
-}
-
-bool CScene::IsNestedTypeCode(int code) const {
-  return code == m_typeIds[kAnimationObjectPosition] || code == m_typeIds[kAnimationObjectExtPosition];
 }
 
 CQor3DObject* CScene::CreateObject(int typeCode) {
@@ -161,7 +150,7 @@ void CScene::DeleteObject(CQor3DObject* object) {
     TakeOutOfHolders(object);
     // An output container lets go of its outputs first; they stay in the
     // scene as objects of their own.
-    if (object->GetTypeCode() == kContainerTypeCode) {
+    if (object->GetTypeCode() == CQor3DTypeCode::kOutputContainer) {
       const int outputs = object->GetOutputCount();
       for (int k = 0; k < outputs; ++k) {
         CQor3DObject* output = object->RemoveOutput(0);
@@ -171,7 +160,7 @@ void CScene::DeleteObject(CQor3DObject* object) {
     }
     // A department's members are deleted with it, except those that the
     // scene or another department still holds; a member held twice goes once.
-    if (object->GetTypeCode() == kDepartmentTypeCode) DetachSharedMembers(m_objects, object);
+    if (object->GetTypeCode() == CQor3DTypeCode::kDepartment) DetachSharedMembers(m_objects, object);
     // Also when the object only carries the selected id (a pick in mouse mode
     // 10 sets the id without the flag): the id is about to be reused, and the
     // next object to get it must not come in selected.
@@ -189,10 +178,10 @@ void CScene::DeleteObject(CQor3DObject* object) {
 void CScene::TakeOutOfHolders(CQor3DObject* object) {
   auto takeOut = [object](CQor3DObject* holder) {
     if (holder == object) return;
-    if (holder->GetTypeCode() == kContainerTypeCode) {
+    if (holder->GetTypeCode() == CQor3DTypeCode::kOutputContainer) {
       for (int k = holder->GetOutputCount() - 1; k >= 0; --k)
         if (holder->GetOutput(k) == object) holder->RemoveOutput(k);
-    } else if (holder->GetTypeCode() == kDepartmentTypeCode) {
+    } else if (holder->GetTypeCode() == CQor3DTypeCode::kDepartment) {
       if (auto* department = dynamic_cast<CQor3DDepartmentObject*>(holder)) {
         department->GetChildren()->ForEach([&](CQor3DObject* member) {
           if (member == object) department->RemoveMember(object);
@@ -213,7 +202,7 @@ void CScene::DetachSharedMembers(const CQor3DObjectList& list, CQor3DObject* dep
     for (double k = 0; k < i && !shared; ++k) shared = members->GetAt(k) == member;
     list.ForEach([&](CQor3DObject* other) {
       if (other == member) shared = true;
-      if (other != department && other->GetTypeCode() == kDepartmentTypeCode)
+      if (other != department && other->GetTypeCode() == CQor3DTypeCode::kDepartment)
         other->GetChildren()->ForEach([&](CQor3DObject* held) { shared = shared || held == member; });
     });
     if (shared) members->SetAt(i, nullptr);
@@ -427,7 +416,7 @@ CQor3DObject* CScene::GetSelectedFlaggedConnection() {
 
 void CScene::GroupAll() {
   DeselectAll();
-  CQor3DObject* group = CreateObject(m_typeIds[kGroupPosition]);
+  CQor3DObject* group = CreateObject(CQor3DTypeCode::kGroup);
   if (!group) return;
   for (double i = 0; i < m_objects.GetSize(); ++i) {
     CQor3DObject* object = m_objects.GetAt(i);
@@ -535,7 +524,7 @@ void CScene::RecordDrawingLines(const aiScene* scene, const aiNode* node) {
 }
 
 std::vector<CQor3DObject*> CScene::ImportSketchUpLayers(const CString& path, int mode) {
-  return CSketchUpImportPath(*this).ImportSketchUpLayers(path, mode);
+  return CSketchUpImportPath(*this, m_importState).ImportSketchUpLayers(path, mode);
 }
 
 int CScene::FindLayerIndex(const CSketchUpFaceRecord& face, const std::vector<CSketchUpLayerRecord>& layers) {

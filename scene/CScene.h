@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "CModelImportState.h"
 #include "CQor3DObjectHost.h"
 #include "CQor3DObjectList.h"
 #include "CQor3DSharedLists.h"
@@ -14,8 +15,10 @@
 #include "CSceneDocumentWriter.h"
 #include "CSceneLabelFont.h"
 #include "CSceneMouseEditor.h"
+#include "CSceneObjectMaker.h"
 #include "CScenePicker.h"
 #include "CSceneRenderer.h"
+#include "CSceneSelection.h"
 #include "CSceneTextureTable.h"
 #include "CString.h"
 #include "CStringArray.h"
@@ -52,13 +55,17 @@ struct CSketchUpLayerRecord;
 // objects; the parts' headers say what each operation does.
 //
 // Objects and animation records know the scene only as their host
-// (CQor3DObjectHost), whose few operations it implements; code above the
-// model that is handed a host and needs the whole scene asks FromHost.
+// (CQor3DObjectHost), whose few operations it implements. The parts know it
+// only through the narrow interfaces it implements for them (CSceneSelection,
+// CSceneObjectMaker) and through the other parts and state they are handed
+// (the object list, the camera, the texture table, CModelImportState); only
+// the model import, the document reader and writer and the group dissolver,
+// which work on the whole scene, hold the scene itself.
 //
 // Not copied. Every operation runs on the user-interface thread with the
 // view's OpenGL context current: the constructor makes a GLU quadric and
 // objects own display lists.
-class CScene : public CQor3DObjectHost {
+class CScene : public CQor3DObjectHost, public CSceneSelection, public CSceneObjectMaker {
  public:
   // ==== Construction ========================================================
 
@@ -103,10 +110,6 @@ class CScene : public CQor3DObjectHost {
   CScene(const CScene&) = delete;
   CScene& operator=(const CScene&) = delete;
 
-  // The whole scene behind a host that objects or records point to; null for
-  // a null host or a host that is not a scene.
-  static CScene* FromHost(CQor3DObjectHost* host) { return dynamic_cast<CScene*>(host); }
-
   // What the scene shares with its objects and readers.
   // The quadric every object draws its GLU spheres and cylinders with; it
   // generates texture coordinates. Objects take it in CQor3DObject::SetScene.
@@ -116,9 +119,11 @@ class CScene : public CQor3DObjectHost {
   int GetFileVersion() const { return m_fileVersion; }
   // Why the last model import or model read failed; empty after a success.
   // The import commands show it to the user.
-  const CString& GetLastImportError() const { return m_lastImportError; }
-  void SetLastImportError(const CString& text) { m_lastImportError = text; }
-  void ClearLastImportError() { m_lastImportError.Empty(); }
+  const CString& GetLastImportError() const { return m_importState.GetLastImportError(); }
+  void SetLastImportError(const CString& text) { m_importState.SetLastImportError(text); }
+  void ClearLastImportError() { m_importState.ClearLastImportError(); }
+  // The import settings and the last import error, for the readers.
+  CModelImportState& ImportState() { return m_importState; }
 
   // ==== Model import (CModelImporter) =======================================
   // One template per model file in "Loaded Objects List", one new instance
@@ -127,7 +132,7 @@ class CScene : public CQor3DObjectHost {
   // every normal.
   CQor3DObject* ImportFile(const CString& path, int mode);
   CQor3DObject* ImportRotatedModel(const CString& path, int mode, double angleX, double angleY,
-                                   double angleZ);
+                                   double angleZ) override;
   static int GetModelFormat(const CString& extension);
   CQor3DObject* LoadModel(const CString& path, int mode, const CString& extension);
   CQor3DObject* LoadRotatedModel(const CString& path, int mode, const CString& extension, double angleX,
@@ -143,10 +148,10 @@ class CScene : public CQor3DObjectHost {
   static int FindLayerIndex(const CSketchUpFaceRecord& face, const std::vector<CSketchUpLayerRecord>& layers);
   // Set by the proportional import command, cleared by the plain one: a
   // proportional import keeps the model's proportions in its size.
-  void SetProportionalImport(bool on) { m_proportionalImport = on; }
-  bool IsProportionalImport() const { return m_proportionalImport; }
+  void SetProportionalImport(bool on) { m_importState.SetProportionalImport(on); }
+  bool IsProportionalImport() const { return m_importState.IsProportionalImport(); }
   // The shininess every imported material records.
-  double GetShininess() const { return m_shininess; }
+  double GetShininess() const { return m_importState.GetShininess(); }
 
   // ==== Objects =============================================================
 
@@ -156,7 +161,7 @@ class CScene : public CQor3DObjectHost {
 
   // A new object of the class whose type code is given, reset and bound to
   // this scene but in no list yet; null when no class has that code.
-  CQor3DObject* CreateObject(int typeCode);
+  CQor3DObject* CreateObject(int typeCode) override;
   // Hands the object the label font, the texture table and the scene, places
   // it at (x, y, z), builds its geometry, gives it a pick id and appends it to
   // "Object List"; the scene owns it from then on. The reserved value is handed
@@ -181,8 +186,6 @@ class CScene : public CQor3DObjectHost {
   // The five codes the object text files use for group, pyramid, sphere,
   // cylinder and cube; -1 for an index outside 0..4.
   int GetPrimitiveTypeId(int index) const;
-  // Whether the code is one of the two nested animation classes.
-  bool IsNestedTypeCode(int code) const;
   // Deletes an object that is in no list, with its children.
   static void DeleteObjectTree(CQor3DObject* object);
 
@@ -208,20 +211,20 @@ class CScene : public CQor3DObjectHost {
   void SelectObject(CQor3DObject* object);
   // Clears every object's selected flag and the handle highlights of the
   // selected object, and all handle flags of the scene.
-  void DeselectAll();
+  void DeselectAll() override;
   // The object carrying the selected id while the scene has a selection.
-  CQor3DObject* GetSelectedObject();
+  CQor3DObject* GetSelectedObject() override;
   // Appends, in list order, every object of "Object List" whose selected flag
   // is on. The array is not emptied first.
-  void GetSelectedObjects(CTypedPtrArray<CPtrArray, CQor3DObject*>& selected);
-  void SetSelectedId(double id) { m_selectedId = static_cast<float>(id); }
-  double GetSelectedId() const { return m_selectedId; }
-  void SetHasSelection(BOOL on) { m_hasSelection = on != FALSE; }
-  BOOL HasSelection() const { return m_hasSelection; }
+  void GetSelectedObjects(CTypedPtrArray<CPtrArray, CQor3DObject*>& selected) override;
+  void SetSelectedId(double id) override { m_selectedId = static_cast<float>(id); }
+  double GetSelectedId() const override { return m_selectedId; }
+  void SetHasSelection(BOOL on) override { m_hasSelection = on != FALSE; }
+  BOOL HasSelection() const override { return m_hasSelection; }
   // Ctrl held: selecting adds to the selection. Mirrored into every object,
   // whose rotation setters then add to their angles.
   void SetMultiSelect(BOOL on);
-  BOOL IsMultiSelect() const { return m_multiSelect; }
+  BOOL IsMultiSelect() const override { return m_multiSelect; }
   // Shift held; the objects' selection highlight reads it.
   void SetShiftDown(BOOL held) { m_shiftDown = held != FALSE; }
   BOOL IsShiftDown() const override { return m_shiftDown; }
@@ -265,7 +268,7 @@ class CScene : public CQor3DObjectHost {
   // are free again (the last one's first). The group is in no list yet: the
   // caller adds it. Null, with the scene as it was, when nothing is selected
   // or a step fails.
-  CQor3DObject* GroupSelection(CString name);
+  CQor3DObject* GroupSelection(const CString& name);
   // Gives the children of every selected group back to "Object List" at
   // their world positions and turns, with new ids, and takes the groups out
   // of the list with their child lists emptied. Selected objects that are
@@ -381,7 +384,7 @@ class CScene : public CQor3DObjectHost {
   // "<path>.mtl", the path's file-name extension replaced. Returns the box
   // of the vertices written (minimum x, y, z, then maximum x, y, z), or null,
   // with the last import error set, when either file cannot be written.
-  std::unique_ptr<float[]> ExportSelectionToObj(CString path);
+  std::unique_ptr<float[]> ExportSelectionToObj(const CString& path);
   static bool IsSameColor(float r1, float g1, float b1, float a1, float r2, float g2, float b2, float a2) {
     return r1 == r2 && g1 == g2 && b1 == b2 && a1 == a2;
   }
@@ -389,18 +392,18 @@ class CScene : public CQor3DObjectHost {
   // to the scene, or null with the last import error set (a file that
   // cannot be opened, ends early or holds a non-number or a bad child count).
   // ReadObjectFile picks the reader by the file's format version (1 to 5).
-  CQor3DObject* ReadObjectFile(CString path);
-  CQor3DObject* ReadObjectFileV1(CString path);
-  CQor3DObject* ReadObjectFileV3(CString path);
-  CQor3DObject* ReadObjectFileV4(CString path);
+  CQor3DObject* ReadObjectFile(const CString& path);
+  CQor3DObject* ReadObjectFileV1(const CString& path);
+  CQor3DObject* ReadObjectFileV3(const CString& path);
+  CQor3DObject* ReadObjectFileV4(const CString& path);
   // flag 1 makes the first of the two root classes (7, or 18 for an
   // animated group file), any other value the second (8, or 19).
-  CQor3DObject* ReadSkewObjectFileV2(CString path, int flag);
-  CQor3DObject* ReadSkewObjectFileV2AtOrigin(CString path, int flag);
-  CQor3DObject* ReadSkewObjectFileV3AtOrigin(CString path, int flag);
-  CQor3DObject* ReadSkewObjectFileV4AtOrigin(CString path, int flag);
-  CQor3DObject* ReadGroupObjectFile(CString path, int flag);
-  CQor3DObject* ReadObjectFileStub(CString) { return nullptr; }
+  CQor3DObject* ReadSkewObjectFileV2(const CString& path, int flag);
+  CQor3DObject* ReadSkewObjectFileV2AtOrigin(const CString& path, int flag);
+  CQor3DObject* ReadSkewObjectFileV3AtOrigin(const CString& path, int flag);
+  CQor3DObject* ReadSkewObjectFileV4AtOrigin(const CString& path, int flag);
+  CQor3DObject* ReadGroupObjectFile(const CString& path, int flag);
+  CQor3DObject* ReadObjectFileStub(const CString&) { return nullptr; }
   // The selected object to "Qor3DObjects/Object.qor3D" in the user's data
   // folder; false when nothing is selected or the file cannot be written.
   bool WriteSelectedObjectFile();
@@ -409,7 +412,7 @@ class CScene : public CQor3DObjectHost {
   // Writes the object in the group layout, then dissolves it into the
   // scene. False, dissolving nothing, for a null object or when the file
   // cannot be written.
-  bool WriteGroupObjectFile(CQor3DObject* object, CString path);
+  bool WriteGroupObjectFile(CQor3DObject* object, const CString& path);
   // The children of the selected object (of the given one) join "Object
   // List" with new pick ids, the group is deleted and nothing stays
   // selected. Nothing happens without a selected id.
@@ -433,13 +436,13 @@ class CScene : public CQor3DObjectHost {
   CStringArray* GetTextureNames() { return m_textures.GetNames(); }
   int NextTempFileNumber() { return m_textures.NextTempFileNumber(); }
   void DeleteTextures() { m_textures.DeleteAll(); }
-  int LoadTextureFile(CString path, CString name) { return m_textures.LoadFile(path, name); }
-  int FindOrLoadTexture(CString fileName) { return m_textures.FindOrLoad(fileName); }
-  int LoadTexture(CString loadPath, CString name) { return m_textures.Load(loadPath, name); }
-  int LoadTextureViaTempCopy(CString sourcePath, CString name) {
+  int LoadTextureFile(const CString& path, const CString& name) { return m_textures.LoadFile(path, name); }
+  int FindOrLoadTexture(const CString& fileName) { return m_textures.FindOrLoad(fileName); }
+  int LoadTexture(const CString& loadPath, const CString& name) { return m_textures.Load(loadPath, name); }
+  int LoadTextureViaTempCopy(const CString& sourcePath, const CString& name) {
     return m_textures.LoadViaTempCopy(sourcePath, name);
   }
-  BYTE* LoadImagePixels(CString path, int* width, int* height) {
+  BYTE* LoadImagePixels(const CString& path, int* width, int* height) {
     return CSceneTextureTable::LoadImagePixels(path, width, height);
   }
   bool RemoveTexture(int index) { return m_textures.Remove(index); }
@@ -700,20 +703,20 @@ class CScene : public CQor3DObjectHost {
   GLUquadric* m_quadric = nullptr;
   // The display lists that primitives drawing the same thing share.
   std::unique_ptr<CQor3DSharedLists> m_sharedLists = std::make_unique<CQor3DSharedLists>();
-  CString m_lastImportError;
   // Model import.
-  bool m_proportionalImport = false;
-  double m_shininess = 10.0;  // given to imported materials
+  CModelImportState m_importState;
   std::unique_ptr<CDrawingImage> m_drawingImage;
   std::unique_ptr<CSceneDrawingRasterizer> m_drawingRasterizer;
 
-  // The parts; they refer back to the scene and to m_objects, declared above.
+  // The parts; they refer to the scene's selection, to m_objects, declared
+  // above, and to one another (the picker to the mouse editor declared after
+  // it, which it uses only once both are made).
   CSceneTextureTable m_textures;
   CSceneCamera m_camera{m_objects};
   CSceneLabelFont m_labelFont;
-  CSceneRenderer m_renderer{*this};
-  CScenePicker m_picker{*this};
-  CSceneMouseEditor m_mouseEditor{*this};
+  CSceneRenderer m_renderer{*this, m_objects, m_camera, m_labelFont};
+  CScenePicker m_picker{*this, m_objects, m_renderer, m_mouseEditor};
+  CSceneMouseEditor m_mouseEditor{*this, m_camera, m_renderer, m_picker};
   CSceneDocumentWriter m_writer{*this};
   CSceneDocumentReader m_reader{*this};
 };

@@ -11,17 +11,16 @@
 #include "CInvalidArgException.h"
 #include "CMemFile.h"
 #include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DEmbeddedFile.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 
 namespace {
 
 typedef CTypedPtrArray<CPtrArray, CQor3DAnimation*> AnimationArray;
 
-// A version-5 file stored the plain vertex-defined solid under code 9.
-constexpr int kOldSolidCode = 9;
-constexpr int kSolidCode = 16;
 constexpr int kBufferSize = 128 * 1024;
 
 [[noreturn]] void ThrowFormatError(int cause = CArchiveException::badIndex) {
@@ -66,6 +65,20 @@ std::vector<BYTE> ReadRecordAfterHeader(CArchive& ar, const CString& extension, 
   }
   record.Close();
   return file.GetData();
+}
+
+// Code 19 keeps no animations: the spots of the animation that places its
+// children hold each child's offset from it, which carries the child along
+// wherever the document's animations put it. Taken from the spots, not from
+// the positions they gave, which the floor bounds.
+void TakeChildOffsets(CQor3DObject& holder, const CQor3DAnimation& placing) {
+  for (const CQor3DAnimationInitialSpot* spot : placing.m_spots) {
+    CQor3DObject* child = spot ? spot->GetObject() : nullptr;
+    if (!child || child->GetParent() != &holder) continue;
+    child->SetParentOffsetX(spot->m_x);
+    child->SetParentOffsetY(spot->m_y);
+    child->SetParentOffsetZ(spot->m_z);
+  }
 }
 
 // Reads one embedded-file record and gives it back as the bytes it is written
@@ -115,7 +128,10 @@ void CSceneDocumentReader::ReadContent(const CString& path, AnimationArray* anim
       for (int i = 0; i < objectCount; ++i) {
         int code = 0;
         ar >> code;
-        if (version == kFirstBodyVersion && code == kOldSolidCode) code = kSolidCode;
+        // A version-5 file stored the plain vertex-defined solid under the
+        // code of the proportional one.
+        if (version == kFirstBodyVersion && code == CQor3DTypeCode::kProportionalVertexSolid)
+          code = CQor3DTypeCode::kVertexSolid;
         ObjectTree object(ReadObjectEntry(ar, version, code, textureSlots, 1), &CScene::DeleteObjectTree);
         m_scene.AddObject(object.get(), 0.0f, 0.0f, 0.0f, 0);
         CQor3DObject* placed = object.release();
@@ -151,7 +167,7 @@ void CSceneDocumentReader::ReadContent(const CString& path, AnimationArray* anim
 
 CQor3DObject* CSceneDocumentReader::ReadObjectEntry(CArchive& ar, int version, int code,
                                                     const std::vector<int>& textureSlots, int depth) {
-  if (m_scene.IsNestedTypeCode(code)) {
+  if (CQor3DTypeCode::IsNestedAnimation(code)) {
     CString name;
     if (version >= kNestedNameVersion) ar >> name;
     ObjectTree nested(ReadNestedBody(ar, code, depth), &CScene::DeleteObjectTree);
@@ -170,19 +186,17 @@ CQor3DObject* CSceneDocumentReader::ReadObjectEntry(CArchive& ar, int version, i
 std::vector<int> CSceneDocumentReader::ReadTextureSection(CArchive& ar, bool reuseSlots) {
   std::vector<int> slots;
   const int count = ReadBodyCount(ar);
+  // Not reserved: the count is the file's, and a damaged file would ask for
+  // gigabytes before its first record failed to read.
   for (int i = 0; i < count; ++i)
+    // NOLINTNEXTLINE(performance-inefficient-vector-operation)
     slots.push_back(reuseSlots ? ReuseOrExtract(ar, i) : ExtractEmbeddedFile(ar));
   return slots;
 }
 
 int CSceneDocumentReader::ExtractEmbeddedFile(CArchive& ar) {
-  CString extension;
   UINT length = 0;
-  if (!CQor3DEmbeddedFile::ReadHeader(ar, extension, length)) ThrowFormatError(CArchiveException::endOfFile);
-  CSceneTextureTable& textures = m_scene.Textures();
-  if (length == 0) return textures.ReserveSlot(extension);
-  const int slot = ExtractAndLoad(ar, extension, length);
-  return slot >= 0 ? slot : textures.ReserveSlot(extension);
+  return ExtractRecord(ReadRecord(ar, length));
 }
 
 void CSceneDocumentReader::BeginDocument() {
@@ -267,6 +281,7 @@ CQor3DObject* CSceneDocumentReader::ReadNestedBody(CArchive& ar, int typeCode, i
     CQor3DAnimation* evaluated = animation.get();
     if (own) nested->AddAnimation(animation.release());
     evaluated->Evaluate(0.0);
+    if (!own) TakeChildOffsets(*nested, *evaluated);
   }
 
   const bool hasAnimations = own && own->GetSize() > 0;
@@ -307,7 +322,15 @@ int CSceneDocumentReader::FindOrExtractEmbeddedFile(CArchive& ar, const CString&
 int CSceneDocumentReader::ExtractRecord(const std::vector<BYTE>& record) {
   CMemFile copy(record.data(), static_cast<UINT>(record.size()));
   CArchive in(&copy, CArchive::load);
-  return ExtractEmbeddedFile(in);
+  CString extension;
+  UINT length = 0;
+  CQor3DEmbeddedFile::ReadHeader(in, extension, length);
+  CSceneTextureTable& textures = m_scene.Textures();
+  if (length == 0) return textures.ReserveSlot(extension);
+  const int slot = ExtractAndLoad(in, extension, length);
+  // No file took the picture: the slot keeps the record's bytes, so that
+  // the next save writes the picture again rather than an empty record.
+  return slot >= 0 ? slot : textures.KeepRecord(record, extension);
 }
 
 CQor3DObject* CSceneDocumentReader::ImportAnimationDocument(const CString& path, int typeCode) {

@@ -54,7 +54,8 @@ class CSceneDocumentReader {
   // Reads one embedded-file record into a new slot of the texture table and
   // returns its index. A record without content, or whose file cannot be
   // made, still takes a slot (without an image), so that the object records'
-  // texture ids keep their meaning.
+  // texture ids keep their meaning; the slot of a record whose file cannot be
+  // made keeps the record's bytes for the next save.
   int ExtractEmbeddedFile(CArchive& ar);
   // Reads the content of an embedded-file record whose extension and length
   // are read, for the records inside object records: the first slot that
@@ -90,7 +91,9 @@ class CSceneDocumentReader {
   // Record i of a nested body: a slot whose record would be the same bytes
   // (slot i first), else a new slot.
   int ReuseOrExtract(CArchive& ar, int recordIndex);
-  // Extracts the record held in memory into a new slot.
+  // Extracts the record held in memory into a new slot; a slot without an
+  // image when it has no content or no file could take it, the latter
+  // keeping the record's bytes.
   int ExtractRecord(const std::vector<BYTE>& record);
   // Extracts the content of a record whose header is read into a new file
   // of the table's folder and loads it through the table: the slot, or -1

@@ -12,6 +12,7 @@
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 
 namespace {
@@ -79,13 +80,12 @@ void CSceneDocumentWriter::WriteBody(CArchive& ar, AnimationArray* animations, i
     CQor3DObject* object = written.GetAt(i);
     // The class of code 19 reports the code of the box it derives from.
     const bool childrenOnly = dynamic_cast<CQor3DAnimationObjectExt*>(object) != nullptr;
-    const int code =
-        childrenOnly ? m_scene.GetTypeId(CScene::kAnimationObjectExtPosition) : object->GetTypeCode();
+    const int code = childrenOnly ? CQor3DTypeCode::kNestedAnimationExt : object->GetTypeCode();
     ar << code;
     if (childrenOnly) {
       ar << object->GetName();
       WriteChildrenBody(ar, object, depth + 1, records);
-    } else if (m_scene.IsNestedTypeCode(code)) {
+    } else if (CQor3DTypeCode::IsNestedAnimation(code)) {
       ar << object->GetName();
       WriteBody(ar, object->GetAnimations(), depth + 1, records);
     } else {
@@ -108,14 +108,21 @@ void CSceneDocumentWriter::WriteBody(CArchive& ar, AnimationArray* animations, i
 void CSceneDocumentWriter::WriteChildrenBody(CArchive& ar, CQor3DObject* object, int depth,
                                              std::vector<std::vector<BYTE>>& records) {
   // The object keeps no animations, and a body names only the objects its
-  // animations place: one animation places the children as they stand. The
-  // reader evaluates it, which puts them back, and drops it.
+  // animations place: one animation places the children as they stand,
+  // each at its offset from the object, whose own place the document's
+  // animations hold. The reader evaluates it, which puts them back, and
+  // drops it.
   std::unique_ptr<CQor3DAnimation> placing(m_scene.CreateAnimation());
   placing->SetName("Initialize");
   object->GetChildren()->ForEach([&placing](CQor3DObject* child) {
     const bool matrixMode = child->IsMatrixMode();
     placing->AddObject(child);
     child->SetMatrixMode(matrixMode);
+    if (CQor3DAnimationInitialSpot* spot = placing->FindSpot(child)) {
+      spot->m_x = child->GetParentOffsetX();
+      spot->m_y = child->GetParentOffsetY();
+      spot->m_z = child->GetParentOffsetZ();
+    }
   });
   AnimationArray animations;
   animations.Add(placing.get());

@@ -9,17 +9,17 @@
 #include "CAssimpImportPath.h"
 #include "CDrawingLineRecorder.h"
 #include "CModelImporter.h"
-#include "CScene.h"
+#include "CModelImportState.h"
 
 bool CSceneDrawingRasterizer::Rasterize(const CString& path, int width, int height) {
   const int limit = CDrawingLineRecorder::kMaxCanvasSide - 2;
   if (width < 1 || height < 1 || width > limit || height > limit) {
     CString error;
     error.Format("A drawing canvas of %d x %d pixels cannot be made.", width, height);
-    m_scene.SetLastImportError(error);
+    m_state.SetLastImportError(error);
     return false;
   }
-  CAssimpImportPath importer(m_scene);
+  CAssimpImportPath importer(m_state, m_textures);
   if (importer.ImportAssimpScene(path.GetString()) != 0) return false;
   m_width = width;
   m_height = height;
@@ -32,7 +32,7 @@ bool CSceneDrawingRasterizer::Rasterize(const CString& path, int width, int heig
     cv::Mat flipped;
     cv::flip(canvas, flipped, 0);
     if (CDrawingLineRecorder::WriteImage("Temp2.jpeg", flipped, &error)) {
-      m_scene.ClearLastImportError();
+      m_state.ClearLastImportError();
       return true;
     }
   } catch (const cv::Exception& e) {
@@ -40,12 +40,12 @@ bool CSceneDrawingRasterizer::Rasterize(const CString& path, int width, int heig
   }
   m_linePoints.clear();
   m_lineColors.clear();
-  m_scene.SetLastImportError(error);
+  m_state.SetLastImportError(error);
   return false;
 }
 
 void CSceneDrawingRasterizer::RecordLines(const aiScene* scene, const aiNode* node) {
-  m_scene.SetProportionalImport(true);
+  m_state.SetProportionalImport(true);
   double largest = 0.0;
   for (int i = 0; i < 3; ++i)
     largest = std::max(largest, static_cast<double>(g_importMax[i]) - g_importMin[i]);

@@ -6,7 +6,8 @@
 
 #include "CString.h"
 
-class CScene;
+class CModelImportState;
+class CSceneTextureTable;
 struct aiScene;
 struct aiNode;
 
@@ -22,7 +23,10 @@ struct aiNode;
 // without vertex colours draw in (5, 5, 5, 0).
 class CSceneDrawingRasterizer {
  public:
-  explicit CSceneDrawingRasterizer(CScene& scene) : m_scene(scene) {}
+  // The state gives the import settings and takes the last error; the
+  // drawing is read through the Assimp path, which needs the texture table.
+  CSceneDrawingRasterizer(CModelImportState& state, CSceneTextureTable& textures)
+      : m_state(state), m_textures(textures) {}
   CSceneDrawingRasterizer(const CSceneDrawingRasterizer&) = delete;
   CSceneDrawingRasterizer& operator=(const CSceneDrawingRasterizer&) = delete;
 
@@ -39,7 +43,8 @@ class CSceneDrawingRasterizer {
   const std::vector<cv::Scalar>& GetLineColors() const { return m_lineColors; }
 
  private:
-  CScene& m_scene;
+  CModelImportState& m_state;
+  CSceneTextureTable& m_textures;
   int m_width = 0;
   int m_height = 0;
   std::vector<cv::Point> m_linePoints;

@@ -6,17 +6,11 @@
 
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CVector3D.h"
 
 namespace {
-
-// The sources whose commands are kept whole under a recorded placement: the
-// quadric shapes (their commands draw GLU shapes rather than vertices).
-constexpr int kSphereType = 2;
-constexpr int kCylinderType = 3;
-constexpr int kFilledCylinderType = 11;
-constexpr int kConeType = 25;
 
 // 1 / extent, and 1 for an extent of 0: a flat axis keeps its place instead
 // of writing infinite values into the commands, which documents store.
@@ -25,7 +19,7 @@ double InverseExtent(double extent) { return extent == 0.0 ? 1.0 : 1.0 / extent;
 void Append(CQor3DObject* target, const CQor3DGLCommand& command) {
   auto copy = std::make_unique<CQor3DGLCommand>(command);
   target->GetCommands().Add(copy.get());
-  copy.release();
+  static_cast<void>(copy.release());  // the list holds it now
 }
 
 void AppendExecuted(CQor3DObject* target, const CQor3DGLCommand& command) {
@@ -70,9 +64,10 @@ void CScene::MergeObjectGeometry(CQor3DObject* target, CQor3DObject* source, con
       for (int i = 0; i < 3; ++i) fitFactor[i] = size[i] * InverseExtent(extent[i]);
     }
 
-    const int type = source->GetTypeCode();
-    if (type == kSphereType || type == kCylinderType || type == kFilledCylinderType || type == kConeType ||
-        source->IsGroup()) {
+    // The quadric shapes (their commands draw GLU shapes rather than
+    // vertices) and groups keep their commands whole under a recorded
+    // placement.
+    if (CQor3DTypeCode::IsQuadric(source->GetTypeCode()) || source->IsGroup()) {
       target->RecordPushMatrix();
       target->RecordScale(unit[0], unit[1], unit[2]);
       target->RecordTranslate(offset[0], offset[1], offset[2]);

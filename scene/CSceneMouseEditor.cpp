@@ -6,25 +6,18 @@
 #include <cmath>
 
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
+#include "CSceneCamera.h"
+#include "CScenePicker.h"
+#include "CSceneRenderer.h"
+#include "CSceneSelection.h"
 
 namespace {
 
-// Type code of a connection, whose start and end points follow the cursor.
-constexpr int kConnectionType = 5;
-
-// Connections and robots keep the y of their position and end point half a
-// unit above what their setters are given, and report the stored value.
-constexpr int kRobotType = 6;
-
-double HeightOffset(CQor3DObject* object) {
-  const int type = object->GetTypeCode();
-  return type == kConnectionType || type == kRobotType ? 0.5 : 0.0;
-}
-
 // The y to hand back to the object's setters to keep its height.
-double ReadY(CQor3DObject* object) { return object->GetPositionY() - HeightOffset(object); }
-double ReadEndY(CQor3DObject* object) { return object->GetEndPointY() - HeightOffset(object); }
+double ReadY(CQor3DObject* object) { return object->GetSettablePositionY(); }
+double ReadEndY(CQor3DObject* object) { return object->GetEndPointY() - object->GetHeightLift(); }
 
 // The current matrices and viewport, to turn window points into world points.
 struct WindowTransform {
@@ -46,16 +39,16 @@ typedef CTypedPtrArray<CPtrArray, CQor3DObject*> ObjectArray;
 
 }  // namespace
 
-void CSceneMouseEditor::OnClick(double x, double y, int a, float b, float c, float d, bool left,
-                                int drawArgument, bool right) {
+void CSceneMouseEditor::OnClick(double x, double y, int, float, float, float, bool left, int drawArgument,
+                                bool right) {
   m_rightDown = right;
   m_leftDown = left;
   m_cursorX = static_cast<int>(x);
   m_cursorY = static_cast<int>(y);
-  CSceneRenderer& renderer = m_scene.Renderer();
+  CSceneRenderer& renderer = m_renderer;
   renderer.SetPicking(true);
-  if (m_scene.Picker().IsDepthPick()) m_scene.Picker().PickDepth(x, y);
-  if (m_leftDown || m_rightDown) m_scene.Pick(a, b, c, d, drawArgument);
+  if (m_picker.IsDepthPick()) m_picker.PickDepth(x, y);
+  if (m_leftDown || m_rightDown) m_picker.Pick(drawArgument);
   // A right press never counts as a left drag.
   if (m_rightDown) m_leftDown = false;
   renderer.SetPicking(false);
@@ -76,7 +69,7 @@ void CSceneMouseEditor::OnMouseMove(double scale, float x, float y, int clear) {
   const bool right = x > m_cursorX;
   const bool left = x < m_cursorX;
 
-  if (clear != 0) m_scene.SetHasSelection(FALSE);
+  if (clear != 0) m_selection.SetHasSelection(FALSE);
 
   auto resize = [&] {
     if (up) ResizeSelection(static_cast<float>(-sizeY));
@@ -98,8 +91,8 @@ void CSceneMouseEditor::OnMouseMove(double scale, float x, float y, int clear) {
     DragSelection(u);
   };
 
-  const bool shiftDown = m_scene.IsShiftDown();
-  if (m_scene.HasSelection() && m_dragEnabled) {
+  const bool shiftDown = m_selection.IsShiftDown();
+  if (m_selection.HasSelection() && m_dragEnabled) {
     if (shiftDown && m_leftDown) {
       resize();
     } else if (m_leftDown) {
@@ -107,8 +100,8 @@ void CSceneMouseEditor::OnMouseMove(double scale, float x, float y, int clear) {
     } else if (m_rightDown) {
       rotate();
     }
-  } else if (m_scene.HasSelection()) {
-    const int handle = m_scene.GetActiveHandle();
+  } else if (m_selection.HasSelection()) {
+    const int handle = m_picker.GetActiveHandle();
     if (shiftDown && m_leftDown) {
       resize();
     } else if (!shiftDown && m_rightDown) {
@@ -119,16 +112,16 @@ void CSceneMouseEditor::OnMouseMove(double scale, float x, float y, int clear) {
     }
   } else {
     if (m_leftDown) {
-      if (up) m_scene.MoveCameraForward(10.0 * moveY);
-      if (down) m_scene.MoveCameraBackward(10.0 * moveY);
-      if (right) m_scene.MoveCameraRight(10.0 * moveX);
-      if (left) m_scene.MoveCameraLeft(10.0 * moveX);
+      if (up) m_camera.MoveForward(10.0 * moveY);
+      if (down) m_camera.MoveForward(-(10.0 * moveY));
+      if (right) m_camera.MoveRight(10.0 * moveX);
+      if (left) m_camera.MoveRight(-(10.0 * moveX));
     }
     if (m_rightDown) {
-      if (up) m_scene.PitchCamera(static_cast<float>(turnY));
-      if (down) m_scene.PitchCameraDown(static_cast<float>(turnY));
-      if (right) m_scene.YawCamera(static_cast<float>(turnX));
-      if (left) m_scene.YawCameraLeft(static_cast<float>(turnX));
+      if (up) m_camera.Pitch(static_cast<float>(turnY));
+      if (down) m_camera.Pitch(-static_cast<float>(turnY));
+      if (right) m_camera.Yaw(-static_cast<float>(turnX));
+      if (left) m_camera.Yaw(static_cast<float>(turnX));
     }
   }
   m_cursorX = static_cast<int>(x);
@@ -136,7 +129,7 @@ void CSceneMouseEditor::OnMouseMove(double scale, float x, float y, int clear) {
 }
 
 float CSceneMouseEditor::DragStep(float x, float y, double moveX, double moveY) const {
-  const CScenePicker& picker = m_scene.Picker();
+  const CScenePicker& picker = m_picker;
   const bool alongX = picker.IsHandleOn(CScene::kAxisHandleX) || picker.IsHandleOn(CScene::kTargetHandleX);
   const bool alongYOrZ = picker.IsHandleOn(CScene::kAxisHandleY) ||
                          picker.IsHandleOn(CScene::kTargetHandleY) ||
@@ -165,10 +158,10 @@ bool CSceneMouseEditor::ReadWorldPointUnderCursor(int x, int y, double* world, f
   GLboolean colorMask[4];
   glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  CSceneRenderer& renderer = m_scene.Renderer();
+  CSceneRenderer& renderer = m_renderer;
   const bool picking = renderer.IsPicking();
   renderer.SetPicking(false);
-  m_scene.Draw(-1);
+  m_renderer.Draw(-1);
   renderer.SetPicking(picking);
   glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
 
@@ -182,13 +175,13 @@ bool CSceneMouseEditor::ReadWorldPointUnderCursor(int x, int y, double* world, f
 
 void CSceneMouseEditor::DragSelection(float u) {
   ObjectArray selected;
-  m_scene.GetSelectedObjects(selected);
+  m_selection.GetSelectedObjects(selected);
   if (selected.GetSize() == 0) return;
 
   // The six arrows move by the step alone; only the free drag and the start
   // and end points follow the point under the cursor, which costs a redraw of
   // the frame's depth on every mouse move.
-  const int handle = m_scene.GetActiveHandle();
+  const int handle = m_picker.GetActiveHandle();
   const bool followsCursor = handle < CScene::kAxisHandleX || handle > CScene::kTargetHandleZ;
   double world[3] = {0.0, 0.0, 0.0};
   float depth = 1.0f;
@@ -216,7 +209,8 @@ void CSceneMouseEditor::DragSelection(float u) {
 
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected[i];
-    const bool connection = object->GetTypeCode() == kConnectionType;
+    // A connection's start and end points follow the cursor.
+    const bool connection = object->GetTypeCode() == CQor3DTypeCode::kConnection;
     switch (handle) {
       case CScene::kAxisHandleX:
         object->SetPositionX(object->GetPositionX() + u);
@@ -267,9 +261,9 @@ void CSceneMouseEditor::DragSelection(float u) {
 }
 
 void CSceneMouseEditor::RotateSelection(float angle) {
-  const CScenePicker& picker = m_scene.Picker();
+  const CScenePicker& picker = m_picker;
   ObjectArray selected;
-  m_scene.GetSelectedObjects(selected);
+  m_selection.GetSelectedObjects(selected);
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected[i];
     // In matrix mode the setters compose a turn by the angle into the matrix;
@@ -286,10 +280,10 @@ void CSceneMouseEditor::RotateSelection(float angle) {
 }
 
 void CSceneMouseEditor::ResizeSelection(float delta) {
-  const CScenePicker& picker = m_scene.Picker();
-  if (m_scene.GetSelectedId() < 0 || !m_scene.HasSelection()) return;
+  const CScenePicker& picker = m_picker;
+  if (m_selection.GetSelectedId() < 0 || !m_selection.HasSelection()) return;
   ObjectArray selected;
-  m_scene.GetSelectedObjects(selected);
+  m_selection.GetSelectedObjects(selected);
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected[i];
     if (object->GetTypeCode() == -1) continue;
@@ -313,7 +307,7 @@ void CSceneMouseEditor::FloorPointUnderCursor(double x, double y, double* outX, 
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
-  m_scene.Camera().LookThrough(m_scene.Camera().GetTarget());
+  m_camera.LookThrough(m_camera.GetTarget());
 
   const WindowTransform window;
   const double windowY = window.viewport[3] - y;

@@ -1,6 +1,9 @@
 #pragma once
 
-class CScene;
+class CSceneCamera;
+class CScenePicker;
+class CSceneRenderer;
+class CSceneSelection;
 
 // Mouse editing in the scene: the buttons and the cursor the view reports,
 // the mouse mode, and what a mouse move does with them. Drags move, resize
@@ -9,13 +12,18 @@ class CScene;
 // top.
 class CSceneMouseEditor {
  public:
-  explicit CSceneMouseEditor(CScene& scene) : m_scene(scene) {}
+  // Edits the selection, or moves the camera when nothing is selected,
+  // picking through the picker and redrawing through the renderer. All are
+  // the scene's.
+  CSceneMouseEditor(CSceneSelection& selection, CSceneCamera& camera, CSceneRenderer& renderer,
+                    CScenePicker& picker)
+      : m_selection(selection), m_camera(camera), m_renderer(renderer), m_picker(picker) {}
   CSceneMouseEditor(const CSceneMouseEditor&) = delete;
   CSceneMouseEditor& operator=(const CSceneMouseEditor&) = delete;
 
   // A button press or release: stores the buttons and the cursor and picks
-  // while a button is down (the depth pick first, when it is on). a to d and
-  // the draw argument are handed to the scene's Pick.
+  // while a button is down (the depth pick first, when it is on), the draw
+  // argument handed to the picker. a to d are not used.
   void OnClick(double x, double y, int a, float b, float c, float d, bool left, int drawArgument, bool right);
   // One mouse move: drags, resizes or turns the selection by the buttons held,
   // or moves and turns the camera without a selection. A non-zero clear drops
@@ -51,7 +59,10 @@ class CSceneMouseEditor {
   // The drag step of one move from the cursor's travel.
   float DragStep(float x, float y, double moveX, double moveY) const;
 
-  CScene& m_scene;
+  CSceneSelection& m_selection;
+  CSceneCamera& m_camera;
+  CSceneRenderer& m_renderer;
+  CScenePicker& m_picker;
   bool m_leftDown = false;
   bool m_rightDown = false;
   int m_cursorX = 0;

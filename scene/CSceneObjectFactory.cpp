@@ -22,15 +22,41 @@
 #include "CQor3DSkewVertexObject.h"
 #include "CQor3DSkewVertexObjectExt.h"
 #include "CQor3DSphereObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 
 namespace {
 
 // The code held at each position of the type-code table. Positions 9 to 15,
-// 24 and 25 hold codes that differ from their positions; 12 to 15 name no
-// class.
-constexpr int kTypeIdTable[CScene::kTypePositionCount] = {0,  1,  2, 3,  4,  5,  6,  7,  8,  10, 11, 12, 13,
-                                                          14, 15, 9, 16, 17, 18, 19, 20, 21, 22, 23, 25, 24};
+// 24 and 25 hold codes that differ from their positions; positions 11 to 14
+// hold codes 12 to 15, which name no class.
+typedef CQor3DTypeCode T;
+constexpr int kTypeIdTable[CScene::kTypePositionCount] = {T::kGroup,
+                                                          T::kPyramid,
+                                                          T::kSphere,
+                                                          T::kCylinder,
+                                                          T::kCube,
+                                                          T::kConnection,
+                                                          T::kRobot,
+                                                          T::kSkew,
+                                                          T::kSkew2,
+                                                          T::kRobot2Joint,
+                                                          T::kFilledCylinder,
+                                                          12,
+                                                          13,
+                                                          14,
+                                                          15,
+                                                          T::kProportionalVertexSolid,
+                                                          T::kVertexSolid,
+                                                          T::kDepartment,
+                                                          T::kNestedAnimation,
+                                                          T::kNestedAnimationExt,
+                                                          T::kBarGraph,
+                                                          T::kGauge,
+                                                          T::kGenericOutput,
+                                                          T::kOutputContainer,
+                                                          T::kCone,
+                                                          T::kLoadedObject};
 
 // The order in which the factory compares a requested code with the table.
 constexpr int kFactoryOrder[] = {0,  1,  4,  2,  3,  5,  6,  7,  8,  9,  10,

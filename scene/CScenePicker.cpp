@@ -5,15 +5,18 @@
 #include <unordered_map>
 
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
+#include "CQor3DObjectList.h"
 #include "CScene.h"
+#include "CSceneMouseEditor.h"
+#include "CSceneRenderer.h"
+#include "CSceneSelection.h"
 
 namespace {
 
 // Selection names of the name pass besides the handles and the objects.
 // Names up to this one never belong to an object.
 constexpr GLuint kLastReservedName = 50;
-// Type code of a connection, whose selected body must not hide its handles.
-constexpr int kConnectionType = 5;
 
 // Room for 64 records of one name each; grown when a pick overflows it.
 constexpr size_t kInitialSelectWords = 256;
@@ -49,7 +52,7 @@ bool CScenePicker::RunPickPass(int x, int y, int drawArgument, std::vector<PickH
     gluPickMatrix(x - kPickRegion, viewport[3] - y - kPickRegion, kPickRegion, kPickRegion, viewport);
     glMultMatrixf(projection);
     glMatrixMode(GL_MODELVIEW);
-    m_scene.Draw(drawArgument);
+    m_renderer.Draw(drawArgument);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     const GLint count = glRenderMode(GL_RENDER);
@@ -88,7 +91,7 @@ void CScenePicker::FindHitObjects(std::vector<PickHit>* hits) {
   for (const PickHit& hit : *hits)
     if (hit.name > kLastReservedName) objects.emplace(idOf(hit.name), nullptr);
   size_t missing = objects.size();
-  CQor3DObjectList* list = m_scene.GetObjectList();
+  CQor3DObjectList* list = &m_objects;
   for (double i = 0; missing > 0 && i < list->GetSize(); ++i) {
     CQor3DObject* object = list->GetAt(i);
     if (!object) continue;
@@ -104,21 +107,22 @@ void CScenePicker::FindHitObjects(std::vector<PickHit>* hits) {
 }
 
 void CScenePicker::ClearSelectionUnlessMultiSelect() {
-  if (m_scene.IsMultiSelect()) return;
-  m_scene.DeselectAll();
-  m_scene.SetSelectedId(CScene::kNoSelection);
+  if (m_selection.IsMultiSelect()) return;
+  m_selection.DeselectAll();
+  m_selection.SetSelectedId(CScene::kNoSelection);
 }
 
 void CScenePicker::Pick(int drawArgument) {
   std::vector<PickHit> hits;
-  const bool fitted = RunPickPass(m_scene.GetCursorX(), m_scene.GetCursorY(), drawArgument, &hits);
+  const bool fitted =
+      RunPickPass(m_mouseEditor.GetCursorX(), m_mouseEditor.GetCursorY(), drawArgument, &hits);
 
   if (!fitted || hits.empty() || (hits.size() == 1 && hits[0].name == CSceneRenderer::kFloorName)) {
     ClearSelectionUnlessMultiSelect();
   } else {
     // A handle or the selected object takes the choice whatever came before
     // it; any other object takes it only when it is nearer.
-    const float selectedId = static_cast<float>(m_scene.GetSelectedId());
+    const float selectedId = static_cast<float>(m_selection.GetSelectedId());
     long result = -1;
     CQor3DObject* resultObject = nullptr;
     GLuint best = 0;
@@ -132,7 +136,7 @@ void CScenePicker::Pick(int drawArgument) {
         if (!object) continue;
         // The body of a selected connection would hide its own handles and
         // whatever lies behind it.
-        if (object->IsSelected() && object->GetTypeCode() == kConnectionType) continue;
+        if (object->IsSelected() && object->GetTypeCode() == CQor3DTypeCode::kConnection) continue;
       }
       if (n == CSceneRenderer::kFloorName) continue;
       if (static_cast<float>(n) == selectedId || n <= CScene::kCornerHandle) {
@@ -155,23 +159,23 @@ void CScenePicker::Pick(int drawArgument) {
       // Name 9, the grid and the other reserved names: a click on nothing.
       ClearSelectionUnlessMultiSelect();
     } else if (static_cast<float>(result) != selectedId) {
-      if (selectedId >= 0 && !m_scene.IsMultiSelect()) m_scene.DeselectAll();
+      if (selectedId >= 0 && !m_selection.IsMultiSelect()) m_selection.DeselectAll();
       CQor3DObject* object = resultObject;
       ObjectArray selected;
-      m_scene.GetSelectedObjects(selected);
+      m_selection.GetSelectedObjects(selected);
       bool dragEnabled = false;
       for (int i = 0; i < selected.GetSize(); ++i) {
         if (selected[i] == object) dragEnabled = true;
       }
-      m_scene.MouseEditor().SetDragEnabled(dragEnabled);
-      m_scene.SetSelectedId(static_cast<float>(result));
-      if (m_scene.GetMouseMode() != 10) object->SetSelected(true);
-      m_scene.SetHasSelection(TRUE);
+      m_mouseEditor.SetDragEnabled(dragEnabled);
+      m_selection.SetSelectedId(static_cast<float>(result));
+      if (m_mouseEditor.GetMouseMode() != 10) object->SetSelected(true);
+      m_selection.SetHasSelection(TRUE);
     } else {
       // The selected object again: a left drag now moves the whole selection.
-      m_scene.MouseEditor().SetDragEnabled(true);
+      m_mouseEditor.SetDragEnabled(true);
       ObjectArray selected;
-      m_scene.GetSelectedObjects(selected);
+      m_selection.GetSelectedObjects(selected);
       if (selected.GetSize() > 0) {
         const bool corner = m_handleOn[CScene::kCornerHandle];
         ClearSceneHandles();
@@ -185,7 +189,7 @@ void CScenePicker::Pick(int drawArgument) {
       }
     }
   }
-  m_scene.Renderer().SetPicking(false);
+  m_renderer.SetPicking(false);
   glMatrixMode(GL_MODELVIEW);
 }
 
@@ -213,7 +217,7 @@ void CScenePicker::SetObjectHandles(CQor3DObject* object, int handle) {
 
 void CScenePicker::ActivateHandle(int handle) {
   ObjectArray selected;
-  m_scene.GetSelectedObjects(selected);
+  m_selection.GetSelectedObjects(selected);
   if (selected.GetSize() == 0) return;
   SetSceneHandle(handle);
   for (int i = 0; i < selected.GetSize(); ++i) SetObjectHandles(selected[i], handle);
@@ -222,7 +226,7 @@ void CScenePicker::ActivateHandle(int handle) {
 void CScenePicker::ClearHandleFlags() {
   SetSceneHandle(CScene::kNoHandle);
   ObjectArray selected;
-  m_scene.GetSelectedObjects(selected);
+  m_selection.GetSelectedObjects(selected);
   for (int i = 0; i < selected.GetSize(); ++i) SetObjectHandles(selected[i], CScene::kNoHandle);
 }
 
@@ -239,8 +243,7 @@ int CScenePicker::GetActiveHandle() const {
 void CScenePicker::PickDepth(double x, double y) {
   double world[3];
   float depth;
-  if (!m_scene.MouseEditor().ReadWorldPointUnderCursor(static_cast<int>(x), static_cast<int>(y), world,
-                                                       &depth))
+  if (!m_mouseEditor.ReadWorldPointUnderCursor(static_cast<int>(x), static_cast<int>(y), world, &depth))
     return;
   m_depthPickX = world[0];
   m_depthPickZ = world[2];
@@ -248,7 +251,7 @@ void CScenePicker::PickDepth(double x, double y) {
 
 CQor3DObject* CScenePicker::PickObject(int x, int y) {
   std::vector<PickHit> hits;
-  CSceneRenderer& renderer = m_scene.Renderer();
+  CSceneRenderer& renderer = m_renderer;
   const bool picking = renderer.IsPicking();
   renderer.SetPicking(true);
   renderer.SetPickAllObjects(true);
@@ -273,9 +276,9 @@ CQor3DObject* CScenePicker::PickObject(int x, int y) {
     ActivateHandle(static_cast<int>(n));
     return nullptr;
   }
-  const float selectedId = static_cast<float>(m_scene.GetSelectedId());
+  const float selectedId = static_cast<float>(m_selection.GetSelectedId());
   if (n > kLastReservedName && static_cast<float>(n) != selectedId) {
-    if (selectedId >= 0 && !m_scene.IsMultiSelect()) m_scene.DeselectAll();
+    if (selectedId >= 0 && !m_selection.IsMultiSelect()) m_selection.DeselectAll();
     return nearest->object;
   }
   return nullptr;

@@ -4,8 +4,11 @@
 
 #include <vector>
 
-class CScene;
 class CQor3DObject;
+class CQor3DObjectList;
+class CSceneMouseEditor;
+class CSceneRenderer;
+class CSceneSelection;
 
 // Picking with OpenGL selection mode, and the manipulator handles: which
 // handle is active on the scene and on the selected objects, the pick at the
@@ -14,7 +17,11 @@ class CQor3DObject;
 // CScene::Handle values, the selection names the handles are drawn under.
 class CScenePicker {
  public:
-  explicit CScenePicker(CScene& scene) : m_scene(scene) {}
+  // Picks among the objects of the list in the renderer's name pass, at the
+  // mouse editor's cursor, and changes the selection. All are the scene's.
+  CScenePicker(CSceneSelection& selection, CQor3DObjectList& objects, CSceneRenderer& renderer,
+               CSceneMouseEditor& mouseEditor)
+      : m_selection(selection), m_objects(objects), m_renderer(renderer), m_mouseEditor(mouseEditor) {}
   CScenePicker(const CScenePicker&) = delete;
   CScenePicker& operator=(const CScenePicker&) = delete;
 
@@ -69,7 +76,10 @@ class CScenePicker {
   // Deselects unless Ctrl is held: what a miss does.
   void ClearSelectionUnlessMultiSelect();
 
-  CScene& m_scene;
+  CSceneSelection& m_selection;
+  CQor3DObjectList& m_objects;
+  CSceneRenderer& m_renderer;
+  CSceneMouseEditor& m_mouseEditor;
   // The scene's flag of each handle number; handles 1 to 8 and 10.
   bool m_handleOn[11] = {};
   std::vector<GLuint> m_selectBuffer;  // grows on overflow, kept for the next pick

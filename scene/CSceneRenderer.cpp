@@ -5,14 +5,16 @@
 
 #include "CPickRegionCuller.h"
 #include "CQor3DObject.h"
+#include "CQor3DObjectList.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
+#include "CSceneCamera.h"
+#include "CSceneLabelFont.h"
+#include "CSceneSelection.h"
 #include "CVector3D.h"
 #include "CVector4f.h"
 
 namespace {
-
-// Type code of the department, which is picked through its members.
-constexpr int kDepartmentType = 17;
 
 // The depths of the two matrix stacks an object may leave pushed.
 struct StackDepths {
@@ -112,7 +114,7 @@ void CSceneRenderer::SetUpLights(const CVector3D& target) {
   glEnable(GL_LIGHTING);
   const double a[3] = {m_lightAnchor[0], m_lightAnchor[1], m_lightAnchor[2]};
   const double t[3] = {target.m_x, target.m_y, target.m_z};
-  const double z = m_scene.Camera().GetZoom();
+  const double z = m_camera.GetZoom();
   // Light 0 beside the anchor, light 1 ahead of it and light 2 behind it,
   // both along the camera target, spread by the zoom.
   const double positions[3][3] = {{a[0] - t[0] * z / 4.0, a[1], a[2]},
@@ -137,7 +139,7 @@ void CSceneRenderer::DrawRenderPass(int filter) {
     glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
     glEnable(GL_COLOR_MATERIAL);
   }
-  CSceneCamera& camera = m_scene.Camera();
+  CSceneCamera& camera = m_camera;
   if (camera.GetViewFromObject()) camera.PlaceFromViewObject();
   const CVector3D target = camera.GetTarget();
   // Still under the identity matrix: the light positions are in eye space.
@@ -147,7 +149,7 @@ void CSceneRenderer::DrawRenderPass(int filter) {
   DrawGrid();
   glEnable(GL_NORMALIZE);
   const StackDepths depths = CurrentStackDepths();
-  m_scene.GetObjectList()->ForEach([filter, &depths](CQor3DObject* object) {
+  m_objects.ForEach([filter, &depths](CQor3DObject* object) {
     DrawGuarded(depths, true, [object, filter] {
       if (object->IsVisible() && object->TestFlags(filter)) object->Draw();
     });
@@ -225,7 +227,7 @@ void CSceneRenderer::EmitGridLines() const {
 }
 
 void CSceneRenderer::DrawLabels() {
-  m_scene.GetObjectList()->ForEach([this](CQor3DObject* object) {
+  m_objects.ForEach([this](CQor3DObject* object) {
     if (!object->GetReservedFlag2()) return;
 
     // The extents of the object's box turned by its matrix place the label
@@ -245,7 +247,7 @@ void CSceneRenderer::DrawLabels() {
     const double dy = maxY - minY;
     const double dz = maxZ - minZ;
     const CString name = object->GetName();
-    const double width = m_scene.LabelFont().TextWidth(name);
+    const double width = m_labelFont.TextWidth(name);
 
     glPushMatrix();
     // Drawn at half size, so a quarter of the width centres it.
@@ -253,7 +255,7 @@ void CSceneRenderer::DrawLabels() {
                  F(object->GetPositionZ() + dz / 2.0 + 1.0));
     glScalef(0.5f, 0.5f, 0.5f);
     glColor3f(0.0f, 0.0f, 0.0f);
-    m_scene.LabelFont().DrawText(name);
+    m_labelFont.DrawText(name);
     glPopMatrix();
   });
 }
@@ -287,7 +289,7 @@ void CSceneRenderer::DrawNamePass(int filter) {
   glDisable(GL_COLOR_MATERIAL);
   glDisable(GL_LIGHTING);
   // The free camera as it stands: picking happens in the frame last drawn.
-  m_scene.Camera().LookThrough(m_scene.Camera().GetTarget());
+  m_camera.LookThrough(m_camera.GetTarget());
   glLoadName(kGridName);
 
   const StackDepths depths = CurrentStackDepths();
@@ -295,25 +297,26 @@ void CSceneRenderer::DrawNamePass(int filter) {
   // it is not drawn at all.
   const CPickRegionCuller culler =
       m_pickCulling ? CPickRegionCuller() : CPickRegionCuller(nullptr, nullptr, false);
-  m_scene.GetObjectList()->ForEach([&depths, &culler](CQor3DObject* object) {
+  m_objects.ForEach([&depths, &culler](CQor3DObject* object) {
     if (!culler.MayHit(*object)) return;
     DrawGuarded(depths, false, [object] { object->DrawForPicking(); });
   });
 
   // An object that throws here threw in the first stage too; it is skipped
   // again rather than breaking off the pick.
-  if (!m_scene.HasSelection() || m_pickAllObjects) {
-    m_scene.GetObjectList()->ForEach([filter, &depths, &culler](CQor3DObject* object) {
+  if (!m_selection.HasSelection() || m_pickAllObjects) {
+    m_objects.ForEach([filter, &depths, &culler](CQor3DObject* object) {
       if (!object->GetReservedFlag() || !object->IsVisible() || !object->TestFlags(filter)) return;
       if (!culler.MayHit(*object)) return;
       DrawGuarded(depths, true, [object] { object->DrawForPicking(); });
       // A department draws its members under its own id, so that a click on
       // any member picks the department.
-      if (object->GetTypeCode() == kDepartmentType) DrawGuarded(depths, true, [object] { object->Draw(); });
+      if (object->GetTypeCode() == CQor3DTypeCode::kDepartment)
+        DrawGuarded(depths, true, [object] { object->Draw(); });
     });
   } else {
     CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
-    m_scene.GetSelectedObjects(selected);
+    m_selection.GetSelectedObjects(selected);
     for (int i = 0; i < selected.GetSize(); ++i) {
       CQor3DObject* object = selected.GetAt(i);
       DrawGuarded(depths, false, [object] { object->DrawForPicking(); });

@@ -2,7 +2,10 @@
 
 #include <GL/gl.h>
 
-class CScene;
+class CQor3DObjectList;
+class CSceneCamera;
+class CSceneLabelFont;
+class CSceneSelection;
 class CVector3D;
 
 // The scene's two drawing passes and the OpenGL state they need: the render
@@ -16,7 +19,11 @@ class CSceneRenderer {
   static constexpr GLuint kGridName = 25;
   static constexpr GLuint kFloorName = 26;
 
-  explicit CSceneRenderer(CScene& scene) : m_scene(scene) {}
+  // Draws the objects of the list through the camera, labels them with the
+  // font and, for picking, reads the selection. All are the scene's.
+  CSceneRenderer(CSceneSelection& selection, CQor3DObjectList& objects, CSceneCamera& camera,
+                 CSceneLabelFont& labelFont)
+      : m_selection(selection), m_objects(objects), m_camera(camera), m_labelFont(labelFont) {}
   // Deletes the grid's display list: the scene's context must be current.
   ~CSceneRenderer();
   CSceneRenderer(const CSceneRenderer&) = delete;
@@ -65,7 +72,10 @@ class CSceneRenderer {
   void DrawLabels();
   void DrawFloor();
 
-  CScene& m_scene;
+  CSceneSelection& m_selection;
+  CQor3DObjectList& m_objects;
+  CSceneCamera& m_camera;
+  CSceneLabelFont& m_labelFont;
   bool m_picking = false;
   bool m_pickAllObjects = false;
   bool m_pickCulling = true;

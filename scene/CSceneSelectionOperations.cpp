@@ -11,6 +11,7 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CVector3D.h"
 #include "CWaitCursor.h"
@@ -22,6 +23,7 @@ std::vector<CQor3DObject*> Selected(CScene& scene) {
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   scene.GetSelectedObjects(selected);
   std::vector<CQor3DObject*> out;
+  out.reserve(static_cast<size_t>(selected.GetSize()));
   for (int i = 0; i < selected.GetSize(); ++i) out.push_back(selected.GetAt(i));
   return out;
 }
@@ -167,11 +169,11 @@ void CScene::AlignRight() {
 }
 
 void CScene::AlignTop() {
-  AlignCoordinate(Selected(*this), &CQor3DObject::GetPositionY, &CQor3DObject::SetPositionY, true);
+  AlignCoordinate(Selected(*this), &CQor3DObject::GetSettablePositionY, &CQor3DObject::SetPositionY, true);
 }
 
 void CScene::AlignBottom() {
-  AlignCoordinate(Selected(*this), &CQor3DObject::GetPositionY, &CQor3DObject::SetPositionY, false);
+  AlignCoordinate(Selected(*this), &CQor3DObject::GetSettablePositionY, &CQor3DObject::SetPositionY, false);
 }
 
 // ---- Grouping ----
@@ -222,7 +224,7 @@ struct GroupedState {
 
 }  // namespace
 
-CQor3DObject* CScene::GroupSelection(CString name) {
+CQor3DObject* CScene::GroupSelection(const CString& name) {
   CWaitCursor wait;
   const std::vector<CQor3DObject*> selected = Selected(*this);
   if (selected.empty()) return nullptr;
@@ -231,6 +233,7 @@ CQor3DObject* CScene::GroupSelection(CString name) {
   // leaves the scene as it was: no object both listed and in an abandoned
   // group, no id given away twice.
   std::vector<GroupedState> before;
+  before.reserve(selected.size());
   for (CQor3DObject* object : selected) before.emplace_back(object);
   std::vector<CQor3DObject*> listBefore;
   for (double i = 0; i < m_objects.GetSize(); ++i) listBefore.push_back(m_objects.GetAt(i));
@@ -240,7 +243,7 @@ CQor3DObject* CScene::GroupSelection(CString name) {
 
   CQor3DObject* group = nullptr;
   try {
-    group = CreateObject(m_typeIds[kAnimationObjectPosition]);
+    group = CreateObject(CQor3DTypeCode::kNestedAnimation);
     if (!group) return nullptr;
     group->SetScene(this);
     group->SetOwnGeometry(FALSE);

@@ -7,52 +7,59 @@
 #include "CObjectTextFileReader.h"
 #include "CObjectTextFileWriter.h"
 
-std::unique_ptr<float[]> CScene::ExportSelectionToObj(CString path) {
-  return CObjExportCollector::ExportScene(*this, path);
+std::unique_ptr<float[]> CScene::ExportSelectionToObj(const CString& path) {
+  return CObjExportCollector::ExportScene(m_objects, *this, m_textures, m_importState, path);
 }
 
-CQor3DObject* CScene::ReadObjectFile(CString path) {
-  return CObjectTextFileReader(*this).ReadAnyVersion(path);
+CQor3DObject* CScene::ReadObjectFile(const CString& path) {
+  return CObjectTextFileReader(*this, m_importState).ReadAnyVersion(path);
 }
 
-CQor3DObject* CScene::ReadObjectFileV1(CString path) {
-  return CObjectTextFileReader(*this).Read(CObjectTextFileReader::kVersion1, path, 0);
+CQor3DObject* CScene::ReadObjectFileV1(const CString& path) {
+  return CObjectTextFileReader(*this, m_importState).Read(CObjectTextFileReader::kVersion1, path, 0);
 }
 
-CQor3DObject* CScene::ReadObjectFileV3(CString path) {
-  return CObjectTextFileReader(*this).Read(CObjectTextFileReader::kVersion3, path, 0);
+CQor3DObject* CScene::ReadObjectFileV3(const CString& path) {
+  return CObjectTextFileReader(*this, m_importState).Read(CObjectTextFileReader::kVersion3, path, 0);
 }
 
-CQor3DObject* CScene::ReadObjectFileV4(CString path) {
-  return CObjectTextFileReader(*this).Read(CObjectTextFileReader::kVersion4, path, 0);
+CQor3DObject* CScene::ReadObjectFileV4(const CString& path) {
+  return CObjectTextFileReader(*this, m_importState).Read(CObjectTextFileReader::kVersion4, path, 0);
 }
 
-CQor3DObject* CScene::ReadSkewObjectFileV2(CString path, int flag) {
-  return CObjectTextFileReader(*this).Read(CObjectTextFileReader::kSkewVersion2, path, flag);
+CQor3DObject* CScene::ReadSkewObjectFileV2(const CString& path, int flag) {
+  return CObjectTextFileReader(*this, m_importState).Read(CObjectTextFileReader::kSkewVersion2, path, flag);
 }
 
-CQor3DObject* CScene::ReadSkewObjectFileV2AtOrigin(CString path, int flag) {
-  return CObjectTextFileReader(*this).Read(CObjectTextFileReader::kSkewVersion2AtOrigin, path, flag);
+CQor3DObject* CScene::ReadSkewObjectFileV2AtOrigin(const CString& path, int flag) {
+  return CObjectTextFileReader(*this, m_importState)
+      .Read(CObjectTextFileReader::kSkewVersion2AtOrigin, path, flag);
 }
 
-CQor3DObject* CScene::ReadSkewObjectFileV3AtOrigin(CString path, int flag) {
-  return CObjectTextFileReader(*this).Read(CObjectTextFileReader::kSkewVersion3AtOrigin, path, flag);
+CQor3DObject* CScene::ReadSkewObjectFileV3AtOrigin(const CString& path, int flag) {
+  return CObjectTextFileReader(*this, m_importState)
+      .Read(CObjectTextFileReader::kSkewVersion3AtOrigin, path, flag);
 }
 
-CQor3DObject* CScene::ReadSkewObjectFileV4AtOrigin(CString path, int flag) {
-  return CObjectTextFileReader(*this).Read(CObjectTextFileReader::kSkewVersion4AtOrigin, path, flag);
+CQor3DObject* CScene::ReadSkewObjectFileV4AtOrigin(const CString& path, int flag) {
+  return CObjectTextFileReader(*this, m_importState)
+      .Read(CObjectTextFileReader::kSkewVersion4AtOrigin, path, flag);
 }
 
-CQor3DObject* CScene::ReadGroupObjectFile(CString path, int flag) {
-  return CObjectTextFileReader(*this).Read(CObjectTextFileReader::kGroupFile, path, flag);
+CQor3DObject* CScene::ReadGroupObjectFile(const CString& path, int flag) {
+  return CObjectTextFileReader(*this, m_importState).Read(CObjectTextFileReader::kGroupFile, path, flag);
 }
 
-bool CScene::WriteSelectedObjectFile() { return CObjectTextFileWriter(*this).WriteSelected(); }
+bool CScene::WriteSelectedObjectFile() {
+  return CObjectTextFileWriter(*this, m_importState, m_fileVersion).WriteSelected();
+}
 
-void CScene::EmptySelectedObjectFile() { CObjectTextFileWriter(*this).EmptySelected(); }
+void CScene::EmptySelectedObjectFile() {
+  CObjectTextFileWriter(*this, m_importState, m_fileVersion).EmptySelected();
+}
 
-bool CScene::WriteGroupObjectFile(CQor3DObject* object, CString path) {
-  if (!CObjectTextFileWriter(*this).WriteGroup(object, path)) return false;
+bool CScene::WriteGroupObjectFile(CQor3DObject* object, const CString& path) {
+  if (!CObjectTextFileWriter(*this, m_importState, m_fileVersion).WriteGroup(object, path)) return false;
   DissolveGroup(object);
   return true;
 }

@@ -50,6 +50,7 @@ void CSceneTextureTable::TakeBack(const Mark& mark) {
   for (int i = 0; i < m_ids.GetSize(); ++i) {
     UINT* cell = m_ids[i];
     const bool kept = static_cast<size_t>(i) < mark.ids.size() && mark.ids[static_cast<size_t>(i)] == cell;
+    if (!kept) ForgetKeptRecord(i);
     if (!cell || kept) continue;
     glDeleteTextures(1, cell);
     delete cell;
@@ -63,6 +64,7 @@ void CSceneTextureTable::TakeBack(const Mark& mark) {
     m_paths.Add(mark.paths[i]);
   }
   if (m_slotDigests.size() > mark.ids.size()) m_slotDigests.resize(mark.ids.size());
+  if (m_keptRecords.size() > mark.ids.size()) m_keptRecords.resize(mark.ids.size());
   for (size_t i = mark.tempFiles; i < m_tempFiles.size(); ++i) ::unlink(m_tempFiles[i]);
   m_tempFiles.resize(std::min(m_tempFiles.size(), mark.tempFiles));
 }
@@ -79,6 +81,12 @@ void CSceneTextureTable::DeleteAll() {
   m_ids.RemoveAll();
   m_names.RemoveAll();
   m_paths.RemoveAll();
+  m_keptRecords.clear();
+}
+
+void CSceneTextureTable::ForgetKeptRecord(int slot) {
+  if (slot >= 0 && static_cast<size_t>(slot) < m_keptRecords.size())
+    std::vector<BYTE>().swap(m_keptRecords[static_cast<size_t>(slot)]);
 }
 
 namespace {
@@ -103,7 +111,7 @@ int NearestPowerOfTwo(int n, int limit) {
 
 }  // namespace
 
-int CSceneTextureTable::LoadFile(CString path, CString name) {
+int CSceneTextureTable::LoadFile(const CString& path, const CString& name) {
   try {
     const int dot = path.ReverseFind('.');
     const CString extension = dot < 0 ? path : path.Mid(dot + 1);
@@ -119,7 +127,7 @@ int CSceneTextureTable::LoadFile(CString path, CString name) {
   }
 }
 
-int CSceneTextureTable::LoadViaTempCopy(CString sourcePath, CString name) {
+int CSceneTextureTable::LoadViaTempCopy(const CString& sourcePath, const CString& name) {
   try {
     const CString copyPath = NewTempFilePath("bmp");
     // A failed copy would leave an older file of that name to be loaded in
@@ -133,7 +141,7 @@ int CSceneTextureTable::LoadViaTempCopy(CString sourcePath, CString name) {
   }
 }
 
-int CSceneTextureTable::Load(CString loadPath, CString name) {
+int CSceneTextureTable::Load(const CString& loadPath, const CString& name) {
   int index = -1;
   try {
     std::unique_ptr<UINT> newCell(new UINT(0));
@@ -146,17 +154,18 @@ int CSceneTextureTable::Load(CString loadPath, CString name) {
     UINT* cell = newCell.get();
     if (index < 0) {
       index = m_ids.Add(cell);
-      newCell.release();  // the table holds it now
+      static_cast<void>(newCell.release());  // the table holds it now
       // Keep the name and path arrays in step with the ids whatever their
       // lengths were before.
       m_names.SetSize(index + 1);
       m_paths.SetSize(index + 1);
     } else {
       m_ids[index] = cell;
-      newCell.release();
+      static_cast<void>(newCell.release());  // the table holds it now
     }
     m_names[index] = name;
     m_paths[index] = loadPath;
+    ForgetKeptRecord(index);
 
     glGenTextures(1, cell);
     glBindTexture(GL_TEXTURE_2D, *cell);
@@ -207,7 +216,7 @@ int CSceneTextureTable::Load(CString loadPath, CString name) {
   }
 }
 
-BYTE* CSceneTextureTable::LoadImagePixels(CString path, int* width, int* height) {
+BYTE* CSceneTextureTable::LoadImagePixels(const CString& path, int* width, int* height) {
   try {
     // Orientation tags are ignored: the texture shows the pixels as stored.
     cv::Mat image = cv::imread(CQor3DEmbeddedFile::ResolvePath(path).str(),
@@ -228,7 +237,7 @@ BYTE* CSceneTextureTable::LoadImagePixels(CString path, int* width, int* height)
   }
 }
 
-int CSceneTextureTable::FindOrLoad(CString fileName) {
+int CSceneTextureTable::FindOrLoad(const CString& fileName) {
   for (int i = 0; i < m_names.GetSize(); ++i) {
     // A free slot keeps no texture, whatever its name entry says.
     if (m_names[i] == fileName && i < m_ids.GetSize() && m_ids[i]) return i;
@@ -243,6 +252,7 @@ bool CSceneTextureTable::Remove(int index) {
   delete cell;
   m_ids[index] = nullptr;
   if (index < m_names.GetSize()) m_names[index] = CString();
+  ForgetKeptRecord(index);
   return true;
 }
 
@@ -267,9 +277,25 @@ int CSceneTextureTable::ReserveSlot(const CString& extension) {
   return index;
 }
 
+int CSceneTextureTable::KeepRecord(const std::vector<BYTE>& record, const CString& extension) {
+  const int index = ReserveSlot(extension);
+  const size_t slot = static_cast<size_t>(index);
+  if (m_keptRecords.size() <= slot) m_keptRecords.resize(slot + 1);
+  m_keptRecords[slot] = record;
+  // What the slot's record was seen to be before is no longer so.
+  if (slot < m_slotDigests.size()) m_slotDigests[slot] = SlotDigest();
+  return index;
+}
+
 void CSceneTextureTable::WriteRecord(CArchive& ar, int slot) const {
   if (slot < 0 || slot >= m_ids.GetSize() || slot >= m_paths.GetSize()) {
     CQor3DEmbeddedFile::WriteEmpty(ar);
+    return;
+  }
+  const size_t index = static_cast<size_t>(slot);
+  if (index < m_keptRecords.size() && !m_keptRecords[index].empty()) {
+    const std::vector<BYTE>& kept = m_keptRecords[index];
+    ar.Write(kept.data(), static_cast<UINT>(kept.size()));
     return;
   }
   CQor3DEmbeddedFile::Write(ar, m_paths[slot]);

@@ -66,19 +66,21 @@ class CSceneTextureTable {
   // unchanged), -2 when the copy fails, -3 on any other error. A file that
   // opens but does not decode still takes a slot, whose texture has no image,
   // so that a document's textures keep the indices they were saved with.
-  int LoadFile(CString path, CString name);
+  // The strings are read after the table has grown, so they are never the
+  // table's own entries (GetPaths, GetNames).
+  int LoadFile(const CString& path, const CString& name);
   // The index of the first taken slot loaded under that name, else LoadFile
   // with the name as path and name.
-  int FindOrLoad(CString fileName);
+  int FindOrLoad(const CString& fileName);
   // Decodes the file into a new mipmapped texture in a slot; -1 on error.
-  int Load(CString loadPath, CString name);
+  int Load(const CString& loadPath, const CString& name);
   // Copies the file into the table's folder and loads the copy; -2 when the
   // copy fails (also when there is no folder) or on error.
-  int LoadViaTempCopy(CString sourcePath, CString name);
+  int LoadViaTempCopy(const CString& sourcePath, const CString& name);
   // The image as 8-bit blue-green-red triples, bottom row first, each row
   // padded to a multiple of 4 bytes; free it with delete[]. Null (width and
   // height untouched) when the file cannot be decoded.
-  static BYTE* LoadImagePixels(CString path, int* width, int* height);
+  static BYTE* LoadImagePixels(const CString& path, int* width, int* height);
   // Frees one taken slot for the next load: its name becomes empty, its path
   // stays. False, changing nothing, for an index outside the table or a free
   // slot.
@@ -89,6 +91,10 @@ class CSceneTextureTable {
   // A slot without an image for a record that brought no usable file; its
   // path keeps the record's extension and names no file.
   int ReserveSlot(const CString& extension);
+  // A reserved slot that keeps an embedded-file record as it was read,
+  // because no file could take its content: the slot's record is those bytes
+  // until the slot is freed, so saving writes the picture again.
+  int KeepRecord(const std::vector<BYTE>& record, const CString& extension);
 
   // The embedded-file record of a slot; an index that names no slot gives
   // the empty record.
@@ -119,4 +125,8 @@ class CSceneTextureTable {
     uint64_t digest = 0;
   };
   std::vector<SlotDigest> m_slotDigests;
+  // By slot: the record kept by KeepRecord; empty for every other slot.
+  std::vector<std::vector<BYTE>> m_keptRecords;
+
+  void ForgetKeptRecord(int slot);
 };

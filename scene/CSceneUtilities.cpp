@@ -5,11 +5,10 @@
 #include <cmath>
 
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 
 namespace {
-
-constexpr int kConnectionType = 5;
 
 // The direction from o to p, divided by its length unless that is 0.
 void UnitDirection(double ox, double oy, double oz, double px, double py, double pz, double* d) {
@@ -99,7 +98,7 @@ void CScene::SetAllSegmentCounts4() {
 
 void CScene::RealignAllConnections() {
   m_objects.ForEach([](CQor3DObject* object) {
-    if (object->GetTypeCode() == kConnectionType) object->RealignToPrevious();
+    if (object->GetTypeCode() == CQor3DTypeCode::kConnection) object->RealignToPrevious();
   });
 }
 

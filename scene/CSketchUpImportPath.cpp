@@ -9,7 +9,8 @@
 #include "CModelImporter.h"
 #include "CQor3DEmbeddedFile.h"
 #include "CQor3DObject.h"
-#include "CScene.h"
+#include "CModelImportState.h"
+#include "CSceneObjectMaker.h"
 #include "CSketchUpModelReader.h"
 #include "CWaitCursor.h"
 
@@ -84,7 +85,8 @@ void Colour(const CSketchUpMaterialRecord& material, bool textured, double rgba[
 
 }  // namespace
 
-CSketchUpImportPath::CSketchUpImportPath(CScene& scene) : m_scene(scene) {}
+CSketchUpImportPath::CSketchUpImportPath(CSceneObjectMaker& maker, CModelImportState& state)
+    : m_maker(maker), m_state(state) {}
 
 int CSketchUpImportPath::FindLayerIndex(const CSketchUpFaceRecord& face,
                                         const std::vector<CSketchUpLayerRecord>& layers) {
@@ -99,7 +101,7 @@ bool CSketchUpImportPath::ReadModel(const CString& path, std::vector<CSketchUpFa
   CString error;
   if (!reader.ReadModel(CQor3DEmbeddedFile::ResolvePath(path))) {
     error.Format("Cannot read the SketchUp model \"%s\".", path.GetString());
-    m_scene.SetLastImportError(error);
+    m_state.SetLastImportError(error);
     return false;
   }
   faces = reader.TakeFaces();
@@ -127,7 +129,7 @@ bool CSketchUpImportPath::ReadModel(const CString& path, std::vector<CSketchUpFa
   else if (!finite)
     error.Format("The SketchUp model \"%s\" holds values that are not finite numbers.", path.GetString());
   if (!error.IsEmpty()) {
-    m_scene.SetLastImportError(error);
+    m_state.SetLastImportError(error);
     faces.clear();
     if (layers) layers->clear();
     return false;
@@ -140,16 +142,16 @@ bool CSketchUpImportPath::ReadModel(const CString& path, std::vector<CSketchUpFa
     g_importCenter[i] = (max[i] + min[i]) / 2.0f;
     largest = std::max(largest, static_cast<double>(max[i]) - min[i]);
   }
-  if (m_scene.IsProportionalImport()) g_importScale = static_cast<float>(CModelImporter::UnitFactor(largest));
+  if (m_state.IsProportionalImport()) g_importScale = static_cast<float>(CModelImporter::UnitFactor(largest));
   return true;
 }
 
 CQor3DObject* CSketchUpImportPath::LoadModel(const CString& path, int mode, const double* angles) {
   std::vector<CSketchUpFaceRecord> faces;
   if (!ReadModel(path, faces, nullptr)) return nullptr;
-  const bool proportional = m_scene.IsProportionalImport();
+  const bool proportional = m_state.IsProportionalImport();
 
-  OwnedObject model(m_scene.CreateObject(CModelImporter::InstanceType(mode)));
+  OwnedObject model(m_maker.CreateObject(CModelImporter::InstanceType(mode)));
   if (!model) return nullptr;
   model->ClearCommands();
   model->SetOwnGeometry(TRUE);
@@ -157,7 +159,7 @@ CQor3DObject* CSketchUpImportPath::LoadModel(const CString& path, int mode, cons
   // A turned model is scaled alike on every axis when proportional, so that
   // the turn keeps its proportions; it is then sized (1, 1, 1).
   const UnitMapping mapping = UnitMapping::FromWorkingValues(proportional && angles);
-  const double shininess = m_scene.GetShininess();
+  const double shininess = m_state.GetShininess();
   CListCompilation list(model->GetGeometryDisplayList());
   model->RecordPushMatrix();
   if (angles) {
@@ -194,22 +196,22 @@ CQor3DObject* CSketchUpImportPath::LoadModel(const CString& path, int mode, cons
 
 std::vector<CQor3DObject*> CSketchUpImportPath::ImportSketchUpLayers(const CString& path, int mode) {
   CWaitCursor wait;
-  m_scene.ClearLastImportError();
+  m_state.ClearLastImportError();
   std::vector<OwnedObject> built;
   try {
     std::vector<CSketchUpFaceRecord> faces;
     std::vector<CSketchUpLayerRecord> layers;
     if (!ReadModel(path, faces, &layers)) return {};
-    const UnitMapping mapping = UnitMapping::FromWorkingValues(m_scene.IsProportionalImport());
+    const UnitMapping mapping = UnitMapping::FromWorkingValues(m_state.IsProportionalImport());
     std::vector<int> layerOfFace(faces.size());
     for (size_t f = 0; f < faces.size(); ++f) layerOfFace[f] = FindLayerIndex(faces[f], layers);
 
     for (size_t k = 0; k < layers.size(); ++k) {
-      OwnedObject object(m_scene.CreateObject(CModelImporter::InstanceType(mode)));
+      OwnedObject object(m_maker.CreateObject(CModelImporter::InstanceType(mode)));
       if (!object) {
         CString error;
         error.Format("Cannot import the layers of the SketchUp model \"%s\".", path.GetString());
-        m_scene.SetLastImportError(error);
+        m_state.SetLastImportError(error);
         return {};
       }
       object->ClearCommands();
@@ -244,7 +246,7 @@ std::vector<CQor3DObject*> CSketchUpImportPath::ImportSketchUpLayers(const CStri
   } catch (std::exception& e) {
     CString error;
     error.Format("Cannot import the layers of the SketchUp model \"%s\": %s", path.GetString(), e.what());
-    m_scene.SetLastImportError(error);
+    m_state.SetLastImportError(error);
     return {};
   }
 }

@@ -7,7 +7,8 @@
 #include "CString.h"
 
 class CQor3DObject;
-class CScene;
+class CModelImportState;
+class CSceneObjectMaker;
 
 // Reads SketchUp models (".skp") through the SketchUp model reader, either
 // into one template's geometry display list or into one object per layer.
@@ -21,7 +22,9 @@ class CScene;
 // error.
 class CSketchUpImportPath {
  public:
-  explicit CSketchUpImportPath(CScene& scene);
+  // The maker makes the objects read; the state gives the import settings
+  // and takes the last error.
+  CSketchUpImportPath(CSceneObjectMaker& maker, CModelImportState& state);
 
   // A new template of the model, registered nowhere, or null with the
   // scene's last import error set. angles: null, or three degrees the model
@@ -45,5 +48,6 @@ class CSketchUpImportPath {
   bool ReadModel(const CString& path, std::vector<CSketchUpFaceRecord>& faces,
                  std::vector<CSketchUpLayerRecord>* layers);
 
-  CScene& m_scene;
+  CSceneObjectMaker& m_maker;
+  CModelImportState& m_state;
 };

@@ -226,11 +226,11 @@ void CSketchUpModelReader::ReadInstance(SUComponentInstanceRef instance, int tar
   }
 }
 
-void CSketchUpModelReader::PlaceInstance(std::string name, CSketchUpTransform transform) {
+void CSketchUpModelReader::PlaceInstance(const std::string& name, CSketchUpTransform transform) {
   Place(name, transform, kRoot);
 }
 
-void CSketchUpModelReader::PlaceInstanceInDefinition(std::string name, CSketchUpTransform transform,
+void CSketchUpModelReader::PlaceInstanceInDefinition(const std::string& name, CSketchUpTransform transform,
                                                      int definition) {
   Place(name, transform, definition);
 }

@@ -59,8 +59,8 @@ class CSketchUpModelReader {
   void ReadRootEntities();
   void WalkEntities(SUEntitiesRef entities);
   void WalkDefinitionEntities(SUEntitiesRef entities, int definition);
-  void PlaceInstance(std::string name, CSketchUpTransform transform);
-  void PlaceInstanceInDefinition(std::string name, CSketchUpTransform transform, int definition);
+  void PlaceInstance(const std::string& name, CSketchUpTransform transform);
+  void PlaceInstanceInDefinition(const std::string& name, CSketchUpTransform transform, int definition);
   void TessellateFace(SUFaceRef face);
   void TessellateFaceInDefinition(SUFaceRef face, int definition);
 

@@ -14,6 +14,7 @@
 #include "CObjFileExporter.h"
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "FileSizeLimit.h"
 #include "GLTestContext.h"
@@ -36,7 +37,7 @@ class ObjExportTest : public GLTest {
 
   // A group object in the scene at the position, with no commands yet.
   CQor3DObject* Add(float x, float y, float z) {
-    CQor3DObject* object = m_scene->CreateObject(0);
+    CQor3DObject* object = m_scene->CreateObject(CQor3DTypeCode::kGroup);
     m_scene->AddObject(object, x, y, z, 0);
     object->ClearCommands();
     return object;
@@ -343,7 +344,7 @@ TEST_F(ObjExportTest, FirstGroupWithoutMaterial) {
 TEST_F(ObjExportTest, SelectionOrAllOwnCommandsOnly) {
   CQor3DObject* a = Add(1, 0, 0);
   CQor3DObject* b = Add(2, 0, 0);
-  CQor3DObject* child = m_scene->CreateObject(0);
+  CQor3DObject* child = m_scene->CreateObject(CQor3DTypeCode::kGroup);
   child->ClearCommands();
   a->AddChild(child);
   Cmd(a, C::kBeginTriangles);

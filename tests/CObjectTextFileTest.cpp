@@ -11,6 +11,7 @@
 #include "CDataFolder.h"
 #include "CQor3DAnimationObjectExt.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "EnvOverride.h"
 #include "FileSizeLimit.h"
@@ -274,7 +275,7 @@ TEST_F(ObjectTextFileTest, BadChildCountsAreRefused) {
 // The selected object without children: the version, the count and the 15
 // root values, one a line, six significant digits.
 TEST_F(ObjectTextFileTest, SelectedObjectWithoutChildrenWritesSeventeenLines) {
-  CQor3DObject* object = m_scene->CreateObject(0);
+  CQor3DObject* object = m_scene->CreateObject(CQor3DTypeCode::kGroup);
   m_scene->AddObject(object, 12.345678f, 0.0f, 3.0f, 0);
   m_scene->SelectObject(object);
   ASSERT_TRUE(m_scene->WriteSelectedObjectFile()) << m_scene->GetLastImportError().GetString();
@@ -295,16 +296,16 @@ TEST_F(ObjectTextFileTest, SelectedObjectWithoutChildrenWritesSeventeenLines) {
 // cylinder: the type-5 child gets its 13 common values only, and the file
 // reads back through the dispatcher without it.
 TEST_F(ObjectTextFileTest, SelectedGroupRoundTripsThroughTheDispatcher) {
-  CQor3DObject* group = m_scene->CreateObject(0);
+  CQor3DObject* group = m_scene->CreateObject(CQor3DTypeCode::kGroup);
   m_scene->AddObject(group, 50.0f, 0.0f, 50.0f, 0);
-  CQor3DObject* cube = m_scene->CreateObject(4);
+  CQor3DObject* cube = m_scene->CreateObject(CQor3DTypeCode::kCube);
   cube->SetPositionX(50.5);
   cube->SetSizeX(0.5f);
   cube->SetSizeY(0.25f);
   cube->SetColor(0, 0, 1);
   CQor3DObject* other = new CQor3DObject();
-  other->SetTypeCode(5);
-  CQor3DObject* cylinder = m_scene->CreateObject(11);
+  other->SetTypeCode(CQor3DTypeCode::kConnection);
+  CQor3DObject* cylinder = m_scene->CreateObject(CQor3DTypeCode::kFilledCylinder);
   cylinder->SetPositionZ(49.5);
   cylinder->SetBaseRadius(0.25);
   cylinder->SetTopRadius(0.125);
@@ -341,10 +342,10 @@ class DissolveTest : public ObjectTextFileTest {
  protected:
   void SetUp() override {
     ObjectTextFileTest::SetUp();
-    m_group = m_scene->CreateObject(0);
+    m_group = m_scene->CreateObject(CQor3DTypeCode::kGroup);
     m_scene->AddObject(m_group, 40.0f, 0.0f, 40.0f, 0);
     for (int i = 0; i < 3; ++i) {
-      CQor3DObject* child = m_scene->CreateObject(4);
+      CQor3DObject* child = m_scene->CreateObject(CQor3DTypeCode::kCube);
       child->SetPositionX(41.0 + i);
       child->SetPositionZ(40.0 - i);
       m_group->AddChild(child);

@@ -425,7 +425,24 @@ TEST_F(CQor3DAnimationObjectTest, ReplacementsAreAlignedToTheirPlaceholderAndDis
   EXPECT_EQ(scene.GetObjectList()->GetAt(scene.GetObjectList()->GetSize() - 1), second);
   EXPECT_EQ(second->GetSavedPositionY(), 0.0);
   EXPECT_FALSE(outer->RemoveReplacementObject(second));
-  delete third;
+
+  // A child, or an object another nested object owns, is not taken: each
+  // replacement has one owner.
+  auto* stranger = new CQor3DAnimationObject;
+  Probe* inside = new Probe;
+  inside->SetName("Slot");
+  stranger->AddChild(inside);
+  stranger->AddAnimation(Animation("Main", {{inside, 0, 0}}));
+  ASSERT_FALSE(outer->ReplaceNestedObject(slot, "Other"));
+  ASSERT_FALSE(stranger->ReplaceNestedObject(third, "Slot"));
+  delete stranger;
+
+  // The replacement still shown goes with the nested object; the one the
+  // scene took back stays.
+  scene.DeleteObject(outer);
+  EXPECT_EQ(deleted, 2);
+  scene.DeleteObject(second);
+  EXPECT_EQ(deleted, 3);
 }
 
 TEST_F(CQor3DAnimationObjectTest, ResetAndDestructionDeleteChildrenAndAnimations) {

@@ -13,6 +13,7 @@
 #include "CQor3DObject.h"
 #include "CQor3DObjectList.h"
 #include "CQor3DTransformCommand.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 
 namespace {
@@ -395,7 +396,7 @@ TEST(AnimationRecordsInAScene, StepsComeFromTheObjectsSceneElseFromTheSequences)
   CQor3DAnimationSequence* sequence = CQor3DAnimationSequence::Create(nullptr, 0.5);
   animation->AddSequence(sequence);
 
-  CQor3DObject* member = scene.CreateObject(4);
+  CQor3DObject* member = scene.CreateObject(CQor3DTypeCode::kCube);
   scene.AddObject(member, 10.0f, 0.5f, 10.0f, 0);
   animation->AddObject(member);
   EXPECT_EQ(sequence->FindStep(member)->GetOwner(), &scene);

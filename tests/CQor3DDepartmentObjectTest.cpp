@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CQor3DDepartmentObject.h"
+#include "CQor3DTypeCode.h"
 #include "SceneMouseFixture.h"
 #include "WidgetTestSupport.h"
 
@@ -13,13 +14,13 @@ namespace {
 class DepartmentTest : public DisplayObjectTest {
  protected:
   CQor3DDepartmentObject* Department(float x, float y, float z) {
-    auto* department = static_cast<CQor3DDepartmentObject*>(scene->CreateObject(17));
+    auto* department = static_cast<CQor3DDepartmentObject*>(scene->CreateObject(CQor3DTypeCode::kDepartment));
     scene->AddObject(department, x, y, z, 0);
     return department;
   }
   // A box of one colour, not in "Object List": the department owns it.
   CQor3DObject* Box(double r, double g, double b, float x, float y, float z) {
-    CQor3DObject* box = scene->CreateObject(22);
+    CQor3DObject* box = scene->CreateObject(CQor3DTypeCode::kGenericOutput);
     box->SetColor(r, g, b);
     box->MoveTo(x, y, z, 0);
     return box;
@@ -74,7 +75,7 @@ TEST_F(DepartmentTest, TheBaseRotationTurnsTheMembersAboutTheDepartment) {
 
 TEST_F(DepartmentTest, AnObjectAddedTwiceIsDrawnTwice) {
   CQor3DDepartmentObject* department = Department(0, 0, 0);
-  auto* gauge = static_cast<CQor3DGauge*>(scene->CreateObject(21));
+  auto* gauge = static_cast<CQor3DGauge*>(scene->CreateObject(CQor3DTypeCode::kGauge));
   int draws = 0;
   struct Counting : CQor3DGenericOutput {
     explicit Counting(int* n) : draws(n) {}
@@ -127,9 +128,9 @@ TEST_F(DepartmentTest, HolesSurviveTheWalksOverTheChildren) {
 class DepartmentPickingTest : public SceneMouseTest {};
 
 TEST_F(DepartmentPickingTest, AClickOnAMemberPicksTheDepartment) {
-  auto* department = static_cast<CQor3DDepartmentObject*>(scene->CreateObject(17));
+  auto* department = static_cast<CQor3DDepartmentObject*>(scene->CreateObject(CQor3DTypeCode::kDepartment));
   scene->AddObject(department, 20, 0, 25, 0);
-  CQor3DObject* member = scene->CreateObject(4);
+  CQor3DObject* member = scene->CreateObject(CQor3DTypeCode::kCube);
   member->SetSizeX(2);
   member->SetSizeY(2);
   member->SetSizeZ(2);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "GLTestContext.h"
 
@@ -179,7 +180,7 @@ TEST_F(CQor3DObjectTest, ResetToDefaultsKeepsColourAndSizeOnly) {
   o.SetSizeX(2);
   o.SetSizeY(2);
   o.SetSizeZ(2);
-  o.SetTypeCode(4);
+  o.SetTypeCode(CQor3DTypeCode::kCube);
   o.SetPickId(105);
   o.SetSelected(true);
   o.SetName("Box");
@@ -238,7 +239,7 @@ TEST_F(CQor3DObjectTest, CopyFromTakesShapeAndPlacementButNotColour) {
   const Rgba black{0, 0, 0, 0};
 
   CQor3DObject source;
-  source.SetTypeCode(2);
+  source.SetTypeCode(CQor3DTypeCode::kSphere);
   source.SetName("Ball");
   Place(source, 10, 3, 20);
   source.SetSizeX(2);

@@ -13,6 +13,7 @@
 
 #include "CInvalidArgException.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CQor3DVertex.h"
 #include "CVector3D.h"
 #include "GLTestContext.h"
@@ -92,7 +93,7 @@ class FakeNestedAnimation : public CQor3DObject {
  public:
   FakeNestedAnimation(bool reportsBounds, std::array<double, 3> extent)
       : m_reportsBounds(reportsBounds), m_extent(extent) {
-    SetTypeCode(18);
+    SetTypeCode(CQor3DTypeCode::kNestedAnimation);
   }
   void GetAnimationBounds(double& ex, double& ey, double& ez, double& cx, double& cy, double& cz) override {
     if (!m_reportsBounds) return;
@@ -499,10 +500,10 @@ TEST(ObjectGroupTest, NormalizeGroupSizeScalesChildrenIntoOneUnit) {
     o->SetSizeY(4.0f);
     o->SetSizeZ(4.0f);
   }
-  sphere.SetTypeCode(2);
+  sphere.SetTypeCode(CQor3DTypeCode::kSphere);
   sphere.SetPositionX(46.0);
   sphere.SetPositionZ(50.0);
-  cylinder.SetTypeCode(3);
+  cylinder.SetTypeCode(CQor3DTypeCode::kCylinder);
   cylinder.SetPositionX(50.0);
   cylinder.SetPositionZ(58.0);
   group.AddChild(&box);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CQor3DDepartmentObject.h"
+#include "CQor3DTypeCode.h"
 #include "WidgetTestSupport.h"
 
 namespace {
@@ -31,7 +32,8 @@ class OutputContainerTest : public DisplayObjectTest {
 };
 
 TEST_F(OutputContainerTest, ANewContainerIsAnEmptyGreyColumnBox) {
-  auto* container = static_cast<CQor3DOutputContainer*>(scene->CreateObject(23));
+  auto* container =
+      static_cast<CQor3DOutputContainer*>(scene->CreateObject(CQor3DTypeCode::kOutputContainer));
   scene->AddObject(container, 0, 0, 0, 0);
   EXPECT_TRUE(container->IsColumn());
   EXPECT_EQ(container->GetBoxStyle(), 1);
@@ -221,6 +223,91 @@ TEST_F(OutputContainerTest, AContainerOrDepartmentThatWouldDrawItselfIsRefused) 
   // delete them when the scene goes.
   department->RemoveMember(outer);
   second->RemoveMember(department);
+}
+
+// The box around the pixels of the colour; empty when there are none.
+struct PixelBox {
+  int left = GLTestContext::kWidth, right = -1, bottom = GLTestContext::kHeight, top = -1;
+  bool Empty() const { return right < 0; }
+  double Width() const { return right - left + 1; }
+  double CentreX() const { return (left + right) / 2.0; }
+};
+
+PixelBox BoxOfColor(double r, double g, double b) {
+  PixelBox box;
+  for (int y = 0; y < GLTestContext::kHeight; ++y)
+    for (int x = 0; x < GLTestContext::kWidth; ++x)
+      if (IsColor(ReadPixel(x, y), r, g, b)) {
+        box.left = std::min(box.left, x);
+        box.right = std::max(box.right, x);
+        box.bottom = std::min(box.bottom, y);
+        box.top = std::max(box.top, y);
+      }
+  return box;
+}
+
+// A gauge that fills a 2 x 2 cell of a container shows its labels as a 2 x 2
+// gauge standing alone does: as large, and as far from the dial's centre,
+// wherever the cell lies in the container.
+TEST_F(OutputContainerTest, AGaugeInAContainerDrawsItsLabelsAsOneStandingAlone) {
+  HDC__ dc;
+  scene->CreateLabelFont(&dc);
+  auto prepare = [](CQor3DObject* gauge, const char* label) {
+    gauge->SetColor(1, 0, 0);
+    gauge->SetAuxColor(0, 0, 1, 1);
+    gauge->SetAuxVector(1, 1, 0);
+    gauge->SetLabel1(label);
+  };
+  struct Case {
+    bool column;
+    float x, z;
+    int n, index;
+  };
+  const Case cases[] = {
+      {true, 2, 2, 1, 0}, {true, 2, 6, 3, 0}, {true, 2, 6, 3, 1}, {false, 6, 2, 3, 2}, {false, 4, 2, 2, 0}};
+  for (const Case& c : cases) {
+    for (const char* label : {"WWW", "7"}) {
+      SCOPED_TRACE(std::string(c.column ? "column " : "row ") + std::to_string(c.x) + " x " +
+                   std::to_string(c.z) + ", gauge " + std::to_string(c.index) + " of " + std::to_string(c.n) +
+                   ", " + label);
+      std::vector<CQor3DObject*> w;
+      CQor3DOutputContainer* container = Container(c.column, c.x, c.z, c.n, 21, &w);
+      container->SetSizeY(2);
+      container->SetBoxStyle(0);
+      container->MoveTo(0, 0, 0, 0);
+      CQor3DObject* gauge = w[static_cast<size_t>(c.index)];
+      prepare(gauge, label);
+      // The cell's centre as seen from above: the widget's X along X, its Y
+      // along -Z, which is up in the picture.
+      const double cx = gauge->GetPositionX() * c.x;
+      const double cy = gauge->GetPositionY() * c.z;
+      const WidgetView view{cx - 1.2, cx + 1.2, cy - 1.2, cy + 1.2};
+      view.Apply();
+      glRotated(90, 1, 0, 0);
+      container->Draw();
+      const PixelBox held = BoxOfColor(1, 1, 0);
+      ASSERT_FALSE(held.Empty());
+      scene->DeleteObject(container);
+      for (CQor3DObject* widget : w) scene->DeleteObject(widget);
+
+      CQor3DObject* alone = Add(21, 0, 0, 0);
+      prepare(alone, label);
+      alone->MoveTo(static_cast<float>(cx), static_cast<float>(cy), 0, 0);
+      alone->SetSizeX(2);
+      alone->SetSizeY(2);
+      alone->SetSizeZ(2);
+      view.Apply();
+      alone->Draw();
+      const PixelBox standing = BoxOfColor(1, 1, 0);
+      ASSERT_FALSE(standing.Empty());
+      scene->DeleteObject(alone);
+
+      EXPECT_NEAR(held.Width(), standing.Width(), 2);
+      EXPECT_NEAR(held.CentreX(), standing.CentreX(), 2);
+      EXPECT_NEAR(held.top, standing.top, 2);
+      EXPECT_NEAR(held.bottom, standing.bottom, 2);
+    }
+  }
 }
 
 }  // namespace

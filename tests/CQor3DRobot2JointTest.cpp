@@ -6,6 +6,7 @@
 
 #include "CQor3DRobot2Joint.h"
 #include "CQor3DRobotObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CVector3D.h"
 #include "CountedObject.h"
@@ -224,7 +225,8 @@ class CQor3DRobotObjectTest : public GLTest {};
 
 TEST_F(CQor3DRobotObjectTest, SizesAreKeptAsGivenAndTheEndDistanceLandsInSizeZ) {
   CScene scene("/tmp/");
-  std::unique_ptr<CQor3DRobotObject> robot(static_cast<CQor3DRobotObject*>(scene.CreateObject(6)));
+  std::unique_ptr<CQor3DRobotObject> robot(
+      static_cast<CQor3DRobotObject*>(scene.CreateObject(CQor3DTypeCode::kRobot)));
   ASSERT_NE(robot, nullptr);
   EXPECT_EQ(robot->GetTypeCode(), 6);
   robot->SetSizeX(-1);

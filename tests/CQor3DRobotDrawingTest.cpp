@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CQor3DTypeCode.h"
 #include "ConnectionTestSupport.h"
 #include "CQor3DRobot2Joint.h"
 #include "CQor3DRobotObject.h"
@@ -214,7 +215,7 @@ TEST_F(CQor3DRobotDrawingTest, AMovedBaseIsDrawnOutsideImmediateMode) {
 // A type-6 robot draws the connection's roller body of unit size, whatever
 // its own sizes and the distance to its end point.
 TEST_F(CQor3DRobotDrawingTest, ARobotsBodyIsUnchangedByItsSizesAndEndDistance) {
-  std::unique_ptr<CQor3DObject> robot(scene->CreateObject(6));
+  std::unique_ptr<CQor3DObject> robot(scene->CreateObject(CQor3DTypeCode::kRobot));
   robot->SetEndPoint(0, 0, 2);  // along +Z from the start
   for (bool immediate : {true, false}) {
     SCOPED_TRACE(immediate);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CQor3DSkewObject2.h"
+#include "CQor3DTypeCode.h"
 #include "CQor3DWidgetSupport.h"
 #include "WidgetTestSupport.h"
 #include "WinGdi.h"
@@ -23,7 +24,7 @@ class ValueWidgetTest : public DisplayObjectTest {
  protected:
   // A widget of the type code in a container of the scene.
   CQor3DObject* InContainer(int typeCode) {
-    CQor3DObject* container = scene->CreateObject(23);
+    CQor3DObject* container = scene->CreateObject(CQor3DTypeCode::kOutputContainer);
     scene->AddObject(container, 5, 0, 5, 0);
     CQor3DObject* widget = scene->CreateObject(typeCode);
     scene->AddObject(widget, 5, 0, 5, 0);
@@ -62,7 +63,7 @@ TEST_F(ValueWidgetTest, LabelSettersMarkWidgetAndContainerAndAskForMeasuring) {
   LabelProbe<CQor3DGauge>* gauge = AddProbe<LabelProbe<CQor3DGauge>>(*scene);
   LabelProbe<CQor3DBarGraph>* bar = AddProbe<LabelProbe<CQor3DBarGraph>>(*scene);
   LabelProbe<CQor3DGenericOutput>* output = AddProbe<LabelProbe<CQor3DGenericOutput>>(*scene);
-  CQor3DObject* container = scene->CreateObject(23);
+  CQor3DObject* container = scene->CreateObject(CQor3DTypeCode::kOutputContainer);
   scene->AddObject(container, 5, 0, 5, 0);
   for (CQor3DObject* widget : std::vector<CQor3DObject*>{gauge, bar, output}) container->AddOutput(widget);
   auto textChanged = [&](CQor3DObject* widget) -> bool& {
@@ -210,7 +211,7 @@ TEST_F(ValueWidgetTest, AFlatGaugeDrawsItsDialWithoutLabels) {
   scene->CreateLabelFont(&dc);
   for (float depth : {1.0f, 0.0f}) {
     SCOPED_TRACE(depth);
-    CQor3DObject* gauge = scene->CreateObject(21);
+    CQor3DObject* gauge = scene->CreateObject(CQor3DTypeCode::kGauge);
     scene->AddObject(gauge, 0, 0, 0, 0);
     gauge->SetColor(0, 0, 1);
     gauge->SetAuxColor(0, 0, 1, 1);

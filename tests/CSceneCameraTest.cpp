@@ -1,3 +1,4 @@
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ TEST(SceneCamera, StartsAtZ20LookingAlongMinusZ) {
 TEST(SceneCamera, PresetsOfAnEmptySceneAndOfOneCube) {
   CScene empty("/tmp/");
   CScene cube("/tmp/");
-  cube.AddObject(cube.CreateObject(4), 30.0f, 0.5f, 30.0f, 0);
+  cube.AddObject(cube.CreateObject(CQor3DTypeCode::kCube), 30.0f, 0.5f, 30.0f, 0);
   for (const PresetCase& p : kPresets) {
     SCOPED_TRACE(p.name);
     empty.SetCameraRoll(12.0f);
@@ -73,11 +74,11 @@ TEST(SceneCamera, PresetsOfAnEmptySceneAndOfOneCube) {
 
 TEST(SceneCamera, BoundsCoverEveryObjectAndSkipNullEntries) {
   CScene scene("/tmp/");
-  CQor3DObject* a = scene.CreateObject(4);
+  CQor3DObject* a = scene.CreateObject(CQor3DTypeCode::kCube);
   scene.AddObject(a, 10.0f, 1.0f, 20.0f, 0);
   a->SetSizeY(2.0f);
   scene.GetObjectList()->Add(nullptr);
-  scene.AddObject(scene.CreateObject(4), 40.0f, 0.5f, 5.0f, 0);
+  scene.AddObject(scene.CreateObject(CQor3DTypeCode::kCube), 40.0f, 0.5f, 5.0f, 0);
   double maxX, minX, maxY, minY, maxZ, minZ;
   scene.GetBounds(&maxX, &minX, &maxY, &minY, &maxZ, &minZ);
   EXPECT_NEAR(maxX, 40.5, 1e-6);

@@ -12,6 +12,7 @@
 #include "ArchiveBytes.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DConnection.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "DocumentTestSupport.h"
 #include "SceneMouseFixture.h"
@@ -25,7 +26,7 @@ class SceneConnectionTest : public SceneMouseTest {
   // A connection from the factory, added as the scene adds objects, running
   // along +X from (x, y, z) to (endX, y, z), both as given to the setters.
   CQor3DConnection* AddRealConnection(float width, float x, float y, float z, float endX) {
-    auto* connection = static_cast<CQor3DConnection*>(scene->CreateObject(5));
+    auto* connection = static_cast<CQor3DConnection*>(scene->CreateObject(CQor3DTypeCode::kConnection));
     EXPECT_NE(connection, nullptr);
     connection->SetSizeX(width);
     scene->AddObject(connection, x, y, z, 0);

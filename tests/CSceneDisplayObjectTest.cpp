@@ -7,6 +7,7 @@
 
 #include "ArchiveBytes.h"
 #include "CQor3DDepartmentObject.h"
+#include "CQor3DTypeCode.h"
 #include "CountedObject.h"
 #include "DocumentTestSupport.h"
 #include "WidgetTestSupport.h"
@@ -132,7 +133,8 @@ TEST_F(SceneDisplayObjectTest, AVersion13BodyWithEveryDisplayObjectReadsBackToTh
     animation->AddObject(object);
   }
   CQor3DObject* department = scene->GetObjectList()->GetAt(0);
-  static_cast<CQor3DDepartmentObject*>(department)->AddMember(scene->CreateObject(22));
+  static_cast<CQor3DDepartmentObject*>(department)
+      ->AddMember(scene->CreateObject(CQor3DTypeCode::kGenericOutput));
   scene->GetObjectList()->GetAt(4)->AddOutput(scene->GetObjectList()->GetAt(2));
   const Bytes body = BodyOf(*scene, &animations.list);
   ASSERT_EQ(ArchiveBytes().Int(13).Get(), Bytes(body.begin(), body.begin() + 4));

@@ -14,6 +14,7 @@
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
 #include "CQor3DRecordPool.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CTempFolder.h"
 #include "DocumentTestSupport.h"
@@ -127,7 +128,7 @@ TEST_F(CSceneDocumentTest, TheEmptyNewDocumentIs138Bytes) {
 // texture count, and the counts after it.
 TEST_F(CSceneDocumentTest, ADocumentWithoutAnimationsIsACompleteEmptyBody) {
   CScene scene;
-  scene.AddObject(scene.CreateObject(4), 0, 0, 0, 0);
+  scene.AddObject(scene.CreateObject(CQor3DTypeCode::kCube), 0, 0, 0, 0);
   AnimationList none;
   for (CQor3DAnimationArray* animations : {&none.list, static_cast<CQor3DAnimationArray*>(nullptr)}) {
     const Bytes body = BodyOf(scene, animations);
@@ -144,8 +145,8 @@ TEST_F(CSceneDocumentTest, ADocumentWithoutAnimationsIsACompleteEmptyBody) {
 // first animation's objects, so every spot and step can name it.
 TEST_F(CSceneDocumentTest, ObjectsThatOnlyALaterAnimationHoldsAreWritten) {
   CScene scene;
-  CQor3DObject* first = scene.CreateObject(4);
-  CQor3DObject* later = scene.CreateObject(2);
+  CQor3DObject* first = scene.CreateObject(CQor3DTypeCode::kCube);
+  CQor3DObject* later = scene.CreateObject(CQor3DTypeCode::kSphere);
   first->SetName("first");
   later->SetName("later");
   scene.AddObject(later, 0, 0, 0, 0);
@@ -254,7 +255,7 @@ TEST_F(CSceneDocumentTest, StepsOfAnOpenedDocumentAreEditedAndDeletedOneByOne) {
   CQor3DAnimation* animation = animations.Add(scene, "Initial Animation");
   for (double length : {0.25, 0.5, 0.25}) animation->AddSequence(scene.CreateSequence(length));
   for (int i = 0; i < 12; ++i) {
-    CQor3DObject* cube = scene.CreateObject(4);
+    CQor3DObject* cube = scene.CreateObject(CQor3DTypeCode::kCube);
     cube->SetName(("cube " + std::to_string(i)).c_str());
     scene.AddObject(cube, static_cast<float>(i), 0.5f, 0.0f, 0);
     animation->AddObject(cube);
@@ -313,7 +314,7 @@ TEST_F(CSceneDocumentTest, ATexturedSolidNamesTheSameSlotEachTimeTheDocumentIsOp
 
   auto scene = std::make_unique<CScene>();
   const int red = LoadBitmap(*scene, "solid-red.bmp", 0, 0, 255);
-  CQor3DObject* solid = scene->CreateObject(9);
+  CQor3DObject* solid = scene->CreateObject(CQor3DTypeCode::kProportionalVertexSolid);
   solid->SetName("solid");
   GLuint name = 0;
   ASSERT_TRUE(scene->GetTextureGLName(red, &name));
@@ -439,7 +440,7 @@ TEST_F(CSceneDocumentTest, ABodyBelowVersion5HoldsOnlyItsVersionAndLaterVersions
 TEST_F(CSceneDocumentTest, ABodyCutAtAnyByteFails) {
   CScene scene;
   const int texture = LoadBitmap(scene, "cut.bmp", 1, 2, 3);  // 4 x 4
-  CQor3DObject* cube = scene.CreateObject(4);
+  CQor3DObject* cube = scene.CreateObject(CQor3DTypeCode::kCube);
   cube->SetName("c");
   cube->SetTopTextureId(texture);
   scene.AddObject(cube, 0, 0, 0, 0);
@@ -469,7 +470,7 @@ TEST_F(CSceneDocumentTest, ABodyCutAtAnyByteFails) {
 // texture or temporary file behind.
 TEST_F(CSceneDocumentTest, ABodyWithAnyByteOverwrittenReadsOrFailsCleanly) {
   CScene scene;
-  CQor3DObject* cube = scene.CreateObject(4);
+  CQor3DObject* cube = scene.CreateObject(CQor3DTypeCode::kCube);
   cube->SetTopTextureId(LoadBitmap(scene, "spoilt.bmp", 1, 2, 3));
   scene.AddObject(cube, 0, 0, 0, 0);
   WriteSmallDocument(Path("spoilt-inner.3DQorAnimation"));
@@ -557,9 +558,9 @@ TEST_F(CSceneDocumentTest, AnObjectIndexOutsideTheBodyIsAFormatError) {
 // got had the read never run.
 TEST_F(CSceneDocumentTest, AFailedReadLeavesTheObjectsAndIdsAsTheyWere) {
   CScene scene;
-  CQor3DObject* a = scene.CreateObject(4);
+  CQor3DObject* a = scene.CreateObject(CQor3DTypeCode::kCube);
   scene.AddObject(a, 0, 0, 0, 0);  // 101
-  CQor3DObject* b = scene.CreateObject(4);
+  CQor3DObject* b = scene.CreateObject(CQor3DTypeCode::kCube);
   scene.AddObject(b, 0, 0, 0, 0);  // 102
   scene.DeleteObject(a);           // 101 is free
 
@@ -576,7 +577,7 @@ TEST_F(CSceneDocumentTest, AFailedReadLeavesTheObjectsAndIdsAsTheyWere) {
   EXPECT_EQ(scene.GetObjectList()->GetAt(0), b);
   EXPECT_EQ(animations.Size(), 0);
   for (double id : {101.0, 103.0}) {
-    CQor3DObject* object = scene.CreateObject(4);
+    CQor3DObject* object = scene.CreateObject(CQor3DTypeCode::kCube);
     scene.AddObject(object, 0, 0, 0, 0);
     EXPECT_EQ(object->GetPickId(), id);
   }

@@ -5,6 +5,7 @@
 
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 
 namespace {
@@ -43,7 +44,7 @@ class SceneGeometryMergeTest : public ::testing::Test {
 };
 
 TEST_F(SceneGeometryMergeTest, NothingIsAppendedWithoutSelectionOrSource) {
-  CQor3DObject* cube = m_scene.CreateObject(4);
+  CQor3DObject* cube = m_scene.CreateObject(CQor3DTypeCode::kCube);
   m_scene.AddObject(cube, 5.0f, 5.0f, 5.0f, 0);
   m_scene.MergeObjectGeometry(&m_target, cube, m_box);
   EXPECT_EQ(m_target.GetCommands().GetSize(), 0) << "no selection";

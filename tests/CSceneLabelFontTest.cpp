@@ -1,3 +1,4 @@
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 
 #include <gtest/gtest.h>
@@ -167,7 +168,7 @@ TEST_F(CSceneLabelFontTest, TheSceneDeletesEveryListSetItBuiltWhenItEnds) {
 TEST_F(CSceneLabelFontTest, LabelsDrawNothingBeforeTheFontIsBuilt) {
   m_scene->InitGL();
   m_scene->Resize(GLTestContext::kWidth, GLTestContext::kHeight);
-  CQor3DObject* cube = m_scene->CreateObject(4);
+  CQor3DObject* cube = m_scene->CreateObject(CQor3DTypeCode::kCube);
   m_scene->AddObject(cube, 10.0f, 0.5f, 10.0f, 0);
   cube->SetName("\x01\x02\x03\x04");  // the names of the cube's lists
   m_scene->SetCameraPositionX(10.0f);

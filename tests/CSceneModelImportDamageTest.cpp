@@ -10,6 +10,7 @@
 #include "CLib3dsImportPath.h"
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "DocumentTestSupport.h"
 #include "GLTestContext.h"
@@ -77,7 +78,7 @@ class CSceneModelImportDamageTest : public GLTest {
       WriteBytes(path, variants[i]);
       std::unique_ptr<CQor3DObject> object(scene.ImportFile(path.c_str(), static_cast<int>(i % 2) * 777));
       ASSERT_TRUE(object) << path;
-      if (object->GetTypeCode() == 4) {
+      if (object->GetTypeCode() == CQor3DTypeCode::kCube) {
         EXPECT_FALSE(scene.GetLastImportError().IsEmpty()) << path;
       }
       ExpectFinite(object.get(), path);
@@ -133,7 +134,7 @@ TEST_F(CSceneModelImportDamageTest, ObjNonFiniteCoordinates) {
   WriteText(m_folder + "inf.obj", "v 0 0 0\nv 1e39 0 0\nv 0 1 nan\nf 1 2 3\n");
   std::unique_ptr<CQor3DObject> object(scene.ImportFile((m_folder + "inf.obj").c_str(), 0));
   ASSERT_TRUE(object);
-  if (object->GetTypeCode() == 4) {
+  if (object->GetTypeCode() == CQor3DTypeCode::kCube) {
     EXPECT_FALSE(scene.GetLastImportError().IsEmpty());
   }
   ExpectFinite(object.get(), "inf.obj");

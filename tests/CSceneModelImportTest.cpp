@@ -11,6 +11,7 @@
 #include "CQor3DAnimationObject.h"
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CWaitCursor.h"
 #include "DocumentTestSupport.h"
@@ -452,19 +453,19 @@ TEST_F(CSceneModelImportTest, ThreeDsFaceNamingAMissingPointIsRefused) {
 // ---- Copies ----
 
 TEST_F(CSceneModelImportTest, CopyModelInstanceCopiesPrimitiveChildrenOnly) {
-  Owned model(m_scene->CreateObject(16));
-  CQor3DObject* cube = m_scene->CreateObject(4);
+  Owned model(m_scene->CreateObject(CQor3DTypeCode::kVertexSolid));
+  CQor3DObject* cube = m_scene->CreateObject(CQor3DTypeCode::kCube);
   cube->SetSizeX(3.0f);
   cube->SetColor(0.0, 1.0, 0.0);
   cube->SetParentOffsetX(2.0);
-  CQor3DObject* cylinder = m_scene->CreateObject(3);
+  CQor3DObject* cylinder = m_scene->CreateObject(CQor3DTypeCode::kCylinder);
   cylinder->SetCylinderHeight(5.0);
-  CQor3DObject* other = m_scene->CreateObject(7);
+  CQor3DObject* other = m_scene->CreateObject(CQor3DTypeCode::kSkew);
   model->AddChild(cube);
   model->AddChild(cylinder);
   model->AddChild(other);
   model->RecordBeginTriangles();
-  Owned instance(m_scene->CreateObject(16));
+  Owned instance(m_scene->CreateObject(CQor3DTypeCode::kVertexSolid));
   m_scene->CopyModelInstance(instance.get(), model.get());
   CQor3DObjectList* children = instance->GetChildren();
   ASSERT_EQ(children->GetSize(), 2.0);
@@ -479,12 +480,12 @@ TEST_F(CSceneModelImportTest, CopyModelInstanceCopiesPrimitiveChildrenOnly) {
 }
 
 TEST_F(CSceneModelImportTest, CopyAnimationObjectStartsInDefault) {
-  Owned model(m_scene->CreateObject(18));
+  Owned model(m_scene->CreateObject(CQor3DTypeCode::kNestedAnimation));
   CQor3DAnimation* animation = m_scene->CreateAnimation();
   animation->SetName("Default");
   animation->SetBounds(2, 4, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0);
   model->AddAnimation(animation);
-  Owned instance(m_scene->CreateObject(18));
+  Owned instance(m_scene->CreateObject(CQor3DTypeCode::kNestedAnimation));
   m_scene->CopyAnimationObject(instance.get(), model.get());
   ASSERT_EQ(instance->GetAnimations()->GetSize(), 1);
   EXPECT_NE(instance->GetAnimations()->GetAt(0), animation);

@@ -14,6 +14,7 @@
 #include "CQor3DAnimationObjectExt.h"
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "DocumentTestSupport.h"
 #include "TextureProbe.h"
@@ -209,11 +210,11 @@ TEST_F(CSceneNestedImportTest, Code19TakesTheChildrenWithoutAnimations) {
 // of code 19 with the same children.
 TEST_F(CSceneNestedImportTest, ACode19ObjectKeepsItsChildrenThroughSaveAndOpen) {
   auto scene = std::make_unique<CScene>();
-  CQor3DObject* holder = scene->CreateObject(19);
+  CQor3DObject* holder = scene->CreateObject(CQor3DTypeCode::kNestedAnimationExt);
   holder->SetName("holder");
-  CQor3DObject* ball = scene->CreateObject(2);
+  CQor3DObject* ball = scene->CreateObject(CQor3DTypeCode::kSphere);
   ball->SetName("ball");
-  CQor3DObject* box = scene->CreateObject(4);
+  CQor3DObject* box = scene->CreateObject(CQor3DTypeCode::kCube);
   box->SetName("box");
   box->SetSizeY(2.0f);
   holder->AddChild(ball);
@@ -295,11 +296,11 @@ TEST_F(CSceneNestedImportTest, NestingDeeperThanTheLimitIsRefused) {
   // Nor is such a document written: it could not be read again.
   CScene scene;
   AnimationList animations;
-  CQor3DObject* outer = scene.CreateObject(18);
+  CQor3DObject* outer = scene.CreateObject(CQor3DTypeCode::kNestedAnimation);
   scene.AddObject(outer, 0, 0, 0, 0);
   animations.Add(scene, "a")->AddObject(outer);
   for (int level = 0; level < CScene::kMaxNestedDepth; ++level) {
-    CQor3DObject* inner = scene.CreateObject(18);
+    CQor3DObject* inner = scene.CreateObject(CQor3DTypeCode::kNestedAnimation);
     CQor3DAnimation* animation = scene.CreateAnimation();
     animation->AddObject(inner);
     outer->AddAnimation(animation);

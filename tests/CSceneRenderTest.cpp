@@ -1,3 +1,4 @@
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 
 #include <GL/osmesa.h>
@@ -90,13 +91,13 @@ class CSceneRenderTest : public GLTest {
   }
 
   CQor3DObject* AddCube(float x, float z) {
-    CQor3DObject* cube = m_scene->CreateObject(4);
+    CQor3DObject* cube = m_scene->CreateObject(CQor3DTypeCode::kCube);
     m_scene->AddObject(cube, x, 0.5f, z, 0);
     return cube;
   }
   ProbeObject* AddProbe(float x, float z) {
     auto* probe = new ProbeObject;
-    probe->SetTypeCode(4);
+    probe->SetTypeCode(CQor3DTypeCode::kCube);
     m_scene->AddObject(probe, x, 0.5f, z, 0);
     return probe;
   }
@@ -268,7 +269,7 @@ TEST_F(CSceneRenderTest, NamePassDrawsEveryObjectThenTheDrawableOrTheSelectedOne
   ProbeObject* hidden = AddProbe(20.0f, 10.0f);
   ProbeObject* department = AddProbe(30.0f, 10.0f);
   hidden->SetVisible(false);
-  department->SetTypeCode(17);
+  department->SetTypeCode(CQor3DTypeCode::kDepartment);
   m_scene->GetObjectList()->Add(nullptr);  // null entries are passed over
 
   struct Case {
@@ -320,7 +321,7 @@ TEST_F(CSceneRenderTest, ViewFromObjectPlacesTheCameraAtOrBehindIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode * 1000 + c.rotationY);
     auto scene = std::make_unique<CScene>();
-    CQor3DObject* object = scene->CreateObject(4);
+    CQor3DObject* object = scene->CreateObject(CQor3DTypeCode::kCube);
     scene->AddObject(object, 10.0f, 0.0f, 10.0f, 0);
     object->SetSizeX(1.0f);
     object->SetSizeY(2.0f);

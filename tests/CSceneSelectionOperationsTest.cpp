@@ -10,6 +10,7 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CVector3D.h"
 #include "GLTestContext.h"
@@ -65,7 +66,7 @@ class SceneSelectionOperationsTest : public GLTest {
   }
 
   CQor3DObject* AddCube(float x, float y, float z) {
-    CQor3DObject* cube = m_scene->CreateObject(4);
+    CQor3DObject* cube = m_scene->CreateObject(CQor3DTypeCode::kCube);
     m_scene->AddObject(cube, x, y, z, 0);
     return cube;
   }
@@ -120,12 +121,12 @@ TEST_F(SceneSelectionOperationsTest, AlignmentTakesTheExtremePositionOfTheSelect
     for (float value : {1.0f, 5.0f, 3.0f}) {
       float at[3] = {10, 10, 10};
       at[c.axis] = value;
-      CQor3DObject* cube = scene.CreateObject(4);
+      CQor3DObject* cube = scene.CreateObject(CQor3DTypeCode::kCube);
       scene.AddObject(cube, at[0], at[1], at[2], 0);
       scene.SelectObject(cube);
       cubes.push_back(cube);
     }
-    CQor3DObject* unselected = scene.CreateObject(4);
+    CQor3DObject* unselected = scene.CreateObject(CQor3DTypeCode::kCube);
     scene.AddObject(unselected, 7, 7, 7, 0);
     (scene.*c.align)();
     for (CQor3DObject* cube : cubes) {
@@ -289,7 +290,7 @@ TEST_F(SceneSelectionOperationsTest, GroupingTwoTakesThemOutAndTheGroupReusesThe
 TEST_F(SceneSelectionOperationsTest, AFailingGroupLeavesTheSceneAsItWas) {
   CQor3DObject* cube = AddCube(20, 1, 30);
   auto* failing = new FailingCube;
-  failing->SetTypeCode(4);
+  failing->SetTypeCode(CQor3DTypeCode::kCube);
   m_scene->AddObject(failing, 25, 1, 30, 0);
   CQor3DObject* last = AddCube(30, 1, 30);
   m_scene->SelectObject(cube);

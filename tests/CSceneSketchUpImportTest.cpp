@@ -11,6 +11,7 @@
 #include "CModelImporter.h"
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CSketchUpStandIn.h"
 #include "GLTestContext.h"
@@ -367,7 +368,7 @@ TEST_F(CSceneSketchUpImportTest, LayerGeometrySpansTheUnitBoxOrKeepsTheProportio
   ASSERT_EQ(plain.size(), 1u);
   EXPECT_EQ(Span(plain[0].get()), (std::vector<double>{1.0, 1.0, 1.0}));
   // The factory's size stays.
-  const Owned fresh(m_scene->CreateObject(16));
+  const Owned fresh(m_scene->CreateObject(CQor3DTypeCode::kVertexSolid));
   EXPECT_DOUBLE_EQ(plain[0]->GetSizeY(), fresh->GetSizeY());
 
   m_scene->SetProportionalImport(true);

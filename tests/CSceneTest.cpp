@@ -1,3 +1,4 @@
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ namespace {
 class SceneTest : public ::testing::Test {
  protected:
   CQor3DObject* Add() {
-    CQor3DObject* object = m_scene.CreateObject(4);
+    CQor3DObject* object = m_scene.CreateObject(CQor3DTypeCode::kCube);
     m_scene.AddObject(object, 30.0f, 0.5f, 30.0f, 0);
     return object;
   }
@@ -138,7 +139,7 @@ TEST_F(SceneTest, AddPlacesBuildsAndNumbersObjects) {
 }
 
 TEST_F(SceneTest, AddHandsChildrenTheSceneAndTheGroupItsId) {
-  CQor3DObject* group = m_scene.CreateObject(0);
+  CQor3DObject* group = m_scene.CreateObject(CQor3DTypeCode::kGroup);
   CQor3DObject* child = new CQor3DObject();
   group->AddChild(child);
   m_scene.AddObject(group, 0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CountedObject.h"
 #include "GLTestContext.h"
@@ -31,7 +32,7 @@ class SceneTravelTest : public ::testing::Test {
  protected:
   // A cube that moved from `from` to `to`, its rotations preset to 7.
   CQor3DObject* Moved(const float* from, const float* to, bool matrixMode = false) {
-    CQor3DObject* object = m_scene.CreateObject(4);
+    CQor3DObject* object = m_scene.CreateObject(CQor3DTypeCode::kCube);
     m_objects.emplace_back(object);
     object->SetMatrixMode(matrixMode);
     object->SetRotationX(7.0f);
@@ -80,7 +81,7 @@ TEST_F(SceneTravelTest, TurnsTowardTheLastMove) {
 TEST_F(SceneTravelTest, InMatrixModeTheTurnIsAbsolute) {
   const float from[3] = {0, 0, 0}, to[3] = {1, 1, 0};
   // What the three setters give an object turned from no rotation at all.
-  CQor3DObject* reference = m_scene.CreateObject(4);
+  CQor3DObject* reference = m_scene.CreateObject(CQor3DTypeCode::kCube);
   m_objects.emplace_back(reference);
   reference->SetMatrixMode(true);
   reference->SetRotationX(-45.0f);
@@ -139,7 +140,7 @@ TEST(SceneHooksTest, SegmentCountsReachEveryObjectAndRealigningOnlyConnections) 
 
 TEST(SceneHooksTest, HandleQueriesAnswerForTheObjectAndTheEndPointHandles) {
   CScene scene;
-  CQor3DObject* object = scene.CreateObject(4);
+  CQor3DObject* object = scene.CreateObject(CQor3DTypeCode::kCube);
   scene.AddObject(object, 1.0f, 0.0f, 1.0f, 0);
   scene.SelectObject(object);
   const struct {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CQor3DConnection.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "GLTestContext.h"
 
@@ -88,7 +89,7 @@ struct Extent {
 // A connection from the scene's factory, added at the origin as the scene
 // adds objects: position (0, 0.5, 0) stored, end point (0, 0.5, 0.5).
 inline CQor3DConnection* AddConnection(CScene& scene) {
-  CQor3DObject* object = scene.CreateObject(5);
+  CQor3DObject* object = scene.CreateObject(CQor3DTypeCode::kConnection);
   EXPECT_NE(object, nullptr);
   scene.AddObject(object, 0, 0, 0, 0);
   return static_cast<CQor3DConnection*>(object);

@@ -15,6 +15,7 @@
 #include "CArchiveException.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CTempFolder.h"
 
@@ -115,13 +116,13 @@ inline ArchiveBytes::Bytes BodyOf(CScene& scene, CQor3DAnimationArray* animation
 inline void WriteSmallDocument(const std::string& path, const std::string& bitmapPath = "", int side = 0,
                                int green = 0) {
   CScene scene;
-  CQor3DObject* cube = scene.CreateObject(4);
+  CQor3DObject* cube = scene.CreateObject(CQor3DTypeCode::kCube);
   cube->SetName("cube");
   if (!bitmapPath.empty()) {
     WriteFileBytes(bitmapPath, BitmapBytes(side, 0, green, 0));
     cube->SetSideTextureId(scene.LoadTextureFile(bitmapPath.c_str(), bitmapPath.c_str()));
   }
-  CQor3DObject* sphere = scene.CreateObject(2);
+  CQor3DObject* sphere = scene.CreateObject(CQor3DTypeCode::kSphere);
   sphere->SetName("sphere");
   scene.AddObject(cube, 0, 0, 0, 0);
   scene.AddObject(sphere, 0, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "CQor3DRobot2Joint.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "GLTestContext.h"
 
@@ -51,7 +52,7 @@ inline Vec3 TargetOf(CQor3DObject& o) { return {o.GetEndPointX(), o.GetEndPointY
 
 // An arm from the factory, as reset: base and target at the origin, style 1.
 inline CQor3DRobot2Joint* NewArm(CScene& scene) {
-  CQor3DObject* object = scene.CreateObject(10);
+  CQor3DObject* object = scene.CreateObject(CQor3DTypeCode::kRobot2Joint);
   EXPECT_NE(object, nullptr);
   return static_cast<CQor3DRobot2Joint*>(object);
 }

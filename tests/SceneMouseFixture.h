@@ -12,6 +12,7 @@
 
 #include "CQor3DCubeObject.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "GLTestContext.h"
 
@@ -33,6 +34,7 @@ class FakeConnection : public CQor3DCubeObject {
   double GetEndPointX() override { return m_end[0]; }
   double GetEndPointY() override { return m_end[1]; }
   double GetEndPointZ() override { return m_end[2]; }
+  double GetHeightLift() override { return Lift(); }
   void RealignToPrevious() override { ++realigned; }
   void DrawEditHandles() override {
     Box(7, GetPositionX(), GetPositionY(), GetPositionZ());
@@ -42,7 +44,7 @@ class FakeConnection : public CQor3DCubeObject {
   int realigned = 0;
 
  private:
-  double Lift() { return GetTypeCode() == 10 ? 0.0 : 0.5; }
+  double Lift() { return GetTypeCode() == CQor3DTypeCode::kRobot2Joint ? 0.0 : 0.5; }
   static void Box(GLuint name, double x, double y, double z) {
     const double h = 0.2;
     glLoadName(name);
@@ -88,7 +90,7 @@ class SceneMouseTest : public GLTest {
   }
 
   CQor3DObject* AddCube(float x, float y, float z, float size = 2.0f) {
-    CQor3DObject* cube = scene->CreateObject(4);
+    CQor3DObject* cube = scene->CreateObject(CQor3DTypeCode::kCube);
     cube->SetSizeX(size);
     cube->SetSizeY(size);
     cube->SetSizeZ(size);

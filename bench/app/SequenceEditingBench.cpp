@@ -1,8 +1,12 @@
-// Sequence editing in the Animation Controller on 1,000 objects and 50
-// sequences, each operation with the grid refresh it makes: a column-drag
-// release, an Insert and a paste of five columns. A frame of the play loop
-// is 20 ms.
+// Sequence editing in the Animation Controller on 100 to 10,000 objects and
+// 50 sequences, each operation with the grid refresh it makes and the
+// drawing that follows until the program is idle: a click on a cell, a
+// column-drag release, Snap X, an Insert, a Delete and a paste of five
+// columns. A frame of the play loop is 20 ms; each operation is to stay
+// within 50 ms at 1,000 objects.
 #include <benchmark/benchmark.h>
+
+#include <wx/app.h>
 
 #include <memory>
 
@@ -17,11 +21,23 @@
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 
 namespace {
-constexpr int kObjects = 1000;
 constexpr int kSequences = 50;
+
+// The object counts each operation is measured at.
+void Objects(benchmark::internal::Benchmark* bench) {
+  bench->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+}
+
+// Lets the toolkit draw what the operation left to draw, as the program
+// does before it is idle again.
+void UntilIdle(CNewAnimationDefinitionDlg* pane) {
+  pane->GetGrid()->Update();
+  wxTheApp->ProcessPendingEvents();
+}
 
 // Answers every "Animation At 100%" question with one button, without a
 // modal loop.
@@ -44,7 +60,7 @@ class AnsweringDragDlg : public CAnimationDragDlg {
 // the length given, laid out.
 class SequenceBench {
  public:
-  explicit SequenceBench(double length) {
+  SequenceBench(double length, int objects) {
     CMainFrame::Options options;
     options.showSplash = false;
     options.app = static_cast<CPlorvaneApp*>(wxTheApp);
@@ -60,9 +76,10 @@ class SequenceBench {
     });
     m_frame->GetActiveView()->MakeCurrent();
     CScene* scene = m_doc->GetScene();
-    for (int i = 0; i < kObjects; ++i) {
-      CQor3DObject* cube = scene->CreateObject(4);
-      scene->AddObject(cube, 30 + i % 40, 0.5f, 30 + i / 40, 0);
+    for (int i = 0; i < objects; ++i) {
+      CQor3DObject* cube = scene->CreateObject(CQor3DTypeCode::kCube);
+      const int row = i / 40, column = i % 40;
+      scene->AddObject(cube, static_cast<float>(30 + column), 0.5f, static_cast<float>(30 + row), 0);
     }
     m_doc->RegisterObjectsInAnimations();
     for (int s = 0; s < kSequences; ++s) {
@@ -70,7 +87,7 @@ class SequenceBench {
       CQor3DObjectList* objects = scene->GetObjectList();
       for (double i = 0; i < objects->GetSize(); i += 1)
         if (CQor3DObject* object = objects->GetAt(i)) sequence->AddStepForObject(object);
-      m_doc->m_pCurrentAnimation->AddSequence(sequence);
+      m_doc->GetCurrentAnimation()->AddSequence(sequence);
     }
     Relayout();
   }
@@ -81,7 +98,7 @@ class SequenceBench {
     m_pane->RefreshGrid();
   }
   void SetLengths(double length) {
-    CQor3DAnimation* animation = m_doc->m_pCurrentAnimation;
+    CQor3DAnimation* animation = m_doc->GetCurrentAnimation();
     for (int s = 0; s < animation->GetSequenceCount(); ++s) animation->GetSequenceAt(s)->SetLength(length);
   }
 
@@ -90,63 +107,123 @@ class SequenceBench {
   CNewAnimationDefinitionDlg* m_pane = nullptr;
 };
 
+// A click on a cell of sequence 10, as the grid reports it: the release
+// before the click, the click, and the release after it.
+void BM_CellClick(benchmark::State& state) {
+  SequenceBench bench(1.0 / kSequences, static_cast<int>(state.range(0)));
+  CNewAnimationDefinitionDlg* pane = bench.m_pane;
+  int row = 1;
+  for (auto _ : state) {
+    const LPARAM cell = CGXTavrikGridWnd::PackCell(static_cast<ROWCOL>(row), 12);
+    pane->OnCommand(CGXTavrikGridWnd::kButtonReleased, 0);
+    pane->OnCommand(CGXTavrikGridWnd::kCellClicked, cell);
+    pane->OnCommand(CGXTavrikGridWnd::kButtonReleased, 0);
+    UntilIdle(pane);
+    row = row % 50 + 1;
+  }
+}
+BENCHMARK(BM_CellClick)->Apply(Objects);
+
 // Column 3 widened by 60 pixels past 100% and released: the question is
 // answered "Rescale Neighbor" and the grid is refreshed in full.
 void BM_ColumnDragRelease(benchmark::State& state) {
-  SequenceBench bench(1.0 / kSequences);
+  SequenceBench bench(1.0 / kSequences, static_cast<int>(state.range(0)));
   CGXTavrikGridWnd* grid = bench.m_pane->GetGrid();
   for (auto _ : state) {
     state.PauseTiming();
     bench.SetLengths(1.0 / kSequences);
     bench.Relayout();
     grid->SetColWidth(3, 3, grid->GetColWidth(3) + 60);
+    UntilIdle(bench.m_pane);
     state.ResumeTiming();
     bench.m_pane->OnSequenceColumnResized();
+    UntilIdle(bench.m_pane);
   }
-  state.counters["sequences"] = bench.m_doc->m_pCurrentAnimation->GetSequenceCount();
+  state.counters["sequences"] = bench.m_doc->GetCurrentAnimation()->GetSequenceCount();
 }
-BENCHMARK(BM_ColumnDragRelease)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ColumnDragRelease)->Apply(Objects);
+
+// Snap X on one selected object in sequence 10.
+void BM_SnapX(benchmark::State& state) {
+  SequenceBench bench(1.0 / kSequences, static_cast<int>(state.range(0)));
+  CNewAnimationDefinitionDlg* pane = bench.m_pane;
+  pane->OnCommand(CGXTavrikGridWnd::kCellClicked, CGXTavrikGridWnd::PackCell(5, 12));
+  UntilIdle(pane);
+  for (auto _ : state) {
+    bench.m_doc->OnSnapX();
+    UntilIdle(pane);
+  }
+}
+BENCHMARK(BM_SnapX)->Apply(Objects);
 
 // A 1% sequence inserted before the first, where it fits without a question.
 void BM_InsertSequence(benchmark::State& state) {
-  SequenceBench bench(0.01);
+  SequenceBench bench(0.01, static_cast<int>(state.range(0)));
   bench.m_pane->m_dPercent = 1;
   bench.m_pane->m_nSelectedColumn = 3;
   for (auto _ : state) {
     bench.m_pane->InsertSequence(false);
+    UntilIdle(bench.m_pane);
     state.PauseTiming();
     bench.m_pane->DeleteSequence();
     bench.m_pane->m_nSelectedColumn = 3;
+    UntilIdle(bench.m_pane);
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_InsertSequence)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_InsertSequence)->Apply(Objects);
+
+// The first sequence deleted (and inserted again between the rounds).
+void BM_DeleteSequence(benchmark::State& state) {
+  SequenceBench bench(0.01, static_cast<int>(state.range(0)));
+  bench.m_pane->m_dPercent = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench.m_pane->m_nSelectedColumn = 3;
+    bench.m_pane->InsertSequence(false);
+    bench.m_pane->m_nSelectedColumn = 3;
+    UntilIdle(bench.m_pane);
+    state.ResumeTiming();
+    bench.m_pane->DeleteSequence();
+    UntilIdle(bench.m_pane);
+  }
+}
+BENCHMARK(BM_DeleteSequence)->Apply(Objects);
 
 // Five copied columns pasted over five others of the same lengths.
 void BM_PasteFiveColumns(benchmark::State& state) {
-  SequenceBench bench(1.0 / kSequences);
+  SequenceBench bench(1.0 / kSequences, static_cast<int>(state.range(0)));
   bench.m_pane->GetGrid()->SelectRange(CGXRange().SetCols(3, 7));
   bench.m_pane->CopySequence();
   bench.m_pane->m_nSelectedColumn = 20;
-  for (auto _ : state) bench.m_pane->PasteSequence();
+  for (auto _ : state) {
+    bench.m_pane->PasteSequence();
+    UntilIdle(bench.m_pane);
+  }
 }
-BENCHMARK(BM_PasteFiveColumns)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PasteFiveColumns)->Apply(Objects);
 }  // namespace
 
 namespace {
-// For comparison: the full grid refresh alone, with a relayout, which each
-// of the operations above ends with.
+// The yardstick: the full grid refresh alone, with a relayout, which each
+// of the operations above used to end with.
 void BM_RefreshGridAlone(benchmark::State& state) {
-  SequenceBench bench(1.0 / kSequences);
-  for (auto _ : state) bench.Relayout();
+  SequenceBench bench(1.0 / kSequences, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    bench.Relayout();
+    UntilIdle(bench.m_pane);
+  }
 }
-BENCHMARK(BM_RefreshGridAlone)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RefreshGridAlone)->Apply(Objects);
 
 // A release of the button that changed no width, as every click in the
-// grid makes twice: the lighter rebuild of the table.
+// grid makes twice.
 void BM_ReleaseWithoutDrag(benchmark::State& state) {
-  SequenceBench bench(1.0 / kSequences);
-  for (auto _ : state) bench.m_pane->OnSequenceColumnResized();
+  SequenceBench bench(1.0 / kSequences, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    bench.m_pane->OnSequenceColumnResized();
+    UntilIdle(bench.m_pane);
+  }
 }
-BENCHMARK(BM_ReleaseWithoutDrag)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ReleaseWithoutDrag)->Apply(Objects);
 }  // namespace

@@ -21,6 +21,7 @@
 #include "CPlorvaneView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "MessageBox.h"
 
@@ -45,17 +46,17 @@ void ArrowKeyOnSelection(benchmark::State& state) {
   CScene* scene = doc->GetScene();
   view->MakeCurrent();
   for (int i = 0; i < objects; ++i) {
-    CQor3DObject* cube = scene->CreateObject(4);
+    CQor3DObject* cube = scene->CreateObject(CQor3DTypeCode::kCube);
     cube->SetName(("Cube " + std::to_string(i)).c_str());
     scene->AddObject(cube, 30, 0.5f, 30, 0);
   }
   for (int s = 0; s < sequences; ++s)
-    doc->m_pCurrentAnimation->AddSequence(scene->CreateSequence(1.0 / sequences));
+    doc->GetCurrentAnimation()->AddSequence(scene->CreateSequence(1.0 / sequences));
   doc->RegisterObjectsInAnimations();
   CQor3DObjectList* list = scene->GetObjectList();
   scene->SelectObject(list->GetAt(0));
   for (double i = 1; i < list->GetSize(); i += 1) list->GetAt(i)->SetSelected(true);
-  doc->m_nSequenceIndex = 0;
+  doc->SetSequenceIndex(0);
   view->SetPropagatePositions(true);
   view->SetPropagateRotations(true);
   int keys[] = {WXK_RIGHT, WXK_LEFT};

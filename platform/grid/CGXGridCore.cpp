@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "CGXCellRenderer.h"
+#include "CGXGridTable.h"
 #include "CWindows1252.h"
 
 namespace {
@@ -16,13 +17,6 @@ const int kBorderSlack = 4;
 const double kStandardPoints = 8.0;
 
 wxColour ToWx(COLORREF colour) { return wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
-
-wxString ToWx(const CString& text) {
-  wxString out;
-  for (const char* p = text.GetString(); *p; ++p)
-    out << wxUniChar(static_cast<wxUint32>(CWindows1252::ToUnicode(static_cast<unsigned char>(*p))));
-  return out;
-}
 
 int WxHorizontal(DWORD alignment) {
   if (alignment & DT_CENTER) return wxALIGN_CENTRE;
@@ -63,82 +57,95 @@ CGXGridCore::~CGXGridCore() {
       if (renderer) renderer->DecRef();
 }
 
-void CGXGridCore::AttachTable(wxGrid* table) { m_pGrid = table; }
+wxString CGXGridCore::WxText(const CString& text) {
+  wxString out;
+  for (const char* p = text.GetString(); *p; ++p)
+    out << wxUniChar(static_cast<wxUint32>(CWindows1252::ToUnicode(static_cast<unsigned char>(*p))));
+  return out;
+}
+
+void CGXGridCore::AttachTable(wxGrid* table) {
+  m_pGrid = table;
+  // The wxGrid owns the table that answers it from this engine.
+  if (m_pGrid) m_pGrid->SetTable(new CGXGridTable(*this), true, wxGrid::wxGridSelectCells);
+}
 
 void CGXGridCore::Initialize() {
-  if (!m_pGrid) return;
-  if (m_pGrid->GetTable()) {
+  if (m_pGrid) {
     SetColCount(0);
     SetRowCount(0);
-  } else {
-    m_pGrid->CreateGrid(1, 1, wxGrid::wxGridSelectCells);
+    m_pGrid->SetRowLabelSize(0);
+    m_pGrid->SetColLabelSize(0);
+    m_pGrid->DisableDragColSize();
+    m_pGrid->DisableDragRowSize();
+    m_pGrid->DisableDragGridSize();
+    // Any width the engine is given is drawn, however narrow: the table
+    // would otherwise keep the old width of a column set narrower than 15
+    // pixels.
+    m_pGrid->SetColMinimalAcceptableWidth(1);
+    m_pGrid->SetRowMinimalAcceptableHeight(1);
+    m_pGrid->SetDefaultCellOverflow(false);
+    m_pGrid->SetCellHighlightPenWidth(2);
+    m_pGrid->SetColSize(0, 0);
   }
-  m_pGrid->SetRowLabelSize(0);
-  m_pGrid->SetColLabelSize(0);
-  m_pGrid->DisableDragColSize();
-  m_pGrid->DisableDragRowSize();
-  m_pGrid->DisableDragGridSize();
-  // Any width the engine is given is drawn, however narrow: the table would
-  // otherwise keep the old width of a column set narrower than 15 pixels.
-  m_pGrid->SetColMinimalAcceptableWidth(1);
-  m_pGrid->SetRowMinimalAcceptableHeight(1);
-  m_pGrid->SetDefaultCellOverflow(false);
-  m_pGrid->SetCellHighlightPenWidth(2);
-  m_pGrid->SetColSize(0, 0);
   m_nRows = m_nCols = 0;
   m_colStyles.clear();
   m_cellStyles.clear();
   m_selection.clear();
-  m_pending.clear();
   m_nCurrentRow = m_nCurrentCol = 0;
-  PushCell(0, 0);
+  PushRange(0, 0, 0, 0);
 }
 
 BOOL CGXGridCore::SetRowCount(ROWCOL rows) {
-  if (!m_pGrid || rows == m_nRows) return m_pGrid != nullptr;
+  if (rows == m_nRows) return TRUE;
   const ROWCOL old = m_nRows;
-  if (static_cast<int>(rows) + 1 <= m_pGrid->GetNumberFrozenRows()) m_pGrid->FreezeTo(0, 0);
-  m_pGrid->BeginBatch();
+  if (m_pGrid) {
+    if (static_cast<int>(rows) + 1 <= m_pGrid->GetNumberFrozenRows()) m_pGrid->FreezeTo(0, 0);
+    m_pGrid->BeginBatch();
+  }
+  m_nRows = rows;
+  if (rows > old)
+    NotifyCount(wxGRIDTABLE_NOTIFY_ROWS_APPENDED, static_cast<int>(rows - old), 0);
+  else
+    NotifyCount(wxGRIDTABLE_NOTIFY_ROWS_DELETED, static_cast<int>(rows) + 1, static_cast<int>(old - rows));
   if (rows > old) {
-    m_pGrid->AppendRows(static_cast<int>(rows - old));
-    m_nRows = rows;
     PushRange(old + 1, 0, rows, m_nCols);
   } else {
-    m_pGrid->DeleteRows(static_cast<int>(rows) + 1, static_cast<int>(old - rows));
-    m_nRows = rows;
     for (auto it = m_cellStyles.begin(); it != m_cellStyles.end();)
       it = (it->first >> 32) > rows ? m_cellStyles.erase(it) : std::next(it);
     if (m_nCurrentRow > rows) m_nCurrentRow = m_nCurrentCol = 0;
   }
-  m_pGrid->EndBatch();
+  if (m_pGrid) m_pGrid->EndBatch();
   ApplyFreeze();
   return TRUE;
 }
 
 BOOL CGXGridCore::SetColCount(ROWCOL cols) {
-  if (!m_pGrid || cols == m_nCols) return m_pGrid != nullptr;
+  if (cols == m_nCols) return TRUE;
   const ROWCOL old = m_nCols;
-  if (static_cast<int>(cols) + 1 <= m_pGrid->GetNumberFrozenCols()) m_pGrid->FreezeTo(0, 0);
-  m_pGrid->BeginBatch();
+  if (m_pGrid) {
+    if (static_cast<int>(cols) + 1 <= m_pGrid->GetNumberFrozenCols()) m_pGrid->FreezeTo(0, 0);
+    m_pGrid->BeginBatch();
+  }
+  m_nCols = cols;
+  if (cols > old)
+    NotifyCount(wxGRIDTABLE_NOTIFY_COLS_APPENDED, static_cast<int>(cols - old), 0);
+  else
+    NotifyCount(wxGRIDTABLE_NOTIFY_COLS_DELETED, static_cast<int>(cols) + 1, static_cast<int>(old - cols));
   if (cols > old) {
-    m_pGrid->AppendCols(static_cast<int>(cols - old));
-    m_nCols = cols;
     PushRange(0, old + 1, m_nRows, cols);
   } else {
-    m_pGrid->DeleteCols(static_cast<int>(cols) + 1, static_cast<int>(old - cols));
-    m_nCols = cols;
     for (auto it = m_cellStyles.begin(); it != m_cellStyles.end();)
       it = (it->first & 0xFFFFFFFFull) > cols ? m_cellStyles.erase(it) : std::next(it);
     m_colStyles.erase(m_colStyles.upper_bound(cols), m_colStyles.end());
     if (m_nCurrentCol > cols) m_nCurrentRow = m_nCurrentCol = 0;
   }
-  m_pGrid->EndBatch();
+  if (m_pGrid) m_pGrid->EndBatch();
   ApplyFreeze();
   return TRUE;
 }
 
 BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GXModifyType type) {
-  if (!m_pGrid) return FALSE;
   if (range.IsCols()) {
     for (ROWCOL c = range.left; c <= std::min(range.right, m_nCols); ++c)
       m_colStyles[c].ChangeStyle(style, type);
@@ -175,36 +182,56 @@ CGXCellRenderer* CGXGridCore::Renderer(bool wrap, GXDraw3dFrameType frame) {
   return renderer;
 }
 
-void CGXGridCore::PushCell(ROWCOL row, ROWCOL col) {
+void CGXGridCore::NotifyCount(int message, int first, int second) {
+  if (!m_pGrid) return;
+  // The counts are the engine's already; the wxGrid sizes its rows and
+  // columns from the message.
+  ForgetAttrs(0, 0, m_nRows, m_nCols);
+  wxGridTableMessage note(m_pGrid->GetTable(), message, first, second);
+  m_pGrid->ProcessTableMessage(note);
+}
+
+wxGridCellAttr* CGXGridCore::CellAttr(ROWCOL row, ROWCOL col) {
   const CGXStyle style = ComposeStyleRowCol(row, col);
   auto* attr = new wxGridCellAttr;
   attr->SetBackgroundColour(ToWx(style.GetInterior()));
   attr->SetTextColour(ToWx(style.GetTextColor()));
   const CGXFont font = style.GetFont();
-  const wxFont base = m_pGrid->GetDefaultCellFont();
+  const wxFont base = m_pGrid ? m_pGrid->GetDefaultCellFont() : *wxNORMAL_FONT;
   attr->SetFont(font.GetIncludeBold() || font.GetIncludeSize() ? font.Apply(base) : base);
   attr->SetAlignment(WxHorizontal(style.GetHorizontalAlignment()), WxVertical(style.GetVerticalAlignment()));
   attr->SetReadOnly(style.GetReadOnly() || style.GetControl() == GX_IDS_CTRL_STATIC);
   CGXCellRenderer* renderer = Renderer(style.GetWrapText() != FALSE, style.GetDraw3dFrame());
   renderer->IncRef();
   attr->SetRenderer(renderer);
-  m_pGrid->SetAttr(static_cast<int>(row), static_cast<int>(col), attr);
-  const wxString value = ToWx(style.GetValue());
-  if (m_pGrid->GetCellValue(static_cast<int>(row), static_cast<int>(col)) != value)
-    m_pGrid->SetCellValue(static_cast<int>(row), static_cast<int>(col), value);
+  return attr;
+}
+
+void CGXGridCore::ForgetAttrs(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right) {
+  // The wxGrid keeps the looks of the last cell it asked for; only that
+  // one cell is compared here, so the walk is cheap.
+  for (ROWCOL r = top; r <= bottom; ++r)
+    for (ROWCOL c = left; c <= right; ++c) m_pGrid->RefreshAttr(static_cast<int>(r), static_cast<int>(c));
 }
 
 void CGXGridCore::PushRange(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right) {
-  if (top > bottom || left > right) return;
+  if (!m_pGrid || top > bottom || left > right) return;
   if (m_nLock > 0) {
-    for (ROWCOL r = top; r <= bottom; ++r)
-      for (ROWCOL c = left; c <= right; ++c) m_pending.insert(Key(r, c));
+    if (!m_bPending) {
+      m_bPending = true;
+      m_pendingTop = top, m_pendingLeft = left, m_pendingBottom = bottom, m_pendingRight = right;
+    } else {
+      m_pendingTop = std::min(m_pendingTop, top), m_pendingLeft = std::min(m_pendingLeft, left);
+      m_pendingBottom = std::max(m_pendingBottom, bottom), m_pendingRight = std::max(m_pendingRight, right);
+    }
     return;
   }
-  m_pGrid->BeginBatch();
-  for (ROWCOL r = top; r <= bottom; ++r)
-    for (ROWCOL c = left; c <= right; ++c) PushCell(r, c);
-  m_pGrid->EndBatch();
+  bottom = std::min(bottom, m_nRows);
+  right = std::min(right, m_nCols);
+  if (top > bottom || left > right) return;
+  ForgetAttrs(top, left, bottom, right);
+  m_pGrid->RefreshBlock(static_cast<int>(top), static_cast<int>(left), static_cast<int>(bottom),
+                        static_cast<int>(right));
 }
 
 BOOL CGXGridCore::SetColWidth(ROWCOL fromCol, ROWCOL toCol, int width) {
@@ -266,10 +293,10 @@ void CGXGridCore::SetScrollBarMode(int /*bar*/, int /*mode*/) {
 }
 
 BOOL CGXGridCore::SetCurrentCell(ROWCOL row, ROWCOL col) {
-  if (!m_pGrid || row < 1 || col < 1 || row > m_nRows || col > m_nCols) return FALSE;
+  if (row < 1 || col < 1 || row > m_nRows || col > m_nCols) return FALSE;
   m_nCurrentRow = row;
   m_nCurrentCol = col;
-  m_pGrid->SetGridCursor(static_cast<int>(row), static_cast<int>(col));
+  if (m_pGrid) m_pGrid->SetGridCursor(static_cast<int>(row), static_cast<int>(col));
   PushSelection();
   return TRUE;
 }
@@ -343,20 +370,15 @@ BOOL CGXGridCore::LockUpdate(BOOL lock) {
     m_nLock = 1;
   } else if (!lock && was) {
     m_nLock = 0;
-    PushPending();
+    // The end of the batch draws the whole table again.
+    if (m_bPending) {
+      m_bPending = false;
+      ForgetAttrs(m_pendingTop, m_pendingLeft, std::min(m_pendingBottom, m_nRows),
+                  std::min(m_pendingRight, m_nCols));
+    }
     m_pGrid->EndBatch();
   }
   return was;
-}
-
-void CGXGridCore::PushPending() {
-  // Cells of rows or columns deleted since they changed are gone.
-  for (CellKey key : m_pending) {
-    const ROWCOL row = static_cast<ROWCOL>(key >> 32);
-    const ROWCOL col = static_cast<ROWCOL>(key & 0xFFFFFFFFull);
-    if (row <= m_nRows && col <= m_nCols) PushCell(row, col);
-  }
-  m_pending.clear();
 }
 
 void CGXGridCore::Redraw() {
@@ -456,7 +478,7 @@ BOOL CGXGridCore::DoLButtonDown(UINT flags, CPoint point) {
 BOOL CGXGridCore::DoMouseMove(UINT /*flags*/, CPoint point) {
   if (m_track == Track::kColWidth) {
     // The column follows the pointer while the border is dragged.
-    m_pGrid->SetColSize(static_cast<int>(m_nTrackCol), DraggedWidth(point));
+    if (m_pGrid) m_pGrid->SetColSize(static_cast<int>(m_nTrackCol), DraggedWidth(point));
     return TRUE;
   }
   if (m_track == Track::kNone) {

@@ -5,15 +5,20 @@
 // with its cell-event hooks. Rows and columns count from 1; row 0 is the
 // column-header row and column 0 the row-header column, as in the table the
 // engine draws into (a wxGrid whose cell (r, c) is the engine's (r, c); the
-// wxGrid's own labels are not used).
+// wxGrid's own labels are not used). The wxGrid keeps no copy of the cells:
+// it asks the engine, through a CGXGridTable, for the cells it shows, so a
+// change costs what it changes, whatever the size of the table.
 //
 // The hooks are virtual: a grid window that derives from the engine can
 // report an event before (or instead of) the engine's own handling, which is
 // what the base implementation does.
+//
+// Without a table (before one is attached) the engine keeps its counts,
+// styles, current cell and selection all the same and draws nothing; sizes,
+// hit tests and the mouse need the table.
 
 #include <map>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "CArray.h"
@@ -22,6 +27,8 @@
 
 class CGXCellRenderer;
 class wxGrid;
+class wxGridCellAttr;
+class wxString;
 class wxWindow;
 
 typedef CArray<ROWCOL, ROWCOL> CRowColArray;
@@ -66,6 +73,11 @@ class CGXGridCore {
   // The style the cell is drawn with.
   CGXStyle ComposeStyleRowCol(ROWCOL row, ROWCOL col) const;
   CString GetValueRowCol(ROWCOL row, ROWCOL col) const { return ComposeStyleRowCol(row, col).GetValue(); }
+  // The looks of the cell for the table: a new attribute the caller owns
+  // one reference of.
+  wxGridCellAttr* CellAttr(ROWCOL row, ROWCOL col);
+  // A Windows-1252 text as the toolkit shows it.
+  static wxString WxText(const CString& text);
   CGXStyle& StandardStyle() { return m_standardStyle; }
   CGXStyle& HeaderStyle() { return m_headerStyle; }
 
@@ -102,8 +114,8 @@ class CGXGridCore {
   BOOL GetSelectedRows(CRowColArray& top, CRowColArray& bottom, BOOL rangeRowsOnly = FALSE,
                        BOOL canUseCurrentCell = TRUE) const;
 
-  // While locked the table is not redrawn, and the cells whose styles change
-  // are handed to it once, when it is unlocked, however often they changed.
+  // While locked the table is not redrawn; it draws what changed once, when
+  // it is unlocked, however often it changed.
   // Returns the previous state.
   BOOL LockUpdate(BOOL lock = TRUE);
   void Redraw();
@@ -162,9 +174,14 @@ class CGXGridCore {
   typedef unsigned long long CellKey;
   static CellKey Key(ROWCOL row, ROWCOL col) { return (static_cast<CellKey>(row) << 32) | col; }
 
-  void PushCell(ROWCOL row, ROWCOL col);
-  // Pushes the range now, or marks it for the unlock while locked.
+  // The table asks for the cells it shows; a changed range is drawn again
+  // now, or when unlocked while locked.
   void PushRange(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right);
+  // Forgets the looks the wxGrid keeps for a cell of the range.
+  void ForgetAttrs(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right);
+  // Tells the wxGrid that rows or columns came or went: the count appended,
+  // or the position and count deleted.
+  void NotifyCount(int message, int first, int second);
   void PushSelection();
   void ApplyFreeze();
   CGXCellRenderer* Renderer(bool wrap, GXDraw3dFrameType frame);
@@ -186,10 +203,9 @@ class CGXGridCore {
   ROWCOL m_nCurrentCol = 0;
   std::vector<CGXRange> m_selection;
   int m_nLock = 0;
-  // Cells changed while locked, pushed on unlock; kept in a set so that a
-  // cell written many times is pushed once.
-  std::unordered_set<CellKey> m_pending;
-  void PushPending();
+  // The bounds of the cells changed while locked, drawn on unlock.
+  bool m_bPending = false;
+  ROWCOL m_pendingTop = 0, m_pendingLeft = 0, m_pendingBottom = 0, m_pendingRight = 0;
   bool m_bModified = false;
 
   wxWindow* m_pMouseWindow = nullptr;

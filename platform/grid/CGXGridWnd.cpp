@@ -13,7 +13,6 @@ bool CGXGridWnd::Create(wxWindow* parent, int id, const wxPoint& position, const
     return false;
   m_pTable = new wxGrid(this, wxID_ANY, wxPoint(0, 0), GetClientSize(), wxWANTS_CHARS | wxBORDER_NONE);
   AttachTable(m_pTable);
-  m_pTable->CreateGrid(1, 1, wxGrid::wxGridSelectCells);
   Bind(wxEVT_SIZE, &CGXGridWnd::OnSize, this);
   m_pTable->Bind(wxEVT_GRID_CELL_CHANGING, &CGXGridWnd::OnCellChanging, this);
   m_pTable->Bind(wxEVT_GRID_CELL_CHANGED, &CGXGridWnd::OnCellChanged, this);

@@ -23,11 +23,10 @@
 
 class AnimationControllerTest : public DocumentTest {
  protected:
+  // Wide enough to show the name, initial and two sequence columns.
+  void SizeFrame() override { m_frame->SetSize(1500, 800); }
   void SetUp() override {
-    AppTest::SetUp();
-    // Wide enough to show the name, initial and two sequence columns.
-    m_frame->SetSize(1500, 800);
-    ASSERT_NO_FATAL_FAILURE(OpenNewDocument());
+    ASSERT_NO_FATAL_FAILURE(DocumentTest::SetUp());
     m_pane = m_frame->GetAnimationControllerDlg();
     ASSERT_NE(m_pane, nullptr);
     m_grid = m_pane->GetGrid();
@@ -44,7 +43,7 @@ class AnimationControllerTest : public DocumentTest {
     CQor3DObjectList* objects = m_doc->GetScene()->GetObjectList();
     for (double i = 0; i < objects->GetSize(); i += 1)
       if (CQor3DObject* object = objects->GetAt(i)) sequence->AddStepForObject(object);
-    m_doc->m_pCurrentAnimation->AddSequence(sequence);
+    m_doc->GetCurrentAnimation()->AddSequence(sequence);
     return sequence;
   }
 

@@ -131,11 +131,11 @@ TEST_F(ObjectPaneTest, EditNeedsAnAnimationAndASelectedObject) {
   m_pane->OnEdit();  // no row selected
   EXPECT_FALSE(m_pane->m_bEditAccepted);
   EXPECT_TRUE(dialogs.m_ids.empty());
-  CQor3DAnimation* current = m_doc->m_pCurrentAnimation;
-  m_doc->m_pCurrentAnimation = nullptr;
+  CQor3DAnimation* current = m_doc->GetCurrentAnimation();
+  m_doc->SetCurrentAnimation(nullptr);
   ClickRow(0);
   m_pane->OnEdit();
-  m_doc->m_pCurrentAnimation = current;
+  m_doc->SetCurrentAnimation(current);
   ASSERT_EQ(boxes.Shown().size(), 1u);
   EXPECT_EQ(boxes.Shown()[0].text, CDefinedObjectsDlg::kNoAnimation);
   EXPECT_FALSE(m_pane->m_bEditAccepted);
@@ -176,14 +176,14 @@ TEST_F(ObjectPaneTest, EditAtASequenceOpensTheMovementDialogWithItsCaption) {
   AddSequences({0.25, 0.75});
   SelectInScene({box});
   ScriptedDialogs dialogs;
-  m_doc->m_nSequenceIndex = 0;
+  m_doc->SetSequenceIndex(0);
   m_pane->OnEdit();
-  m_doc->m_nSequenceIndex = 1;
+  m_doc->SetSequenceIndex(1);
   m_pane->OnEdit();
   EXPECT_EQ(dialogs.m_ids, (std::vector<int>{1905, 1905}));
   EXPECT_EQ(dialogs.m_captions, (std::vector<std::string>{"Sequence 1: 25.00%", "Sequence 2: 75.00%"}));
   // A sequence index past the sequences opens nothing.
-  m_doc->m_nSequenceIndex = 5;
+  m_doc->SetSequenceIndex(5);
   m_pane->OnEdit();
   EXPECT_EQ(dialogs.m_ids.size(), 2u);
 }
@@ -191,7 +191,7 @@ TEST_F(ObjectPaneTest, EditAtASequenceOpensTheMovementDialogWithItsCaption) {
 TEST_F(ObjectPaneTest, DeleteTakesTheObjectsOutOfEveryAnimationAndTheScene) {
   CQor3DAnimation* second = Scene()->CreateAnimation();
   second->SetName("Second");
-  m_doc->m_arrAnimations.Add(second);
+  m_doc->AddAnimation(second);
   CQor3DObject* keep = Add("Keep");
   CQor3DObject* a = Add("A");
   CQor3DObject* b = Add("B");
@@ -217,8 +217,8 @@ TEST_F(ObjectPaneTest, DeleteTakesTheObjectsOutOfEveryAnimationAndTheScene) {
   EXPECT_EQ(controller->GetGrid()->GetValueRowCol(1, 1), "Keep");
   EXPECT_EQ(controller->m_nSelectedRow, 1);
   EXPECT_EQ(Scene()->GetObjectList()->GetAt(0), keep);
-  for (int i = 0; i < m_doc->m_arrAnimations.GetSize(); ++i) {
-    CQor3DAnimation* animation = m_doc->m_arrAnimations.GetAt(i);
+  for (int i = 0; i < m_doc->GetAnimationCount(); ++i) {
+    CQor3DAnimation* animation = m_doc->GetAnimationAt(i);
     ASSERT_EQ(animation->GetSpotCount(), 1) << i;
     EXPECT_EQ(animation->GetSpotAt(0)->GetObject(), keep);
     for (int s = 0; s < animation->GetSequenceCount(); ++s)
@@ -256,7 +256,8 @@ TEST_F(ObjectPaneTest, CopyPropertiesFillsThePasteBufferOnlyThroughItsCopyButton
     Click(&dialog, 2);
   });
   m_pane->OnCopyProperties();
-  EXPECT_EQ(shown, (std::vector<std::string>{"Box", "12.34", "1.5", "3.25", "2", "3", "4"}));
+  // Rounded to the two decimals shown.
+  EXPECT_EQ(shown, (std::vector<std::string>{"Box", "12.35", "1.5", "3.25", "2", "3", "4"}));
   double x, y, z, matrix[16];
   m_doc->GetPastePosition(x, y, z);
   EXPECT_EQ(x, 0.0);

@@ -15,23 +15,25 @@
 
 #include "AppFixture.h"
 #include "CAboutDlg.h"
-#include "CCommandIdMap.h"
+#include "CCommandTable.h"
 #include "CDefinedObjectsDlg.h"
 #include "CDockableDialogWrapper.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPasteBoxDlg.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
+#include "CResources.h"
+#include "CRibbonBar.h"
 #include "CommandIds.h"
 
 namespace {
 
 bool MenuHas(wxMenu* menu, int command) {
-  return menu && menu->FindItem(CCommandIdMap::ToWx(command)) != nullptr;
+  return menu && menu->FindItem(CCommandTable::ResourceId(command)) != nullptr;
 }
 
 std::unique_ptr<wxMenu> DropDown(int button) {
-  return std::unique_ptr<wxMenu>(wxXmlResource::Get()->LoadMenu(wxString::Format("menu_%d", button)));
+  return std::unique_ptr<wxMenu>(CResources::LoadDropDownMenu(button));
 }
 
 }  // namespace
@@ -39,34 +41,53 @@ std::unique_ptr<wxMenu> DropDown(int button) {
 using MainFrameTest = AppTest;
 
 TEST_F(MainFrameTest, RibbonCarriesEveryCommandOfItsCategories) {
-  const int buttons[] = {40004, 40005, 40006, 40026, 40027, 40009, 40007, 5305,  // Insert New Item
-                         6020,  6022,  6025,  6023,  6024,  32856, 6029,         // Selected Object
-                         6027,  32809, 32808, 32810, 32811,                      // View Reset
-                         32812, 32813, 6030,  5311,  5329,                       // Views
-                         32827, 5321,  32835, 32824, 32850, 32836,               // Animation Definition
-                         32837, 32848, 32840, 32841, 32847, 32842, 5320};        // Sequence Definition
+  const int buttons[] = {
+      // Insert New Item
+      ID_ADD_PYRAMID, ID_ADD_SPHERE, ID_ADD_CUBE, ID_ADD_CYLINDER, ID_ADD_FILLED_CYLINDER, ID_ADD_CONE,
+      ID_ADD_IMPORT, ID_ADD_IMPORT_PROP,
+      // Selected Object
+      ID_BUTTON_REPLACE_W_IMPORT, ID_BUTTON_CHANGE_COLOR, ID_BUTTON_ALIGN, ID_BUTTON_SET_TEXTURE,
+      ID_BUTTON_REMOVE_TEXTURE, ID_GRID_SNAP_BUTTON, ID_BUTTON_FLIP_NORMALS,
+      // View Reset
+      ID_VIEW_RESET_FRONT, ID_VIEW_RESET_LEFT, ID_VIEW_RESET_BACK, ID_VIEW_RESET_RIGHT, ID_VIEW_RESET_TOP,
+      // Views
+      ID_BUTTON_OBJECTS, ID_BUTTON_ANIMATIONS, ID_BUTTON_EXPORT_SELECTION, ID_GROUP_SELECTION_BUTTON,
+      ID_UNGROUP_BUTTON,
+      // Animation Definition
+      ID_CREATE_NEW_ANIMATION, ID_RENAME_ANIMATION, ID_DELETE_ANIMATION, ID_COPY_CURRENT_ANIMATION,
+      ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON, ID_PLAY_ANIMATION_BUTTON,
+      // Sequence Definition
+      ID_INSERT_SEQUENCE_BUTTON, ID_DELETE_SEQUENCE_BUTTON, ID_MOVE_SEQUENCE_LEFT_BUTTON,
+      ID_MOVE_SEQUENCE_RIGHT_BUTTON, ID_SET_PERCENTAGE_BUTTON, ID_COPY_SEQUENCE_BUTTON,
+      ID_PASTE_SEQUENCE_BUTTON};
   const CRibbonIndex& ribbon = m_frame->GetRibbonIndex();
   for (int id : buttons) EXPECT_NE(ribbon.FindButtonBar(id), nullptr) << id;
-  const int controls[] = {50101, 50100, 32830, 32832, 32833, 32834, 32839};
+  const int controls[] = {ID_PROPOGATE_POSITIONS_CHECK, ID_PRESERVE_ROTATION,     ID_LABELS,
+                          ID_SELECTED_ANIMATION_COMBO,  ID_RENAME_ANIMATION_EDIT, ID_SET_FRAMES_EDIT,
+                          ID_SET_PERCENTAGE_EDIT};
   for (int id : controls) {
     wxWindow* control = m_frame->FindRibbonControl(id);
     ASSERT_NE(control, nullptr) << id;
     EXPECT_LT(control->GetId(), 32767) << id;
     EXPECT_EQ(ribbon.CommandOfWindow(control->GetId()), id);
   }
-  EXPECT_EQ(static_cast<wxCheckBox*>(m_frame->FindRibbonControl(50101))->GetLabel(), "Propagate Positions");
-  EXPECT_EQ(static_cast<wxCheckBox*>(m_frame->FindRibbonControl(50100))->GetLabel(), "Propagate Rotations");
-  EXPECT_EQ(static_cast<wxCheckBox*>(m_frame->FindRibbonControl(32830))->GetLabel(), "Labels");
-  EXPECT_EQ(static_cast<wxTextCtrl*>(m_frame->FindRibbonControl(32834))->GetValue(), "500");
+  EXPECT_EQ(static_cast<wxCheckBox*>(m_frame->FindRibbonControl(ID_PROPOGATE_POSITIONS_CHECK))->GetLabel(),
+            "Propagate Positions");
+  EXPECT_EQ(static_cast<wxCheckBox*>(m_frame->FindRibbonControl(ID_PRESERVE_ROTATION))->GetLabel(),
+            "Propagate Rotations");
+  EXPECT_EQ(static_cast<wxCheckBox*>(m_frame->FindRibbonControl(ID_LABELS))->GetLabel(), "Labels");
+  EXPECT_EQ(static_cast<wxTextCtrl*>(m_frame->FindRibbonControl(ID_SET_FRAMES_EDIT))->GetValue(), "500");
 
   struct Menu {
     int button;
     std::vector<int> items;
   };
-  const Menu menus[] = {{6025, {5322, 5323, 5324, 5325, 5326, 5327}},
-                        {32856, {32857, 32858, 32859, 32861, 32860, 32862}},
-                        {6029, {6028, 32822}},
-                        {32837, {32863, 32864}}};
+  const Menu menus[] = {
+      {ID_BUTTON_ALIGN,
+       {ID_ALIGN_TOP, ID_ALIGN_BOTTOM, ID_ALIGN_RIGHT, ID_ALIGN_LEFT, ID_ALIGN_FRONT, ID_ALIGN_BACK}},
+      {ID_GRID_SNAP_BUTTON, {ID_SNAP_X, ID_SNAP_Y, ID_SNAP_Z, ID_SNAP_XY, ID_SNAP_XYZ, ID_SNAP_TO_FLOOR}},
+      {ID_BUTTON_FLIP_NORMALS, {ID_FLIP_NORMALS_ALL, ID_FLIP_NORMALS_SOME}},
+      {ID_INSERT_SEQUENCE_BUTTON, {ID_INSERT_IN_PLACE_BUTTON, ID_INSERT_AT_END_BUTTON}}};
   for (const Menu& menu : menus) {
     std::unique_ptr<wxMenu> dropDown = DropDown(menu.button);
     ASSERT_NE(dropDown, nullptr) << menu.button;
@@ -75,9 +96,57 @@ TEST_F(MainFrameTest, RibbonCarriesEveryCommandOfItsCategories) {
   wxMenuBar* bar = m_frame->GetMenuBar();
   ASSERT_NE(bar, nullptr);
   for (int id :
-       {57600, 57601, 57603, 57604, 57607, 57608, 57609, 57606, 57665, 215, 216, 217, 218, 219, 57664})
-    EXPECT_NE(bar->FindItem(CCommandIdMap::ToWx(id)), nullptr) << id;
+       {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_PRINT_DIRECT,
+        ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_APP_EXIT, ID_VIEW_APPLOOK_OFF_2007_BLUE,
+        ID_VIEW_APPLOOK_OFF_2007_BLACK, ID_VIEW_APPLOOK_OFF_2007_SILVER, ID_VIEW_APPLOOK_OFF_2007_AQUA,
+        ID_VIEW_APPLOOK_WINDOWS_7, ID_APP_ABOUT})
+    EXPECT_NE(bar->FindItem(CCommandTable::ResourceId(id)), nullptr) << id;
   EXPECT_NE(bar->FindItem(XRCID("menu_recent")), nullptr);
+}
+
+// The labels are the command table's: the menus' items, the drop-downs'
+// items, the check boxes and the captions beside the combo box and edits.
+TEST_F(MainFrameTest, RibbonAndMenusShowTheCommandTablesLabels) {
+  int checked = 0;
+  std::vector<wxMenu*> menus;
+  std::vector<std::unique_ptr<wxMenu>> dropDowns;
+  for (int button :
+       {ID_BUTTON_ALIGN, ID_GRID_SNAP_BUTTON, ID_BUTTON_FLIP_NORMALS, ID_INSERT_SEQUENCE_BUTTON}) {
+    dropDowns.push_back(DropDown(button));
+    ASSERT_NE(dropDowns.back(), nullptr) << button;
+    menus.push_back(dropDowns.back().get());
+  }
+  for (size_t i = 0; i < m_frame->GetMenuBar()->GetMenuCount(); ++i)
+    menus.push_back(m_frame->GetMenuBar()->GetMenu(i));
+  while (!menus.empty()) {
+    wxMenu* menu = menus.back();
+    menus.pop_back();
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+      if (item->IsSeparator()) continue;
+      if (item->IsSubMenu()) {
+        menus.push_back(item->GetSubMenu());
+        continue;
+      }
+      const int command = CCommandTable::CommandOf(item->GetId());
+      if (command >= ID_FILE_MRU_FILE1 && command < ID_FILE_MRU_FILE1 + 4) continue;
+      ASSERT_NE(CCommandTable::Find(command), nullptr) << item->GetItemLabel();
+      EXPECT_EQ(item->GetItemLabel(), CCommandTable::LabelOf(command));
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 6 + 6 + 2 + 2 + 9 + 5 + 1) << "the items of the drop-downs and the menu bar";
+
+  for (int id : {ID_PROPOGATE_POSITIONS_CHECK, ID_PRESERVE_ROTATION, ID_LABELS})
+    EXPECT_EQ(static_cast<wxCheckBox*>(m_frame->FindRibbonControl(id))->GetLabel(),
+              CCommandTable::LabelOf(id));
+  for (int id :
+       {ID_SELECTED_ANIMATION_COMBO, ID_RENAME_ANIMATION_EDIT, ID_SET_FRAMES_EDIT, ID_SET_PERCENTAGE_EDIT}) {
+    auto* caption = dynamic_cast<wxStaticText*>(
+        m_frame->GetRibbonBar()->FindWindow(XRCID(("caption_" + CCommandTable::NameOf(id)).c_str())));
+    ASSERT_NE(caption, nullptr) << id;
+    EXPECT_EQ(caption->GetLabel(), CCommandTable::LabelOf(id));
+  }
+  EXPECT_EQ(CCommandTable::LabelOf(ID_SET_FRAMES_EDIT), "Set Frames Per Sec:");
 }
 
 TEST_F(MainFrameTest, CommandsGoToTheFirstTargetInRoutingOrder) {
@@ -117,7 +186,7 @@ TEST_F(MainFrameTest, CommandsGoToTheFirstTargetInRoutingOrder) {
   EXPECT_EQ(ran.back(), "propagate");
   // So does a menu item whose id had to be mapped.
   doc->AddCommand(ID_SNAP_X, [&] { ran.push_back("snap x"); });
-  wxCommandEvent menu(wxEVT_MENU, CCommandIdMap::ToWx(ID_SNAP_X));
+  wxCommandEvent menu(wxEVT_MENU, CCommandTable::ResourceId(ID_SNAP_X));
   m_frame->GetEventHandler()->ProcessEvent(menu);
   EXPECT_EQ(ran.back(), "snap x");
 }

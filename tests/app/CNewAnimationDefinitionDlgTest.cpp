@@ -72,7 +72,7 @@ TEST_F(AnimationControllerTest, RelayoutSharesThreeHundredPixelsPerSequenceByLen
     EXPECT_FALSE(m_pane->m_bRelayoutColumns);
   }
   // Without a relayout the widths kept are used, whatever the lengths are now.
-  m_doc->m_pCurrentAnimation->GetSequenceAt(0)->SetLength(0.5);
+  m_doc->GetCurrentAnimation()->GetSequenceAt(0)->SetLength(0.5);
   m_pane->RefreshGrid();
   EXPECT_EQ(m_grid->GetColWidth(3), 300);
   EXPECT_STREQ(m_grid->GetValueRowCol(0, 3), "Sequence 1: 50.00%");
@@ -123,7 +123,7 @@ TEST_F(AnimationControllerTest, AClickTogglesTheRowsObjectAndSelectsTheColumnsSe
   EXPECT_TRUE(b->IsSelected());
   EXPECT_EQ(m_pane->GetSelectedColumn(), 4);
   EXPECT_EQ(m_pane->m_nSelectedRow, 2);
-  EXPECT_EQ(m_doc->m_nSequenceIndex, 1);
+  EXPECT_EQ(m_doc->GetSequenceIndex(), 1);
   Click(1, 4);
   EXPECT_TRUE(a->IsSelected());
   EXPECT_TRUE(b->IsSelected());
@@ -134,14 +134,14 @@ TEST_F(AnimationControllerTest, AClickTogglesTheRowsObjectAndSelectsTheColumnsSe
   // The name column stands for the initial positions.
   Click(1, 1);
   EXPECT_EQ(m_pane->GetSelectedColumn(), 2);
-  EXPECT_EQ(m_doc->m_nSequenceIndex, -1);
+  EXPECT_EQ(m_doc->GetSequenceIndex(), -1);
   EXPECT_TRUE(a->IsSelected());
   EXPECT_EQ(Interior(1, 2), kSelectedCell);
 
   // A header of another column selects the column and no object.
   Click(0, 3);
   EXPECT_EQ(m_pane->GetSelectedColumn(), 3);
-  EXPECT_EQ(m_doc->m_nSequenceIndex, 0);
+  EXPECT_EQ(m_doc->GetSequenceIndex(), 0);
   EXPECT_FALSE(a->IsSelected());
   EXPECT_FALSE(b->IsSelected());
 }
@@ -243,13 +243,13 @@ TEST_F(AnimationControllerTest, ADoubleClickEditsTheClickedStepAndPropagatesWhen
     edited = step;
     editedSequence = sequence;
     caption = title;
-    EXPECT_EQ(animation, m_doc->m_pCurrentAnimation);
+    EXPECT_EQ(animation, m_doc->GetCurrentAnimation());
     EXPECT_EQ(selected.GetSize(), 1);
     // An accepting editor writes the step, as the dialog does.
     if (accept) step->SetX(40);
     return accept;
   });
-  m_doc->m_bPropagatePositionsOn = true;
+  m_doc->SetPropagatePositionsOn(true);
 
   // Cancelled: no later sequence changes.
   DoubleClick(1, 3);  // the first sequence; later ones are the second
@@ -282,7 +282,7 @@ TEST_F(AnimationControllerTest, ADoubleClickWithoutAnEarlierClickOrAnimationOpen
   DoubleClick(0, 3);  // a header row names no object
   EXPECT_EQ(opened, 0);
 
-  m_doc->m_pCurrentAnimation = nullptr;
+  m_doc->SetCurrentAnimation(nullptr);
   MessageBoxRecorder boxes;
   m_pane->OnCommand(10008, 0);
   ASSERT_EQ(boxes.Shown().size(), 1u);
@@ -298,25 +298,25 @@ TEST_F(AnimationControllerTest, RemovingEmptySequencesKeepsTheSelectionOnOnesTha
   AddSequence(0.2);
   Relayout();
   Click(1, 5);
-  ASSERT_EQ(m_doc->m_nSequenceIndex, 2);
-  m_doc->m_pCurrentAnimation->GetSequenceAt(2)->SetLength(0);
-  m_doc->m_pCurrentAnimation->GetSequenceAt(1)->SetLength(0);
+  ASSERT_EQ(m_doc->GetSequenceIndex(), 2);
+  m_doc->GetCurrentAnimation()->GetSequenceAt(2)->SetLength(0);
+  m_doc->GetCurrentAnimation()->GetSequenceAt(1)->SetLength(0);
   m_pane->RebuildGrid();
-  EXPECT_EQ(m_doc->m_pCurrentAnimation->GetSequenceCount(), 1);
+  EXPECT_EQ(m_doc->GetCurrentAnimation()->GetSequenceCount(), 1);
   EXPECT_EQ(m_pane->m_columnWidths.size(), 1u);
   EXPECT_EQ(m_pane->GetSelectedColumn(), 3);
-  EXPECT_EQ(m_doc->m_nSequenceIndex, 0);
+  EXPECT_EQ(m_doc->GetSequenceIndex(), 0);
   EXPECT_EQ(m_grid->GetColCount(), 3u);
   EXPECT_EQ(Interior(0, 3), kSelectedHeader);
 
-  m_doc->m_pCurrentAnimation->GetSequenceAt(0)->SetLength(0);
+  m_doc->GetCurrentAnimation()->GetSequenceAt(0)->SetLength(0);
   m_pane->RemoveEmptySequences();
   EXPECT_EQ(m_pane->GetSelectedColumn(), 2);
-  EXPECT_EQ(m_doc->m_nSequenceIndex, -1);
+  EXPECT_EQ(m_doc->GetSequenceIndex(), -1);
 
   // A selection left past the last sequence names no target: recording
   // and editing skip it instead of reaching for a sequence that is not there.
-  m_doc->m_nSequenceIndex = 4;
+  m_doc->SetSequenceIndex(4);
   m_pane->m_nSelectedColumn = 7;
   m_pane->m_nSelectedRow = 1;
   int opened = 0;

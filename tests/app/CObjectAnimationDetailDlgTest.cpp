@@ -74,9 +74,9 @@ TEST(DetailValuesTest, RotationMatrixIsRxRyRzOfTheNegatedAngles) {
   EXPECT_NEAR(M(m, 3, 3), 1.0, 1e-12);
 }
 
-TEST_F(MovementDialogTest, ValuesShowTwoDecimalsCutOffAndOKWritesThemBack) {
+TEST_F(MovementDialogTest, ValuesShowTwoDecimalsRoundedAndOKLeavesUntouchedFieldsExact) {
   const double values[] = {1.239, -1.239, 0.29, 2.999, 10, -0.001};
-  const char* texts[] = {"1.23", "-1.23", "0.28", "2.99", "10", "0"};
+  const char* texts[] = {"1.24", "-1.24", "0.29", "3", "10", "0"};
   const int ids[] = {Dlg::IDC_POSITION_X, Dlg::IDC_POSITION_Y, Dlg::IDC_POSITION_Z,
                      Dlg::IDC_ROTATION_X, Dlg::IDC_ROTATION_Y, Dlg::IDC_ROTATION_Z};
   CQor3DAnimationSimulStep* step = StepOf(m_box, 1);
@@ -86,12 +86,14 @@ TEST_F(MovementDialogTest, ValuesShowTwoDecimalsCutOffAndOKWritesThemBack) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(TextOf(&dialog, ids[i]), texts[i]) << values[i];
     EXPECT_EQ(TextOf(&dialog, Dlg::IDC_OBJECT_NAME), "Box");
     EXPECT_EQ(dialog.GetTitle(), "Sequence 2: 25.00%");
+    Type(&dialog, Dlg::IDC_POSITION_Y, "0.9");
     Click(&dialog, Dlg::IDC_OK);
   }));
-  EXPECT_EQ(step->GetX(), 1.23);
-  EXPECT_EQ(step->GetY(), -1.23);
-  EXPECT_EQ(step->GetZ(), 0.28);
-  EXPECT_EQ(step->GetRotationX(), 2.99);
+  EXPECT_EQ(step->GetX(), 1.239);
+  EXPECT_EQ(step->GetY(), 0.9);
+  EXPECT_EQ(step->GetZ(), 0.29);
+  EXPECT_EQ(step->GetRotationX(), 2.999);
+  EXPECT_EQ(step->GetRotationZ(), -0.001);
 }
 
 TEST_F(MovementDialogTest, KindAndTheRotateAboutPositionCheckBox) {

@@ -31,7 +31,7 @@ class PositionDialogTest : public ObjectDialogTest {
 
 }  // namespace
 
-TEST_F(PositionDialogTest, ValuesShowTwoDecimalsCutOffAndOKWritesThemIntoSpotAndObject) {
+TEST_F(PositionDialogTest, ValuesShowTwoDecimalsRoundedAndOKLeavesUntouchedFieldsExact) {
   CQor3DAnimationInitialSpot* spot = SpotOf(m_box);
   spot->m_x = 2.999;
   spot->m_y = 0.29;
@@ -43,19 +43,23 @@ TEST_F(PositionDialogTest, ValuesShowTwoDecimalsCutOffAndOKWritesThemIntoSpotAnd
     EXPECT_EQ(dialog.GetTitle(), "Object Position Definition");
     EXPECT_TRUE(dialog.HasFlag(wxSTAY_ON_TOP));
     EXPECT_EQ(TextOf(&dialog, Dlg::IDC_OBJECT_NAME), "Box");
-    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_POSITION_X), "2.99");
-    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_POSITION_Y), "0.28");
-    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_POSITION_Z), "-1.23");
-    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_SIZE_X), "1.23");
+    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_POSITION_X), "3");
+    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_POSITION_Y), "0.29");
+    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_POSITION_Z), "-1.24");
+    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_SIZE_X), "1.24");
     EXPECT_TRUE(IsChecked(&dialog, Dlg::IDC_HIDE));
+    // One field changed; the others are left as they show.
+    Type(&dialog, Dlg::IDC_SIZE_Y, "0.9");
     Click(&dialog, Dlg::IDC_OK);
   }));
-  EXPECT_EQ(spot->m_x, 2.99);
-  EXPECT_EQ(spot->m_y, 0.28);
-  EXPECT_EQ(spot->m_sizeX, 1.23);
+  EXPECT_EQ(spot->m_x, 2.999);
+  EXPECT_EQ(spot->m_y, 0.29);
+  EXPECT_EQ(spot->m_z, -1.239);
+  EXPECT_EQ(spot->m_sizeX, 1.239);
+  EXPECT_EQ(spot->m_sizeY, 0.9);
   EXPECT_FALSE(spot->m_visible);
-  EXPECT_NEAR(m_box->GetPositionX(), 2.99, 1e-6);
-  EXPECT_NEAR(m_box->GetSizeX(), 1.23, 1e-6);
+  EXPECT_NEAR(m_box->GetPositionX(), 2.999, 1e-6);
+  EXPECT_NEAR(m_box->GetSizeX(), 1.239, 1e-6);
 }
 
 TEST_F(PositionDialogTest, OKWritesEverySelectedObjectButNamesOnlyTheOpeners) {

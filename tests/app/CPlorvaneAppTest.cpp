@@ -75,8 +75,8 @@ TEST(PlorvaneAppTest, StartingWithADocumentPathOpensIt) {
   EXPECT_EQ(frame->GetDocShell()->GetPathName(), wxString(path));
   EXPECT_TRUE(frame->GetTitle().StartsWith("dromlet-app-"));
   CPlorvaneDoc* doc = frame->GetDocument();
-  ASSERT_EQ(doc->m_arrAnimations.GetSize(), 1);
-  EXPECT_EQ(doc->m_pCurrentAnimation, doc->m_arrAnimations.GetAt(0));
+  ASSERT_EQ(doc->GetAnimationCount(), 1);
+  EXPECT_EQ(doc->GetCurrentAnimation(), doc->GetAnimationAt(0));
   EXPECT_EQ(frame->GetAnimationCombo()->GetString(0), "Walk");
   // Open's front view came after the view's start camera: taking the front
   // view again changes nothing.
@@ -113,9 +113,9 @@ TEST(PlorvaneAppTest, StartingWithAnUnreadablePathShowsWhyAndStartsANewDocument)
   EXPECT_EQ(answer.m_messages.size(), 1u);
   EXPECT_TRUE(frame->GetDocShell()->GetPathName().empty());
   CPlorvaneDoc* doc = frame->GetDocument();
-  ASSERT_EQ(doc->m_arrAnimations.GetSize(), 1);
-  EXPECT_EQ(doc->m_pCurrentAnimation, doc->m_arrAnimations.GetAt(0));
-  EXPECT_EQ(doc->m_pCurrentAnimation->GetName(), "Initial Animation");
+  ASSERT_EQ(doc->GetAnimationCount(), 1);
+  EXPECT_EQ(doc->GetCurrentAnimation(), doc->GetAnimationAt(0));
+  EXPECT_EQ(doc->GetCurrentAnimation()->GetName(), "Initial Animation");
   CMessageBox::SetHandler(nullptr);
   delete frame;
 }

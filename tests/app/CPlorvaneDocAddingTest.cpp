@@ -50,7 +50,7 @@ class AddingTest : public DocumentTest {
     return objects->GetAt(objects->GetSize() - 1);
   }
   CQor3DAnimationInitialSpot* Spot(CQor3DObject* object) {
-    return m_doc->m_pCurrentAnimation->FindSpot(object);
+    return m_doc->GetCurrentAnimation()->FindSpot(object);
   }
   // The front preset as the scene gives it for the objects it holds now.
   Camera FrontPreset() {
@@ -65,7 +65,7 @@ class AddingTest : public DocumentTest {
     return front;
   }
   std::string Model(const std::string& name, const std::string& text) {
-    const std::string path = File(name);
+    std::string path = File(name);
     WriteText(path, text);
     return path;
   }
@@ -83,7 +83,7 @@ TEST_F(AddingTest, ACubeInANewDocumentIsObjectTwoOnTheFloorSeenFromTheFront) {
   ASSERT_NE(Spot(cube), nullptr);
   EXPECT_DOUBLE_EQ(Spot(cube)->m_y, cube->GetSizeY() / 2);
   EXPECT_EQ(CameraOf(scene), FrontPreset());
-  EXPECT_EQ(m_doc->m_nObjectCounter, 2);
+  EXPECT_EQ(m_doc->GetObjectCounter(), 2);
   // The Object Definition list shows it.
   EXPECT_EQ(m_frame->GetObjectDefinitionDlg()->GetObjectList()->GetString(0), "New Object 2");
 
@@ -234,7 +234,7 @@ TEST_F(AddingTest, ReplaceWithImportPutsTheModelInTheOldObjectsPlace) {
   ASSERT_NE(cube, nullptr);
   CQor3DAnimationInitialSpot* spot = Spot(cube);
   spot->m_x = 12;
-  m_doc->m_pCurrentAnimation->AddSequence(m_doc->GetScene()->CreateSequence(1.0));
+  m_doc->GetCurrentAnimation()->AddSequence(m_doc->GetScene()->CreateSequence(1.0));
   m_doc->RegisterObjectsInAnimations();
   m_doc->GetScene()->SelectObject(cube);
   m_frame->UpdateCommandUI();
@@ -253,6 +253,49 @@ TEST_F(AddingTest, ReplaceWithImportPutsTheModelInTheOldObjectsPlace) {
   EXPECT_EQ(model->GetName(), "New Object 2");
   EXPECT_EQ(spot->GetObject(), model);
   EXPECT_DOUBLE_EQ(spot->m_x, 12);
-  EXPECT_NE(m_doc->m_pCurrentAnimation->GetSequenceAt(0)->FindStep(model), nullptr);
-  EXPECT_EQ(m_doc->m_nObjectCounter, 2);
+  EXPECT_NE(m_doc->GetCurrentAnimation()->GetSequenceAt(0)->FindStep(model), nullptr);
+  EXPECT_EQ(m_doc->GetObjectCounter(), 2);
+}
+
+// A model that cannot be read (any SketchUp file, a broken model) replaces
+// nothing: the selected object keeps its place in every animation, and the
+// user learns why.
+TEST_F(AddingTest, ReplaceWithImportOfAFileThatCannotBeReadChangesNothingAndSaysWhy) {
+  CQor3DObject* cube = Run(ID_ADD_CUBE);
+  ASSERT_NE(cube, nullptr);
+  cube->SetSizeX(3);
+  Spot(cube)->m_x = 12;
+  Spot(cube)->m_sizeX = 3;
+  m_doc->GetCurrentAnimation()->AddSequence(m_doc->GetScene()->CreateSequence(1.0));
+  m_doc->RegisterObjectsInAnimations();
+  m_doc->GetScene()->SelectObject(cube);
+
+  for (const std::string& path :
+       {Model("broken.obj", "this is not a model\n"), Model("house.skp", "not a model"),
+        Model("broken.3DQorAnimation", "not a document")}) {
+    SCOPED_TRACE(path);
+    ChooserAnswer answer(path);
+    MessageBoxRecorder boxes;
+    EXPECT_TRUE(m_frame->RouteCommand(ID_BUTTON_REPLACE_W_IMPORT));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_NE(boxes.Shown()[0].text.Find(std::filesystem::path(path).filename().c_str()), -1);
+    CQor3DObjectList* objects = m_doc->GetScene()->GetObjectList();
+    ASSERT_EQ(objects->GetSize(), 1.0);
+    ASSERT_EQ(objects->GetAt(0.0), cube);
+    EXPECT_EQ(m_doc->GetScene()->GetSelectedObject(), cube);
+    EXPECT_EQ(Spot(cube)->GetObject(), cube);
+    EXPECT_NE(m_doc->GetCurrentAnimation()->GetSequenceAt(0)->FindStep(cube), nullptr);
+  }
+
+  // Saved and opened again, the document holds the object as it was.
+  const std::string document = File("kept.3DQorAnimation");
+  ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(document));
+  ASSERT_TRUE(m_frame->GetDocShell()->OpenDocumentFile(document));
+  CQor3DObjectList* objects = m_doc->GetScene()->GetObjectList();
+  ASSERT_EQ(objects->GetSize(), 1.0);
+  EXPECT_EQ(objects->GetAt(0.0)->GetName(), "New Object 2");
+  CQor3DAnimationInitialSpot* spot = Spot(objects->GetAt(0.0));
+  ASSERT_NE(spot, nullptr);
+  EXPECT_DOUBLE_EQ(spot->m_x, 12);
+  EXPECT_DOUBLE_EQ(spot->m_sizeX, 3);
 }

@@ -13,6 +13,7 @@
 #include "CQor3DAnimationObject.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CQor3DTypeCode.h"
 #include "CTextCodec.h"
 #include "CommandIds.h"
 #include "DocumentFixture.h"
@@ -48,16 +49,17 @@ class AnimationListTest : public DocumentTest {
   }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (int i = 0; i < m_doc->m_arrAnimations.GetSize(); ++i)
-      names.push_back(CTextCodec::ToWx(m_doc->m_arrAnimations.GetAt(i)->GetName()).ToStdString());
+    names.reserve(static_cast<size_t>(m_doc->GetAnimationCount()));
+    for (int i = 0; i < m_doc->GetAnimationCount(); ++i)
+      names.push_back(CTextCodec::ToWx(m_doc->GetAnimationAt(i)->GetName()).ToStdString());
     return names;
   }
   int CurrentIndex() {
-    for (int i = 0; i < m_doc->m_arrAnimations.GetSize(); ++i)
-      if (m_doc->m_arrAnimations.GetAt(i) == m_doc->m_pCurrentAnimation) return i;
+    for (int i = 0; i < m_doc->GetAnimationCount(); ++i)
+      if (m_doc->GetAnimationAt(i) == m_doc->GetCurrentAnimation()) return i;
     return -1;
   }
-  CQor3DAnimation* At(int index) { return m_doc->m_arrAnimations.GetAt(index); }
+  CQor3DAnimation* At(int index) { return m_doc->GetAnimationAt(index); }
   // The combo lists the names in order and selects the current animation.
   void ExpectComboInStep() {
     EXPECT_EQ(Items(), Names());
@@ -83,13 +85,13 @@ TEST_F(AnimationListTest,
        CreateAtStartAddsNewAnimationWithEveryObjectAndASecondCreateIsRefusedBeforeTheCombo) {
   CQor3DObject* cube = AddCube("Box");
   cube->SetPositionX(7);
-  m_doc->m_nSequenceIndex = 0;
+  m_doc->SetSequenceIndex(0);
   ASSERT_EQ(NameEdit(), "New Animation");
   MessageBoxRecorder boxes;
   Run(ID_CREATE_NEW_ANIMATION);
   EXPECT_EQ(Names(), (std::vector<std::string>{"Initial Animation", "New Animation"}));
   EXPECT_EQ(CurrentIndex(), 1);
-  EXPECT_EQ(m_doc->m_nSequenceIndex, -1);
+  EXPECT_EQ(m_doc->GetSequenceIndex(), -1);
   EXPECT_EQ(m_frame->GetAnimationControllerDlg()->GetSelectedColumn(), 2);
   ExpectComboInStep();
   // One spot per object from its state now, and no sequence.
@@ -122,10 +124,10 @@ TEST_F(AnimationListTest, CreateTrimsTheNameAndIgnoresABlankOne) {
 
 TEST_F(AnimationListTest, PickingAnAnimationPutsItsNameInTheEditSoCreateIsRefused) {
   Create("Walk");
-  m_doc->m_nSequenceIndex = 0;
+  m_doc->SetSequenceIndex(0);
   Pick(0);
   EXPECT_EQ(CurrentIndex(), 0);
-  EXPECT_EQ(m_doc->m_nSequenceIndex, -1);
+  EXPECT_EQ(m_doc->GetSequenceIndex(), -1);
   EXPECT_EQ(NameEdit(), "Initial Animation");
   MessageBoxRecorder boxes;
   Run(ID_CREATE_NEW_ANIMATION);
@@ -201,7 +203,7 @@ TEST_F(AnimationListTest, CopyNamesFollowTheCopyRule) {
     Pick(0);
     Run(ID_COPY_CURRENT_ANIMATION);
     EXPECT_EQ(Names().back(), c.copy) << c.name;
-    EXPECT_EQ(CurrentIndex(), m_doc->m_arrAnimations.GetSize() - 1) << c.name;
+    EXPECT_EQ(CurrentIndex(), m_doc->GetAnimationCount() - 1) << c.name;
     ExpectComboInStep();
   }
 }
@@ -223,7 +225,7 @@ TEST_F(AnimationListTest, CopyingOneAnimationTwiceRepeatsTheNameAndABlankNameEdi
 TEST_F(AnimationListTest, ACopyTakesTheSpotsFieldsAndRebuildsTheSteps) {
   CQor3DObject* a = AddCube("A");
   CQor3DObject* b = AddCube("B");
-  CQor3DAnimation* source = m_doc->m_pCurrentAnimation;
+  CQor3DAnimation* source = m_doc->GetCurrentAnimation();
   CQor3DAnimationInitialSpot* spot = source->FindSpot(a);
   spot->m_isPlaceholder = true;
   spot->m_visible = false;
@@ -243,7 +245,7 @@ TEST_F(AnimationListTest, ACopyTakesTheSpotsFieldsAndRebuildsTheSteps) {
 
   Pick(0);
   Run(ID_COPY_CURRENT_ANIMATION);
-  CQor3DAnimation* copy = m_doc->m_pCurrentAnimation;
+  CQor3DAnimation* copy = m_doc->GetCurrentAnimation();
   ASSERT_NE(copy, source);
   ASSERT_EQ(copy->GetSpotCount(), 2);
   const CQor3DAnimationInitialSpot* copied = copy->FindSpot(a);
@@ -280,7 +282,7 @@ TEST_F(AnimationListTest, ACopyTakesTheSpotsFieldsAndRebuildsTheSteps) {
   EXPECT_EQ(nested, "");
   EXPECT_FALSE(rebuilt->IsRepeat());
   EXPECT_NE(rebuilt->GetSpeed(), 2.5);
-  EXPECT_EQ(m_doc->m_nSequenceIndex, -1);
+  EXPECT_EQ(m_doc->GetSequenceIndex(), -1);
   ExpectComboInStep();
 }
 
@@ -298,11 +300,11 @@ TEST_F(AnimationListTest, DeleteMakesThePreviousAnimationCurrentOrTheFirst) {
   ExpectComboInStep();
   // The first: the new first becomes current.
   Pick(0);
-  m_doc->m_nSequenceIndex = 3;
+  m_doc->SetSequenceIndex(3);
   Run(ID_DELETE_ANIMATION);
   EXPECT_EQ(Names(), (std::vector<std::string>{"A", "C"}));
   EXPECT_EQ(CurrentIndex(), 0);
-  EXPECT_EQ(m_doc->m_nSequenceIndex, -1);
+  EXPECT_EQ(m_doc->GetSequenceIndex(), -1);
   EXPECT_EQ(NameEdit(), "A");
   ExpectComboInStep();
   EXPECT_TRUE(boxes.Shown().empty());
@@ -326,7 +328,7 @@ TEST_F(AnimationListTest, DeleteDeletesOnlyTheAnimationItRemoves) {
   // record is the one deleted, and the current one survives.
   CQor3DAnimation* b = At(2);
   Combo()->SetSelection(1);
-  ASSERT_EQ(m_doc->m_pCurrentAnimation, b);
+  ASSERT_EQ(m_doc->GetCurrentAnimation(), b);
   Run(ID_DELETE_ANIMATION);
   EXPECT_EQ(Names(), (std::vector<std::string>{"Initial Animation", "B"}));
   EXPECT_EQ(At(1), b);
@@ -336,11 +338,11 @@ TEST_F(AnimationListTest, DeleteDeletesOnlyTheAnimationItRemoves) {
 TEST_F(AnimationListTest, AfterSwitchingTheNextKeyEditGoesToTheSpots) {
   CQor3DObject* cube = AddCube("Box");
   Create("Walk");
-  CQor3DAnimation* walk = m_doc->m_pCurrentAnimation;
+  CQor3DAnimation* walk = m_doc->GetCurrentAnimation();
   AddSequence(walk, 1.0);
   Pick(0);
   Pick(1);
-  m_doc->m_nSequenceIndex = 0;
+  m_doc->SetSequenceIndex(0);
   Pick(1);  // choosing again starts at the initial positions
   m_doc->GetScene()->SelectObject(cube);
   const double x = cube->GetPositionX();
@@ -373,7 +375,8 @@ TEST_F(AnimationListTest, PlayStepsByTheTypedRateAndStartsAgainAtZero) {
 
 TEST_F(AnimationListTest, TheRateWhilePlayingRestartsAtZeroAndReachesNestedObjectsOnlyFromTheEdit) {
   m_view->MakeCurrent();
-  auto* nested = dynamic_cast<CQor3DAnimationObject*>(m_doc->GetScene()->CreateObject(18));
+  auto* nested =
+      dynamic_cast<CQor3DAnimationObject*>(m_doc->GetScene()->CreateObject(CQor3DTypeCode::kNestedAnimation));
   ASSERT_NE(nested, nullptr);
   m_doc->AddNewObject(nested);
   const int before = nested->GetFramesPerSecond();

@@ -2,6 +2,8 @@
 
 #include <wx/combobox.h>
 
+#include <GL/gl.h>
+
 #include <cstring>
 #include <optional>
 #include <string>
@@ -14,18 +16,15 @@
 #include "CQor3DAnimationObject.h"
 #include "CQor3DObject.h"
 #include "CQor3DRobot2Joint.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CTavrikReplaceObjectDlg.h"
+#include "CommandIds.h"
 #include "DocumentFixture.h"
 #include "MessageBoxRecorder.h"
 #include "ObjectDialogFixture.h"
 
 namespace {
-
-const int kLoadObjectModel = 32851;
-const int kReplaceObject = 5330;
-const int kReservedCommand = 32854;
-const int kLoadRobotParts = 32853;
 
 // A cube from -1 to 1 as an OBJ file.
 const char* const kCubeObj =
@@ -39,7 +38,7 @@ class ModelCommandsTest : public DocumentTest {
     m_scene = m_doc->GetScene();
     CQor3DAnimation* second = m_scene->CreateAnimation();
     second->SetName("Second");
-    m_doc->m_arrAnimations.Add(second);
+    m_doc->AddAnimation(second);
   }
   void TearDown() override {
     CFileChooser::SetHandler({});
@@ -56,8 +55,9 @@ class ModelCommandsTest : public DocumentTest {
   // "Object"; the spot is returned through the argument.
   CQor3DAnimationObject* AddNested(CQor3DAnimationInitialSpot*& spot) {
     m_view->MakeCurrent();
-    auto* nested = dynamic_cast<CQor3DAnimationObject*>(m_scene->CreateObject(18));
-    CQor3DObject* child = m_scene->CreateObject(4);
+    auto* nested =
+        dynamic_cast<CQor3DAnimationObject*>(m_scene->CreateObject(CQor3DTypeCode::kNestedAnimation));
+    CQor3DObject* child = m_scene->CreateObject(CQor3DTypeCode::kCube);
     child->SetName("Object");
     nested->AddChild(child);
     CQor3DAnimation* inner = m_scene->CreateAnimation();
@@ -91,14 +91,14 @@ TEST_F(ModelCommandsTest, ReplaceObjectAddsAPlaceholderCubeWithTheChosenFaceInEv
       faces->SetSelection(c.entry);
       Click(&dialog, wxID_OK);
     });
-    m_frame->RouteCommand(kReplaceObject);
+    m_frame->RouteCommand(ID_REPLACE_OBJECT);
     EXPECT_EQ(dialogs.m_ids, std::vector<int>{CTavrikReplaceObjectDlg::IDD});
     std::vector<CQor3DObject*> objects = Listed();
     ASSERT_EQ(objects.size(), before + 1);
     CQor3DObject* cube = objects.back();
     EXPECT_EQ(cube->GetTypeCode(), 4);
-    for (int a = 0; a < m_doc->m_arrAnimations.GetSize(); ++a) {
-      CQor3DAnimationInitialSpot* spot = m_doc->m_arrAnimations.GetAt(a)->FindSpot(cube);
+    for (int a = 0; a < m_doc->GetAnimationCount(); ++a) {
+      CQor3DAnimationInitialSpot* spot = m_doc->GetAnimationAt(a)->FindSpot(cube);
       ASSERT_NE(spot, nullptr);
       EXPECT_TRUE(spot->m_isPlaceholder);
       EXPECT_EQ(spot->m_anchorFace, c.face);
@@ -109,19 +109,19 @@ TEST_F(ModelCommandsTest, ReplaceObjectAddsAPlaceholderCubeWithTheChosenFaceInEv
 TEST_F(ModelCommandsTest, ReplaceObjectOnASelectedPlaceholderDoesNothing) {
   CQor3DObject* plain = AddCube("Plain");
   CQor3DObject* placeholder = AddCube("Placeholder");
-  m_doc->m_pCurrentAnimation->FindSpot(placeholder)->m_isPlaceholder = true;
+  m_doc->GetCurrentAnimation()->FindSpot(placeholder)->m_isPlaceholder = true;
   Select({plain, placeholder});
   ScriptedDialogs dialogs;
   MessageBoxRecorder boxes;
-  m_frame->RouteCommand(kReplaceObject);
+  m_frame->RouteCommand(ID_REPLACE_OBJECT);
   EXPECT_EQ(Listed().size(), 2u);
   EXPECT_TRUE(dialogs.m_ids.empty());
   EXPECT_TRUE(boxes.Shown().empty());
 
   // A placeholder only in another animation does not count.
-  m_doc->m_pCurrentAnimation->FindSpot(placeholder)->m_isPlaceholder = false;
-  m_doc->m_arrAnimations.GetAt(1)->FindSpot(placeholder)->m_isPlaceholder = true;
-  m_frame->RouteCommand(kReplaceObject);
+  m_doc->GetCurrentAnimation()->FindSpot(placeholder)->m_isPlaceholder = false;
+  m_doc->GetAnimationAt(1)->FindSpot(placeholder)->m_isPlaceholder = true;
+  m_frame->RouteCommand(ID_REPLACE_OBJECT);
   EXPECT_EQ(Listed().size(), 3u);
 }
 
@@ -139,12 +139,12 @@ TEST_F(ModelCommandsTest, LoadObjectModelPutsACubeOfItsOwnInEachSelectedNestedOb
     EXPECT_TRUE(save);
     return wxString();
   });
-  m_frame->RouteCommand(kLoadObjectModel);
+  m_frame->RouteCommand(ID_LOAD_OBJECT_MODEL);
   EXPECT_TRUE(m_scene->IsProportionalImport());
   EXPECT_EQ(firstSpot->GetReplacement(), nullptr);
 
   ChooserAnswer answer("/nonexistent/model.skp");
-  m_frame->RouteCommand(kLoadObjectModel);
+  m_frame->RouteCommand(ID_LOAD_OBJECT_MODEL);
   CQor3DObject* a = firstSpot->GetReplacement();
   CQor3DObject* b = secondSpot->GetReplacement();
   ASSERT_NE(a, nullptr);
@@ -162,15 +162,28 @@ TEST_F(ModelCommandsTest, LoadObjectModelPutsACubeOfItsOwnInEachSelectedNestedOb
 
   // With nothing that takes a cube, none is left over in the scene.
   Select({plain});
-  m_frame->RouteCommand(kLoadObjectModel);
+  m_frame->RouteCommand(ID_LOAD_OBJECT_MODEL);
   m_scene->DeselectAll();
-  m_frame->RouteCommand(kLoadObjectModel);
+  m_frame->RouteCommand(ID_LOAD_OBJECT_MODEL);
   EXPECT_EQ(Listed().size(), listed);
 
-  // A nested object does not delete its replacements with itself: the
-  // scene takes them back so that the test leaves nothing behind.
-  EXPECT_TRUE(first->RemoveReplacementObject(a));
-  EXPECT_TRUE(second->RemoveReplacementObject(b));
+  // Each cube belongs to its nested object and goes with it: deleted with
+  // the Delete key, the nested objects take their cubes along, display lists
+  // and all.
+  m_view->MakeCurrent();
+  const GLuint lists[2] = {a->GetGeometryDisplayList(), b->GetGeometryDisplayList()};
+  for (GLuint list : lists) ASSERT_TRUE(glIsList(list));
+  Select({first, second});
+  MessageBoxRecorder boxes;
+  boxes.Answer(IDYES);
+  wxKeyEvent key(wxEVT_KEY_DOWN);
+  key.m_keyCode = WXK_DELETE;
+  key.SetEventObject(m_view);
+  m_view->GetEventHandler()->ProcessEvent(key);
+  EXPECT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(Listed().size(), listed - 2);
+  m_view->MakeCurrent();
+  for (GLuint list : lists) EXPECT_FALSE(glIsList(list)) << list;
 }
 
 TEST_F(ModelCommandsTest, LoadRobotPartsAddsTheArmAskingForEachPartInTurn) {
@@ -186,7 +199,7 @@ TEST_F(ModelCommandsTest, LoadRobotPartsAddsTheArmAskingForEachPartInTurn) {
     });
     const size_t before = Listed().size();
     MessageBoxRecorder boxes;
-    m_frame->RouteCommand(kLoadRobotParts);
+    m_frame->RouteCommand(ID_LOAD_ROBOT_PARTS);
     EXPECT_EQ(titles,
               (std::vector<std::string>{"Load Head", "Load Upper Arm", "Load Lower Arm", "Load Base"}));
     EXPECT_TRUE(boxes.Shown().empty());
@@ -200,16 +213,16 @@ TEST_F(ModelCommandsTest, LoadRobotPartsAddsTheArmAskingForEachPartInTurn) {
     EXPECT_DOUBLE_EQ(arm->GetEndPointZ(), 30.0);
     EXPECT_DOUBLE_EQ(arm->GetLinkLength(), 2.0);
     EXPECT_EQ(arm->GetHeadDisplayList() > 0, withHead);
-    EXPECT_NE(m_doc->m_pCurrentAnimation->FindSpot(arm), nullptr);
+    EXPECT_NE(m_doc->GetCurrentAnimation()->FindSpot(arm), nullptr);
   }
 }
 
 TEST_F(ModelCommandsTest, TheReservedCommandIsHandledAndDoesNothing) {
-  EXPECT_EQ(RuleEnabled(kReplaceObject), std::optional<bool>(true));
-  EXPECT_EQ(RuleEnabled(kReservedCommand), std::optional<bool>(true));
-  EXPECT_EQ(RuleEnabled(kLoadObjectModel), std::optional<bool>(true)) << "no rule: enabled as handled";
+  EXPECT_EQ(RuleEnabled(ID_REPLACE_OBJECT), std::optional<bool>(true));
+  EXPECT_EQ(RuleEnabled(ID_RESERVED_COMMAND), std::optional<bool>(true));
+  EXPECT_EQ(RuleEnabled(ID_LOAD_OBJECT_MODEL), std::optional<bool>(true)) << "no rule: enabled as handled";
   const size_t listed = Listed().size();
-  EXPECT_TRUE(m_frame->RouteCommand(kReservedCommand));
+  EXPECT_TRUE(m_frame->RouteCommand(ID_RESERVED_COMMAND));
   EXPECT_EQ(Listed().size(), listed);
 }
 

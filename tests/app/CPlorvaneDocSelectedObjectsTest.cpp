@@ -19,6 +19,7 @@
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CommandIds.h"
 #include "DocumentFixture.h"
@@ -71,7 +72,7 @@ class SelectedObjectsTest : public DocumentTest {
   }
   CQor3DObject* AddCubeAt(float x, float y, float z) {
     m_view->MakeCurrent();
-    return Register(m_scene->CreateObject(4), x, y, z);
+    return Register(m_scene->CreateObject(CQor3DTypeCode::kCube), x, y, z);
   }
   CQor3DObject* AddModel(float x) {
     const std::string path = m_folder / "cube.obj";
@@ -234,17 +235,17 @@ TEST_F(SelectedObjectsTest, AlignRepeatsTheLastDirectionFrontAtFirst) {
   EXPECT_DOUBLE_EQ(a->GetPositionY(), 1.0);
 
   m_frame->RouteCommand(ID_ALIGN_TOP);
-  EXPECT_EQ(m_doc->m_nLastAlign, 1);
+  EXPECT_EQ(m_doc->GetLastAlign(), 1);
   EXPECT_DOUBLE_EQ(a->GetPositionY(), 3.0);
   a->SetPositionY(6);
   m_frame->RouteCommand(ID_BUTTON_ALIGN);
   EXPECT_DOUBLE_EQ(b->GetPositionY(), 6.0);
 
-  m_doc->m_nLastAlign = 9;  // outside 1..6: front
+  m_doc->SetLastAlign(9);  // outside 1..6: front
   a->SetPositionZ(40);
   m_frame->RouteCommand(ID_BUTTON_ALIGN);
   EXPECT_DOUBLE_EQ(b->GetPositionZ(), 40.0);
-  EXPECT_DOUBLE_EQ(m_doc->m_pCurrentAnimation->FindSpot(b)->m_z, 35.0) << "alignment records nothing";
+  EXPECT_DOUBLE_EQ(m_doc->GetCurrentAnimation()->FindSpot(b)->m_z, 40.0) << "alignment records as a drag";
 }
 
 TEST_F(SelectedObjectsTest, FlipNormalsRepeatsAllAtFirstAndSomeAfterSome) {
@@ -261,7 +262,7 @@ TEST_F(SelectedObjectsTest, FlipNormalsRepeatsAllAtFirstAndSomeAfterSome) {
   Select({model, cube});
   MessageBoxRecorder boxes;
   m_frame->RouteCommand(ID_FLIP_NORMALS_SOME);
-  EXPECT_FALSE(m_doc->m_bLastFlipAll);
+  EXPECT_FALSE(m_doc->GetLastFlipAll());
   std::vector<CQor3DObject*> listed = Listed();
   ASSERT_EQ(listed.size(), 2u);
   EXPECT_EQ(listed[0], cube) << "the cube stays; nothing can be read again for it";
@@ -269,7 +270,7 @@ TEST_F(SelectedObjectsTest, FlipNormalsRepeatsAllAtFirstAndSomeAfterSome) {
   EXPECT_EQ(replacement->GetName(), "Model");
   EXPECT_EQ(replacement->GetModelKind(), 777);
   EXPECT_TRUE(replacement->IsMatrixMode());
-  EXPECT_NE(m_doc->m_pCurrentAnimation->FindSpot(replacement), nullptr);
+  EXPECT_NE(m_doc->GetCurrentAnimation()->FindSpot(replacement), nullptr);
   ASSERT_EQ(boxes.Shown().size(), 1u);
 
   Select({replacement});
@@ -283,38 +284,38 @@ TEST_F(SelectedObjectsTest, UngroupOfAGroupAndACubeKeepsTheCubesSteps) {
   for (const char* name : {"Second", "Third"}) {
     CQor3DAnimation* animation = m_scene->CreateAnimation();
     animation->SetName(name);
-    m_doc->m_arrAnimations.Add(animation);
+    m_doc->AddAnimation(animation);
   }
-  for (int a = 0; a < 3; ++a) m_doc->m_arrAnimations.GetAt(a)->AddSequence(m_scene->CreateSequence(1.0));
+  for (int a = 0; a < 3; ++a) m_doc->GetAnimationAt(a)->AddSequence(m_scene->CreateSequence(1.0));
   CQor3DObject* left = AddCubeAt(20, 1, 30);
   CQor3DObject* right = AddCubeAt(24, 1, 30);
   CQor3DObject* cube = AddCubeAt(40, 1, 30);
   std::vector<CQor3DAnimationSimulStep*> cubeSteps;
   for (int a = 0; a < 3; ++a) {
-    CQor3DAnimationSimulStep* step = m_doc->m_arrAnimations.GetAt(a)->GetSequenceAt(0)->FindStep(cube);
+    CQor3DAnimationSimulStep* step = m_doc->GetAnimationAt(a)->GetSequenceAt(0)->FindStep(cube);
     ASSERT_NE(step, nullptr);
     step->Set(cube, true, 0, 12, 2, 8, 0, 0, 0);
     cubeSteps.push_back(step);
   }
-  const int counter = m_doc->m_nObjectCounter;
+  const int counter = m_doc->GetObjectCounter();
   Select({left, right});
   m_frame->RouteCommand(ID_GROUP_SELECTION_BUTTON);
-  EXPECT_EQ(m_doc->m_nObjectCounter, counter + 1);
+  EXPECT_EQ(m_doc->GetObjectCounter(), counter + 1);
   CQor3DObject* group = Listed().back();
   ASSERT_TRUE(group->IsGroup());
   EXPECT_EQ(group->GetName(), "New Object 2");
   for (int a = 0; a < 3; ++a) {
-    EXPECT_EQ(m_doc->m_arrAnimations.GetAt(a)->FindSpot(left), nullptr);
-    EXPECT_NE(m_doc->m_arrAnimations.GetAt(a)->FindSpot(group), nullptr);
+    EXPECT_EQ(m_doc->GetAnimationAt(a)->FindSpot(left), nullptr);
+    EXPECT_NE(m_doc->GetAnimationAt(a)->FindSpot(group), nullptr);
   }
 
   Select({group, cube});
   m_frame->RouteCommand(ID_UNGROUP_BUTTON);
   EXPECT_EQ(Listed(), (std::vector<CQor3DObject*>{cube, left, right}));
-  EXPECT_EQ(m_doc->m_nObjectCounter, counter + 2);
+  EXPECT_EQ(m_doc->GetObjectCounter(), counter + 2);
   for (int a = 0; a < 3; ++a) {
     SCOPED_TRACE(a);
-    CQor3DAnimation* animation = m_doc->m_arrAnimations.GetAt(a);
+    CQor3DAnimation* animation = m_doc->GetAnimationAt(a);
     EXPECT_EQ(animation->GetSpotCount(), 3) << "the group left, its children came back";
     EXPECT_NE(animation->FindSpot(left), nullptr);
     EXPECT_NE(animation->FindSpot(right), nullptr);
@@ -331,12 +332,12 @@ TEST_F(SelectedObjectsTest, CheckBoxesFollowTheirFlags) {
   for (bool expected : {true, false}) {
     m_frame->RouteCommand(ID_PROPOGATE_POSITIONS_CHECK);
     EXPECT_EQ(m_view->GetPropagatePositions(), expected);
-    EXPECT_EQ(m_doc->m_bPropagatePositionsOn, expected);
+    EXPECT_EQ(m_doc->GetPropagatePositionsOn(), expected);
     EXPECT_EQ(propagate->GetValue(), expected);
   }
   m_frame->RouteCommand(ID_PRESERVE_ROTATION);
   EXPECT_TRUE(m_view->GetPropagateRotations());
-  EXPECT_TRUE(m_doc->m_bPropagateRotationsOn);
+  EXPECT_TRUE(m_doc->GetPropagateRotationsOn());
 
   auto* labels = static_cast<wxCheckBox*>(m_frame->FindRibbonControl(ID_LABELS));
   const bool shown = m_scene->GetShowLabels();
@@ -356,7 +357,7 @@ TEST_F(SelectedObjectsTest, InteractionModesSetTheMouseModeAndMoveTheCheckMark) 
   for (int mode = 6; mode >= 1; --mode) {
     SCOPED_TRACE(mode);
     m_frame->RouteCommand(ids[mode - 1]);
-    EXPECT_EQ(m_doc->m_nInteractionMode, mode);
+    EXPECT_EQ(m_doc->GetInteractionMode(), mode);
     EXPECT_EQ(m_scene->GetMouseMode(), mouseModes[mode - 1]);
     for (int other = 1; other <= 6; ++other) EXPECT_EQ(*Rule(ids[other - 1]).GetChecked(), other == mode);
   }

@@ -26,7 +26,7 @@ class SnapTest : public DocumentTest {
   void SetUp() override {
     DocumentTest::SetUp();
     m_scene = m_doc->GetScene();
-    m_animation = m_doc->m_pCurrentAnimation;
+    m_animation = m_doc->GetCurrentAnimation();
     ASSERT_NE(m_animation, nullptr);
   }
   void TearDown() override {
@@ -95,7 +95,7 @@ TEST_F(SnapTest, RoundsHalvesUpAndTheObjectClampsXAndZ) {
     EXPECT_NEAR(spot->m_y, c.snappedY, 1e-5);
     EXPECT_NEAR(spot->m_z, c.snappedZ, 1e-5);
   }
-  EXPECT_EQ(m_doc->m_nLastSnap, 5);
+  EXPECT_EQ(m_doc->GetLastSnap(), 5);
 }
 
 TEST_F(SnapTest, SnapYOnTheInitialPositionsRewritesTheWholeSpot) {
@@ -111,7 +111,7 @@ TEST_F(SnapTest, SnapYOnTheInitialPositionsRewritesTheWholeSpot) {
   EXPECT_DOUBLE_EQ(spot->m_sizeX, cube->GetSizeX());
   EXPECT_DOUBLE_EQ(spot->m_sizeY, cube->GetSizeY());
   EXPECT_GT(spot->m_sizeY, 0.0);
-  EXPECT_EQ(m_doc->m_nLastSnap, 2);
+  EXPECT_EQ(m_doc->GetLastSnap(), 2);
 }
 
 TEST_F(SnapTest, AnOrbitingStepKeepsItsPivotUntilTheRecordingWritesTheObject) {
@@ -119,7 +119,7 @@ TEST_F(SnapTest, AnOrbitingStepKeepsItsPivotUntilTheRecordingWritesTheObject) {
   CQor3DObject* cube = CubeAt(12.4f, 1, 30);
   CQor3DAnimationSimulStep* step = Step(0, cube);
   step->Set(cube, true, CQor3DAnimationSimulStep::kOrbit, 10, 1, 10, 0, 90, 0);
-  m_doc->m_nSequenceIndex = 0;
+  m_doc->SetSequenceIndex(0);
   Select({cube});
 
   // Playing, the recording is refused: what the snap itself wrote shows.
@@ -169,7 +169,7 @@ TEST_F(SnapTest, PropagationTurnsTheStepsIntoMovesFromTheSelectedSequenceOn) {
   for (int s = 0; s < 3; ++s)
     Step(s, cube)->Set(cube, true, CQor3DAnimationSimulStep::kRotateAbout, 5, 5, 5, 0, 0, 0);
   cube->MoveTo(22.6f, 1, 30, 0);
-  m_doc->m_nSequenceIndex = 1;
+  m_doc->SetSequenceIndex(1);
   m_frame->RouteCommand(ID_SNAP_X);
   EXPECT_EQ(Step(0, cube)->GetKind(), CQor3DAnimationSimulStep::kRotateAbout)
       << "before the selected sequence";
@@ -182,7 +182,7 @@ TEST_F(SnapTest, PropagationTurnsTheStepsIntoMovesFromTheSelectedSequenceOn) {
 }
 
 TEST_F(SnapTest, GridSnapDoesXYOnANewDocumentThenRepeatsTheLastSnap) {
-  EXPECT_EQ(m_doc->m_nLastSnap, 4);
+  EXPECT_EQ(m_doc->GetLastSnap(), 4);
   CQor3DObject* cube = CubeAt(30.6f, 2.6f, 29.4f);
   Select({cube});
   m_frame->RouteCommand(ID_GRID_SNAP_BUTTON);
@@ -195,7 +195,7 @@ TEST_F(SnapTest, GridSnapDoesXYOnANewDocumentThenRepeatsTheLastSnap) {
   m_frame->RouteCommand(ID_GRID_SNAP_BUTTON);
   EXPECT_NEAR(cube->GetPositionX(), 40.6, 1e-5);
   EXPECT_NEAR(cube->GetPositionY(), 5.0, 1e-5);
-  EXPECT_EQ(m_doc->m_nLastSnap, 2);
+  EXPECT_EQ(m_doc->GetLastSnap(), 2);
 }
 
 TEST_F(SnapTest, WithNothingSelectedOnlyTheCodeChanges) {
@@ -203,21 +203,21 @@ TEST_F(SnapTest, WithNothingSelectedOnlyTheCodeChanges) {
   MessageBoxRecorder boxes;
   m_frame->RouteCommand(ID_SNAP_XYZ);
   EXPECT_NEAR(cube->GetPositionX(), 30.6, 1e-5);
-  EXPECT_EQ(m_doc->m_nLastSnap, 5);
+  EXPECT_EQ(m_doc->GetLastSnap(), 5);
   m_frame->RouteCommand(ID_SNAP_TO_FLOOR);
   EXPECT_TRUE(boxes.Shown().empty()) << "the recording of nothing says nothing";
-  EXPECT_EQ(m_doc->m_nLastSnap, 6);
+  EXPECT_EQ(m_doc->GetLastSnap(), 6);
 
   // Without a current animation Snap to Floor does nothing at all; the
   // others still store their code.
-  m_doc->m_pCurrentAnimation = nullptr;
+  m_doc->SetCurrentAnimation(nullptr);
   Select({cube});
   m_frame->RouteCommand(ID_SNAP_X);
   EXPECT_NEAR(cube->GetPositionX(), 30.6, 1e-5);
-  EXPECT_EQ(m_doc->m_nLastSnap, 1);
+  EXPECT_EQ(m_doc->GetLastSnap(), 1);
   m_frame->RouteCommand(ID_SNAP_TO_FLOOR);
   EXPECT_NEAR(cube->GetPositionY(), 2.6, 1e-5);
-  EXPECT_EQ(m_doc->m_nLastSnap, 1);
+  EXPECT_EQ(m_doc->GetLastSnap(), 1);
   EXPECT_TRUE(boxes.Shown().empty());
 }
 
@@ -228,7 +228,7 @@ TEST_F(SnapTest, SnapToFloorWritesTheFloorOffsetWhateverTheKind) {
   const double floor = m_scene->GetFloorOffset(cube);
   ASSERT_GT(floor, 0.0);
   Step(0, cube)->Set(cube, true, CQor3DAnimationSimulStep::kOrbit, 10, 9, 10, 0, 0, 0);
-  m_doc->m_nSequenceIndex = 0;
+  m_doc->SetSequenceIndex(0);
   Select({cube});
   m_view->SetPlaying(true);
   MessageBoxRecorder boxes;
@@ -238,7 +238,7 @@ TEST_F(SnapTest, SnapToFloorWritesTheFloorOffsetWhateverTheKind) {
   EXPECT_DOUBLE_EQ(Step(0, cube)->GetY(), floor);
   EXPECT_DOUBLE_EQ(Step(0, cube)->GetX(), 10.0);
   EXPECT_EQ(Step(0, cube)->GetKind(), CQor3DAnimationSimulStep::kOrbit);
-  EXPECT_EQ(m_doc->m_nLastSnap, 6);
+  EXPECT_EQ(m_doc->GetLastSnap(), 6);
 }
 
 TEST_F(SnapTest, WhilePlayingTheSnapWritesAndEachObjectGetsOneRefusal) {

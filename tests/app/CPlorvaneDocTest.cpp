@@ -5,6 +5,7 @@
 #include "CNewAnimationDefinitionDlg.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
+#include "CommandIds.h"
 #include "DocumentFixture.h"
 #include "MessageBoxRecorder.h"
 
@@ -13,7 +14,7 @@ TEST_F(DocumentTest, NewNamesTheFirstObjectTwoAndSkipsTakenNames) {
   AddCube("New Object 2");
   AddCube("New Object 3");
   EXPECT_EQ(m_doc->NextObjectName(), "New Object 4");
-  EXPECT_EQ(m_doc->m_nObjectCounter, 3);
+  EXPECT_EQ(m_doc->GetObjectCounter(), 3);
 }
 
 TEST_F(DocumentTest, NewKeepsTheSceneBeforeTheViewAndReplacesItAfter) {
@@ -21,8 +22,8 @@ TEST_F(DocumentTest, NewKeepsTheSceneBeforeTheViewAndReplacesItAfter) {
   CScene* first = alone.GetScene();
   ASSERT_TRUE(alone.OnNewDocument());
   EXPECT_EQ(alone.GetScene(), first);
-  ASSERT_EQ(alone.m_arrAnimations.GetSize(), 1);
-  EXPECT_EQ(alone.m_pCurrentAnimation->GetName(), "Initial Animation");
+  ASSERT_EQ(alone.GetAnimationCount(), 1);
+  EXPECT_EQ(alone.GetCurrentAnimation()->GetName(), "Initial Animation");
 
   // With the view there, New makes a new scene: the old one's objects go.
   AddCube("Box");
@@ -42,9 +43,9 @@ TEST_F(DocumentTest, RecordingWithTheInitialPositionsWritesSizeAndPosition) {
   cube->SetSizeY(3);
   cube->SetSizeZ(7);
   m_doc->GetScene()->SelectObject(cube);
-  m_doc->m_nSequenceIndex = -1;
+  m_doc->SetSequenceIndex(-1);
   m_doc->RecordSelectionPositions();
-  CQor3DAnimationInitialSpot* spot = m_doc->m_pCurrentAnimation->FindSpot(cube);
+  CQor3DAnimationInitialSpot* spot = m_doc->GetCurrentAnimation()->FindSpot(cube);
   ASSERT_NE(spot, nullptr);
   EXPECT_DOUBLE_EQ(spot->m_x, 4);
   EXPECT_DOUBLE_EQ(spot->m_y, 5);
@@ -65,7 +66,7 @@ TEST_F(DocumentTest, SaveAsThenOpenRoundTripsTheDocumentByteForByte) {
   EXPECT_EQ(m_frame->GetDocShell()->GetPathName(), wxString(path));
 
   ASSERT_TRUE(m_frame->GetDocShell()->OpenDocumentFile(path));
-  EXPECT_EQ(m_doc->m_nSequenceIndex, -1);
+  EXPECT_EQ(m_doc->GetSequenceIndex(), -1);
   EXPECT_EQ(m_frame->GetAnimationControllerDlg()->GetSelectedColumn(),
             CNewAnimationDefinitionDlg::kInitialColumn);
   const std::string again = File("again.3DQorAnimation");
@@ -73,7 +74,7 @@ TEST_F(DocumentTest, SaveAsThenOpenRoundTripsTheDocumentByteForByte) {
   EXPECT_EQ(ReadBytes(again), saved);
 }
 
-TEST_F(DocumentTest, OpenOfADamagedFileShowsWhyAndLeavesTheDocumentUntitled) {
+TEST_F(DocumentTest, OpenOfADamagedFileShowsWhyAndKeepsTheDocumentsNameAndPath) {
   const std::string good = File("good.3DQorAnimation");
   ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(good));
   std::vector<char> bytes = ReadBytes(good);
@@ -81,19 +82,35 @@ TEST_F(DocumentTest, OpenOfADamagedFileShowsWhyAndLeavesTheDocumentUntitled) {
   const std::string damaged = File("damaged.3DQorAnimation");
   WriteBytes(damaged, bytes);
 
+  // Opened through the Open command, as a person opens it.
   MessageBoxRecorder boxes;
-  EXPECT_FALSE(m_frame->GetDocShell()->OpenDocumentFile(damaged));
+  {
+    ChooserAnswer answer(damaged);
+    EXPECT_TRUE(m_frame->RouteCommand(ID_FILE_OPEN));
+  }
   ASSERT_EQ(boxes.Shown().size(), 1u);
-  EXPECT_TRUE(m_frame->GetDocShell()->GetPathName().empty());
-  EXPECT_TRUE(m_frame->GetTitle().StartsWith("Untitled"));
-  // Save asks for a new name rather than writing over the damaged file.
-  ChooserAnswer cancel("");
-  EXPECT_FALSE(m_frame->GetDocShell()->Save());
+  EXPECT_EQ(m_frame->GetDocShell()->GetPathName(), wxString(good));
+  EXPECT_TRUE(m_frame->GetTitle().StartsWith(std::filesystem::path(good).filename().string() + " - "));
+  // Save writes the kept document to its own file, asking for no name, and
+  // leaves the damaged file alone.
+  AddCube("Added After");
+  bool asked = false;
+  CFileChooser::Handler previous = CFileChooser::SetHandler([&asked](bool, const wxString&) {
+    asked = true;
+    return wxString();
+  });
+  EXPECT_TRUE(m_frame->RouteCommand(ID_FILE_SAVE));
+  CFileChooser::SetHandler(previous);
+  EXPECT_FALSE(asked);
   EXPECT_EQ(ReadBytes(damaged), bytes);
+  ASSERT_TRUE(m_frame->GetDocShell()->OpenDocumentFile(good));
+  ASSERT_EQ(m_doc->GetScene()->GetObjectList()->GetSize(), 1.0);
+  EXPECT_EQ(m_doc->GetScene()->GetObjectList()->GetAt(0.0)->GetName(), "Added After");
 
   boxes.Clear();
   EXPECT_FALSE(m_frame->GetDocShell()->OpenDocumentFile(File("missing.3DQorAnimation")));
   EXPECT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(m_frame->GetDocShell()->GetPathName(), wxString(good));
 }
 
 TEST_F(DocumentTest, OpenThatFailsKeepsTheDocumentThatWasThere) {
@@ -106,8 +123,8 @@ TEST_F(DocumentTest, OpenThatFailsKeepsTheDocumentThatWasThere) {
 
   CQor3DObject* box = AddCube("Unsaved Box");
   CScene* scene = m_doc->GetScene();
-  CQor3DAnimation* current = m_doc->m_pCurrentAnimation;
-  m_doc->m_nSequenceIndex = 0;
+  CQor3DAnimation* current = m_doc->GetCurrentAnimation();
+  m_doc->SetSequenceIndex(0);
   for (const std::string& path : {damaged, File("missing.3DQorAnimation")}) {
     SCOPED_TRACE(path);
     MessageBoxRecorder boxes;
@@ -116,10 +133,10 @@ TEST_F(DocumentTest, OpenThatFailsKeepsTheDocumentThatWasThere) {
     EXPECT_EQ(m_doc->GetScene(), scene);
     ASSERT_EQ(scene->GetObjectList()->GetSize(), 1.0);
     EXPECT_EQ(scene->GetObjectList()->GetAt(0.0), box);
-    ASSERT_EQ(m_doc->m_arrAnimations.GetSize(), 1);
-    EXPECT_EQ(m_doc->m_pCurrentAnimation, current);
+    ASSERT_EQ(m_doc->GetAnimationCount(), 1);
+    EXPECT_EQ(m_doc->GetCurrentAnimation(), current);
     EXPECT_NE(current->FindSpot(box), nullptr);
-    EXPECT_EQ(m_doc->m_nSequenceIndex, 0);
+    EXPECT_EQ(m_doc->GetSequenceIndex(), 0);
     ASSERT_EQ(m_frame->GetAnimationCombo()->GetCount(), 1u);
   }
   // The kept document still saves whole.
@@ -137,7 +154,7 @@ TEST_F(DocumentTest, AFileWithoutAnimationsLeavesNoneCurrentAndNewFillsTheCombo)
     scene.WriteContentToFile(path.c_str(), nullptr);
   }
   ASSERT_TRUE(m_frame->GetDocShell()->OpenDocumentFile(path));
-  EXPECT_EQ(m_doc->m_pCurrentAnimation, nullptr);
+  EXPECT_EQ(m_doc->GetCurrentAnimation(), nullptr);
   EXPECT_EQ(m_frame->GetAnimationCombo()->GetCount(), 0u);
   MessageBoxRecorder boxes;
   m_doc->RecordSelectionPositions();

@@ -15,6 +15,7 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CQor3DTypeCode.h"
 #include "DocumentFixture.h"
 #include "MessageBoxRecorder.h"
 
@@ -82,7 +83,7 @@ class ViewKeysTest : public DocumentTest {
       first = false;
     }
   }
-  CQor3DAnimation* Animation() { return m_doc->m_pCurrentAnimation; }
+  CQor3DAnimation* Animation() { return m_doc->GetCurrentAnimation(); }
   CQor3DAnimationSequence* AddSequence(double length) {
     CQor3DAnimationSequence* sequence = m_doc->GetScene()->CreateSequence(length);
     Animation()->AddSequence(sequence);
@@ -138,7 +139,7 @@ TEST_F(ViewKeysTest, EachKeyMovesResizesOrTurnsAndRecordsIntoTheSpotOrTheStep) {
         cube->SetRotationY(10);
         cube->SetRotationZ(10);
         Select({cube});
-        m_doc->m_nSequenceIndex = sequence;
+        m_doc->SetSequenceIndex(sequence);
         CQor3DAnimationInitialSpot* spot = Spot(cube);
         CQor3DAnimationSimulStep* step = Step(0, cube);
         const Values position = Position(cube), size = Size(cube), angles = Angles(cube);
@@ -190,7 +191,7 @@ TEST_F(ViewKeysTest, TwoSelectedObjectsMoveTogetherEachIntoItsOwnStep) {
   AddSequence(1.0);
   Step(0, b)->SetX(41);
   Select({a, b});
-  m_doc->m_nSequenceIndex = 0;
+  m_doc->SetSequenceIndex(0);
   const double stepA = Step(0, a)->GetX();
   Type(WXK_RIGHT);
   EXPECT_EQ(a->GetPositionX(), 30.25);
@@ -202,7 +203,7 @@ TEST_F(ViewKeysTest, TwoSelectedObjectsMoveTogetherEachIntoItsOwnStep) {
 TEST_F(ViewKeysTest, ShrinkingPastZeroStoresZeroWhileTheObjectKeepsItsSmallest) {
   // A cylinder keeps its smallest size itself (a cube would keep 0).
   m_view->MakeCurrent();
-  CQor3DObject* drum = m_doc->GetScene()->CreateObject(3);
+  CQor3DObject* drum = m_doc->GetScene()->CreateObject(CQor3DTypeCode::kCylinder);
   drum->SetName("Drum");
   m_doc->GetScene()->AddObject(drum, 30, 0.5f, 30, 0);
   m_doc->RegisterObjectsInAnimations();
@@ -220,7 +221,7 @@ TEST_F(ViewKeysTest, KeysPropagateAbsoluteAnglesAndPositionsFromTheSelectedSeque
   m_view->SetPropagatePositions(true);
   m_view->SetPropagateRotations(true);
   const Values before = Turn(Step(0, cube));
-  m_doc->m_nSequenceIndex = 1;
+  m_doc->SetSequenceIndex(1);
   Type('X', kCtrl);
   Type(WXK_LEFT);
   const double angle = cube->GetRotationAngleY();
@@ -252,19 +253,21 @@ TEST_F(ViewKeysTest, CtrlXTurnsAndRecordsWithPropagationWhileShiftDeleteCutsWith
   const Values stepMatrix = Matrix(Step(0, cube)->GetMatrix());
   const Values spotMatrix = Matrix(Spot(cube)->m_matrix);
   const int objects = static_cast<int>(m_doc->GetScene()->GetObjectList()->GetSize());
-  // Cut: the object's setter takes 5 while nothing adds up; no matrix is
-  // written and nothing propagates; the Delete question never comes.
+  // Cut: the object's setter keeps 5 while its matrix turns 5 further; the
+  // spot records the 25 degrees the object now shows, with its matrix;
+  // nothing propagates; the Delete question never comes.
   Type(WXK_DELETE, kShift);
   EXPECT_NEAR(cube->GetRotationAngleY(), 5, 1e-5);
-  EXPECT_EQ(Spot(cube)->m_rotY, cube->GetRotationAngleY());
+  EXPECT_NEAR(Spot(cube)->m_rotY, 25, 1e-5);
   EXPECT_EQ(Turn(Step(0, cube)), stepTurn);
   EXPECT_EQ(Matrix(Step(0, cube)->GetMatrix()), stepMatrix);
-  EXPECT_EQ(Matrix(Spot(cube)->m_matrix), spotMatrix);
+  EXPECT_NE(Matrix(Spot(cube)->m_matrix), spotMatrix);
+  EXPECT_EQ(Matrix(Spot(cube)->m_matrix), Matrix(cube->GetMatrix()));
   EXPECT_EQ(m_doc->GetScene()->GetObjectList()->GetSize(), objects);
   EXPECT_TRUE(boxes.Shown().empty());
 
   // Undo (Alt+Backspace) into a step: its turn goes down by 5.
-  m_doc->m_nSequenceIndex = 0;
+  m_doc->SetSequenceIndex(0);
   Type(WXK_BACK, kAlt);
   EXPECT_NEAR(cube->GetRotationAngleY(), -5, 1e-5);
   EXPECT_EQ(Turn(Step(0, cube))[1], stepTurn[1] - 5);
@@ -318,13 +321,13 @@ TEST_F(ViewKeysTest, FunctionKeysDoNothing) {
 TEST_F(ViewKeysTest, WithoutACurrentAnimationKeysAndCutOnlyTellWhy) {
   CQor3DObject* cube = AddCube("Box");
   Select({cube});
-  CQor3DAnimation* animation = m_doc->m_pCurrentAnimation;
-  m_doc->m_pCurrentAnimation = nullptr;
+  CQor3DAnimation* animation = m_doc->GetCurrentAnimation();
+  m_doc->SetCurrentAnimation(nullptr);
   const Values position = Position(cube), angles = Angles(cube);
   MessageBoxRecorder boxes;
   Type(WXK_RIGHT);
   Type(WXK_DELETE, kShift);
-  m_doc->m_pCurrentAnimation = animation;
+  m_doc->SetCurrentAnimation(animation);
   ASSERT_EQ(boxes.Shown().size(), 2u);
   for (const auto& box : boxes.Shown()) EXPECT_EQ(box.text, kSelectFirst);
   EXPECT_EQ(Position(cube), position);
@@ -356,7 +359,7 @@ TEST_F(ViewKeysTest, DeleteOfThreeRemovesThemFromEveryAnimationAndTheSceneAndLow
   CQor3DObject* d = AddCube("D");
   CQor3DAnimation* other = m_doc->GetScene()->CreateAnimation();
   other->SetName("Other");
-  m_doc->m_arrAnimations.Add(other);
+  m_doc->AddAnimation(other);
   AddSequence(1.0);
   m_doc->RegisterObjectsInAnimations();
   Select({a, b, d});

@@ -77,19 +77,20 @@ class ViewMouseTest : public DocumentTest {
     CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
     m_doc->GetScene()->GetSelectedObjects(selected);
     std::vector<CQor3DObject*> result;
+    result.reserve(static_cast<size_t>(selected.GetSize()));
     for (int i = 0; i < selected.GetSize(); ++i) result.push_back(selected.GetAt(i));
     return result;
   }
   CQor3DAnimationInitialSpot* Spot(CQor3DObject* object) {
-    return m_doc->m_pCurrentAnimation->FindSpot(object);
+    return m_doc->GetCurrentAnimation()->FindSpot(object);
   }
   CQor3DAnimationSimulStep* Step(int sequence, CQor3DObject* object) {
-    return m_doc->m_pCurrentAnimation->GetSequenceAt(sequence)->FindStep(object);
+    return m_doc->GetCurrentAnimation()->GetSequenceAt(sequence)->FindStep(object);
   }
   // Sequences of the current animation, each with a step for every object.
   void AddSequences(int count) {
     for (int i = 0; i < count; ++i)
-      m_doc->m_pCurrentAnimation->AddSequence(m_doc->GetScene()->CreateSequence(1.0 / count));
+      m_doc->GetCurrentAnimation()->AddSequence(m_doc->GetScene()->CreateSequence(1.0 / count));
     m_doc->RegisterObjectsInAnimations();
   }
   CDefinedObjectsDlg* ObjectList() { return m_frame->GetObjectDefinitionDlg(); }
@@ -189,7 +190,7 @@ TEST_F(ViewMouseTest, DraggingWithASequenceSelectedMovesItsStepAndAPivotStepOnly
   moved->SetPositionX(27);
   pivoting->SetPositionX(33);
   AddSequences(2);
-  m_doc->m_nSequenceIndex = 1;
+  m_doc->SetSequenceIndex(1);
   const double spotX = Spot(moved)->m_x;
   const double firstX = Step(0, moved)->GetX();
 
@@ -220,7 +221,7 @@ TEST_F(ViewMouseTest, DraggingWithASequenceSelectedMovesItsStepAndAPivotStepOnly
 TEST_F(ViewMouseTest, AResizeGoesIntoTheInitialSpotEvenWithASequenceSelected) {
   CQor3DObject* cube = Add();
   AddSequences(1);
-  m_doc->m_nSequenceIndex = 0;
+  m_doc->SetSequenceIndex(0);
   const double size = cube->GetSizeX();
   const wxPoint from = CentreOf(cube);
   Click(from);
@@ -238,7 +239,7 @@ TEST_F(ViewMouseTest, ARightDragRecordsTheTurnLeftAfterTheEarlierSequences) {
   m_view->SetPropagateRotations(true);
   Step(0, cube)->SetRotationY(10);
   Step(2, cube)->SetRotationY(7);
-  m_doc->m_nSequenceIndex = 1;
+  m_doc->SetSequenceIndex(1);
   Click(CentreOf(cube));
   ASSERT_EQ(Selected().size(), 1u);
   // The turn about the Y handle that a right drag makes.
@@ -254,7 +255,7 @@ TEST_F(ViewMouseTest, ARightDragRecordsTheTurnLeftAfterTheEarlierSequences) {
   EXPECT_FALSE(cube->IsAxisHandleActiveY());
 
   // With the initial positions selected the spot takes the angle.
-  m_doc->m_nSequenceIndex = -1;
+  m_doc->SetSequenceIndex(-1);
   m_doc->GetScene()->ActivateAxisHandleY();
   cube->SetRotationY(20);
   Send(wxEVT_RIGHT_UP, CentreOf(cube));
@@ -278,7 +279,7 @@ TEST_F(ViewMouseTest, TheWheelLiftsTheSelectionOrMovesTheCamera) {
   EXPECT_NEAR(cube->GetPositionY(), y + 0.2, 1e-6);
   EXPECT_DOUBLE_EQ(Spot(cube)->m_y, cube->GetPositionY());
   // With a sequence selected the step's target follows, whatever its kind.
-  m_doc->m_nSequenceIndex = 0;
+  m_doc->SetSequenceIndex(0);
   Step(0, cube)->SetKind(CQor3DAnimationSimulStep::kOrbit);
   Send(wxEVT_MOUSEWHEEL, wxPoint(5, 5), kNone, 120);
   EXPECT_NEAR(cube->GetPositionY(), y, 1e-6);
@@ -289,7 +290,7 @@ TEST_F(ViewMouseTest, WithoutACurrentAnimationEditsRecordNothingAndADoubleClickS
   CQor3DObject* cube = Add();
   CQor3DAnimationInitialSpot* spot = Spot(cube);
   const double x = spot->m_x;
-  m_doc->m_pCurrentAnimation = nullptr;
+  m_doc->SetCurrentAnimation(nullptr);
   MessageBoxRecorder boxes;
   const wxPoint from = CentreOf(cube);
   Drag(from, from + wxPoint(40, 0));

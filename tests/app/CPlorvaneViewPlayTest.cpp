@@ -7,6 +7,7 @@
 #include "CQor3DAnimationObject.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CQor3DTypeCode.h"
 #include "DocumentFixture.h"
 
 namespace {
@@ -19,14 +20,14 @@ class NestedPlayTest : public DocumentTest {
     DocumentTest::SetUp();
     m_view->MakeCurrent();
     CScene* scene = m_doc->GetScene();
-    m_nested = dynamic_cast<CQor3DAnimationObject*>(scene->CreateObject(18));
+    m_nested = dynamic_cast<CQor3DAnimationObject*>(scene->CreateObject(CQor3DTypeCode::kNestedAnimation));
     ASSERT_NE(m_nested, nullptr);
     CQor3DAnimation* run = scene->CreateAnimation();
     run->SetName("Run");
     m_nested->AddAnimation(run);
-    m_doc->m_pCurrentAnimation->AddSequence(scene->CreateSequence(1.0));
+    m_doc->GetCurrentAnimation()->AddSequence(scene->CreateSequence(1.0));
     m_doc->AddNewObject(m_nested);
-    m_step = m_doc->m_pCurrentAnimation->GetSequenceAt(0)->FindStep(m_nested);
+    m_step = m_doc->GetCurrentAnimation()->GetSequenceAt(0)->FindStep(m_nested);
     ASSERT_NE(m_step, nullptr);
     m_step->SetNestedAnimation("Run", 10, 50);
     m_step->SetOptionValue(1.0);
@@ -114,7 +115,7 @@ PlayedState StateOf(CQor3DObject* object) {
 // third frame plays the last sequence, so the player keeps its start.
 TEST_F(DocumentTest, APlayedFrameAfterAStepWasRecordedEqualsAFreshEvaluation) {
   CScene* scene = m_doc->GetScene();
-  CQor3DAnimation* animation = m_doc->m_pCurrentAnimation;
+  CQor3DAnimation* animation = m_doc->GetCurrentAnimation();
   for (double length : {0.2, 0.2, 0.6}) animation->AddSequence(scene->CreateSequence(length));
   CQor3DObject* cube = AddCube("Mover");
   for (int s = 0; s < 3; ++s) {
@@ -128,7 +129,7 @@ TEST_F(DocumentTest, APlayedFrameAfterAStepWasRecordedEqualsAFreshEvaluation) {
 
   // The second sequence's step is recorded anew while playing goes on: the
   // state at the start of the last sequence moves with it.
-  m_doc->m_nSequenceIndex = 1;
+  m_doc->SetSequenceIndex(1);
   cube->SetPositionX(40);
   cube->SetPositionZ(12);
   m_doc->RecordObjectPosition(cube);

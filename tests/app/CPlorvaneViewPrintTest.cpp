@@ -4,7 +4,9 @@
 #include <wx/dcmemory.h>
 #include <wx/print.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "CViewPrintout.h"
 #include "CommandIds.h"
@@ -25,6 +27,7 @@ wxImage PrintPage(CViewPrintout& printout, int width, int height) {
     printout.SetPaperRectPixels(wxRect(0, 0, width, height));
     printout.SetPPIScreen(96, 96);
     printout.SetPPIPrinter(96, 96);
+    printout.SetPageSizeMM(width * 254 / 960, height * 254 / 960);
     EXPECT_TRUE(printout.OnPrintPage(1));
     printout.SetDC(nullptr);
   }
@@ -57,6 +60,41 @@ bool White(const wxImage& image, int x, int y) {
   return image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 255 && image.GetBlue(x, y) == 255;
 }
 
+// The program's page margins set to the given ones while it lives.
+class Margins {
+ public:
+  explicit Margins(int mm) : m_kept(CViewPrintout::PageSetup()) {
+    CViewPrintout::PageSetup().SetMarginTopLeft(wxPoint(mm, mm));
+    CViewPrintout::PageSetup().SetMarginBottomRight(wxPoint(mm, mm));
+  }
+  ~Margins() { CViewPrintout::PageSetup() = m_kept; }
+  Margins(const Margins&) = delete;
+  Margins& operator=(const Margins&) = delete;
+
+ private:
+  wxPageSetupDialogData m_kept;
+};
+
+// The box around the pixels that pass the test; right < left when none do.
+struct PixelBox {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  int Width() const { return right - left + 1; }
+  int Height() const { return bottom - top + 1; }
+};
+template <class Test>
+PixelBox BoxOf(const wxImage& image, Test test) {
+  PixelBox box;
+  for (int y = 0; y < image.GetHeight(); ++y)
+    for (int x = 0; x < image.GetWidth(); ++x)
+      if (test(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y))) {
+        box.left = std::min(box.left, x);
+        box.right = std::max(box.right, x);
+        box.top = std::min(box.top, y);
+        box.bottom = std::max(box.bottom, y);
+      }
+  return box;
+}
+
 }  // namespace
 
 using ViewPrintTest = DocumentTest;
@@ -72,6 +110,8 @@ TEST_F(ViewPrintTest, APageCarriesTheViewsPictureScaledToFitAndCentred) {
   ASSERT_GT(h, 0);
   ASSERT_FALSE(White(picture, w / 2, h / 2));
 
+  // Without margins, the picture spans the page's width.
+  Margins none(0);
   CViewPrintout printout(picture, "Dromlet");
   // A page much taller than the picture: the picture spans its width and
   // sits in the middle. The cube's rows on the page are its rows in the
@@ -112,4 +152,86 @@ TEST_F(ViewPrintTest, PrintPreviewOpensAndASecondPreviewClosesIt) {
   EXPECT_TRUE(m_frame->RouteCommand(ID_FILE_PRINT_PREVIEW));
   EXPECT_EQ(m_view->GetPreviewFrame(), nullptr);
   Pump();
+}
+
+// What Print Preview shows of the page: the whole view, as large as the
+// margins allow, centred within them, for a wide view and a tall one.
+TEST_F(ViewPrintTest, ThePreviewShowsTheWholeViewCentredWithinTheMargins) {
+  // The view's background green, so that the picture's edges show on the
+  // white page.
+  m_doc->GetScene()->SetBackgroundColor(0.1, 0.7, 0.1);
+  AddCube("Box");
+  m_doc->OnViewFront();
+  struct Case {
+    wxSize frame;
+    wxPrintOrientation orientation;
+  };
+  const Case cases[] = {{wxSize(1280, 800), wxPORTRAIT},
+                        {wxSize(300, 900), wxPORTRAIT},
+                        {wxSize(1280, 800), wxLANDSCAPE},
+                        {wxSize(300, 900), wxLANDSCAPE}};
+  const wxPageSetupDialogData kept = CViewPrintout::PageSetup();
+  for (const Case& c : cases) {
+    const wxSize frameSize = c.frame;
+    const bool landscape = c.orientation == wxLANDSCAPE;
+    SCOPED_TRACE(std::to_string(frameSize.x) + " x " + std::to_string(frameSize.y) +
+                 (landscape ? " landscape" : ""));
+    CViewPrintout::PageSetup().GetPrintData().SetOrientation(c.orientation);
+    m_frame->SetSize(frameSize);
+    m_frame->Layout();
+    Pump(200);
+    m_view->Render();
+    const wxImage picture = m_view->ReadPicture();
+    ASSERT_TRUE(picture.IsOk());
+
+    ASSERT_TRUE(m_frame->RouteCommand(ID_FILE_PRINT_PREVIEW));
+    wxPreviewFrame* frame = m_view->GetPreviewFrame();
+    ASSERT_NE(frame, nullptr);
+    Pump();
+    wxPrintPreviewBase* preview = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+      if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) preview = bar->GetPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    // The page as the preview paints it, on a red ground.
+    preview->SetZoom(100);
+    preview->UpdatePageRendering();
+    wxPreviewCanvas* canvas = preview->GetCanvas();
+    wxBitmap painted(canvas->GetVirtualSize().x, canvas->GetVirtualSize().y, 24);
+    {
+      wxMemoryDC dc(painted);
+      dc.SetBackground(*wxRED_BRUSH);
+      dc.Clear();
+      ASSERT_TRUE(preview->PaintPage(canvas, dc));
+    }
+    const wxImage shown = painted.ConvertToImage();
+    EXPECT_TRUE(m_frame->RouteCommand(ID_FILE_PRINT_PREVIEW));  // closes it
+    Pump();
+
+    const PixelBox page = BoxOf(shown, [](int r, int g, int b) { return r == 255 && g == 255 && b == 255; });
+    const PixelBox view = BoxOf(shown, [](int r, int g, int b) { return g > r + 80 && g > b + 80; });
+    ASSERT_GT(page.Width(), 100);
+    ASSERT_GT(view.Width(), 10);
+    // The margins: kMarginMM of the A4 paper's 210 x 297 mm on every side.
+    const double paperW = landscape ? 297.0 : 210.0;
+    const double paperH = landscape ? 210.0 : 297.0;
+    const double marginX = page.Width() * CViewPrintout::kMarginMM / paperW;
+    const double marginY = page.Height() * CViewPrintout::kMarginMM / paperH;
+    EXPECT_GE(view.left - page.left, marginX - 2);
+    EXPECT_GE(page.right - view.right, marginX - 2);
+    EXPECT_GE(view.top - page.top, marginY - 2);
+    EXPECT_GE(page.bottom - view.bottom, marginY - 2);
+    // Centred within them, to a few pixels of the page's rounding.
+    EXPECT_NEAR(view.left - page.left, page.right - view.right, 3);
+    EXPECT_NEAR(view.top - page.top, page.bottom - view.bottom, 3);
+    // Whole: the view's proportions, as large as the margins allow.
+    EXPECT_NEAR(static_cast<double>(view.Width()) / view.Height(),
+                static_cast<double>(picture.GetWidth()) / picture.GetHeight(), 0.03);
+    const bool wide = picture.GetWidth() * (paperH - 2 * CViewPrintout::kMarginMM) >
+                      picture.GetHeight() * (paperW - 2 * CViewPrintout::kMarginMM);
+    if (wide)
+      EXPECT_NEAR(view.Width(), page.Width() - 2 * marginX, 3);
+    else
+      EXPECT_NEAR(view.Height(), page.Height() - 2 * marginY, 3);
+  }
+  CViewPrintout::PageSetup() = kept;
 }

@@ -22,7 +22,7 @@ TEST_F(ControllerObjectDialogsTest, DoubleClickOpensThePositionAndMovementDialog
     ::Click(&dialog, CObjectAnimationInitialPositionDlg::IDC_OK);
   });
   DoubleClick(1, 2);
-  EXPECT_EQ(m_doc->m_pCurrentAnimation->FindSpot(a)->m_sizeX, 6.0);
+  EXPECT_EQ(m_doc->GetCurrentAnimation()->FindSpot(a)->m_sizeX, 6.0);
 
   dialogs.Then([](CExchangeDialog& dialog) {
     Type(&dialog, CObjectAnimationDetailDlg::IDC_POSITION_Y, "2.5");

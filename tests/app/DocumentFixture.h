@@ -53,10 +53,14 @@ class DocumentTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    SizeFrame();
     ASSERT_NO_FATAL_FAILURE(OpenNewDocument());
   }
+  // Before the document is made new: fixtures that need another size of
+  // the frame set it here.
+  virtual void SizeFrame() {}
   // The frame's document and view, the view's OpenGL set up and a new
-  // document in it; fixtures that size the frame first call it themselves.
+  // document in it.
   void OpenNewDocument() {
     m_doc = m_frame->GetDocument();
     m_view = m_frame->GetActiveView();

@@ -24,8 +24,6 @@
 
 namespace {
 
-const int kBuildInitialAnimation = 32849;
-
 std::string Numbers(std::initializer_list<double> values) {
   std::string out;
   char text[40];
@@ -107,8 +105,8 @@ class EndToEndTest : public AnimationControllerTest {
     std::string out;
     const CQor3DObjectList& list = *m_doc->GetScene()->GetObjectList();
     for (double i = 0; i < list.GetSize(); ++i) DescribeObject(list.GetAt(i), false, "", out);
-    for (int i = 0; i < m_doc->m_arrAnimations.GetSize(); ++i) {
-      DescribeAnimation(m_doc->m_arrAnimations.GetAt(i), "", out);
+    for (int i = 0; i < m_doc->GetAnimationCount(); ++i) {
+      DescribeAnimation(m_doc->GetAnimationAt(i), "", out);
     }
     return out;
   }
@@ -144,23 +142,23 @@ TEST_F(EndToEndTest, ASessionSavedAndOpenedAgainComesBackIdentically) {
   }
   cubes[0]->SetPositionX(24);
   cubes[2]->SetPositionX(36);
-  m_doc->m_nSequenceIndex = -1;
+  m_doc->SetSequenceIndex(-1);
   m_doc->GetScene()->DeselectAll();
 
   // An animation of its own with two sequences.
   Type(ID_RENAME_ANIMATION_EDIT, "Assembly");
   Run(ID_CREATE_NEW_ANIMATION);
-  ASSERT_EQ(m_doc->m_pCurrentAnimation->GetName(), CString("Assembly"));
+  ASSERT_EQ(m_doc->GetCurrentAnimation()->GetName(), CString("Assembly"));
   Type(ID_SET_PERCENTAGE_EDIT, "40");
   Run(ID_SET_PERCENTAGE_EDIT);
   Run(ID_INSERT_AT_END_BUTTON);
   Run(ID_INSERT_AT_END_BUTTON);
-  CQor3DAnimation* animation = m_doc->m_pCurrentAnimation;
+  CQor3DAnimation* animation = m_doc->GetCurrentAnimation();
   ASSERT_EQ(animation->GetSequenceCount(), 2);
 
   // The middle cube dragged in the second sequence, then snapped.
   Click(2, 4);
-  ASSERT_EQ(m_doc->m_nSequenceIndex, 1);
+  ASSERT_EQ(m_doc->GetSequenceIndex(), 1);
   Pump(20);
   CQor3DObject* moved = cubes[1];
   const double x0 = moved->GetPositionX();
@@ -179,9 +177,9 @@ TEST_F(EndToEndTest, ASessionSavedAndOpenedAgainComesBackIdentically) {
   m_grid->SelectRange(CGXRange(), FALSE);
   m_grid->SelectRange(CGXRange(1, 2, 3, 4));
   Run(ID_COPY_SEQUENCE_BUTTON);
-  ASSERT_EQ(m_pane->m_copiedSpots.size(), 3u);
-  ASSERT_EQ(m_pane->m_copiedSequences.size(), 2u);
-  Run(kBuildInitialAnimation);
+  ASSERT_EQ(m_pane->GetClipboard().Spots().size(), 3u);
+  ASSERT_EQ(m_pane->GetClipboard().Sequences().size(), 2u);
+  Run(ID_BUILD_INITIAL_ANIMATION);
   CQor3DObject* nested = LastObject();
   ASSERT_EQ(nested->GetTypeCode(), 18);
   ASSERT_EQ(nested->GetAnimations()->GetSize(), 1);
@@ -209,10 +207,10 @@ TEST_F(EndToEndTest, ASessionSavedAndOpenedAgainComesBackIdentically) {
   EXPECT_EQ(m_frame->GetDocShell()->GetPathName(), wxFileName(path).GetAbsolutePath());
   EXPECT_EQ(Describe(), before);
   // The first animation current, its initial positions selected and shown.
-  ASSERT_EQ(m_doc->m_arrAnimations.GetSize(), 2);
-  CQor3DAnimation* first = m_doc->m_arrAnimations.GetAt(0);
-  EXPECT_EQ(m_doc->m_pCurrentAnimation, first);
-  EXPECT_EQ(m_doc->m_nSequenceIndex, -1);
+  ASSERT_EQ(m_doc->GetAnimationCount(), 2);
+  CQor3DAnimation* first = m_doc->GetAnimationAt(0);
+  EXPECT_EQ(m_doc->GetCurrentAnimation(), first);
+  EXPECT_EQ(m_doc->GetSequenceIndex(), -1);
   EXPECT_EQ(m_frame->GetAnimationCombo()->GetSelection(), 0);
   const CQor3DObjectList& reopened = *m_doc->GetScene()->GetObjectList();
   ASSERT_EQ(reopened.GetSize(), 4.0);

@@ -11,11 +11,8 @@
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
 #include "CQor3DObjectList.h"
+#include "CommandIds.h"
 #include "SequenceEditingFixture.h"
-
-namespace {
-const int kBuildInitialAnimation = 32849;
-}
 
 class InitialAnimationTest : public SequenceEditingTest {
  protected:
@@ -42,7 +39,7 @@ class InitialAnimationTest : public SequenceEditingTest {
   }
   // Command 32849 after B is gone: a nested animation of A and C alone.
   void ExpectBuiltFromAAndC() {
-    ASSERT_TRUE(m_frame->RouteCommand(kBuildInitialAnimation));
+    ASSERT_TRUE(m_frame->RouteCommand(ID_BUILD_INITIAL_ANIMATION));
     CQor3DObject* nested = LastObject();
     ASSERT_EQ(nested->GetTypeCode(), 18);
     CQor3DAnimation* animation = nested->GetAnimations()->GetAt(0);
@@ -63,11 +60,11 @@ TEST_F(InitialAnimationTest, ABufferWithoutASequenceBuildsNothingAndLeavesNoObje
   m_grid->SelectRange(CGXRange(), FALSE);
   m_grid->SetCurrentCell(1, 3);
   m_pane->CopySequence();
-  ASSERT_FALSE(m_pane->m_copiedSpots.empty());
-  ASSERT_TRUE(m_pane->m_copiedSequences.empty());
+  ASSERT_FALSE(m_pane->GetClipboard().Spots().empty());
+  ASSERT_TRUE(m_pane->GetClipboard().Sequences().empty());
   const double before = ObjectCount();
   EXPECT_EQ(m_pane->BuildInitialAnimation(0), nullptr);
-  EXPECT_TRUE(m_frame->RouteCommand(kBuildInitialAnimation));
+  EXPECT_TRUE(m_frame->RouteCommand(ID_BUILD_INITIAL_ANIMATION));
   EXPECT_EQ(ObjectCount(), before);
 }
 
@@ -86,9 +83,9 @@ TEST_F(InitialAnimationTest, CopiedRowsCentreOnTheirMeanTargetAndEveryRecordGets
     SCOPED_TRACE(c.top);
     BuildThree();
     CopyRows(c.top, c.bottom);
-    ASSERT_EQ(m_pane->m_copiedSequences.size(), 1u);
+    ASSERT_EQ(m_pane->GetClipboard().Sequences().size(), 1u);
     const double before = ObjectCount();
-    ASSERT_TRUE(m_frame->RouteCommand(kBuildInitialAnimation));
+    ASSERT_TRUE(m_frame->RouteCommand(ID_BUILD_INITIAL_ANIMATION));
     ASSERT_EQ(ObjectCount(), before + 1);
     CQor3DObject* nested = LastObject();
     ASSERT_EQ(nested->GetTypeCode(), 18);
@@ -113,7 +110,7 @@ TEST_F(InitialAnimationTest, CopiedRowsCentreOnTheirMeanTargetAndEveryRecordGets
     ASSERT_EQ(sequence->GetStepCount(), c.steps);
     for (int k = 0; k < c.steps; ++k) {
       const CQor3DAnimationSimulStep* step = sequence->GetStepAt(k);
-      const size_t row = static_cast<size_t>(c.top - 1 + k);
+      const size_t row = static_cast<size_t>(c.top) - 1 + static_cast<size_t>(k);
       ASSERT_NE(step->GetObject(), nullptr);
       EXPECT_EQ(step->GetObject(), animation->GetSpotAt(static_cast<int>(row))->m_object);
       const CQor3DAnimationSimulStep* source = Sequence(0)->FindStep(m_objects[row]);
@@ -132,9 +129,9 @@ TEST_F(InitialAnimationTest, CopiedRowsCentreOnTheirMeanTargetAndEveryRecordGets
 TEST_F(InitialAnimationTest, FlatObjectsKeepTheDefaultSizeOnTheirFlatAxis) {
   BuildThree();
   for (CQor3DObject* object : m_objects) object->SetSizeY(0);
-  for (int i = 0; i < 3; ++i) m_doc->m_pCurrentAnimation->GetSpotAt(i)->m_sizeY = 0;
+  for (int i = 0; i < 3; ++i) m_doc->GetCurrentAnimation()->GetSpotAt(i)->m_sizeY = 0;
   CopyRows(1, 3);
-  ASSERT_TRUE(m_frame->RouteCommand(kBuildInitialAnimation));
+  ASSERT_TRUE(m_frame->RouteCommand(ID_BUILD_INITIAL_ANIMATION));
   CQor3DObject* nested = LastObject();
   ASSERT_EQ(nested->GetTypeCode(), 18);
   double sx, sy, sz, cx, cy, cz;
@@ -158,7 +155,7 @@ TEST_F(InitialAnimationTest, ABufferWhoseObjectsAreGoneBuildsOnlyFromTheLiveOnes
   ASSERT_TRUE(m_frame->GetDocShell()->NewDocument());
   const double before = ObjectCount();
   EXPECT_EQ(m_pane->BuildInitialAnimation(0), nullptr);
-  ASSERT_TRUE(m_frame->RouteCommand(kBuildInitialAnimation));
+  ASSERT_TRUE(m_frame->RouteCommand(ID_BUILD_INITIAL_ANIMATION));
   EXPECT_EQ(ObjectCount(), before);
 }
 
@@ -171,15 +168,18 @@ TEST_F(InitialAnimationTest, ANewObjectAtADeletedObjectsAddressIsNotTakenForIt) 
   // holds that address as it is. Stand-in for that: a new object D, and
   // the buffer's pointers to B rewritten to D's address.
   CQor3DObject* reused = AddCube("D");
-  for (auto& record : m_pane->m_copiedSpots)
+  for (auto& record : m_pane->GetClipboard().Spots())
     if (record->m_object == gone) record->m_object = reused;
-  for (auto& copy : m_pane->m_copiedSequences)
+  for (auto& copy : m_pane->GetClipboard().Sequences())
     for (int d = 0; d < copy->GetStepCount(); ++d)
       if (copy->GetStepAt(d)->GetObject() == gone) copy->GetStepAt(d)->SetObject(reused);
-  const auto identity = m_pane->m_copiedIdentities.find(gone);
-  ASSERT_NE(identity, m_pane->m_copiedIdentities.end());
-  m_pane->m_copiedIdentities.emplace(reused, identity->second);
-  m_pane->m_copiedIdentities.erase(identity);
+  auto& identities = m_pane->GetClipboard().Identities();
+  const auto identity = identities.find(gone);
+  ASSERT_NE(identity, identities.end());
+  // Taken out before the new entry goes in, which may move the entries.
+  const auto remembered = identity->second;
+  identities.erase(identity);
+  identities.emplace(reused, remembered);
   EXPECT_EQ(m_pane->CopiedObjectInScene(reused), nullptr);
   EXPECT_EQ(m_pane->CopiedObjectInScene(m_objects[0]), m_objects[0]);
 

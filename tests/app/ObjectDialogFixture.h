@@ -113,7 +113,7 @@ class ObjectDialogTest : public DocumentTest {
   }
 
   CScene* Scene() { return m_doc->GetScene(); }
-  CQor3DAnimation* Animation() { return m_doc->m_pCurrentAnimation; }
+  CQor3DAnimation* Animation() { return m_doc->GetCurrentAnimation(); }
 
   // Sequences of the given lengths in the current animation, with a step
   // for every object.

@@ -69,13 +69,14 @@ class SequenceEditingTest : public AnimationControllerTest {
 
   std::vector<double> Lengths() const {
     std::vector<double> out;
-    CQor3DAnimation* animation = m_doc->m_pCurrentAnimation;
+    CQor3DAnimation* animation = m_doc->GetCurrentAnimation();
+    out.reserve(static_cast<size_t>(animation->GetSequenceCount()));
     for (int i = 0; i < animation->GetSequenceCount(); ++i)
       out.push_back(animation->GetSequenceAt(i)->GetLength());
     return out;
   }
 
-  CQor3DAnimationSequence* Sequence(int i) const { return m_doc->m_pCurrentAnimation->GetSequenceAt(i); }
+  CQor3DAnimationSequence* Sequence(int i) const { return m_doc->GetCurrentAnimation()->GetSequenceAt(i); }
 
   // Drags the right border of a column in the header row by dx pixels and
   // releases the button there.
@@ -91,7 +92,7 @@ class SequenceEditingTest : public AnimationControllerTest {
 
   void Select(int column) {
     m_pane->m_nSelectedColumn = column;
-    m_doc->m_nSequenceIndex = column >= 3 ? column - 3 : -1;
+    m_doc->SetSequenceIndex(column >= 3 ? column - 3 : -1);
   }
 
   std::deque<int> m_buttons;

@@ -17,15 +17,15 @@ TEST_F(SequenceEditingTest, InsertPlacesTheNewSequenceAndStartsItWhereObjectsWer
   Build({0.5, 0.4});
   CQor3DObject* a = m_objects[0];
   Step(Sequence(0), 0)->SetX(40);
-  m_doc->m_nSequenceIndex = -1;
+  m_doc->SetSequenceIndex(-1);
 
   // "Initial Pos" selected: appended even in place.
   Select(2);
   EXPECT_TRUE(m_frame->RouteCommand(ID_INSERT_IN_PLACE_BUTTON));
-  EXPECT_FALSE(m_doc->m_bInsertAtEnd);
+  EXPECT_FALSE(m_doc->GetInsertAtEnd());
   EXPECT_LENGTHS(Lengths(), {0.5, 0.4, 0.1});
   EXPECT_DOUBLE_EQ(Sequence(2)->FindStep(a)->GetX(), 30.0);  // the end of the sequence before
-  EXPECT_EQ(m_doc->m_nSequenceIndex, -1);
+  EXPECT_EQ(m_doc->GetSequenceIndex(), -1);
   EXPECT_EQ(m_grid->GetColCount(), 5u);
 
   // In place on the first sequence: it starts from the initial spots.
@@ -42,7 +42,7 @@ TEST_F(SequenceEditingTest, InsertPlacesTheNewSequenceAndStartsItWhereObjectsWer
   EXPECT_DOUBLE_EQ(Sequence(0)->FindStep(a)->GetRotationY(), 0.0);
   EXPECT_TRUE(Sequence(0)->FindStep(a)->IsVisible());
   EXPECT_DOUBLE_EQ(Sequence(1)->FindStep(a)->GetX(), 40.0);
-  EXPECT_EQ(m_doc->m_nSequenceIndex, 0);  // Select set it; Insert keeps it
+  EXPECT_EQ(m_doc->GetSequenceIndex(), 0);  // Select set it; Insert keeps it
   EXPECT_EQ(m_pane->GetSelectedColumn(), 3);
 
   // In place further on: from the step of the sequence before.
@@ -57,12 +57,12 @@ TEST_F(SequenceEditingTest, InsertPlacesTheNewSequenceAndStartsItWhereObjectsWer
   // The split button's own part follows the mode.
   Build({0.5});
   m_pane->m_dPercent = 10;
-  m_doc->m_bInsertAtEnd = true;
+  m_doc->SetInsertAtEnd(true);
   Select(3);
   m_frame->RouteCommand(ID_INSERT_SEQUENCE_BUTTON);
   EXPECT_LENGTHS(Lengths(), {0.5, 0.1});
   m_frame->RouteCommand(ID_INSERT_AT_END_BUTTON);
-  EXPECT_TRUE(m_doc->m_bInsertAtEnd);
+  EXPECT_TRUE(m_doc->GetInsertAtEnd());
   EXPECT_LENGTHS(Lengths(), {0.5, 0.1, 0.1});
 }
 
@@ -79,7 +79,7 @@ TEST_F(SequenceEditingTest, DeleteTakesBackTheTurnAndSelectsTheColumnBefore) {
   EXPECT_TRUE(m_frame->RouteCommand(ID_DELETE_SEQUENCE_BUTTON));
   EXPECT_NEAR(a->GetRotationY(), 30.0, 1e-5);
   EXPECT_EQ(Sequence(0), second);
-  EXPECT_EQ(m_doc->m_nSequenceIndex, -1);
+  EXPECT_EQ(m_doc->GetSequenceIndex(), -1);
   EXPECT_EQ(m_pane->GetSelectedColumn(), 2);
   // The later columns keep their widths.
   EXPECT_EQ(m_pane->m_columnWidths, (std::vector<int>{225, 450}));
@@ -113,7 +113,7 @@ TEST_F(SequenceEditingTest, MovesSwapNeighboursAndDoNothingAtTheEnds) {
     CQor3DAnimationSequence* before = Sequence(0);
     m_frame->RouteCommand(c.command);
     EXPECT_EQ(m_pane->GetSelectedColumn(), c.column_after) << c.column << " " << c.command;
-    EXPECT_EQ(m_doc->m_nSequenceIndex, c.index_after);
+    EXPECT_EQ(m_doc->GetSequenceIndex(), c.index_after);
     EXPECT_EQ(Sequence(0) != before, c.swapped);
   }
   EXPECT_EQ(Sequence(0), first);
@@ -132,7 +132,7 @@ TEST_F(SequenceEditingTest, UpdateRulesFollowTheSelectedSequenceAndTheBuffer) {
   };
   for (const Case& c :
        {Case{-1, false, false}, Case{0, false, true}, Case{1, true, true}, Case{2, true, false}}) {
-    m_doc->m_nSequenceIndex = c.index;
+    m_doc->SetSequenceIndex(c.index);
     CCmdUI left(ID_MOVE_SEQUENCE_LEFT_BUTTON), right(ID_MOVE_SEQUENCE_RIGHT_BUTTON);
     m_doc->OnUpdateMoveSequenceLeft(left);
     m_doc->OnUpdateMoveSequenceRight(right);
@@ -157,9 +157,9 @@ TEST_F(SequenceEditingTest, CopyTakesTheSelectedColumnsInThreeShapes) {
   // A single sequence cell: its sequence as records, with length and kinds.
   m_grid->SetCurrentCell(1, 4);
   m_frame->RouteCommand(ID_COPY_SEQUENCE_BUTTON);
-  ASSERT_EQ(m_pane->m_copiedSpots.size(), 2u);
-  EXPECT_TRUE(m_pane->m_copiedSequences.empty());
-  const auto& record = *m_pane->m_copiedSpots[0];
+  ASSERT_EQ(m_pane->GetClipboard().Spots().size(), 2u);
+  EXPECT_TRUE(m_pane->GetClipboard().Sequences().empty());
+  const auto& record = *m_pane->GetClipboard().Spots()[0];
   EXPECT_TRUE(record.m_hasSequenceValues);
   EXPECT_DOUBLE_EQ(record.m_length, 0.75);
   EXPECT_DOUBLE_EQ(record.m_kind, 2.0);
@@ -174,24 +174,24 @@ TEST_F(SequenceEditingTest, CopyTakesTheSelectedColumnsInThreeShapes) {
   // sequence, then the sequences.
   m_grid->SelectRange(CGXRange().SetCols(1, 4));
   m_pane->CopySequence();
-  ASSERT_EQ(m_pane->m_copiedSpots.size(), 2u);
-  EXPECT_FALSE(m_pane->m_copiedSpots[0]->m_hasSequenceValues);
-  EXPECT_DOUBLE_EQ(m_pane->m_copiedSpots[0]->m_x, 30.0);
-  ASSERT_EQ(m_pane->m_copiedSequences.size(), 3u);
-  EXPECT_DOUBLE_EQ(m_pane->m_copiedSequences[0]->GetLength(), 0.1);
-  EXPECT_EQ(m_pane->m_copiedSequences[0]->GetStepAt(0)->GetKind(), 0);
-  EXPECT_DOUBLE_EQ(m_pane->m_copiedSequences[0]->GetStepAt(0)->GetX(), 30.0);
-  EXPECT_DOUBLE_EQ(m_pane->m_copiedSequences[2]->GetLength(), 0.75);
-  EXPECT_EQ(m_pane->m_copiedSequences[2]->GetStepAt(0)->GetKind(), 2);
-  EXPECT_FALSE(m_pane->m_copiedSequences[2]->GetStepAt(0)->IsVisible());
+  ASSERT_EQ(m_pane->GetClipboard().Spots().size(), 2u);
+  EXPECT_FALSE(m_pane->GetClipboard().Spots()[0]->m_hasSequenceValues);
+  EXPECT_DOUBLE_EQ(m_pane->GetClipboard().Spots()[0]->m_x, 30.0);
+  ASSERT_EQ(m_pane->GetClipboard().Sequences().size(), 3u);
+  EXPECT_DOUBLE_EQ(m_pane->GetClipboard().Sequences()[0]->GetLength(), 0.1);
+  EXPECT_EQ(m_pane->GetClipboard().Sequences()[0]->GetStepAt(0)->GetKind(), 0);
+  EXPECT_DOUBLE_EQ(m_pane->GetClipboard().Sequences()[0]->GetStepAt(0)->GetX(), 30.0);
+  EXPECT_DOUBLE_EQ(m_pane->GetClipboard().Sequences()[2]->GetLength(), 0.75);
+  EXPECT_EQ(m_pane->GetClipboard().Sequences()[2]->GetStepAt(0)->GetKind(), 2);
+  EXPECT_FALSE(m_pane->GetClipboard().Sequences()[2]->GetStepAt(0)->IsVisible());
 
   // From "Initial Pos": spots, then the sequences.
   m_grid->SelectRange(CGXRange(), FALSE);
   m_grid->SelectRange(CGXRange().SetCols(2, 3));
   m_pane->CopySequence();
-  EXPECT_EQ(m_pane->m_copiedSpots.size(), 2u);
-  ASSERT_EQ(m_pane->m_copiedSequences.size(), 1u);
-  EXPECT_DOUBLE_EQ(m_pane->m_copiedSequences[0]->GetLength(), 0.25);
+  EXPECT_EQ(m_pane->GetClipboard().Spots().size(), 2u);
+  ASSERT_EQ(m_pane->GetClipboard().Sequences().size(), 1u);
+  EXPECT_DOUBLE_EQ(m_pane->GetClipboard().Sequences()[0]->GetLength(), 0.25);
 
   // The copy changed nothing.
   EXPECT_LENGTHS(Lengths(), {0.25, 0.75});
@@ -204,9 +204,9 @@ TEST_F(SequenceEditingTest, CopyWithoutAGridSelectionTakesTheInitialSpots) {
   m_pane->CopySequence();
   EXPECT_EQ(m_pane->m_copyRange.left, 0);
   EXPECT_EQ(m_pane->m_copyRange.right, 0);
-  ASSERT_EQ(m_pane->m_copiedSpots.size(), 2u);
-  EXPECT_FALSE(m_pane->m_copiedSpots[0]->m_hasSequenceValues);
-  EXPECT_TRUE(m_pane->m_copiedSequences.empty());
+  ASSERT_EQ(m_pane->GetClipboard().Spots().size(), 2u);
+  EXPECT_FALSE(m_pane->GetClipboard().Spots()[0]->m_hasSequenceValues);
+  EXPECT_TRUE(m_pane->GetClipboard().Sequences().empty());
 }
 
 TEST_F(SequenceEditingTest, PasteWritesTheBufferIntoTheSelectedColumnsAndBeyond) {
@@ -231,13 +231,13 @@ TEST_F(SequenceEditingTest, PasteWritesTheBufferIntoTheSelectedColumnsAndBeyond)
   EXPECT_TRUE(pasted->IsVisible());
   EXPECT_EQ(pasted->GetObject(), a);
   EXPECT_EQ(m_pane->GetSelectedColumn(), 4);
-  EXPECT_EQ(m_doc->m_nSequenceIndex, 1);
-  EXPECT_EQ(m_pane->m_copiedSpots.size(), 2u);  // the buffer stays
+  EXPECT_EQ(m_doc->GetSequenceIndex(), 1);
+  EXPECT_EQ(m_pane->GetClipboard().Spots().size(), 2u);  // the buffer stays
 
   // Onto "Initial Pos": the step's target, turns, sizes and matrix.
   Select(2);
   m_pane->PasteSequence();
-  const CQor3DAnimationInitialSpot* spot = m_doc->m_pCurrentAnimation->FindSpot(a);
+  const CQor3DAnimationInitialSpot* spot = m_doc->GetCurrentAnimation()->FindSpot(a);
   EXPECT_DOUBLE_EQ(spot->m_x, 44.0);
   EXPECT_DOUBLE_EQ(spot->m_rotY, 30.0);
   EXPECT_DOUBLE_EQ(spot->m_sizeX, a->GetSizeX());
@@ -273,7 +273,7 @@ TEST_F(SequenceEditingTest, PasteRecordsWithoutPartnersAreSkipped) {
   Build({0.5, 0.5}, 3);
   m_grid->SetCurrentCell(1, 3);
   m_pane->CopySequence();
-  ASSERT_EQ(m_pane->m_copiedSpots.size(), 3u);
+  ASSERT_EQ(m_pane->GetClipboard().Spots().size(), 3u);
   // The target lost a step: the record without a partner is left out.
   delete Sequence(1)->GetStepAt(2);
   Sequence(1)->m_steps.pop_back();
@@ -316,8 +316,8 @@ TEST_F(SequenceEditingTest, PastePastOneHundredPercentFollowsTheChoice) {
   Select(3);
   Answer({kStop});
   m_pane->PasteSequence();
-  EXPECT_DOUBLE_EQ(m_pane->m_copiedSpots[0]->m_length, 0.3);
-  EXPECT_DOUBLE_EQ(m_pane->m_copiedSequences[0]->GetLength(), 0.0);
+  EXPECT_DOUBLE_EQ(m_pane->GetClipboard().Spots()[0]->m_length, 0.3);
+  EXPECT_DOUBLE_EQ(m_pane->GetClipboard().Sequences()[0]->GetLength(), 0.0);
   m_pane->PasteSequence();
   EXPECT_EQ(m_asked, 1);
   EXPECT_LENGTHS(Lengths(), {0.3, 0.1});
@@ -327,7 +327,7 @@ TEST_F(SequenceEditingTest, PastePastOneHundredPercentFollowsTheChoice) {
   m_grid->SelectRange(CGXRange().SetCols(3, 4));
   m_pane->CopySequence();
   Select(3);
-  m_pane->m_copiedSpots[0]->m_length = 0.7;
+  m_pane->GetClipboard().Spots()[0]->m_length = 0.7;
   Answer({kNeighbor});
   MessageBoxRecorder boxes;
   m_pane->PasteSequence();

@@ -208,7 +208,7 @@ TEST_F(SequenceEditingTest, InsertPastOneHundredPercentFollowsTheChoice) {
   for (const Case& c : cases) {
     Build(c.before);
     Select(c.column);
-    m_doc->m_bInsertAtEnd = false;
+    m_doc->SetInsertAtEnd(false);
     m_pane->m_dPercent = c.percent;
     Answer({c.button});
     MessageBoxRecorder boxes;

@@ -82,7 +82,7 @@ class InputTest : public DocumentTest, public ::testing::WithParamInterface<wxSi
   void PlaceAt(CQor3DObject* object, double x, double z) {
     object->SetPositionX(x);
     object->SetPositionZ(z);
-    if (CQor3DAnimationInitialSpot* spot = m_doc->m_pCurrentAnimation->FindSpot(object)) {
+    if (CQor3DAnimationInitialSpot* spot = m_doc->GetCurrentAnimation()->FindSpot(object)) {
       spot->m_x = x;
       spot->m_z = z;
     }

@@ -2,7 +2,7 @@
 
 #include <wx/menu.h>
 
-#include "CCommandIdMap.h"
+#include "CCommandTable.h"
 #include "CMainFrame.h"
 #include "RealInput.h"
 
@@ -46,7 +46,7 @@ bool MenuBarDriver::Choose(const wxString& title, int entryCommand) {
   if (at.x < 0) return false;
   const wxPoint anchor(at.x - kIndent / 2, m_frame->ClientToScreen(wxPoint(0, 0)).y);
   return m_input.ChooseFromMenu(
-      m_frame, [&] { m_input.Click(at); }, anchor, CCommandIdMap::ToWx(entryCommand));
+      m_frame, [&] { m_input.Click(at); }, anchor, CCommandTable::ResourceId(entryCommand));
 }
 
 bool MenuBarDriver::ChooseInSubmenu(const wxString& title, int submenuId, int entryWindowId) {

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "CAboutDlg.h"
-#include "CCommandIdMap.h"
+#include "CCommandTable.h"
 #include "CDocShell.h"
 #include "CRibbonBar.h"
 #include "CommandIds.h"
@@ -58,7 +58,7 @@ class MenusTest : public InputTest {
   // The quick-access toolbar's button of the command, on the screen.
   wxPoint QuickAccessPoint(int command) {
     wxAuiToolBar* bar = m_frame->GetQuickAccessBar();
-    const wxRect rect = bar->GetToolRect(CCommandIdMap::ToWx(command));
+    const wxRect rect = bar->GetToolRect(CCommandTable::ResourceId(command));
     EXPECT_FALSE(rect.IsEmpty()) << command;
     EXPECT_TRUE(bar->IsShownOnScreen());
     return bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2);
@@ -112,20 +112,21 @@ TEST_P(MenusTest, PrintMenuShowsItsDialogsAndThePreview) {
   MessageBoxRecorder boxes;
   {
     DialogsCancelled dialogs;
-    ASSERT_TRUE(m_menus->ChooseInSubmenu("File", XRCID("menu_print"), CCommandIdMap::ToWx(ID_FILE_PRINT)));
     ASSERT_TRUE(
-        m_menus->ChooseInSubmenu("File", XRCID("menu_print"), CCommandIdMap::ToWx(ID_FILE_PRINT_SETUP)));
+        m_menus->ChooseInSubmenu("File", XRCID("menu_print"), CCommandTable::ResourceId(ID_FILE_PRINT)));
+    ASSERT_TRUE(m_menus->ChooseInSubmenu("File", XRCID("menu_print"),
+                                         CCommandTable::ResourceId(ID_FILE_PRINT_SETUP)));
     ASSERT_EQ(dialogs.m_shown.size(), 2u);
     EXPECT_TRUE(dialogs.m_shown[0].Contains("PrintDialog")) << dialogs.m_shown[0];
     EXPECT_TRUE(dialogs.m_shown[1].Contains("PageSetupDialog")) << dialogs.m_shown[1];
   }
-  ASSERT_TRUE(
-      m_menus->ChooseInSubmenu("File", XRCID("menu_print"), CCommandIdMap::ToWx(ID_FILE_PRINT_PREVIEW)));
+  ASSERT_TRUE(m_menus->ChooseInSubmenu("File", XRCID("menu_print"),
+                                       CCommandTable::ResourceId(ID_FILE_PRINT_PREVIEW)));
   EXPECT_NE(m_view->GetPreviewFrame(), nullptr);
   m_frame->Raise();
   m_input->Settle(100);
-  ASSERT_TRUE(
-      m_menus->ChooseInSubmenu("File", XRCID("menu_print"), CCommandIdMap::ToWx(ID_FILE_PRINT_PREVIEW)));
+  ASSERT_TRUE(m_menus->ChooseInSubmenu("File", XRCID("menu_print"),
+                                       CCommandTable::ResourceId(ID_FILE_PRINT_PREVIEW)));
   EXPECT_EQ(m_view->GetPreviewFrame(), nullptr);
   EXPECT_TRUE(boxes.Shown().empty());
 }

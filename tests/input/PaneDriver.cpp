@@ -2,8 +2,8 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
-#include <wx/xrc/xmlres.h>
 
+#include "CCommandTable.h"
 #include "CMainFrame.h"
 #include "CPaneLayout.h"
 #include "RealInput.h"
@@ -66,14 +66,14 @@ bool PaneDriver::ClickTab(const wxWindow* pane) {
   return true;
 }
 
-bool PaneDriver::ChooseFromTabMenu(const wxWindow* pane, const char* entry) {
+bool PaneDriver::ChooseFromTabMenu(const wxWindow* pane, int entryCommand) {
   const wxRect tab = TabOf(pane);
   wxAuiNotebook* book = m_frame->GetPaneLayout().NotebookOf(pane);
   if (tab.IsEmpty() || !book) return false;
   const wxPoint at(tab.x + tab.width / 3, tab.y + tab.height / 2);
   // The menu opens where the pointer is.
   const bool chosen = m_input.ChooseFromMenu(
-      book, [&] { m_input.Click(at, wxMOUSE_BTN_RIGHT); }, at, XRCID(entry));
+      book, [&] { m_input.Click(at, wxMOUSE_BTN_RIGHT); }, at, CCommandTable::ResourceId(entryCommand));
   m_input.Settle(100);
   return chosen;
 }

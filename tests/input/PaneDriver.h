@@ -23,9 +23,9 @@ class PaneDriver {
 
   // Clicks the pane's tab; false when no tab shows it.
   bool ClickTab(const wxWindow* pane);
-  // Chooses an entry ("pane_floating", "pane_docking", "pane_auto_hide",
-  // "pane_hide") of the menu that a right click on the pane's tab opens.
-  bool ChooseFromTabMenu(const wxWindow* pane, const char* entry);
+  // Chooses an entry (ID_PANE_FLOATING, ID_PANE_DOCKING, ID_PANE_AUTO_HIDE,
+  // ID_PANE_HIDE) of the menu that a right click on the pane's tab opens.
+  bool ChooseFromTabMenu(const wxWindow* pane, int entryCommand);
   bool ClickClose(const wxWindow* pane);
   bool ClickStripButton(const wxWindow* pane);
 

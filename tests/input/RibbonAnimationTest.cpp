@@ -15,11 +15,10 @@
 // the current animation.
 class RibbonAnimationTest : public InputTest {
  protected:
-  CQor3DAnimation* Current() const { return m_doc->m_pCurrentAnimation; }
+  CQor3DAnimation* Current() const { return m_doc->GetCurrentAnimation(); }
   std::vector<CString> AnimationNames() const {
     std::vector<CString> names;
-    for (int i = 0; i < m_doc->m_arrAnimations.GetSize(); ++i)
-      names.push_back(m_doc->m_arrAnimations.GetAt(i)->GetName());
+    for (int i = 0; i < m_doc->GetAnimationCount(); ++i) names.push_back(m_doc->GetAnimationAt(i)->GetName());
     return names;
   }
   std::vector<CQor3DAnimationSequence*> Sequences() const {
@@ -92,7 +91,7 @@ TEST_P(RibbonAnimationTest, SequenceButtonsEditTheSequencesOfTheChosenColumn) {
   // The second sequence's column chosen, a sequence goes in before it.
   const std::vector<CQor3DAnimationSequence*> two = Sequences();
   ASSERT_TRUE(m_grid->Click(0, 4)) << "column 4 is not shown";
-  EXPECT_EQ(m_doc->m_nSequenceIndex, 1);
+  EXPECT_EQ(m_doc->GetSequenceIndex(), 1);
   ASSERT_TRUE(m_ribbon->Choose(ID_INSERT_SEQUENCE_BUTTON, ID_INSERT_IN_PLACE_BUTTON));
   ASSERT_EQ(Sequences().size(), 3u);
   EXPECT_EQ(Sequences()[0], two[0]);

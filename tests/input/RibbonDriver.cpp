@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "CCommandIdMap.h"
+#include "CCommandTable.h"
 #include "CMainFrame.h"
 #include "CRibbonBar.h"
 #include "RealInput.h"
@@ -95,7 +95,7 @@ RibbonDriver::Place RibbonDriver::Measure(int id) const {
   Place place;
   wxWindow* window = WindowOf(id);
   if (wxRibbonButtonBar* bar = BarOf(id)) {
-    const wxRect item = bar->GetItemRect(id);
+    const wxRect item = bar->GetItemRect(CCommandTable::ResourceId(id));
     place.rect = wxRect(bar->ClientToScreen(item.GetPosition()), item.GetSize());
   } else {
     place.rect = window->GetScreenRect();
@@ -139,7 +139,7 @@ bool RibbonDriver::Choose(int buttonId, int entryCommand) {
   if (!place.shown) return false;
   return m_input.ChooseFromMenu(
       BarOf(buttonId), [&] { m_input.Click(ArrowPart(place.rect)); }, place.rect.GetBottomLeft(),
-      CCommandIdMap::ToWx(entryCommand));
+      CCommandTable::ResourceId(entryCommand));
 }
 
 bool RibbonDriver::DropDownOpens(int buttonId) {

@@ -1,0 +1,64 @@
+// The frame's side of what the document asks of it: the ribbon's animation
+// combo box and edits, the Play button's label, the panes shown on demand,
+// the window's blink and the routing's answer whether a command is handled.
+
+#include <wx/combobox.h>
+#include <wx/textentry.h>
+
+#include "CDockableDialogWrapper.h"
+#include "CMainFrame.h"
+#include "CPaneLayout.h"
+#include "CommandIds.h"
+
+int CMainFrame::GetSelectedAnimationItem() const {
+  wxComboBox* combo = GetAnimationCombo();
+  return combo ? combo->GetSelection() : -1;
+}
+
+void CMainFrame::SetAnimationItems(const std::vector<wxString>& names, int selected) {
+  wxComboBox* combo = GetAnimationCombo();
+  if (!combo) return;
+  combo->Clear();
+  for (const wxString& name : names) combo->Append(name);
+  if (selected >= 0 && selected < static_cast<int>(combo->GetCount())) combo->SetSelection(selected);
+}
+
+void CMainFrame::AppendAnimationItem(const wxString& name) {
+  wxComboBox* combo = GetAnimationCombo();
+  if (!combo) return;
+  combo->Append(name);
+  combo->SetSelection(static_cast<int>(combo->GetCount()) - 1);
+}
+
+wxString CMainFrame::GetRibbonText(int command) const {
+  auto* entry = dynamic_cast<wxTextEntry*>(FindRibbonControl(command));
+  return entry ? entry->GetValue() : wxString();
+}
+
+void CMainFrame::SetRibbonText(int command, const wxString& text) {
+  if (auto* entry = dynamic_cast<wxTextEntry*>(FindRibbonControl(command))) entry->ChangeValue(text);
+}
+
+void CMainFrame::SetButtonLabel(int command, const wxString& label) {
+  m_ribbonIndex.SetButtonText(command, label);
+}
+
+void CMainFrame::BlinkWindow() {
+  if (!IsShown()) return;
+  Iconize(true);
+  Iconize(false);
+}
+
+bool CMainFrame::IsCommandHandled(int command) const {
+  for (CCommandTarget* target : m_router.GetTargets())
+    if (target && target->HasCommand(command)) return true;
+  return false;
+}
+
+void CMainFrame::ShowPane(wxWindow* pane) {
+  if (m_paneLayout && pane) m_paneLayout->Show(pane);
+}
+
+void CMainFrame::ShowObjectDefinitionPane() { ShowPane(m_wndObjectDefinitionPane); }
+
+void CMainFrame::ShowAnimationControllerPane() { ShowPane(m_wndAnimationControllerPane); }

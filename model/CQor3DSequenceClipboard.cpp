@@ -1,0 +1,275 @@
+#include "CQor3DSequenceClipboard.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
+#include "CQor3DObject.h"
+#include "CQor3DObjectList.h"
+
+namespace {
+
+void CopyMatrix(const double* from, double* to) { std::copy(from, from + 16, to); }
+
+// The values a paste writes into a step; the step keeps its object.
+void WriteStep(CQor3DAnimationSimulStep& step, bool visible, int kind, double x, double y, double z,
+               double rotX, double rotY, double rotZ, const double* matrix) {
+  step.SetVisible(visible);
+  step.SetKind(kind);
+  step.SetX(x).SetY(y).SetZ(z);
+  step.SetRotationX(rotX).SetRotationY(rotY).SetRotationZ(rotZ);
+  step.SetMatrix(matrix);
+}
+
+CQor3DAnimationSimulStep* StepAt(const CQor3DAnimationSequence* sequence, int index) {
+  return sequence && index >= 0 && index < sequence->GetStepCount() ? sequence->GetStepAt(index) : nullptr;
+}
+
+CQor3DAnimationSequence* SequenceAt(const CQor3DAnimation& animation, int index) {
+  return index >= 0 && index < animation.GetSequenceCount() ? animation.GetSequenceAt(index) : nullptr;
+}
+
+double LengthOf(const CQor3DAnimation& animation, int index) {
+  const CQor3DAnimationSequence* sequence = SequenceAt(animation, index);
+  return sequence ? sequence->GetLength() : 0.0;
+}
+
+CQor3DAnimationSimulStep* NewStep(CQor3DObjectHost* host, CQor3DObject* object, bool visible, int kind,
+                                  double x, double y, double z, double rotX, double rotY, double rotZ,
+                                  const double* matrix) {
+  CQor3DAnimationSimulStep* step = CQor3DAnimationSimulStep::Create(host);
+  step->Set(object, visible, kind, x, y, z, rotX, rotY, rotZ);
+  step->SetMatrix(matrix);
+  return step;
+}
+
+// Position, rotation, size and matrix; the object and the flags stay.
+void CopyPlacement(const CQor3DAnimationInitialSpot& from, CQor3DAnimationInitialSpot& to) {
+  to.m_x = from.m_x;
+  to.m_y = from.m_y;
+  to.m_z = from.m_z;
+  to.m_rotX = from.m_rotX;
+  to.m_rotY = from.m_rotY;
+  to.m_rotZ = from.m_rotZ;
+  to.m_sizeX = from.m_sizeX;
+  to.m_sizeY = from.m_sizeY;
+  to.m_sizeZ = from.m_sizeZ;
+  CopyMatrix(from.m_matrix, to.m_matrix);
+}
+
+// The spot's values as a record of the first column.
+std::unique_ptr<CQor3DSequenceClipboard::CopiedSpot> SpotRecord(const CQor3DAnimationInitialSpot& spot) {
+  auto record = std::make_unique<CQor3DSequenceClipboard::CopiedSpot>();
+  record->m_object = spot.m_object;
+  CopyPlacement(spot, *record);
+  return record;
+}
+
+// A step of a sequence as a record of the first column: its target and
+// turns as the position and rotation, the object's size now, and the
+// sequence's length and the step's kind for a paste onto a sequence.
+std::unique_ptr<CQor3DSequenceClipboard::CopiedSpot> StepRecord(const CQor3DAnimationSimulStep& step,
+                                                                double length) {
+  auto record = std::make_unique<CQor3DSequenceClipboard::CopiedSpot>();
+  CQor3DObject* object = step.GetObject();
+  record->m_object = object;
+  record->m_x = step.GetX();
+  record->m_y = step.GetY();
+  record->m_z = step.GetZ();
+  record->m_rotX = step.GetRotationX();
+  record->m_rotY = step.GetRotationY();
+  record->m_rotZ = step.GetRotationZ();
+  if (object) {
+    record->m_sizeX = object->GetSizeX();
+    record->m_sizeY = object->GetSizeY();
+    record->m_sizeZ = object->GetSizeZ();
+  }
+  CopyMatrix(step.GetMatrix(), record->m_matrix);
+  record->m_hasSequenceValues = true;
+  record->m_length = length;
+  record->m_kind = step.GetKind();
+  return record;
+}
+
+}  // namespace
+
+void CQor3DSequenceClipboard::Clear() {
+  m_spots.clear();
+  m_sequences.clear();
+  m_identities.clear();
+}
+
+void CQor3DSequenceClipboard::Copy(const CQor3DAnimation& animation, CQor3DObjectHost* host, int first,
+                                   int last) {
+  Clear();
+  const int spots = animation.GetSpotCount();
+  for (int s = first; s <= last; ++s) {
+    const bool head = s == first;
+    if (s < 0 && head) {
+      for (int e = 0; e < spots; ++e)
+        if (const CQor3DAnimationInitialSpot* spot = animation.GetSpotAt(e))
+          m_spots.push_back(SpotRecord(*spot));
+    } else if (s < 0) {
+      // The initial positions as a sequence that moves every object there.
+      std::unique_ptr<CQor3DAnimationSequence> copy(
+          CQor3DAnimationSequence::Create(host, kSpotSequenceLength));
+      for (int e = 0; e < spots; ++e) {
+        const CQor3DAnimationInitialSpot* spot = animation.GetSpotAt(e);
+        if (!spot) continue;
+        copy->InsertStepAt(
+            copy->GetStepCount(),
+            NewStep(host, spot->m_object, spot->m_visible, CQor3DAnimationSimulStep::kMove, spot->m_x,
+                    spot->m_y, spot->m_z, spot->m_rotX, spot->m_rotY, spot->m_rotZ, spot->m_matrix));
+      }
+      m_sequences.push_back(std::move(copy));
+    } else if (head) {
+      const CQor3DAnimationSequence* sequence = SequenceAt(animation, s);
+      for (int e = 0; e < spots; ++e) {
+        // A spot without a step has nothing to copy.
+        if (const CQor3DAnimationSimulStep* step = StepAt(sequence, e))
+          m_spots.push_back(StepRecord(*step, sequence->GetLength()));
+      }
+    } else if (const CQor3DAnimationSequence* sequence = SequenceAt(animation, s)) {
+      std::unique_ptr<CQor3DAnimationSequence> copy(
+          CQor3DAnimationSequence::Create(host, sequence->GetLength()));
+      for (int d = 0; d < sequence->GetStepCount(); ++d) {
+        const CQor3DAnimationSimulStep* step = sequence->GetStepAt(d);
+        if (!step) continue;
+        copy->InsertStepAt(copy->GetStepCount(),
+                           NewStep(host, step->GetObject(), step->IsVisible(), step->GetKind(), step->GetX(),
+                                   step->GetY(), step->GetZ(), step->GetRotationX(), step->GetRotationY(),
+                                   step->GetRotationZ(), step->GetMatrix()));
+      }
+      m_sequences.push_back(std::move(copy));
+    }
+  }
+  RememberObjects();
+}
+
+void CQor3DSequenceClipboard::RememberObjects() {
+  // The copied objects are the animation's, alive now: their identities
+  // tell them apart later from objects that take their addresses.
+  auto remember = [this](const CQor3DObject* object) {
+    if (object) m_identities.emplace(object, object->GetIdentity());
+  };
+  for (const auto& record : m_spots) remember(record->m_object);
+  for (const auto& copy : m_sequences)
+    for (int d = 0; d < copy->GetStepCount(); ++d)
+      if (const CQor3DAnimationSimulStep* step = copy->GetStepAt(d)) remember(step->GetObject());
+}
+
+bool CQor3DSequenceClipboard::IsCopiedObject(const CQor3DObject* object) const {
+  if (!object) return false;
+  const auto remembered = m_identities.find(object);
+  return remembered != m_identities.end() && object->GetIdentity() == remembered->second;
+}
+
+CQor3DAnimationSimulStep* CQor3DSequenceClipboard::StepOf(const CQor3DAnimationSequence* target,
+                                                          const CQor3DObject* copied) const {
+  if (!target || !copied) return nullptr;
+  // The pointer is compared first: only an object the sequence still holds
+  // is asked for its identity.
+  CQor3DAnimationSimulStep* step = target->FindStep(copied);
+  return step && IsCopiedObject(step->GetObject()) ? step : nullptr;
+}
+
+CQor3DObject* CQor3DSequenceClipboard::FindCopiedObject(const CQor3DObjectList& objects,
+                                                        const CQor3DObject* copied) const {
+  if (!copied) return nullptr;
+  const auto remembered = m_identities.find(copied);
+  if (remembered == m_identities.end()) return nullptr;
+  const double count = objects.GetSize();
+  for (double i = 0; i < count; ++i) {
+    CQor3DObject* object = objects.GetAt(i);
+    if (object == copied && object->GetIdentity() == remembered->second) return object;
+  }
+  return nullptr;
+}
+
+bool CQor3DSequenceClipboard::Covers(const CQor3DAnimation& animation, int s, int j) const {
+  const int m = static_cast<int>(m_sequences.size());
+  return s >= 0 && s < animation.GetSequenceCount() && j >= s && j <= s + m;
+}
+
+double CQor3DSequenceClipboard::FirstLength(const CQor3DAnimation& animation, int s) const {
+  // A first column copied from the initial positions carries no length: a
+  // paste onto a sequence keeps that sequence's own.
+  if (!m_spots.empty() && m_spots.front()->m_hasSequenceValues) return m_spots.front()->m_length;
+  return s >= 0 && s < animation.GetSequenceCount() ? LengthOf(animation, s) : kSpotSequenceLength;
+}
+
+CQor3DSequenceClipboard::Footprint CQor3DSequenceClipboard::Measure(const CQor3DAnimation& animation,
+                                                                    int s) const {
+  Footprint footprint;
+  const int count = animation.GetSequenceCount();
+  if (s >= 0 && s < count) {
+    footprint.pasted = FirstLength(animation, s);
+    for (const auto& copy : m_sequences) footprint.pasted += copy->GetLength();
+  }
+  for (int j = 0; j < count; ++j)
+    if (!Covers(animation, s, j)) footprint.uncovered += LengthOf(animation, j);
+  return footprint;
+}
+
+void CQor3DSequenceClipboard::ShortenToFit(const CQor3DAnimation& animation, int s, double uncovered) {
+  double room = 1 - uncovered - FirstLength(animation, s);
+  if (!m_spots.empty() && room < 0 && m_spots.front()->m_hasSequenceValues) {
+    CopiedSpot& head = *m_spots.front();
+    head.m_length = std::max(0.0, head.m_length + room);
+  }
+  for (const auto& copy : m_sequences) {
+    if (room < 0) {
+      copy->SetLength(0.0);
+    } else {
+      room -= copy->GetLength();
+      if (room < 0) copy->SetLength(std::max(0.0, copy->GetLength() + room));
+    }
+  }
+}
+
+void CQor3DSequenceClipboard::Write(CQor3DAnimation& animation, int s, const SequenceAppender& append) const {
+  if (m_spots.empty()) return;
+  const CopiedSpot& head = *m_spots.front();
+  const int records = static_cast<int>(m_spots.size());
+  if (s >= 0) {
+    CQor3DAnimationSequence* target =
+        s < animation.GetSequenceCount() ? animation.GetSequenceAt(s) : append(FirstLength(animation, s));
+    if (target && head.m_hasSequenceValues && std::isfinite(head.m_length)) target->SetLength(head.m_length);
+    for (int d = 0; d < records; ++d) {
+      const CopiedSpot& record = *m_spots[static_cast<size_t>(d)];
+      CQor3DAnimationSimulStep* step = StepOf(target, record.m_object);
+      if (!step) continue;
+      const int kind =
+          record.m_hasSequenceValues && std::isfinite(record.m_kind) ? static_cast<int>(record.m_kind) : 0;
+      WriteStep(*step, record.m_visible, kind, record.m_x, record.m_y, record.m_z, record.m_rotX,
+                record.m_rotY, record.m_rotZ, record.m_matrix);
+    }
+  } else {
+    for (const auto& record : m_spots) {
+      // As for the steps: the pointer first, the identity of what it found.
+      CQor3DAnimationInitialSpot* spot = record->m_object ? animation.FindSpot(record->m_object) : nullptr;
+      if (!spot || !IsCopiedObject(spot->m_object)) continue;
+      CopyPlacement(*record, *spot);
+    }
+  }
+
+  const int m = static_cast<int>(m_sequences.size());
+  for (int k = 0; k < m; ++k) {
+    const int index = s + 1 + k;
+    if (index < 0) continue;  // a column left of the first sequence
+    const CQor3DAnimationSequence& copy = *m_sequences[static_cast<size_t>(k)];
+    CQor3DAnimationSequence* target =
+        index < animation.GetSequenceCount() ? animation.GetSequenceAt(index) : append(copy.GetLength());
+    if (!target) continue;
+    target->SetLength(copy.GetLength());
+    for (int d = 0; d < copy.GetStepCount(); ++d) {
+      const CQor3DAnimationSimulStep* from = copy.GetStepAt(d);
+      CQor3DAnimationSimulStep* step = from ? StepOf(target, from->GetObject()) : nullptr;
+      if (!step) continue;
+      WriteStep(*step, from->IsVisible(), from->GetKind(), from->GetX(), from->GetY(), from->GetZ(),
+                from->GetRotationX(), from->GetRotationY(), from->GetRotationZ(), from->GetMatrix());
+    }
+  }
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The copy buffer of an animation's columns: the initial positions and the
+// sequences, copied as values, and the paste of them into an animation. The
+// buffer outlives what it was copied from (another animation may be current,
+// the objects may be deleted), so it keeps its own records, and each object
+// it refers to is remembered with its identity: an object that took a gone
+// one's address is never taken for it. It asks nothing of the user: the
+// caller decides what a paste that passes 100% does, with the lengths this
+// class measures.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "CQor3DAnimationInitialSpot.h"
+
+class CQor3DAnimation;
+class CQor3DAnimationSequence;
+class CQor3DAnimationSimulStep;
+class CQor3DObject;
+class CQor3DObjectHost;
+class CQor3DObjectList;
+
+class CQor3DSequenceClipboard {
+ public:
+  // One record of the first copied column: an initial spot, and for a
+  // column copied from a sequence also that sequence's length and the
+  // step's kind, which a paste onto a sequence needs.
+  struct CopiedSpot : CQor3DAnimationInitialSpot {
+    bool m_hasSequenceValues = false;
+    double m_length = 0.0;
+    double m_kind = 0.0;
+  };
+  // The lengths a paste at a sequence index deals with: what it brings and
+  // what the sequences it does not overwrite hold.
+  struct Footprint {
+    double pasted = 0.0;
+    double uncovered = 0.0;
+  };
+  typedef std::function<CQor3DAnimationSequence*(double length)> SequenceAppender;
+
+  // Length of the sequence that stands for initial positions copied after
+  // the first column, and of a sequence a paste appends for a first column
+  // copied from the initial positions, which carries no length.
+  static constexpr double kSpotSequenceLength = 0.1;
+
+  // Replaces the buffer with the columns first to last of the animation,
+  // given as sequence indices. An index below 0 stands for the initial
+  // positions: copied as spot records when it is the first column, else as
+  // a sequence that moves every object to its spot. A first column from a
+  // sequence gives spot records with that sequence's values (the size is
+  // the object's size now). New sequences and steps come from the host,
+  // which may be null.
+  void Copy(const CQor3DAnimation& animation, CQor3DObjectHost* host, int first, int last);
+  void Clear();
+  // No record to paste.
+  bool IsEmpty() const { return m_spots.empty(); }
+
+  // The records of the first column, and the copied sequences of the
+  // further columns, left to right. A paste that shortens the buffer
+  // (ShortenToFit) changes these.
+  std::vector<std::unique_ptr<CopiedSpot>>& Spots() { return m_spots; }
+  const std::vector<std::unique_ptr<CopiedSpot>>& Spots() const { return m_spots; }
+  std::vector<std::unique_ptr<CQor3DAnimationSequence>>& Sequences() { return m_sequences; }
+  const std::vector<std::unique_ptr<CQor3DAnimationSequence>>& Sequences() const { return m_sequences; }
+  // The identity each object the buffer refers to had when it was copied,
+  // by its address.
+  std::unordered_map<const CQor3DObject*, std::uint64_t>& Identities() { return m_identities; }
+
+  // The object of the list that the buffer's pointer stood for when it was
+  // copied, or null when that object is gone. The pointer is only compared,
+  // never followed.
+  CQor3DObject* FindCopiedObject(const CQor3DObjectList& objects, const CQor3DObject* copied) const;
+
+  // ---- Paste at sequence index s; below 0 the first column goes into the
+  // initial spots and the further ones into the sequences from 0 on ----
+
+  // Whether a paste at s overwrites sequence j: s to s plus the number of
+  // copied sequences, while s names a sequence.
+  bool Covers(const CQor3DAnimation& animation, int s, int j) const;
+  // What the paste brings (only when s names a sequence) and the lengths of
+  // the sequences it leaves.
+  Footprint Measure(const CQor3DAnimation& animation, int s) const;
+  // The length the first column gets at s: the one it carries, else the
+  // target sequence's own, else kSpotSequenceLength.
+  double FirstLength(const CQor3DAnimation& animation, int s) const;
+  // Shortens the buffer's own lengths, first column first, so that what it
+  // brings fits beside the uncovered lengths within 100%; a later paste of
+  // the buffer uses the shortened lengths.
+  void ShortenToFit(const CQor3DAnimation& animation, int s, double uncovered);
+  // Writes the buffer: each record into the step (or spot) of the target
+  // that belongs to the record's object, and the copied sequences' steps
+  // into the steps of their objects in the sequences after it, with their
+  // lengths. A sequence past the last one is made with append. A record or
+  // step whose object is gone, or that the target has no step for, is left
+  // out.
+  void Write(CQor3DAnimation& animation, int s, const SequenceAppender& append) const;
+
+ private:
+  // Remembers the identities of the objects the buffer refers to.
+  void RememberObjects();
+  // Whether the object, alive, is the one the buffer copied at its address.
+  bool IsCopiedObject(const CQor3DObject* object) const;
+  // The target's step for the copied object, null when the object is gone.
+  CQor3DAnimationSimulStep* StepOf(const CQor3DAnimationSequence* target, const CQor3DObject* copied) const;
+
+  std::vector<std::unique_ptr<CopiedSpot>> m_spots;
+  std::vector<std::unique_ptr<CQor3DAnimationSequence>> m_sequences;
+  std::unordered_map<const CQor3DObject*, std::uint64_t> m_identities;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "CString.h"
+
+// What the scene's model readers and import paths share with the scene that
+// runs them: whether an import keeps the model's proportions, the shininess
+// every imported material records, and why the last import, model read or
+// side-format read or write failed (empty after a success), which the
+// import commands show to the user. The scene owns one; a reader is handed
+// it rather than the whole scene.
+class CModelImportState {
+ public:
+  const CString& GetLastImportError() const { return m_lastImportError; }
+  void SetLastImportError(const CString& text) { m_lastImportError = text; }
+  void ClearLastImportError() { m_lastImportError.Empty(); }
+
+  // Set by the proportional import command, cleared by the plain one.
+  void SetProportionalImport(bool on) { m_proportionalImport = on; }
+  bool IsProportionalImport() const { return m_proportionalImport; }
+
+  double GetShininess() const { return m_shininess; }
+
+ private:
+  CString m_lastImportError;
+  bool m_proportionalImport = false;
+  double m_shininess = 10.0;
+};

@@ -1,0 +1,232 @@
+// The copy buffer of an animation's columns: what a copy keeps, what a
+// paste measures, shortens and writes, and which copied objects it still
+// finds. No scene and no window: the records come from their own factories.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
+#include "CQor3DObject.h"
+#include "CQor3DObjectList.h"
+#include "CQor3DSequenceClipboard.h"
+
+namespace {
+
+// Two objects A (at x 1) and B (at x 2), each 3 wide, registered with an
+// animation of sequences of the lengths given. Step d of sequence s aims at
+// x = 10 * (s + 1) + d, turns 5 * (s + 1) degrees about Y, and the steps of
+// the last sequence orbit, hidden.
+class SequenceClipboardTest : public ::testing::Test {
+ protected:
+  void Build(const std::vector<double>& lengths) {
+    for (const char* name : {"A", "B"}) {
+      m_objects.push_back(std::make_unique<CQor3DObject>());
+      CQor3DObject* object = m_objects.back().get();
+      object->SetName(name);
+      object->SetPositionX(static_cast<double>(m_objects.size()));
+      object->SetSizeX(3.0f);
+      m_list.Add(object);
+    }
+    for (double length : lengths) m_animation.AddSequence(CQor3DAnimationSequence::Create(nullptr, length));
+    for (auto& object : m_objects) m_animation.AddObject(object.get());
+    for (int s = 0; s < m_animation.GetSequenceCount(); ++s) {
+      for (int d = 0; d < 2; ++d) {
+        CQor3DAnimationSimulStep* step = Step(s, d);
+        step->SetX(10.0 * (s + 1) + d).SetRotationY(5.0 * (s + 1));
+        if (s == m_animation.GetSequenceCount() - 1) {
+          step->SetKind(CQor3DAnimationSimulStep::kOrbit);
+          step->SetVisible(false);
+        }
+      }
+    }
+  }
+  CQor3DAnimationSimulStep* Step(int s, int d) const { return m_animation.GetSequenceAt(s)->GetStepAt(d); }
+  double Length(int s) const { return m_animation.GetSequenceAt(s)->GetLength(); }
+  // Appends as the Animation Controller does: a sequence with a step for
+  // every object.
+  CQor3DAnimationSequence* Append(double length) {
+    CQor3DAnimationSequence* sequence = CQor3DAnimationSequence::Create(nullptr, length);
+    m_animation.AddSequence(sequence);
+    for (auto& object : m_objects) m_animation.AddObject(object.get());
+    ++m_appended;
+    return sequence;
+  }
+  CQor3DSequenceClipboard::SequenceAppender Appender() {
+    return [this](double length) { return Append(length); };
+  }
+
+  std::vector<std::unique_ptr<CQor3DObject>> m_objects;
+  CQor3DObjectList m_list;
+  CQor3DAnimation m_animation{nullptr};
+  CQor3DSequenceClipboard m_clipboard;
+  int m_appended = 0;
+};
+
+TEST_F(SequenceClipboardTest, CopyOfTheInitialPositionsKeepsTheSpotsWithoutSequenceValues) {
+  Build({0.5, 0.5});
+  m_animation.GetSpotAt(1)->m_visible = false;
+  m_clipboard.Copy(m_animation, nullptr, -1, -1);
+  ASSERT_EQ(m_clipboard.Spots().size(), 2u);
+  EXPECT_TRUE(m_clipboard.Sequences().empty());
+  const CQor3DSequenceClipboard::CopiedSpot& b = *m_clipboard.Spots()[1];
+  EXPECT_EQ(b.m_object, m_objects[1].get());
+  EXPECT_DOUBLE_EQ(b.m_x, 2.0);
+  EXPECT_DOUBLE_EQ(b.m_sizeX, 3.0);
+  EXPECT_FALSE(b.m_hasSequenceValues);
+  EXPECT_TRUE(b.m_visible);  // a record is visible whatever its source was
+  EXPECT_FALSE(m_clipboard.IsEmpty());
+}
+
+TEST_F(SequenceClipboardTest, CopyFromTheNameColumnOnMakesTheSpotsASequenceBeforeTheCopiedOnes) {
+  Build({0.25, 0.75});
+  // Name column, initial positions and both sequences.
+  m_clipboard.Copy(m_animation, nullptr, -2, 1);
+  ASSERT_EQ(m_clipboard.Spots().size(), 2u);
+  EXPECT_DOUBLE_EQ(m_clipboard.Spots()[0]->m_x, 1.0);
+  ASSERT_EQ(m_clipboard.Sequences().size(), 3u);
+  const CQor3DAnimationSequence& spots = *m_clipboard.Sequences()[0];
+  EXPECT_DOUBLE_EQ(spots.GetLength(), CQor3DSequenceClipboard::kSpotSequenceLength);
+  EXPECT_EQ(spots.GetStepAt(1)->GetKind(), CQor3DAnimationSimulStep::kMove);
+  EXPECT_DOUBLE_EQ(spots.GetStepAt(1)->GetX(), 2.0);
+  const CQor3DAnimationSequence& last = *m_clipboard.Sequences()[2];
+  EXPECT_DOUBLE_EQ(last.GetLength(), 0.75);
+  EXPECT_EQ(last.GetStepAt(0)->GetKind(), CQor3DAnimationSimulStep::kOrbit);
+  EXPECT_FALSE(last.GetStepAt(0)->IsVisible());
+  EXPECT_DOUBLE_EQ(last.GetStepAt(1)->GetX(), 21.0);
+  // The copies are the buffer's own.
+  EXPECT_NE(&last, m_animation.GetSequenceAt(1));
+}
+
+TEST_F(SequenceClipboardTest, CopyFromASequenceCarriesItsLengthKindsAndTheObjectsSizes) {
+  Build({0.25, 0.75});
+  m_objects[0]->SetSizeX(4.0f);  // the size now, not the spot's
+  m_clipboard.Copy(m_animation, nullptr, 1, 1);
+  ASSERT_EQ(m_clipboard.Spots().size(), 2u);
+  EXPECT_TRUE(m_clipboard.Sequences().empty());
+  const CQor3DSequenceClipboard::CopiedSpot& a = *m_clipboard.Spots()[0];
+  EXPECT_TRUE(a.m_hasSequenceValues);
+  EXPECT_DOUBLE_EQ(a.m_length, 0.75);
+  EXPECT_EQ(a.m_kind, CQor3DAnimationSimulStep::kOrbit);
+  EXPECT_DOUBLE_EQ(a.m_x, 20.0);
+  EXPECT_DOUBLE_EQ(a.m_rotY, 10.0);
+  EXPECT_DOUBLE_EQ(a.m_sizeX, 4.0);
+}
+
+TEST_F(SequenceClipboardTest, APasteMeasuresWhatItBringsAndWhatItLeaves) {
+  Build({0.2, 0.3, 0.5});
+  m_clipboard.Copy(m_animation, nullptr, 0, 1);  // 0.2, then 0.3
+  struct Case {
+    int s;
+    double pasted, uncovered;
+    std::vector<int> covered;
+  };
+  const Case cases[] = {
+      {0, 0.5, 0.5, {0, 1}}, {1, 0.5, 0.2, {1, 2}},
+      {2, 0.5, 0.5, {2}},    {-1, 0.0, 1.0, {}},  // onto the initial positions
+      {3, 0.0, 1.0, {}},                          // past the last sequence
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.s);
+    const CQor3DSequenceClipboard::Footprint footprint = m_clipboard.Measure(m_animation, c.s);
+    EXPECT_DOUBLE_EQ(footprint.pasted, c.pasted);
+    EXPECT_DOUBLE_EQ(footprint.uncovered, c.uncovered);
+    for (int j = 0; j < 3; ++j) {
+      const bool expected = std::find(c.covered.begin(), c.covered.end(), j) != c.covered.end();
+      EXPECT_EQ(m_clipboard.Covers(m_animation, c.s, j), expected) << j;
+    }
+  }
+}
+
+TEST_F(SequenceClipboardTest, ShorteningToFitCutsTheBufferFirstColumnFirst) {
+  Build({0.6, 0.3, 0.1});
+  m_clipboard.Copy(m_animation, nullptr, 0, 2);  // 0.6, then 0.3 and 0.1
+  // Beside 0.7 left uncovered the first column gets 0.3 and nothing is left.
+  m_clipboard.ShortenToFit(m_animation, 0, 0.7);
+  EXPECT_DOUBLE_EQ(m_clipboard.Spots()[0]->m_length, 0.3);
+  EXPECT_DOUBLE_EQ(m_clipboard.Sequences()[0]->GetLength(), 0.0);
+  EXPECT_DOUBLE_EQ(m_clipboard.Sequences()[1]->GetLength(), 0.0);
+
+  // Beside 0.2 the first keeps 0.6, the next 0.2 of its 0.3, the last none.
+  m_clipboard.Copy(m_animation, nullptr, 0, 2);
+  m_clipboard.ShortenToFit(m_animation, 0, 0.2);
+  EXPECT_DOUBLE_EQ(m_clipboard.Spots()[0]->m_length, 0.6);
+  EXPECT_NEAR(m_clipboard.Sequences()[0]->GetLength(), 0.2, 1e-12);
+  EXPECT_DOUBLE_EQ(m_clipboard.Sequences()[1]->GetLength(), 0.0);
+}
+
+TEST_F(SequenceClipboardTest, APasteOntoASequenceOverwritesItsStepsByPositionAndAppendsPastTheEnd) {
+  Build({0.4, 0.6});
+  m_clipboard.Copy(m_animation, nullptr, 1, 1);
+  // Onto sequence 0: the length, the kind, the visibility and the values of
+  // sequence 1; each step keeps its object.
+  m_clipboard.Write(m_animation, 0, Appender());
+  EXPECT_EQ(m_appended, 0);
+  EXPECT_DOUBLE_EQ(Length(0), 0.6);
+  for (int d = 0; d < 2; ++d) {
+    EXPECT_EQ(Step(0, d)->GetObject(), m_objects[static_cast<size_t>(d)].get());
+    EXPECT_EQ(Step(0, d)->GetKind(), CQor3DAnimationSimulStep::kOrbit);
+    EXPECT_TRUE(Step(0, d)->IsVisible());  // the records are all visible
+    EXPECT_DOUBLE_EQ(Step(0, d)->GetX(), 20.0 + d);
+    EXPECT_DOUBLE_EQ(Step(0, d)->GetRotationY(), 10.0);
+  }
+
+  // Two columns pasted onto the last sequence: the second one is appended.
+  m_clipboard.Copy(m_animation, nullptr, 0, 1);
+  Step(1, 0)->SetX(99);
+  m_clipboard.Write(m_animation, 1, Appender());
+  EXPECT_EQ(m_appended, 1);
+  ASSERT_EQ(m_animation.GetSequenceCount(), 3);
+  EXPECT_DOUBLE_EQ(Step(1, 0)->GetX(), 20.0);
+  EXPECT_DOUBLE_EQ(Step(2, 1)->GetX(), 21.0);
+  EXPECT_FALSE(Step(2, 1)->IsVisible());
+}
+
+TEST_F(SequenceClipboardTest, APasteOntoTheInitialPositionsWritesTheSpotsAndThenTheSequences) {
+  Build({0.5, 0.5});
+  m_clipboard.Copy(m_animation, nullptr, 0, 1);
+  m_clipboard.Write(m_animation, -1, Appender());
+  const CQor3DAnimationInitialSpot& b = *m_animation.GetSpotAt(1);
+  EXPECT_EQ(b.m_object, m_objects[1].get());
+  EXPECT_DOUBLE_EQ(b.m_x, 11.0);
+  EXPECT_DOUBLE_EQ(b.m_rotY, 5.0);
+  EXPECT_DOUBLE_EQ(b.m_sizeX, 3.0);
+  // The second column goes into sequence 0.
+  EXPECT_DOUBLE_EQ(Step(0, 1)->GetX(), 21.0);
+  EXPECT_EQ(m_appended, 0);
+}
+
+TEST_F(SequenceClipboardTest, AnObjectGoneSinceTheCopyIsNotFoundEvenAtItsAddress) {
+  Build({1.0});
+  m_clipboard.Copy(m_animation, nullptr, -1, 0);
+  CQor3DObject* a = m_objects[0].get();
+  CQor3DObject* b = m_objects[1].get();
+  EXPECT_EQ(m_clipboard.FindCopiedObject(m_list, a), a);
+  EXPECT_EQ(m_clipboard.FindCopiedObject(m_list, nullptr), nullptr);
+
+  // B leaves the list: gone.
+  m_list.SetAt(1, nullptr);
+  EXPECT_EQ(m_clipboard.FindCopiedObject(m_list, b), nullptr);
+
+  // A later object C at B's place in the buffer (as a new object at a freed
+  // address would be): it has an identity of its own and is not B.
+  m_objects.push_back(std::make_unique<CQor3DObject>());
+  CQor3DObject* c = m_objects.back().get();
+  m_list.Add(c);
+  auto& identities = m_clipboard.Identities();
+  const auto remembered = identities.at(b);
+  identities.erase(b);
+  identities.emplace(c, remembered);
+  EXPECT_EQ(m_clipboard.FindCopiedObject(m_list, c), nullptr);
+
+  m_clipboard.Clear();
+  EXPECT_TRUE(m_clipboard.IsEmpty());
+  EXPECT_EQ(m_clipboard.FindCopiedObject(m_list, a), nullptr);
+}
+
+}  // namespace
