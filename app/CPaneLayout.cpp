@@ -129,7 +129,10 @@ int CPaneLayout::AutoHideButtonOf(const wxWindow* pane) const {
 bool CPaneLayout::IsSlidOut(const wxWindow* pane) const { return pane && pane == m_slidOut; }
 
 void CPaneLayout::Detach(Entry& entry) {
-  if (entry.pane == m_slidOut) m_slidOut = nullptr;
+  if (entry.pane == m_slidOut) {
+    m_slidOut = nullptr;
+    UncoverGroup();
+  }
   const int page = m_group->GetPageIndex(entry.pane);
   if (page != wxNOT_FOUND) m_group->RemovePage(static_cast<size_t>(page));
   if (entry.own) {
@@ -192,8 +195,12 @@ void CPaneLayout::Activate(Entry& entry) {
 void CPaneLayout::Float(wxWindow* pane) {
   Entry* entry = Find(pane);
   if (!entry || entry->state == State::kFloating) return;
-  const wxPoint at = m_group->IsShownOnScreen() ? m_group->GetScreenPosition() + wxPoint(40, -120)
-                                                : m_frame->GetScreenPosition() + wxPoint(80, 120);
+  // Over the middle of the frame, above the group: the group's tabs stay in
+  // sight.
+  const wxRect client(m_frame->ClientToScreen(wxPoint(0, 0)), m_frame->GetClientSize());
+  const int bottom = m_group->IsShownOnScreen() ? m_group->GetScreenPosition().y : client.GetBottom();
+  const wxPoint at(client.x + std::max(0, (client.width - kFloatingSize.x) / 2),
+                   std::max(client.y + 40, bottom - kFloatingSize.y - 40));
   Detach(*entry);
   RemoveButton(*entry);
   MakeNotebook(*entry);
@@ -281,12 +288,16 @@ void CPaneLayout::SlideOut(wxWindow* pane) {
   }
   SlideIn();
   MakeNotebook(*entry);
+  // Over the group, at its size: the view keeps its height.
+  wxAuiPaneInfo& group = m_manager.GetPane(m_group);
   const int height = m_group->IsShownOnScreen() ? m_group->GetSize().y : kGroupSize.y;
+  m_groupCovered = group.IsOk() && group.IsShown();
+  if (m_groupCovered) group.Hide();
   m_manager.AddPane(entry->own, wxAuiPaneInfo()
                                     .Name(NameOf(*entry))
                                     .Caption(entry->caption)
                                     .Bottom()
-                                    .Layer(2)
+                                    .Layer(1)
                                     .BestSize(-1, height)
                                     .CaptionVisible(false)
                                     .Floatable(false)
@@ -302,7 +313,15 @@ void CPaneLayout::SlideIn() {
   m_slidOut = nullptr;
   if (!entry) return;
   Detach(*entry);
+  UncoverGroup();
   m_manager.Update();
+}
+
+void CPaneLayout::UncoverGroup() {
+  if (!m_groupCovered) return;
+  m_groupCovered = false;
+  wxAuiPaneInfo& group = m_manager.GetPane(m_group);
+  if (group.IsOk()) group.Show();
 }
 
 void CPaneLayout::OnFocusMoved() {
@@ -322,16 +341,26 @@ void CPaneLayout::Later(wxWindow* pane, void (CPaneLayout::*action)(wxWindow*)) 
 }
 
 void CPaneLayout::OnPageClose(wxAuiNotebookEvent& event) {
+  auto* book = dynamic_cast<wxAuiNotebook*>(event.GetEventObject());
+  if (!book) {
+    event.Skip();
+    return;
+  }
   // The tab's close button hides the pane; the notebook must not delete it.
   event.Veto();
-  auto* book = dynamic_cast<wxAuiNotebook*>(event.GetEventObject());
-  if (!book || event.GetSelection() < 0) return;
+  if (event.GetSelection() < 0) return;
   Later(book->GetPage(static_cast<size_t>(event.GetSelection())), &CPaneLayout::Hide);
 }
 
 void CPaneLayout::OnTabRightUp(wxAuiNotebookEvent& event) {
+  // The tab control's own event, on its way to the notebook, which sends
+  // it again as its own.
   auto* book = dynamic_cast<wxAuiNotebook*>(event.GetEventObject());
-  if (!book || event.GetSelection() < 0) return;
+  if (!book) {
+    event.Skip();
+    return;
+  }
+  if (event.GetSelection() < 0) return;
   wxWindow* pane = book->GetPage(static_cast<size_t>(event.GetSelection()));
   const Entry* entry = Find(pane);
   std::unique_ptr<wxMenu> menu(wxXmlResource::Get()->LoadMenu("menu_pane"));
@@ -376,7 +405,11 @@ void CPaneLayout::OnAutoHideButton(wxCommandEvent& event) {
   }
 }
 
-void CPaneLayout::Save(wxConfigBase& profile) const {
+void CPaneLayout::Save(wxConfigBase& profile) {
+  // What is kept is the layout with no pane slid out.
+  if (m_slidOut) {
+    SlideIn();
+  }
   for (const Entry& entry : m_entries)
     profile.Write(wxString::Format("/Panes/%d", entry.pane->GetId()), StateName(entry.state));
   profile.Write("/Panes/Layout", m_manager.SavePerspective());

@@ -4,7 +4,8 @@
 // docked back into the group, auto-hidden to a strip along the frame's
 // bottom edge (from where it slides out while it is used) or hidden, one by
 // one. A tab's menu (right click) and its close button do this; Show brings
-// a pane back. The layout is kept in the profile.
+// a pane back. The layout is kept in the profile. A pane that slides out
+// takes the group's place while it is out.
 
 #include <wx/aui/aui.h>
 #include <wx/event.h>
@@ -60,7 +61,7 @@ class CPaneLayout : public wxEvtHandler {
   void OnFocusMoved();
 
   // The places of the panes, and the sizes of their windows and the group.
-  void Save(wxConfigBase& profile) const;
+  void Save(wxConfigBase& profile);
   void Restore(wxConfigBase& profile);
 
  private:
@@ -83,6 +84,8 @@ class CPaneLayout : public wxEvtHandler {
   void InsertIntoGroup(Entry& entry);
   void RemoveButton(Entry& entry);
   void UpdateAutoHideBar();
+  // The group shows again where a pane that slid out covered it.
+  void UncoverGroup();
   void Activate(Entry& entry);
   void OnPageClose(wxAuiNotebookEvent& event);
   void OnTabRightUp(wxAuiNotebookEvent& event);
@@ -97,4 +100,6 @@ class CPaneLayout : public wxEvtHandler {
   wxAuiToolBar* m_autoHideBar = nullptr;
   std::vector<Entry> m_entries;
   wxWindow* m_slidOut = nullptr;
+  // The group is hidden under the pane that slid out.
+  bool m_groupCovered = false;
 };
