@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibar.h>
+#include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/gtk/print.h>
@@ -104,6 +105,40 @@ TEST_P(MenusTest, FileMenuSavesOpensAndStartsDocuments) {
   EXPECT_EQ(Objects().size(), 2u);
   EXPECT_EQ(m_frame->GetDocShell()->GetPathName(), wxString(first));
   EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// The file dialogs start in the document's folder, and while it is
+// untitled in the folder of the last file chosen.
+TEST_P(MenusTest, FileDialogsStartInTheDocumentsFolderElseTheLastOneUsed) {
+  MessageBoxRecorder boxes;
+  std::filesystem::create_directories(m_folder / "documents");
+  std::filesystem::create_directories(m_folder / "models");
+  const std::string document = m_folder / "documents/walk.3DQorAnimation";
+  {
+    ChooserAnswer answer(document);
+    ASSERT_TRUE(m_menus->Choose("File", ID_FILE_SAVE_AS));
+  }
+  ASSERT_TRUE(std::filesystem::exists(document));
+  std::vector<wxString> folders;
+  auto startFolder = [&](const std::function<void()>& open) {
+    DialogsCancelled dialogs([&](wxDialog* dialog) {
+      if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog)) folders.push_back(chooser->GetDirectory());
+    });
+    open();
+  };
+  startFolder([&] { ASSERT_TRUE(m_menus->Choose("File", ID_FILE_OPEN)); });
+  startFolder([&] { ASSERT_TRUE(m_ribbon->Click(ID_ADD_IMPORT)); });
+  ASSERT_TRUE(m_menus->Choose("File", ID_FILE_NEW));
+  {
+    // A model chosen from elsewhere while the new document is untitled.
+    const std::string model = m_folder / "models/box.obj";
+    ScratchFolder::Write(model, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    ChooserAnswer answer(model);
+    ASSERT_TRUE(m_ribbon->Click(ID_ADD_IMPORT));
+  }
+  startFolder([&] { ASSERT_TRUE(m_menus->Choose("File", ID_FILE_OPEN)); });
+  EXPECT_EQ(folders,
+            (std::vector<wxString>{m_folder / "documents", m_folder / "documents", m_folder / "models"}));
 }
 
 // Print and Print Setup ask in their dialogs (cancelled here); Print
