@@ -8,29 +8,11 @@
 
 #include "CColorChooser.h"
 #include "CDockableDialogWrapper.h"
-#include "CQor3DGLCommand.h"
 #include "CommandIds.h"
+#include "CubeWithNormals.h"
 #include "InputFixture.h"
 #include "MessageBoxRecorder.h"
 #include "ScratchFolder.h"
-
-namespace {
-// A cube from -1 to 1 with face normals, as an OBJ file.
-const char* const kCubeObj =
-    "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
-    "vn 0 0 -1\nvn 0 0 1\nvn 0 -1 0\nvn 0 1 0\nvn -1 0 0\nvn 1 0 0\n"
-    "f 1//1 4//1 3//1 2//1\nf 5//2 6//2 7//2 8//2\nf 1//3 2//3 6//3 5//3\n"
-    "f 4//4 8//4 7//4 3//4\nf 1//5 5//5 8//5 4//5\nf 2//6 3//6 7//6 6//6\n";
-
-std::vector<double> Normals(CQor3DObject* object) {
-  std::vector<double> values;
-  const CQor3DGLCommandArray& commands = object->GetCommands();
-  for (int i = 0; i < commands.GetSize(); ++i)
-    if (commands.GetAt(i)->GetOpcode() == CQor3DGLCommand::kNormal)
-      values.push_back(commands.GetAt(i)->GetC());
-  return values;
-}
-}  // namespace
 
 // The buttons, menus and check boxes of the Home category, used with the
 // pointer on the shown ribbon.
@@ -44,7 +26,7 @@ class RibbonHomeTest : public InputTest {
   // The cube's file in the test's folder.
   std::string CubeFile() {
     const std::string path = m_folder / "cube.obj";
-    ScratchFolder::Write(path, kCubeObj);
+    ScratchFolder::Write(path, kCubeWithNormalsObj);
     return path;
   }
   // Two cubes side by side on the floor (where the view, seen from the
