@@ -66,7 +66,7 @@ bool CDocShell::SaveModified() {
 
 bool CDocShell::NewDocument() {
   if (!m_pDoc->OnNewDocument()) return false;
-  m_pathName.clear();
+  SetPathName(wxString());
   UpdateFrameTitle();
   return true;
 }
@@ -76,7 +76,7 @@ bool CDocShell::OpenDocumentFile(const wxString& path) {
   // A file that cannot be read leaves the document as it was, its name
   // and path included.
   if (!m_pDoc->OnOpenDocument(CTextCodec::ToFilePath(full))) return false;
-  m_pathName = full;
+  SetPathName(full);
   if (m_pHistory) m_pHistory->AddFileToHistory(full);
   UpdateFrameTitle();
   return true;
@@ -84,10 +84,16 @@ bool CDocShell::OpenDocumentFile(const wxString& path) {
 
 bool CDocShell::SaveTo(const wxString& path) {
   if (!m_pDoc->OnSaveDocument(CTextCodec::ToFilePath(path))) return false;
-  m_pathName = wxFileName(path).GetAbsolutePath();
+  SetPathName(wxFileName(path).GetAbsolutePath());
   if (m_pHistory) m_pHistory->AddFileToHistory(m_pathName);
   UpdateFrameTitle();
   return true;
+}
+
+void CDocShell::SetPathName(const wxString& path) {
+  m_pathName = path;
+  // The file choosers start in the document's folder.
+  CFileChooser::SetDocumentFolder(path.empty() ? wxString() : wxFileName(path).GetPath());
 }
 
 bool CDocShell::Save() { return m_pathName.empty() ? SaveAs() : SaveTo(m_pathName); }

@@ -43,6 +43,8 @@ class CDocShell : public CCommandTarget {
   void UpdateFrameTitle();
 
  private:
+  // Binds the document to the path (empty: untitled).
+  void SetPathName(const wxString& path);
   void OnFileNew();
   void OnFileOpen();
   void OnRecentFile(int index);

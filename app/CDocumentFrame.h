@@ -32,7 +32,8 @@ class CDocumentFrame {
   // Hands the document to the Animation Controller and has the Object
   // Definition list refill from it; null clears both.
   virtual void UpdatePanes(CPlorvaneDoc* doc) = 0;
-  // Shows the pane's page of the docked group and gives it the focus.
+  // Shows the pane where it is (back in the docked group when it was
+  // hidden) and gives it the focus.
   virtual void ShowObjectDefinitionPane() = 0;
   virtual void ShowAnimationControllerPane() = 0;
 

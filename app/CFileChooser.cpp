@@ -1,6 +1,7 @@
 #include "CFileChooser.h"
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 
 CFileChooser::Handler& CFileChooser::Current() {
   static Handler handler;
@@ -13,14 +14,35 @@ CFileChooser::Handler CFileChooser::SetHandler(Handler handler) {
   return previous;
 }
 
+wxString& CFileChooser::DocumentFolderRef() {
+  static wxString folder;
+  return folder;
+}
+
+wxString& CFileChooser::LastFolderRef() {
+  static wxString folder;
+  return folder;
+}
+
+void CFileChooser::SetDocumentFolder(const wxString& folder) { DocumentFolderRef() = folder; }
+
+wxString CFileChooser::StartFolder() {
+  return DocumentFolderRef().empty() ? LastFolderRef() : DocumentFolderRef();
+}
+
+wxString CFileChooser::Chosen(const wxString& path) {
+  if (!path.empty()) LastFolderRef() = wxFileName(path).GetPath();
+  return path;
+}
+
 wxString CFileChooser::Choose(wxWindow* parent, bool save, const wxString& defaultName) {
-  if (const Handler handler = Current()) return handler(save, defaultName);
+  if (const Handler handler = Current()) return Chosen(handler(save, defaultName));
   // The dialog asks nothing about existing files: the caller adds the
   // extension first and asks about the file actually written.
   const long style = save ? wxFD_SAVE : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-  wxFileDialog dialog(parent, save ? "Save As" : "Open", wxEmptyString, defaultName, Filter(), style);
+  wxFileDialog dialog(parent, save ? "Save As" : "Open", StartFolder(), defaultName, Filter(), style);
   if (dialog.ShowModal() != wxID_OK) return wxString();
-  return dialog.GetPath();
+  return Chosen(dialog.GetPath());
 }
 
 wxString& CFileChooser::LastTitleRef() {
@@ -31,12 +53,12 @@ wxString& CFileChooser::LastTitleRef() {
 wxString CFileChooser::ChooseFile(wxWindow* parent, bool saveForm, const char* filter,
                                   const char* defaultExtension, const wxString& title) {
   LastTitleRef() = title.empty() ? wxString(saveForm ? "Save As" : "Open") : title;
-  if (const Handler handler = Current()) return handler(saveForm, wxString());
-  wxFileDialog dialog(parent, LastTitleRef(), wxEmptyString, wxEmptyString, filter,
+  if (const Handler handler = Current()) return Chosen(handler(saveForm, wxString()));
+  wxFileDialog dialog(parent, LastTitleRef(), StartFolder(), wxEmptyString, filter,
                       saveForm ? wxFD_SAVE : wxFD_OPEN);
   if (dialog.ShowModal() != wxID_OK) return wxString();
   wxString path = dialog.GetPath();
   if (saveForm && defaultExtension && *defaultExtension && path.Find('.', true) <= path.Find('/', true))
     path += wxString(".") + defaultExtension;
-  return path;
+  return Chosen(path);
 }

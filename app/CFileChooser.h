@@ -1,6 +1,8 @@
 #pragma once
 // Where the program asks for a file name. The application shows the file
-// dialog; tests install a handler that answers from a script.
+// dialog; tests install a handler that answers from a script. The dialog
+// starts in the current document's folder, else in the folder of the last
+// file chosen.
 
 #include <wx/string.h>
 
@@ -28,6 +30,11 @@ class CFileChooser {
   static wxString ChooseFile(wxWindow* parent, bool saveForm, const char* filter,
                              const char* defaultExtension = nullptr, const wxString& title = wxString());
   static const wxString& LastTitle() { return LastTitleRef(); }
+  // The folder of the document now open; empty while it is untitled.
+  static void SetDocumentFolder(const wxString& folder);
+  // Where the next dialog starts: the document's folder, else the folder of
+  // the last file chosen (by the dialog or a handler); empty before any.
+  static wxString StartFolder();
   // The documents' filter.
   static const char* Filter() {
     return "Plorvane Files (*.3DQorAnimation)|*.3DQorAnimation|All Files (*.*)|*";
@@ -36,4 +43,8 @@ class CFileChooser {
  private:
   static Handler& Current();
   static wxString& LastTitleRef();
+  static wxString& DocumentFolderRef();
+  static wxString& LastFolderRef();
+  // Notes the folder of a file chosen; an empty answer notes nothing.
+  static wxString Chosen(const wxString& path);
 };

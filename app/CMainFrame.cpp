@@ -1,5 +1,6 @@
 #include "CMainFrame.h"
 
+#include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
 #include <wx/combobox.h>
 #include <wx/config.h>
@@ -9,6 +10,7 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/panel.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
 #include <wx/xrc/xmlres.h>
 
 #include "CAboutDlg.h"
@@ -20,10 +22,12 @@
 #include "CKeyAccelerators.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CObjectDialogFactory.h"
+#include "CPaneLayout.h"
 #include "CPasteBoxDlg.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CResources.h"
+#include "CRibbonBar.h"
 #include "CommandIds.h"
 
 CMainFrame::CMainFrame(const Options& options)
@@ -47,6 +51,7 @@ CMainFrame::CMainFrame(const Options& options)
   m_pView = new CPlorvaneView(this, m_pDoc.get());
   m_auiManager.AddPane(m_pView, wxAuiPaneInfo().Name("view").CenterPane());
   m_auiManager.Update();
+  SettleRibbonLayout();
 
   m_pShell = std::make_unique<CDocShell>(this, m_pDoc.get(), m_pHistory);
   m_router.SetTargets({m_pView, m_pDoc.get(), m_pShell.get(), this, options.app});
@@ -56,9 +61,16 @@ CMainFrame::CMainFrame(const Options& options)
   AddCommand(ID_APP_EXIT, [this] { Close(); });
   BindCommandEvents();
   OnApplicationLook(m_nAppLook);
+  if (m_paneLayout)
+    if (wxConfigBase* profile = wxConfigBase::Get(false)) m_paneLayout->Restore(*profile);
 }
 
 CMainFrame::~CMainFrame() {
+  if (m_paneLayout)
+    if (wxConfigBase* profile = wxConfigBase::Get(false)) {
+      m_paneLayout->Save(*profile);
+      profile->Flush();
+    }
   // The document's objects hold display lists of the view's context: they
   // go while the view is still there.
   m_router.SetTargets({});
@@ -91,12 +103,24 @@ void LayOutRibbonPanels(wxWindow* window) {
 void CMainFrame::LoadRibbon() {
   wxXmlResource* resources = wxXmlResource::Get();
   // A ribbon that cannot be loaded stays empty.
-  m_wndRibbonBar = dynamic_cast<wxRibbonBar*>(resources->LoadObject(this, "ribbon", "wxRibbonBar"));
-  if (!m_wndRibbonBar) m_wndRibbonBar = new wxRibbonBar(this, wxID_ANY);
+  m_wndRibbonBar = new CRibbonBar;
+  if (!resources->LoadObject(m_wndRibbonBar, this, "ribbon", "wxRibbonBar") || !m_wndRibbonBar->GetHandle())
+    m_wndRibbonBar->Create(this, wxID_ANY);
   m_wndRibbonBar->SetId(kRibbonBarId);
   // The help button on the tab row is About.
   m_wndRibbonBar->SetWindowStyleFlag(m_wndRibbonBar->GetWindowStyleFlag() | wxRIBBON_BAR_SHOW_HELP_BUTTON);
   LayOutRibbonPanels(m_wndRibbonBar);
+  m_quickAccess =
+      dynamic_cast<wxAuiToolBar*>(resources->LoadObject(m_wndRibbonBar, "quick_access", "wxAuiToolBar"));
+  if (m_quickAccess) {
+    // A tool's tip is its command's label.
+    for (size_t i = 0; i < m_quickAccess->GetToolCount(); ++i) {
+      const int tool = m_quickAccess->FindToolByIndex(static_cast<int>(i))->GetId();
+      m_quickAccess->SetToolShortHelp(
+          tool, wxStripMenuCodes(CCommandTable::LabelOf(CCommandTable::CommandOf(tool))));
+    }
+    m_wndRibbonBar->SetQuickAccessBar(m_quickAccess);
+  }
   m_wndRibbonBar->Realize();
   m_ribbonIndex.Build(m_wndRibbonBar);
   m_auiManager.AddPane(m_wndRibbonBar, wxAuiPaneInfo()
@@ -119,10 +143,18 @@ void CMainFrame::LoadRibbon() {
   }
 }
 
+void CMainFrame::SettleRibbonLayout() {
+  // The ribbon was first laid out before it had its width: its panels were
+  // squeezed to nothing then, and a panel keeps the size of its contents it
+  // measured while squeezed until it is measured again at a width where it
+  // fits. The first pass lets every panel fit, the second measures them.
+  m_wndRibbonBar->Realize();
+  m_wndRibbonBar->Realize();
+}
+
 bool CMainFrame::CreateDockingWindows() {
-  m_notebook =
-      new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(600, 260),
-                        wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS);
+  m_paneLayout = std::make_unique<CPaneLayout>(this, m_auiManager);
+  wxAuiNotebook* group = m_paneLayout->GetGroup();
   struct PaneSpec {
     CDockableDialogWrapper** pane;
     int id;
@@ -134,7 +166,7 @@ bool CMainFrame::CreateDockingWindows() {
       {&m_wndPasteClickPane, CPasteBoxDlg::IDD, "Paste Click"},
   };
   for (const PaneSpec& spec : panes) {
-    auto* pane = new CDockableDialogWrapper(m_notebook, spec.id, spec.caption);
+    auto* pane = new CDockableDialogWrapper(group, spec.id, spec.caption);
     wxWindow* dialog = nullptr;
     if (spec.id == CDefinedObjectsDlg::IDD)
       dialog = new CDefinedObjectsDlg(pane);
@@ -144,23 +176,17 @@ bool CMainFrame::CreateDockingWindows() {
       dialog = new CPasteBoxDlg(pane);
     if (!dialog->GetHandle()) return false;  // the dialog's resource is missing
     pane->SetDialog(dialog);
-    m_notebook->AddPage(pane, spec.caption, true);
+    m_paneLayout->Add(pane, spec.caption);
     *spec.pane = pane;
   }
-  m_notebook->SetSelection(0);
+  group->SetSelection(0);
   CObjectDialogFactory::AttachTo(GetAnimationControllerDlg());
-  m_auiManager.AddPane(m_notebook, wxAuiPaneInfo()
-                                       .Name("panes")
-                                       .Caption("Object Definition")
-                                       .Bottom()
-                                       .Layer(1)
-                                       .BestSize(-1, 280)
-                                       .MinSize(-1, 200)
-                                       .CloseButton(false)
-                                       .Floatable(true)
-                                       .Dockable(true));
   m_wndObjectDefinitionPane->SetFocus();
   return true;
+}
+
+wxAuiNotebook* CMainFrame::GetPaneNotebook() const {
+  return m_paneLayout ? m_paneLayout->GetGroup() : nullptr;
 }
 
 wxComboBox* CMainFrame::GetAnimationCombo() const {
@@ -217,6 +243,10 @@ void CMainFrame::BindCommandEvents() {
   Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
+  Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
+    if (m_paneLayout) m_paneLayout->OnFocusMoved();
+    event.Skip();
+  });
 }
 
 bool CMainFrame::RouteCommand(int id) {
@@ -229,8 +259,29 @@ void CMainFrame::OnMenu(wxCommandEvent& event) {
   if (!RouteCommand(CCommandTable::CommandOf(event.GetId()))) event.Skip();
 }
 
+namespace {
+// A minimised panel that a person opened closes once one of its buttons or
+// menu entries has been used, as a menu does. It closes after the event
+// that the opened panel is still dispatching.
+void CloseOpenedPanel(wxObject* element) {
+  auto* window = dynamic_cast<wxWindow*>(element);
+  auto* opened = window ? dynamic_cast<wxRibbonPanel*>(window->GetParent()) : nullptr;
+  wxRibbonPanel* minimised = opened ? opened->GetExpandedDummy() : nullptr;
+  if (!minimised) return;
+  wxWeakRef<wxRibbonPanel> panel(minimised);
+  minimised->CallAfter([panel] {
+    if (panel) panel->HideExpanded();
+  });
+}
+}  // namespace
+
 void CMainFrame::OnRibbonButton(wxCommandEvent& event) {
-  if (!RouteCommand(CCommandTable::CommandOf(event.GetId()))) event.Skip();
+  CloseOpenedPanel(event.GetEventObject());
+  const int command = CCommandTable::CommandOf(event.GetId());
+  // A split button open for its menu's sake does nothing itself while its
+  // command is off.
+  if (!m_ribbonIndex.IsEnabled(command)) return;
+  if (!RouteCommand(command)) event.Skip();
 }
 
 void CMainFrame::OnRibbonDropdown(wxCommandEvent& event) {
@@ -242,6 +293,7 @@ void CMainFrame::OnRibbonDropdown(wxCommandEvent& event) {
   }
   UpdateMenu(menu.get());
   ribbonEvent.PopupMenu(menu.get());
+  CloseOpenedPanel(event.GetEventObject());
 }
 
 void CMainFrame::OnRibbonControl(wxCommandEvent& event) {
@@ -261,20 +313,48 @@ void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
 }
 
 void CMainFrame::OnCharHook(wxKeyEvent& event) {
-  if (const int command = CKeyAccelerators::CommandOf(event))
+  if (const int command = CKeyAccelerators::CommandOf(event)) {
     RouteCommand(command);
-  else
-    event.Skip();
+    return;
+  }
+  // A category's key tip with Alt opens it; the menus' key tips are their
+  // mnemonics, which the toolkit handles.
+  if (event.GetModifiers() == wxMOD_ALT) {
+    const int page = m_wndRibbonBar->FindPageByKeyTip(event.GetKeyCode());
+    if (page != wxNOT_FOUND) {
+      m_wndRibbonBar->SetActivePage(static_cast<size_t>(page));
+      return;
+    }
+  }
+  event.Skip();
 }
 
 void CMainFrame::UpdateCommandUI() {
   for (int id : m_ribbonIndex.GetCommandIds()) {
     CCmdUI ui(id);
     m_router.Update(ui);
-    m_ribbonIndex.Apply(ui);
+    bool entriesEnabled = false;
+    for (int entry : m_ribbonIndex.GetDropDownEntries(id)) {
+      CCmdUI entryUi(entry);
+      m_router.Update(entryUi);
+      entriesEnabled = entriesEnabled || entryUi.GetEnabled().value_or(true);
+    }
+    m_ribbonIndex.Apply(ui, entriesEnabled);
   }
   if (wxMenuBar* menus = GetMenuBar())
     for (size_t i = 0; i < menus->GetMenuCount(); ++i) UpdateMenu(menus->GetMenu(i));
+  if (m_quickAccess) {
+    for (size_t i = 0; i < m_quickAccess->GetToolCount(); ++i) {
+      const int tool = m_quickAccess->FindToolByIndex(static_cast<int>(i))->GetId();
+      CCmdUI ui(CCommandTable::CommandOf(tool));
+      m_router.Update(ui);
+      const bool enabled = ui.GetEnabled().value_or(true);
+      if (m_quickAccess->GetToolEnabled(tool) != enabled) {
+        m_quickAccess->EnableTool(tool, enabled);
+        m_quickAccess->Refresh();
+      }
+    }
+  }
 }
 
 void CMainFrame::UpdateMenu(wxMenu* menu) {

@@ -18,12 +18,14 @@ class CDefinedObjectsDlg;
 class CDocShell;
 class CDockableDialogWrapper;
 class CNewAnimationDefinitionDlg;
+class CPaneLayout;
 class CPlorvaneDoc;
 class CPlorvaneView;
+class CRibbonBar;
 class wxAuiNotebook;
+class wxAuiToolBar;
 class wxComboBox;
 class wxFileHistory;
-class wxRibbonBar;
 
 class CMainFrame : public wxFrame, public CCommandTarget, public CDocumentFrame {
  public:
@@ -40,7 +42,9 @@ class CMainFrame : public wxFrame, public CCommandTarget, public CDocumentFrame 
   explicit CMainFrame(const Options& options);
   ~CMainFrame() override;
 
-  wxRibbonBar* GetRibbonBar() const { return m_wndRibbonBar; }
+  CRibbonBar* GetRibbonBar() const { return m_wndRibbonBar; }
+  // The quick-access toolbar: New, Open, Save and Quick Print.
+  wxAuiToolBar* GetQuickAccessBar() const { return m_quickAccess; }
   const CRibbonIndex& GetRibbonIndex() const { return m_ribbonIndex; }
   CRibbonIndex& GetRibbonIndex() { return m_ribbonIndex; }
   // A ribbon check box, combo box or edit by its command id.
@@ -52,7 +56,10 @@ class CMainFrame : public wxFrame, public CCommandTarget, public CDocumentFrame 
   CDockableDialogWrapper* GetPasteClickPane() const { return m_wndPasteClickPane; }
   CDefinedObjectsDlg* GetObjectDefinitionDlg() const override;
   CNewAnimationDefinitionDlg* GetAnimationControllerDlg() const override;
-  wxAuiNotebook* GetPaneNotebook() const { return m_notebook; }
+  // The tabbed group of the docked panes.
+  wxAuiNotebook* GetPaneNotebook() const;
+  // Where the panes are: docked, floating, auto-hidden or hidden.
+  CPaneLayout& GetPaneLayout() { return *m_paneLayout; }
   wxAuiManager& GetAuiManager() { return m_auiManager; }
   void UpdatePanes(CPlorvaneDoc* doc) override;
   void ShowObjectDefinitionPane() override;
@@ -96,6 +103,7 @@ class CMainFrame : public wxFrame, public CCommandTarget, public CDocumentFrame 
 
  private:
   void LoadRibbon();
+  void SettleRibbonLayout();
   bool CreateDockingWindows();
   void BindCommandEvents();
   void OnMenu(wxCommandEvent& event);
@@ -107,12 +115,14 @@ class CMainFrame : public wxFrame, public CCommandTarget, public CDocumentFrame 
   void OnClose(wxCloseEvent& event);
   // The accelerators: their commands run, the key goes no further.
   void OnCharHook(wxKeyEvent& event);
-  // Shows the pane's page of the docked group and activates it.
+  // Shows the pane where it is (back in the docked group when it was
+  // hidden) and activates it.
   void ShowPane(wxWindow* pane);
 
   wxAuiManager m_auiManager;
-  wxRibbonBar* m_wndRibbonBar = nullptr;
-  wxAuiNotebook* m_notebook = nullptr;
+  CRibbonBar* m_wndRibbonBar = nullptr;
+  wxAuiToolBar* m_quickAccess = nullptr;
+  std::unique_ptr<CPaneLayout> m_paneLayout;
   CDockableDialogWrapper* m_wndObjectDefinitionPane = nullptr;
   CDockableDialogWrapper* m_wndPasteClickPane = nullptr;
   CDockableDialogWrapper* m_wndAnimationControllerPane = nullptr;

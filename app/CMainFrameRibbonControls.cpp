@@ -2,12 +2,12 @@
 // combo box and edits, the Play button's label, the panes shown on demand,
 // the window's blink and the routing's answer whether a command is handled.
 
-#include <wx/aui/auibook.h>
 #include <wx/combobox.h>
 #include <wx/textentry.h>
 
 #include "CDockableDialogWrapper.h"
 #include "CMainFrame.h"
+#include "CPaneLayout.h"
 #include "CommandIds.h"
 
 int CMainFrame::GetSelectedAnimationItem() const {
@@ -56,18 +56,7 @@ bool CMainFrame::IsCommandHandled(int command) const {
 }
 
 void CMainFrame::ShowPane(wxWindow* pane) {
-  if (!pane) return;
-  wxAuiPaneInfo& docked = m_auiManager.GetPane("panes");
-  if (docked.IsOk() && !docked.IsShown()) {
-    docked.Show();
-    m_auiManager.Update();
-  }
-  if (m_notebook) {
-    const int page = m_notebook->GetPageIndex(pane);
-    if (page != wxNOT_FOUND) m_notebook->SetSelection(static_cast<size_t>(page));
-  }
-  pane->Show();
-  pane->SetFocus();
+  if (m_paneLayout && pane) m_paneLayout->Show(pane);
 }
 
 void CMainFrame::ShowObjectDefinitionPane() { ShowPane(m_wndObjectDefinitionPane); }

@@ -63,10 +63,16 @@ void CNewAnimationDefinitionDlg::OnSize(wxSizeEvent& event) {
   auto place = [](wxWindow* window, int x, int y, int width, int height) {
     if (window) window->SetSize(x, y, std::max(0, width), std::max(0, height));
   };
+  // The two texts keep room for their longest forms on one line; the
+  // timeline takes the rest of the row.
+  const int sequenceWidth = m_sequence ? m_sequence->GetTextExtent("Current Sequence: 0000").x + 8 : 0;
+  const int percentWidth = m_percent ? m_percent->GetTextExtent("100.00%").x + 8 : 0;
+  const int sequenceX = cx - 10 - sequenceWidth;
+  const int percentX = sequenceX - 6 - percentWidth;
   place(m_pGrid, 5, 45, cx - 10, cy - 60);
-  place(m_ctrlTimeline, 5, 10, cx - 200, 20);
-  place(m_percent, cx - 180, 10, 40, 20);
-  place(m_sequence, cx - 130, 10, 100, 20);
+  place(m_ctrlTimeline, 5, 10, percentX - 10, 20);
+  place(m_percent, percentX, 10, percentWidth, 20);
+  place(m_sequence, sequenceX, 10, sequenceWidth, 20);
 }
 
 void CNewAnimationDefinitionDlg::SetDocument(CPlorvaneDoc* doc) {

@@ -254,7 +254,11 @@ void CPlorvaneView::OnKeyDown(wxKeyEvent& event) {
     default:
       break;
   }
-  event.Skip();
+  // A key the view acted on goes no further: the toolkit would otherwise
+  // take an arrow for focus navigation and move the keyboard away from the
+  // view.
+  const bool handled = key != 0 && key != VK_CONTROL && key != VK_SHIFT;
+  if (!handled) event.Skip();
   Refresh(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <wx/filename.h>
 #include <wx/xml/xml.h>
+#include <wx/xrc/xh_auitoolb.h>
 #include <wx/xrc/xh_ribbon.h>
 #include <wx/xrc/xmlres.h>
 
@@ -71,9 +72,21 @@ wxString CResources::IconPath(const wxString& name) {
   return wxFileName(Folder() + "/icons", name, "svg").GetFullPath();
 }
 
-wxMenu* CResources::LoadDropDownMenu(int command) {
+namespace {
+wxString DropDownMenuName(int command) {
   const wxString name = CCommandTable::NameOf(command);
-  return name.empty() ? nullptr : wxXmlResource::Get()->LoadMenu("menu_" + name);
+  return name.empty() ? wxString() : "menu_" + name;
+}
+}  // namespace
+
+bool CResources::HasDropDownMenu(int command) {
+  const wxString name = DropDownMenuName(command);
+  return !name.empty() && wxXmlResource::Get()->GetResourceNode(name) != nullptr;
+}
+
+wxMenu* CResources::LoadDropDownMenu(int command) {
+  const wxString name = DropDownMenuName(command);
+  return name.empty() ? nullptr : wxXmlResource::Get()->LoadMenu(name);
 }
 
 bool CResources::Load() {
@@ -83,6 +96,7 @@ bool CResources::Load() {
   wxXmlResource* resources = wxXmlResource::Get();
   resources->InitAllHandlers();
   resources->AddHandler(new wxRibbonXmlHandler);
+  resources->AddHandler(new wxAuiToolBarXmlHandler);
   const bool ok =
       LoadCommandResource(resources, Folder() + "/ribbon.xrc") && resources->Load(Folder() + "/dialogs.xrc");
   loaded = ok ? 1 : 0;

@@ -16,6 +16,9 @@ class CResources {
   static wxString Folder();
   // An icon's SVG file, by its name without extension.
   static wxString IconPath(const wxString& name);
+  // Whether the ribbon's button of the command is a split button with a
+  // drop-down menu.
+  static bool HasDropDownMenu(int command);
   // A new drop-down menu of the ribbon's split button of the command; null
   // when the button has none.
   static wxMenu* LoadDropDownMenu(int command);

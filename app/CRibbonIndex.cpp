@@ -1,13 +1,28 @@
 #include "CRibbonIndex.h"
 
 #include <wx/checkbox.h>
+#include <wx/menu.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/textctrl.h>
 
+#include <memory>
+
 #include "CCommandTable.h"
+#include "CResources.h"
 
 namespace {
+// The commands of the menu's entries, those of submenus included.
+void CollectEntries(const wxMenu* menu, std::vector<int>& entries) {
+  for (const wxMenuItem* item : menu->GetMenuItems()) {
+    if (item->IsSeparator()) continue;
+    if (item->IsSubMenu())
+      CollectEntries(item->GetSubMenu(), entries);
+    else
+      entries.push_back(CCommandTable::CommandOf(item->GetId()));
+  }
+}
+
 void CollectButtonBars(wxWindow* window, std::vector<wxRibbonButtonBar*>& bars) {
   if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(window)) bars.push_back(bar);
   for (wxWindow* child : window->GetChildren()) CollectButtonBars(child, bars);
@@ -21,6 +36,7 @@ void CRibbonIndex::Build(wxRibbonBar* ribbon) {
   m_order.clear();
   m_states.clear();
   m_buttonTexts.clear();
+  m_dropDownEntries.clear();
   if (!ribbon) return;
   std::vector<wxRibbonButtonBar*> bars;
   CollectButtonBars(ribbon, bars);
@@ -30,6 +46,11 @@ void CRibbonIndex::Build(wxRibbonBar* ribbon) {
       const int id = CCommandTable::CommandOf(itemId);
       if (m_buttons.emplace(id, Button{bar, itemId}).second) m_order.push_back(id);
     }
+  }
+  for (const auto& [id, button] : m_buttons) {
+    if (!CResources::HasDropDownMenu(id)) continue;
+    std::unique_ptr<wxMenu> menu(CResources::LoadDropDownMenu(id));
+    if (menu) CollectEntries(menu.get(), m_dropDownEntries[id]);
   }
   // The check boxes, the combo box and the edits: every command's window
   // that is no part of the ribbon's own.
@@ -59,17 +80,26 @@ int CRibbonIndex::CommandOfWindow(int windowId) const {
   return it == m_commandOfWindow.end() ? 0 : it->second;
 }
 
-void CRibbonIndex::Apply(const CCmdUI& ui) {
+const std::vector<int>& CRibbonIndex::GetDropDownEntries(int id) const {
+  static const std::vector<int> none;
+  auto it = m_dropDownEntries.find(id);
+  return it == m_dropDownEntries.end() ? none : it->second;
+}
+
+void CRibbonIndex::Apply(const CCmdUI& ui, bool entriesEnabled) {
   const int id = ui.GetID();
   State& state = m_states[id];
   const bool enabled = ui.GetEnabled().value_or(state.enabled);
   const bool checked = ui.GetChecked().value_or(state.checked);
-  const bool changed = !state.known || enabled != state.enabled || checked != state.checked;
+  const bool usable = enabled || entriesEnabled;
+  const bool changed =
+      !state.known || enabled != state.enabled || checked != state.checked || usable != state.usable;
   state.enabled = enabled;
   state.checked = checked;
+  state.usable = usable;
   state.known = true;
   if (auto button = m_buttons.find(id); button != m_buttons.end()) {
-    if (changed) button->second.bar->EnableButton(button->second.itemId, enabled);
+    if (changed) button->second.bar->EnableButton(button->second.itemId, usable);
     if (ui.GetText()) SetButtonText(id, *ui.GetText());
     return;
   }

@@ -29,10 +29,17 @@ class CRibbonIndex {
   // The command id of a control's window id; 0 when no control has it.
   int CommandOfWindow(int windowId) const;
 
+  // The commands of a split button's drop-down menu, in menu order; empty
+  // for other buttons.
+  const std::vector<int>& GetDropDownEntries(int id) const;
+
   // Shows an update's result on the element of its id; only what changed is
-  // redrawn.
-  void Apply(const CCmdUI& ui);
-  // The state last shown; enabled and unchecked before any update.
+  // redrawn. A split button stays usable while an entry of its drop-down
+  // is enabled (entriesEnabled), whatever its own command's state: its menu
+  // must open. Its main part then does nothing while its command is off.
+  void Apply(const CCmdUI& ui, bool entriesEnabled = false);
+  // The state last shown of the element's command; enabled and unchecked
+  // before any update.
   bool IsEnabled(int id) const;
   bool IsChecked(int id) const;
   // A button's label, remembered here since the toolkit cannot tell it;
@@ -48,6 +55,7 @@ class CRibbonIndex {
   struct State {
     bool enabled = true;
     bool checked = false;
+    bool usable = true;
     bool known = false;
   };
   std::map<int, Button> m_buttons;
@@ -56,4 +64,5 @@ class CRibbonIndex {
   std::vector<int> m_order;
   std::map<int, State> m_states;
   std::map<int, wxString> m_buttonTexts;
+  std::map<int, std::vector<int>> m_dropDownEntries;
 };

@@ -1,5 +1,6 @@
 #include "CGXGridCore.h"
 
+#include <wx/cursor.h>
 #include <wx/grid.h>
 
 #include <algorithm>
@@ -78,6 +79,11 @@ void CGXGridCore::Initialize() {
     m_pGrid->DisableDragColSize();
     m_pGrid->DisableDragRowSize();
     m_pGrid->DisableDragGridSize();
+    // Any width the engine is given is drawn, however narrow: the table
+    // would otherwise keep the old width of a column set narrower than 15
+    // pixels.
+    m_pGrid->SetColMinimalAcceptableWidth(1);
+    m_pGrid->SetRowMinimalAcceptableHeight(1);
     m_pGrid->SetDefaultCellOverflow(false);
     m_pGrid->SetCellHighlightPenWidth(2);
     m_pGrid->SetColSize(0, 0);
@@ -238,6 +244,9 @@ BOOL CGXGridCore::SetColWidth(ROWCOL fromCol, ROWCOL toCol, int width) {
 
 int CGXGridCore::GetColWidth(ROWCOL col) const {
   if (!m_pGrid || col > m_nCols) return 0;
+  // A border being dragged moves the column on the screen only; its width
+  // is the one it had until the release applies the new one.
+  if (m_track == Track::kColWidth && col == m_nTrackCol) return m_nTrackStartWidth;
   return m_pGrid->GetColSize(static_cast<int>(col));
 }
 
@@ -271,6 +280,8 @@ void CGXGridCore::ApplyFreeze() {
   // The frozen parts are windows of their own, made and dropped here: a
   // press tracked on one of them ends.
   CancelTracking();
+  m_pCursorWindow = nullptr;
+  m_bResizeCursor = false;
   // A window too small for the frozen part keeps the table unfrozen until
   // the next change.
   if (!m_pGrid->FreezeTo(rows, cols) && !m_pGrid->FreezeTo(rows, 0)) m_pGrid->FreezeTo(0, 0);
@@ -444,7 +455,7 @@ BOOL CGXGridCore::DoLButtonDown(UINT flags, CPoint point) {
     m_track = Track::kColWidth;
     m_nTrackCol = border;
     m_nTrackStartX = point.x;
-    m_nTrackStartWidth = GetColWidth(border);
+    m_nTrackStartWidth = m_pGrid->GetColSize(static_cast<int>(border));
   } else if (inCell) {
     m_track = Track::kCells;
     m_nTrackRow = row;
@@ -465,7 +476,19 @@ BOOL CGXGridCore::DoLButtonDown(UINT flags, CPoint point) {
 }
 
 BOOL CGXGridCore::DoMouseMove(UINT /*flags*/, CPoint point) {
-  if (m_track != Track::kCells) return m_track != Track::kNone;
+  if (m_track == Track::kColWidth) {
+    // The column follows the pointer while the border is dragged.
+    if (m_pGrid) m_pGrid->SetColSize(static_cast<int>(m_nTrackCol), DraggedWidth(point));
+    return TRUE;
+  }
+  if (m_track == Track::kNone) {
+    // Over a column border that can be dragged, the pointer says so.
+    ROWCOL row, col, border = 0;
+    HitTestCell(point, row, col, &border);
+    const bool onBorder = border != 0 && m_wTrackColWidth != GX_TRACK_NOTHING;
+    ShowResizeCursor(onBorder);
+    return onBorder;
+  }
   ROWCOL row, col;
   if (!HitTestCell(point, row, col) || row < 1 || col < 1 || m_nTrackRow < 1) return TRUE;
   if (!m_bDragSelect && row == m_nTrackRow && col == m_nTrackCol) return TRUE;
@@ -481,7 +504,8 @@ BOOL CGXGridCore::DoLButtonUp(UINT flags, CPoint point) {
   m_track = Track::kNone;
   ReleaseMouse();
   if (track == Track::kColWidth) {
-    SetColWidth(m_nTrackCol, m_nTrackCol, std::max(0, m_nTrackStartWidth + point.x - m_nTrackStartX));
+    SetColWidth(m_nTrackCol, m_nTrackCol, DraggedWidth(point));
+    ShowResizeCursor(false);
     return TRUE;
   }
   ROWCOL row, col;
@@ -497,7 +521,23 @@ BOOL CGXGridCore::DoLButtonDblClk(UINT flags, CPoint point) {
   return OnLButtonDblClkRowCol(row, col, flags, point);
 }
 
+int CGXGridCore::DraggedWidth(CPoint point) const {
+  return std::max(0, m_nTrackStartWidth + point.x - m_nTrackStartX);
+}
+
+void CGXGridCore::ShowResizeCursor(bool show) {
+  wxWindow* window = m_pMouseWindow;
+  if (show == m_bResizeCursor && window == m_pCursorWindow) return;
+  if (m_pCursorWindow && m_pCursorWindow != window) m_pCursorWindow->SetCursor(wxNullCursor);
+  if (window) window->SetCursor(show ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
+  m_pCursorWindow = window;
+  m_bResizeCursor = show;
+}
+
 void CGXGridCore::CancelTracking() {
+  // A column dragged and not released keeps the width it had.
+  if (m_track == Track::kColWidth && m_pGrid && m_nTrackCol <= m_nCols)
+    m_pGrid->SetColSize(static_cast<int>(m_nTrackCol), m_nTrackStartWidth);
   m_track = Track::kNone;
   ReleaseMouse();
 }

@@ -35,8 +35,9 @@ typedef CArray<ROWCOL, ROWCOL> CRowColArray;
 
 // Column-width tracking.
 constexpr WORD GX_TRACK_NOTHING = 0x0000;
-// While dragging a column border only the header follows the mouse; the new
-// width is applied when the button is released.
+// While a column border is dragged the column follows the mouse on the
+// screen; the engine's width of the column changes when the button is
+// released.
 constexpr WORD GX_TRACK_DEFAULT = 0x0001;
 
 // Scroll bars.
@@ -82,7 +83,8 @@ class CGXGridCore {
 
   // ==== Sizes ==============================================================
   BOOL SetColWidth(ROWCOL fromCol, ROWCOL toCol, int width);
-  // The width the column has now, in pixels; 0 for a hidden column.
+  // The width the column has now, in pixels; 0 for a hidden column. While
+  // its border is dragged, the width it had before.
   int GetColWidth(ROWCOL col) const;
   BOOL SetRowHeight(ROWCOL fromRow, ROWCOL toRow, int height);
   int GetRowHeight(ROWCOL row) const;
@@ -147,6 +149,8 @@ class CGXGridCore {
   BOOL IsTracking() const { return m_track != Track::kNone; }
   // Forgets the press being tracked without acting on it.
   void CancelTracking();
+  // Whether the pointer shows that the border under it can be dragged.
+  bool ShowsResizeCursor() const { return m_bResizeCursor; }
   // The cell under the point, header cells included; false outside every
   // cell. border is set to the column whose right border is under the
   // point in the header row, else 0.
@@ -182,6 +186,8 @@ class CGXGridCore {
   void ApplyFreeze();
   CGXCellRenderer* Renderer(bool wrap, GXDraw3dFrameType frame);
   void ReleaseMouse();
+  int DraggedWidth(CPoint point) const;
+  void ShowResizeCursor(bool show);
 
   wxGrid* m_pGrid = nullptr;
   ROWCOL m_nRows = 0;
@@ -210,4 +216,6 @@ class CGXGridCore {
   int m_nTrackStartX = 0;
   int m_nTrackStartWidth = 0;
   bool m_bDragSelect = false;
+  wxWindow* m_pCursorWindow = nullptr;
+  bool m_bResizeCursor = false;
 };

@@ -19,6 +19,7 @@
 #include "CScene.h"
 #include "CWndMessageEvent.h"
 #include "DocumentFixture.h"
+#include "GridCellSpot.h"
 
 class AnimationControllerTest : public DocumentTest {
  protected:
@@ -55,19 +56,8 @@ class AnimationControllerTest : public DocumentTest {
 
   // Where a cell lies: the part of the table that shows it and a point in
   // that part, dx pixels from the cell's left edge (its middle when -1).
-  struct Spot {
-    wxWindow* window;
-    wxPoint local;
-  };
-  Spot CellSpot(int row, int col, int dx = -1) const {
-    wxGrid* table = m_grid->GetTable();
-    wxGridWindow* window = table->CellToGridWindow(row, col);
-    const wxRect rect = table->CellToRect(row, col);
-    wxPoint logical(dx < 0 ? rect.x + rect.width / 2 : rect.x + dx, rect.y + rect.height / 2);
-    const wxPoint local =
-        table->CalcGridWindowScrolledPosition(logical, window) - table->GetGridWindowOffset(window);
-    return Spot{reinterpret_cast<wxWindow*>(window), local};
-  }
+  using Spot = GridCellSpot;
+  Spot CellSpot(int row, int col, int dx = -1) const { return SpotOfCell(m_grid, row, col, dx); }
 
   static void SendMouse(const Spot& spot, wxEventType type, bool leftDown) {
     wxMouseEvent event(type);

@@ -32,12 +32,16 @@ inline void Pump(int milliseconds = 50) {
 
 class AppTest : public ::testing::Test {
  protected:
-  CMainFrame* MakeFrame() {
+  // The frame at its place on the screen (by default where the toolkit puts
+  // it), shown.
+  CMainFrame* MakeFrame(const wxRect& place = wxRect(wxDefaultPosition, wxSize(1000, 700)),
+                        wxFileHistory* history = nullptr) {
     CMainFrame::Options options;
     options.showSplash = false;
     options.app = &TheApp();
+    options.history = history;
     auto* frame = new CMainFrame(options);
-    frame->SetSize(1000, 700);
+    frame->SetSize(place);
     frame->Show();
     Pump();
     return frame;

@@ -23,6 +23,7 @@
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CResources.h"
+#include "CRibbonBar.h"
 #include "CommandIds.h"
 
 namespace {

@@ -97,12 +97,16 @@ TEST_F(AnimationControllerTest, LayoutFollowsThePaneSize) {
   Pump(20);
   const wxSize client = m_pane->GetClientSize();
   EXPECT_EQ(m_grid->GetRect(), wxRect(5, 45, client.x - 10, client.y - 60));
+  // The two texts sit at the right end of the row, each as wide as its
+  // longest form on one line; the timeline takes the rest of the row.
+  wxWindow* sequence = m_pane->FindWindow(CNewAnimationDefinitionDlg::IDC_CURRENT_SEQUENCE);
+  wxWindow* percent = m_pane->FindWindow(CNewAnimationDefinitionDlg::IDC_PERCENT);
+  const int sequenceWidth = sequence->GetTextExtent("Current Sequence: 0000").x + 8;
+  const int percentWidth = percent->GetTextExtent("100.00%").x + 8;
+  EXPECT_EQ(sequence->GetRect(), wxRect(client.x - 10 - sequenceWidth, 10, sequenceWidth, 20));
+  EXPECT_EQ(percent->GetRect(), wxRect(sequence->GetPosition().x - 6 - percentWidth, 10, percentWidth, 20));
   EXPECT_EQ(m_pane->FindWindow(CNewAnimationDefinitionDlg::IDC_PROGRESS)->GetRect(),
-            wxRect(5, 10, client.x - 200, 20));
-  EXPECT_EQ(m_pane->FindWindow(CNewAnimationDefinitionDlg::IDC_PERCENT)->GetPosition(),
-            wxPoint(client.x - 180, 10));
-  EXPECT_EQ(m_pane->FindWindow(CNewAnimationDefinitionDlg::IDC_CURRENT_SEQUENCE)->GetPosition(),
-            wxPoint(client.x - 130, 10));
+            wxRect(5, 10, percent->GetPosition().x - 10, 20));
 }
 
 TEST_F(AnimationControllerTest, AClickTogglesTheRowsObjectAndSelectsTheColumnsSequence) {

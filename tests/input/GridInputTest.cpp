@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <wx/grid.h>
+
+#include "CAnimationDragDlg.h"
+#include "CObjectAnimationDetailDlg.h"
+#include "CQor3DAnimationSequence.h"
+#include "CommandIds.h"
+#include "InputFixture.h"
+#include "MessageBoxRecorder.h"
+
+// The Animation Controller's grid used with the pointer: a column border
+// shows it can be dragged, follows the pointer and sets the sequence's
+// length on release; a click chooses a sequence, a double click opens its
+// step; narrow columns are drawn as narrow as their sequences.
+class GridInputTest : public InputTest {
+ protected:
+  // A cube and two sequences of 10%, laid out at 300 pixels each, with the
+  // grid on the screen.
+  void SetUpTwoSequences() {
+    ASSERT_NE(AddWithRibbon(ID_ADD_CUBE), nullptr);
+    ASSERT_TRUE(m_ribbon->Click(ID_INSERT_SEQUENCE_BUTTON));
+    ASSERT_TRUE(m_ribbon->Click(ID_INSERT_SEQUENCE_BUTTON));
+    ShowAnimationController();
+    ASSERT_EQ(Animation()->GetSequenceCount(), 2);
+  }
+  CQor3DAnimation* Animation() const { return m_doc->GetCurrentAnimation(); }
+  double Length(int sequence) const { return Animation()->GetSequenceAt(sequence)->GetLength(); }
+  CGXTavrikGridWnd* Grid() const { return m_frame->GetAnimationControllerDlg()->GetGrid(); }
+  // The width the table draws the column at.
+  int DrawnWidth(int col) const { return Grid()->GetTable()->GetColSize(col); }
+};
+INPUT_TEST_SIZES(GridInputTest);
+
+TEST_P(GridInputTest, ABorderShowsTheResizePointerAndFollowsTheDrag) {
+  ASSERT_NO_FATAL_FAILURE(SetUpTwoSequences());
+  CGXTavrikGridWnd* grid = Grid();
+  const int width = grid->GetColWidth(3);
+  ASSERT_EQ(width, 300);
+  m_input->MoveTo(m_grid->CellPoint(0, 3));
+  EXPECT_FALSE(grid->ShowsResizeCursor()) << "inside a header";
+  m_input->MoveTo(m_grid->BorderPoint(3));
+  EXPECT_TRUE(grid->ShowsResizeCursor()) << "on the column's right border";
+
+  int midway = 0, engineMidway = 0;
+  m_grid->DragBorder(3, 60, [&] {
+    midway = DrawnWidth(3);
+    engineMidway = grid->GetColWidth(3);
+  });
+  EXPECT_NEAR(midway, width + 60, 3) << "the column follows the pointer";
+  EXPECT_EQ(engineMidway, width) << "its width changes at the release";
+  EXPECT_NEAR(grid->GetColWidth(3), width + 60, 3);
+  // 10% at 300 pixels widened to 360: 12%, and room is left.
+  EXPECT_NEAR(Length(0), 0.1 * grid->GetColWidth(3) / width, 1e-9);
+  EXPECT_DOUBLE_EQ(Length(1), 0.1);
+  EXPECT_FALSE(grid->ShowsResizeCursor());
+}
+
+// A drag that would pass 100% asks how to make room; the person clicks
+// "Rescale Neighbor".
+TEST_P(GridInputTest, ADragPastAHundredPercentAsksAndRescalesTheNeighbour) {
+  ASSERT_NO_FATAL_FAILURE(SetUpTwoSequences());
+  ASSERT_TRUE(m_ribbon->Click(ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON));
+  ASSERT_DOUBLE_EQ(Length(0), 0.5);
+  const int width = Grid()->GetColWidth(3);
+  bool asked = false;
+  ASSERT_TRUE(m_input->WhileDialogOpen(
+      [&] { m_grid->DragBorder(3, width / 5); },
+      [&](wxDialog* dialog) {
+        asked = dynamic_cast<CAnimationDragDlg*>(dialog) != nullptr;
+        wxWindow* button = dialog->FindWindow(CAnimationDragDlg::IDC_RESCALE_NEIGHBOR);
+        ASSERT_NE(button, nullptr);
+        m_input->Click(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+      }));
+  EXPECT_TRUE(asked);
+  EXPECT_NEAR(Length(0), 0.6, 0.01);
+  EXPECT_NEAR(Length(0) + Length(1), 1.0, 1e-9);
+}
+
+// A sequence of 1% beside one of 50% gets a column of a few pixels, as the
+// lengths say, not the table's least width.
+TEST_P(GridInputTest, ANarrowSequenceIsDrawnNarrow) {
+  MessageBoxRecorder boxes;
+  ASSERT_NO_FATAL_FAILURE(SetUpTwoSequences());
+  ASSERT_TRUE(m_ribbon->Click(ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON));
+  ASSERT_TRUE(m_grid->Click(0, 4));
+  ASSERT_TRUE(m_ribbon->Enter(ID_SET_PERCENTAGE_EDIT, "1"));
+  ASSERT_TRUE(m_ribbon->Click(ID_SET_PERCENTAGE_BUTTON));
+  ASSERT_DOUBLE_EQ(Length(1), 0.01);
+  const int wide = DrawnWidth(3), narrow = DrawnWidth(4);
+  EXPECT_GE(narrow, 1);
+  EXPECT_LT(narrow, 15);
+  EXPECT_NEAR(static_cast<double>(narrow) / wide, 0.01 / 0.5, 0.01);
+  EXPECT_EQ(Grid()->GetColWidth(4), narrow);
+}
+
+// A click on a cell chooses its sequence; a double click opens the step's
+// dialog, which the person cancels.
+TEST_P(GridInputTest, AClickChoosesTheSequenceAndADoubleClickOpensTheStep) {
+  ASSERT_NO_FATAL_FAILURE(SetUpTwoSequences());
+  ASSERT_TRUE(m_grid->Click(1, 4));
+  EXPECT_EQ(m_doc->GetSequenceIndex(), 1);
+  EXPECT_TRUE(Objects()[0]->IsSelected());
+  bool detail = false;
+  ASSERT_TRUE(m_input->WhileDialogOpen(
+      [&] { EXPECT_TRUE(m_grid->DoubleClick(1, 3)); },
+      [&](wxDialog* dialog) {
+        detail = dynamic_cast<CObjectAnimationDetailDlg*>(dialog) != nullptr;
+        wxWindow* cancel = dialog->FindWindow(CObjectAnimationDetailDlg::IDC_CANCEL);
+        ASSERT_NE(cancel, nullptr);
+        m_input->Click(cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2);
+      }));
+  EXPECT_TRUE(detail);
+  EXPECT_EQ(m_doc->GetSequenceIndex(), 0);
+}

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/aui/floatpane.h>
+#include <wx/stattext.h>
+
+#include "CPaneLayout.h"
+#include "CommandIds.h"
+#include "InputFixture.h"
+
+// The docked panes used with the pointer: each can be hidden with its tab's
+// close button, floated, docked back and auto-hidden from its tab's menu,
+// and comes back from the Views buttons; the places are kept for the next
+// start. The group as a whole floats at a usable size.
+class PanesInputTest : public InputTest {
+ protected:
+  CPaneLayout& Layout() { return m_frame->GetPaneLayout(); }
+  using State = CPaneLayout::State;
+  // The top-level window that shows the pane.
+  static wxWindow* WindowOf(wxWindow* pane) { return wxGetTopLevelParent(pane); }
+};
+INPUT_TEST_SIZES(PanesInputTest);
+
+TEST_P(PanesInputTest, ATabsCloseButtonHidesThePaneAndItsViewsButtonBringsItBack) {
+  wxWindow* objects = m_frame->GetObjectDefinitionPane();
+  wxWindow* controller = m_frame->GetAnimationControllerPane();
+  ASSERT_TRUE(m_panes->ClickClose(controller));
+  EXPECT_EQ(Layout().GetState(controller), State::kHidden);
+  EXPECT_FALSE(controller->IsShownOnScreen());
+  EXPECT_EQ(m_frame->GetPaneNotebook()->GetPageCount(), 2u);
+  ASSERT_TRUE(m_panes->ClickClose(objects));
+  EXPECT_EQ(Layout().GetState(objects), State::kHidden);
+
+  ASSERT_TRUE(m_ribbon->Click(ID_BUTTON_ANIMATIONS));
+  EXPECT_EQ(Layout().GetState(controller), State::kDocked);
+  EXPECT_TRUE(controller->IsShownOnScreen());
+  ASSERT_TRUE(m_ribbon->Click(ID_BUTTON_OBJECTS));
+  EXPECT_TRUE(objects->IsShownOnScreen());
+  // Back at their places in the group.
+  wxAuiNotebook* group = m_frame->GetPaneNotebook();
+  EXPECT_EQ(group->GetPageIndex(objects), 0);
+  EXPECT_EQ(group->GetPageIndex(controller), 1);
+}
+
+TEST_P(PanesInputTest, APaneFloatsAtAUsableSizeAndDocksBackFromItsTab) {
+  wxWindow* controller = m_frame->GetAnimationControllerPane();
+  ASSERT_TRUE(m_panes->ChooseFromTabMenu(controller, ID_PANE_FLOATING));
+  ASSERT_EQ(Layout().GetState(controller), State::kFloating);
+  EXPECT_TRUE(controller->IsShownOnScreen());
+  wxWindow* floating = WindowOf(controller);
+  EXPECT_NE(floating, m_frame);
+  EXPECT_GE(floating->GetSize().x, 300);
+  EXPECT_GE(floating->GetSize().y, 150);
+  EXPECT_EQ(m_frame->GetPaneNotebook()->GetPageIndex(controller), wxNOT_FOUND);
+  // The others stay in the group.
+  EXPECT_EQ(WindowOf(m_frame->GetObjectDefinitionPane()), m_frame);
+
+  ASSERT_TRUE(m_panes->ChooseFromTabMenu(controller, ID_PANE_DOCKING));
+  EXPECT_EQ(Layout().GetState(controller), State::kDocked);
+  EXPECT_EQ(WindowOf(controller), m_frame);
+  EXPECT_EQ(m_frame->GetPaneNotebook()->GetPageIndex(controller), 1);
+}
+
+TEST_P(PanesInputTest, AnAutoHiddenPaneSlidesOutFromItsButtonAndBackWhenLeft) {
+  wxWindow* paste = m_frame->GetPasteClickPane();
+  ASSERT_TRUE(m_panes->ChooseFromTabMenu(paste, ID_PANE_AUTO_HIDE));
+  ASSERT_EQ(Layout().GetState(paste), State::kAutoHidden);
+  EXPECT_FALSE(paste->IsShownOnScreen());
+  ASSERT_FALSE(m_panes->StripButtonOf(paste).IsEmpty()) << "its button on the strip";
+
+  ASSERT_TRUE(m_panes->ClickStripButton(paste));
+  EXPECT_TRUE(Layout().IsSlidOut(paste));
+  EXPECT_TRUE(paste->IsShownOnScreen());
+  // A click in the view takes the keyboard there: the pane slides back.
+  m_input->Click(m_view->GetScreenRect().GetPosition() + m_view->GetSize() / 2);
+  m_input->Settle(100);
+  EXPECT_FALSE(Layout().IsSlidOut(paste));
+  EXPECT_FALSE(paste->IsShownOnScreen());
+  EXPECT_EQ(Layout().GetState(paste), State::kAutoHidden);
+
+  // Its Views button slides the Animation Controller out the same way.
+  wxWindow* controller = m_frame->GetAnimationControllerPane();
+  ASSERT_TRUE(m_panes->ChooseFromTabMenu(controller, ID_PANE_AUTO_HIDE));
+  ASSERT_TRUE(m_ribbon->Click(ID_BUTTON_ANIMATIONS));
+  EXPECT_TRUE(Layout().IsSlidOut(controller));
+  EXPECT_TRUE(controller->IsShownOnScreen());
+  // Docked again from the tab it shows while slid out.
+  ASSERT_TRUE(m_panes->ChooseFromTabMenu(controller, ID_PANE_DOCKING));
+  EXPECT_EQ(Layout().GetState(controller), State::kDocked);
+  EXPECT_TRUE(controller->IsShownOnScreen());
+}
+
+// The places of the panes, as a person left them, are those of the next
+// start.
+TEST_P(PanesInputTest, ThePanesPlacesAreKeptForTheNextStart) {
+  ASSERT_TRUE(m_panes->ChooseFromTabMenu(m_frame->GetAnimationControllerPane(), ID_PANE_FLOATING));
+  ASSERT_TRUE(m_panes->ChooseFromTabMenu(m_frame->GetPasteClickPane(), ID_PANE_AUTO_HIDE));
+  ASSERT_TRUE(m_panes->ClickClose(m_frame->GetObjectDefinitionPane()));
+  const wxSize floating = WindowOf(m_frame->GetAnimationControllerPane())->GetSize();
+  CloseFrame(m_frame);
+
+  m_frame = MakeFrame(wxRect(wxPoint(0, 0), GetParam()), &m_history);
+  m_input->Settle(200);
+  EXPECT_EQ(Layout().GetState(m_frame->GetObjectDefinitionPane()), State::kHidden);
+  EXPECT_EQ(Layout().GetState(m_frame->GetAnimationControllerPane()), State::kFloating);
+  EXPECT_EQ(Layout().GetState(m_frame->GetPasteClickPane()), State::kAutoHidden);
+  EXPECT_EQ(WindowOf(m_frame->GetAnimationControllerPane())->GetSize(), floating);
+  EXPECT_TRUE(m_frame->GetAnimationControllerPane()->IsShownOnScreen());
+}
+
+// The group dragged by its caption floats whole, at the size it had.
+TEST_P(PanesInputTest, TheGroupDraggedByItsCaptionFloatsAtAUsableSize) {
+  wxAuiManager& manager = m_frame->GetAuiManager();
+  wxAuiPaneInfo& group = manager.GetPane(m_frame->GetPaneNotebook());
+  ASSERT_TRUE(group.IsOk());
+  const int caption = manager.GetArtProvider()->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+  // The caption lies above the group's window.
+  const wxPoint from =
+      m_frame->ClientToScreen(wxPoint(group.rect.x + group.rect.width / 3, group.rect.y - caption / 2 - 1));
+  m_input->Drag(from, from - wxPoint(0, 250), 15);
+  m_input->Settle(200);
+  ASSERT_TRUE(manager.GetPane(m_frame->GetPaneNotebook()).IsFloating());
+  wxWindow* floating = WindowOf(m_frame->GetPaneNotebook());
+  EXPECT_NE(floating, m_frame);
+  EXPECT_GE(floating->GetSize().x, 500);
+  EXPECT_GE(floating->GetSize().y, 200);
+}
+
+// The Animation Controller's two texts show whole while the animation plays.
+TEST_P(PanesInputTest, TheControllersTextsShowWholeWhilePlaying) {
+  ASSERT_NE(AddWithRibbon(ID_ADD_CUBE), nullptr);
+  ASSERT_TRUE(m_ribbon->Click(ID_INSERT_SEQUENCE_BUTTON));
+  ShowAnimationController();
+  ASSERT_TRUE(m_ribbon->Click(ID_PLAY_ANIMATION_BUTTON));
+  m_input->Settle(300);
+  ASSERT_TRUE(m_ribbon->Click(ID_PLAY_ANIMATION_BUTTON));
+  CNewAnimationDefinitionDlg* pane = m_frame->GetAnimationControllerDlg();
+  for (int id : {CNewAnimationDefinitionDlg::IDC_CURRENT_SEQUENCE, CNewAnimationDefinitionDlg::IDC_PERCENT}) {
+    auto* text = dynamic_cast<wxStaticText*>(pane->FindWindow(id));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->IsShownOnScreen());
+    const wxSize needed = text->GetTextExtent(text->GetLabel());
+    EXPECT_GE(text->GetClientSize().x, needed.x) << text->GetLabel();
+    EXPECT_GE(text->GetClientSize().y, needed.y) << text->GetLabel();
+    EXPECT_TRUE(wxRect(pane->GetClientSize()).Contains(text->GetRect())) << text->GetLabel();
+  }
+  EXPECT_TRUE(pane->GetSequenceText().StartsWith("Current Sequence: ")) << pane->GetSequenceText();
+}

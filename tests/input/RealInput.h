@@ -1,0 +1,91 @@
+#pragma once
+// A person's hands on the real program: the pointer and the keyboard driven
+// through the X server's test extension, so that each press goes through the
+// X server and GTK as a person's does (focus, key navigation, grabs, popups).
+// After each action the program handles what it caused before the caller
+// looks.
+
+#include <wx/event.h>
+#include <wx/gdicmn.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class wxEventLoopActivator;
+class wxGUIEventLoop;
+class wxDialog;
+class wxMenu;
+class wxWindow;
+
+class RealInput {
+ public:
+  RealInput();
+  ~RealInput();
+  RealInput(const RealInput&) = delete;
+  RealInput& operator=(const RealInput&) = delete;
+
+  // Lets the program handle what came in: events and idle handling run
+  // until nothing is left and at least the time has passed.
+  void Settle(int milliseconds = 40);
+  // Runs the program until the condition holds; false when the time ran out.
+  bool WaitFor(const std::function<bool()>& condition, int milliseconds = 3000);
+
+  void MoveTo(const wxPoint& screen);
+  // A click with the modifiers (wxMOD_*) held.
+  void Click(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT, int modifiers = wxMOD_NONE);
+  void DoubleClick(const wxPoint& screen);
+  // Presses at one point, moves to the other in steps and releases there;
+  // midway, when given, runs with the button still down at the last step.
+  void Drag(const wxPoint& from, const wxPoint& to, int steps = 10, const std::function<void()>& midway = {});
+  // The wheel turned by clicks over the point: away from the person (up)
+  // when positive, towards when negative.
+  void Wheel(const wxPoint& screen, int clicks);
+  // A key pressed and released with the modifiers (wxMOD_*) held.
+  void Key(int keyCode, int modifiers = wxMOD_NONE);
+  void Type(const char* text);
+
+  // Opens a menu with the action (a click or a key) and chooses the entry of
+  // the window id in it with the pointer: it moves down the menu from
+  // 'anchor' (the menu's expected top-left) until the entry is highlighted,
+  // and clicks it. The window that shows the menu gets its open and
+  // highlight events. False when no menu opened or the entry was not found;
+  // the menu is then closed with Escape.
+  bool ChooseFromMenu(wxWindow* owner, const std::function<void()>& open, const wxPoint& anchor, int entryId);
+  // The same for an entry of a submenu: the pointer moves down to the
+  // submenu's entry (by its window id), waits for the submenu, moves right
+  // into it and down to the entry.
+  bool ChooseFromSubmenu(wxWindow* owner, const std::function<void()>& open, const wxPoint& anchor,
+                         int submenuId, int entryId);
+  // Opens a menu with the action and reports which one opened (null when
+  // none did); the menu is then closed with Escape.
+  wxMenu* MenuOpenedBy(wxWindow* owner, const std::function<void()>& open);
+
+  // Runs the action while a modal dialog that the opening action shows is
+  // up, inside the dialog's own loop; false when none opened. The action is
+  // expected to close the dialog, which may be gone once this returns.
+  bool WhileDialogOpen(const std::function<void()>& open, const std::function<void(wxDialog*)>& action);
+
+  // Runs the action while a menu is open, inside the menu's own loop when
+  // it has one; false when no menu opened.
+  bool WhileMenuOpen(wxWindow* owner, const std::function<void()>& open,
+                     const std::function<void(wxMenu*)>& action);
+
+  // Whether the X server took the last action.
+  bool Ok() const { return m_ok; }
+
+ private:
+  void HoldModifiers(int modifiers, bool down);
+  // Moves the pointer down from the point to the middle of the menu entry;
+  // false when it meets no such entry.
+  bool PointAtEntry(const wxPoint& from, int entryId);
+  wxUIActionSimulator m_sim;
+  std::unique_ptr<wxGUIEventLoop> m_loop;
+  std::unique_ptr<wxEventLoopActivator> m_activator;
+  bool m_ok = true;
+  int m_highlighted = 0;
+  struct _XDisplay* m_display = nullptr;
+  wxPoint m_lastClickAt;
+  std::chrono::steady_clock::time_point m_lastClick;
+};
