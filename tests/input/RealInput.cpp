@@ -7,6 +7,7 @@
 #include <wx/modalhook.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <X11/Xlib.h>
@@ -33,6 +34,9 @@ class MenuWatch : public wxEvtHandler {
     m_owner->Bind(wxEVT_MENU_HIGHLIGHT, &MenuWatch::OnHighlight, this);
   }
   ~MenuWatch() override {
+    // A choice may close the window that owned the menu (a pane's tab menu
+    // floats or hides the pane's notebook), so unbind only from one alive.
+    if (!m_owner) return;
     m_owner->Unbind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, this);
     m_owner->Unbind(wxEVT_MENU_HIGHLIGHT, &MenuWatch::OnHighlight, this);
   }
@@ -50,7 +54,7 @@ class MenuWatch : public wxEvtHandler {
     event.Skip();
     m_highlighted = event.GetMenuId();
   }
-  wxWindow* m_owner;
+  wxWeakRef<wxWindow> m_owner;
   int& m_highlighted;
 };
 }  // namespace

@@ -26,9 +26,12 @@ bool VirtualDisplay::Start(int width, int height) {
     close(fds[0]);
     // The server goes with the test program, however that ends.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
-    // The server tells the display number it chose on the pipe.
+    // The server tells the display number it chose on the pipe. Keys do not
+    // repeat: on a loaded machine a key held between the simulated press and
+    // release would otherwise come twice (a second context menu opening
+    // inside the first, say).
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-           "-noreset", static_cast<char*>(nullptr));
+           "-noreset", "-r", "-ardelay", "60000", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
