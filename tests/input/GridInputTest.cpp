@@ -149,7 +149,9 @@ TEST_P(GridInputTest, EachAnswerToAHundredPercentDragSizesTheSequences) {
     ASSERT_EQ(Animation()->GetSequenceCount(), 2) << c.button;
     EXPECT_NEAR(Length(0), c.first, 0.01) << c.button;
     EXPECT_NEAR(Length(0) + Length(1), 1.0, 1e-9) << c.button;
-    if (c.first == 0.5) EXPECT_NEAR(Grid()->GetColWidth(3), width, 2) << c.button << ": the column goes back";
+    if (c.first == 0.5) {
+      EXPECT_NEAR(Grid()->GetColWidth(3), width, 2) << c.button << ": the column goes back";
+    }
   }
 }
 
