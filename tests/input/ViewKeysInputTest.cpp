@@ -2,6 +2,8 @@
 
 #include <wx/menu.h>
 
+#include <vector>
+
 #include "CCommandTable.h"
 #include "CommandIds.h"
 #include "InputFixture.h"
@@ -82,35 +84,26 @@ TEST_P(ViewKeysInputTest, EveryKeyMovesSizesOrTurnsTheClickedObject) {
   cube->SetSizeY(2);
   cube->SetSizeZ(2);
   const KeyCase cases[] = {
-      {WXK_LEFT, wxMOD_NONE, PositionX, -0.25},
-      {WXK_RIGHT, wxMOD_NONE, PositionX, 0.25},
-      {WXK_UP, wxMOD_NONE, PositionZ, -0.25},
-      {WXK_DOWN, wxMOD_NONE, PositionZ, 0.25},
-      {'X', wxMOD_NONE, PositionY, 0.25},
-      {'Z', wxMOD_NONE, PositionY, -0.25},
-      {WXK_LEFT, wxMOD_SHIFT, SizeX, -0.25},
-      {WXK_RIGHT, wxMOD_SHIFT, SizeX, 0.25},
-      {WXK_UP, wxMOD_SHIFT, SizeZ, -0.25},
-      {WXK_DOWN, wxMOD_SHIFT, SizeZ, 0.25},
-      {'X', wxMOD_SHIFT, SizeY, 0.25},
-      {'Z', wxMOD_SHIFT, SizeY, -0.25},
-      {WXK_LEFT, wxMOD_CONTROL, TurnX, -5},
-      {WXK_RIGHT, wxMOD_CONTROL, TurnX, 5},
-      {WXK_UP, wxMOD_CONTROL, TurnZ, -5},
-      {WXK_DOWN, wxMOD_CONTROL, TurnZ, 5},
-      {'X', wxMOD_CONTROL, TurnY, 5},
-      {'Z', wxMOD_CONTROL, TurnY, -5},
-      {WXK_F9, wxMOD_NONE, PositionX, 0},
-      {WXK_F11, wxMOD_NONE, PositionX, 0},
-      // The keypad's arrows (Num Lock off) are the arrows.
-      {WXK_NUMPAD_LEFT, wxMOD_NONE, PositionX, -0.25},
-      {WXK_NUMPAD_RIGHT, wxMOD_NONE, PositionX, 0.25},
-      {WXK_NUMPAD_UP, wxMOD_NONE, PositionZ, -0.25},
-      {WXK_NUMPAD_DOWN, wxMOD_NONE, PositionZ, 0.25},
-      {WXK_NUMPAD_LEFT, wxMOD_CONTROL, TurnX, -5},
-      {WXK_NUMPAD_UP, wxMOD_CONTROL, TurnZ, -5},
+      {WXK_LEFT, wxMOD_NONE, PositionX, -0.25}, {WXK_RIGHT, wxMOD_NONE, PositionX, 0.25},
+      {WXK_UP, wxMOD_NONE, PositionZ, -0.25},   {WXK_DOWN, wxMOD_NONE, PositionZ, 0.25},
+      {'X', wxMOD_NONE, PositionY, 0.25},       {'Z', wxMOD_NONE, PositionY, -0.25},
+      {WXK_LEFT, wxMOD_SHIFT, SizeX, -0.25},    {WXK_RIGHT, wxMOD_SHIFT, SizeX, 0.25},
+      {WXK_UP, wxMOD_SHIFT, SizeZ, -0.25},      {WXK_DOWN, wxMOD_SHIFT, SizeZ, 0.25},
+      {'X', wxMOD_SHIFT, SizeY, 0.25},          {'Z', wxMOD_SHIFT, SizeY, -0.25},
+      {WXK_LEFT, wxMOD_CONTROL, TurnX, -5},     {WXK_RIGHT, wxMOD_CONTROL, TurnX, 5},
+      {WXK_UP, wxMOD_CONTROL, TurnZ, -5},       {WXK_DOWN, wxMOD_CONTROL, TurnZ, 5},
+      {'X', wxMOD_CONTROL, TurnY, 5},           {'Z', wxMOD_CONTROL, TurnY, -5},
+      {WXK_F9, wxMOD_NONE, PositionX, 0},       {WXK_F11, wxMOD_NONE, PositionX, 0},
   };
-  for (const KeyCase& c : cases) {
+  // The keypad's arrows, Num Lock off, are the arrows.
+  const KeyCase keypad[] = {
+      {WXK_NUMPAD_LEFT, wxMOD_NONE, PositionX, -0.25}, {WXK_NUMPAD_RIGHT, wxMOD_NONE, PositionX, 0.25},
+      {WXK_NUMPAD_UP, wxMOD_NONE, PositionZ, -0.25},   {WXK_NUMPAD_DOWN, wxMOD_NONE, PositionZ, 0.25},
+      {WXK_NUMPAD_LEFT, wxMOD_CONTROL, TurnX, -5},     {WXK_NUMPAD_UP, wxMOD_CONTROL, TurnZ, -5},
+  };
+  std::vector<KeyCase> all(std::begin(cases), std::end(cases));
+  all.insert(all.end(), std::begin(keypad), std::end(keypad));
+  for (const KeyCase& c : all) {
     const double before = c.read(cube);
     m_input->Key(c.key, c.modifiers);
     m_input->Key(c.key, c.modifiers);
