@@ -7,7 +7,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "CTempFolder.h"
 #include "GeneratedModels.h"
 #include "OffscreenContext.h"
+#include "ThreadClock.h"
 
 namespace {
 
@@ -100,16 +100,16 @@ struct Opened {
 };
 
 // Opens the document of count copies into a new scene: the heap the opened
-// scene keeps and the time the open took.
+// scene keeps and the processor time the open took.
 Opened Open(int count) {
   const std::string& path = Documents().Path(count);
   auto scene = std::make_unique<CScene>();
   AnimationArray animations;
   const double before = HeapMegabytes();
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ThreadSeconds();
   scene->ReadContent(path.c_str(), &animations);
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  Opened opened{HeapMegabytes() - before, took.count()};
+  const double took = ThreadSeconds() - start;
+  Opened opened{HeapMegabytes() - before, took};
   DeleteAnimations(animations);
   return opened;
 }
