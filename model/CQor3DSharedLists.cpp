@@ -9,6 +9,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "CQor3DGLCommandPlayer.h"
+
 namespace {
 
 std::uint64_t Bits(double value) {
@@ -28,6 +30,23 @@ bool SameKey(const CQor3DSharedLists::Key& a, const CQor3DSharedLists::Key& b) {
   return *a.type == *b.type && a.commands.size() == b.commands.size() &&
          std::equal(a.commands.begin(), a.commands.end(), b.commands.begin(), SameCommand);
 }
+
+// The recording holds these commands, in order.
+bool SameCommands(const CQor3DRecordedCommands& recorded, const std::vector<CQor3DGLCommand>& commands) {
+  const CQor3DGLCommandArray& held = recorded.Commands();
+  if (static_cast<std::size_t>(held.GetSize()) != commands.size()) return false;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const CQor3DGLCommand* command = held[static_cast<int>(i)];
+    if (!command || !SameCommand(*command, commands[i])) return false;
+  }
+  return true;
+}
+
+// Recordings of one hash compared with new commands before a new one is made
+// regardless. Recordings that differ share a hash by chance alone, unless a
+// document was made to: this keeps such a document from costing a
+// comparison with every record read before.
+constexpr int kComparedRecordings = 4;
 
 using ShapeKey = std::array<std::uint64_t, 5>;
 
@@ -50,6 +69,11 @@ struct CQor3DSharedLists::Table {
   };
   std::unordered_multimap<std::size_t, Held> entries;
   std::map<ShapeKey, ShapeSlot> shapes;
+  struct HeldRecording {
+    Recording* recording;
+    std::weak_ptr<const Recording> handle;
+  };
+  std::unordered_multimap<std::size_t, HeldRecording> recordings;
 };
 
 CQor3DSharedLists::Entry::~Entry() {
@@ -76,6 +100,19 @@ CQor3DSharedLists::Shape::~Shape() {
   glDeleteLists(m_list, 1);
 }
 
+CQor3DSharedLists::Recording::~Recording() {
+  if (std::shared_ptr<Table> table = m_table.lock()) {
+    auto range = table->recordings.equal_range(m_hash);
+    for (auto it = range.first; it != range.second; ++it) {
+      if (it->second.recording == this) {
+        table->recordings.erase(it);
+        break;
+      }
+    }
+  }
+  if (m_list != 0) glDeleteLists(m_list, 1);
+}
+
 CQor3DSharedLists::CQor3DSharedLists() : m_table(std::make_shared<Table>()) {}
 
 CQor3DSharedLists::~CQor3DSharedLists() {
@@ -85,18 +122,23 @@ CQor3DSharedLists::~CQor3DSharedLists() {
 }
 
 std::size_t CQor3DSharedLists::Hash(const Key& key) {
-  // FNV-1a over the opcodes and the values' bits.
-  std::uint64_t hash = 14695981039346656037ull ^ std::hash<const void*>()(key.type);
-  auto mix = [&hash](std::uint64_t value) {
-    hash ^= value;
+  return Hash(key.commands, std::hash<const void*>()(key.type));
+}
+
+std::size_t CQor3DSharedLists::Hash(const std::vector<CQor3DGLCommand>& commands, std::size_t seed) {
+  // Each command's opcode and values' bits folded into one word by
+  // multiplications that do not wait for each other, then that word into the
+  // hash as FNV-1a does: a model's million commands are hashed in a few
+  // milliseconds, where a step per value would take several times as long.
+  std::uint64_t hash = 14695981039346656037ull ^ seed;
+  for (const CQor3DGLCommand& command : commands) {
+    std::uint64_t word =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(command.GetOpcode())) ^
+        Bits(command.GetA()) * 0x9E3779B97F4A7C15ull ^ Bits(command.GetB()) * 0xC2B2AE3D27D4EB4Full ^
+        Bits(command.GetC()) * 0x165667B19E3779F9ull ^ Bits(command.GetD()) * 0x27D4EB2F165667C5ull;
+    word ^= word >> 29;
+    hash ^= word;
     hash *= 1099511628211ull;
-  };
-  for (const CQor3DGLCommand& command : key.commands) {
-    mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(command.GetOpcode())));
-    mix(Bits(command.GetA()));
-    mix(Bits(command.GetB()));
-    mix(Bits(command.GetC()));
-    mix(Bits(command.GetD()));
   }
   return static_cast<std::size_t>(hash);
 }
@@ -131,8 +173,50 @@ std::shared_ptr<const CQor3DSharedLists::Entry> CQor3DSharedLists::Compile(Key k
   return entry;
 }
 
+std::shared_ptr<const CQor3DSharedLists::Recording> CQor3DSharedLists::HoldRecording(
+    const std::vector<CQor3DGLCommand>& commands) {
+  const std::size_t hash = Hash(commands, 0);
+  auto range = m_table->recordings.equal_range(hash);
+  int compared = 0;
+  for (auto it = range.first; it != range.second && compared < kComparedRecordings; ++it) {
+    ++compared;
+    if (!SameCommands(*it->second.recording->m_commands, commands)) continue;
+    // A recording whose last holder is letting go right now is passed over.
+    if (std::shared_ptr<const Recording> held = it->second.handle.lock()) return held;
+  }
+
+  GLint compiling = 0;
+  glGetIntegerv(GL_LIST_INDEX, &compiling);
+  if (compiling != 0) return nullptr;
+  // The commands are copied before the list is opened: running out of
+  // memory must not leave a list open.
+  auto recorded = std::make_shared<CQor3DRecordedCommands>();
+  CQor3DGLCommandArray& held = recorded->Commands();
+  held.SetSize(static_cast<int>(commands.size()));
+  for (std::size_t i = 0; i < commands.size(); ++i)
+    held[static_cast<int>(i)] = new CQor3DGLCommand(commands[i]);
+  const GLuint list = glGenLists(1);
+  if (list == 0) return nullptr;
+  std::shared_ptr<Recording> recording;
+  try {
+    recording.reset(new Recording(std::move(recorded), hash, list, m_table));
+  } catch (...) {
+    glDeleteLists(list, 1);
+    throw;
+  }
+  glNewList(list, GL_COMPILE);
+  {
+    CQor3DGLCommandPlayer player;
+    for (const CQor3DGLCommand& command : commands) player.Play(command);
+  }
+  glEndList();
+  m_table->recordings.emplace(hash, Table::HeldRecording{recording.get(), recording});
+  return recording;
+}
+
 std::size_t CQor3DSharedLists::GetEntryCount() const { return m_table->entries.size(); }
 std::size_t CQor3DSharedLists::GetShapeCount() const { return m_table->shapes.size(); }
+std::size_t CQor3DSharedLists::GetRecordingCount() const { return m_table->recordings.size(); }
 
 GLuint CQor3DSharedLists::CompileShape(const CQor3DGLCommand& shape, GLUquadric* quadric) {
   const GLuint list = glGenLists(1);
