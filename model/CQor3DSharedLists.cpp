@@ -58,34 +58,36 @@ ShapeKey KeyOfShape(const CQor3DGLCommand& shape) {
 }  // namespace
 
 struct CQor3DSharedLists::Table {
+  // An entry or a recording, listed under its hash while objects hold it.
+  template <class Item>
   struct Held {
-    Entry* entry;
-    std::weak_ptr<const Entry> handle;
+    Item* item;
+    std::weak_ptr<const Item> handle;
   };
+  // Takes the item out of the list of its hash.
+  template <class Item>
+  static void Unlist(std::unordered_multimap<std::size_t, Held<Item>>& listed, std::size_t hash,
+                     const Item* item) {
+    auto range = listed.equal_range(hash);
+    for (auto it = range.first; it != range.second; ++it) {
+      if (it->second.item == item) {
+        listed.erase(it);
+        break;
+      }
+    }
+  }
   struct ShapeSlot {
     GLuint list = 0;
     bool kept = false;                // an entry's list calls it
     std::weak_ptr<const Shape> held;  // the handle while objects hold it
   };
-  std::unordered_multimap<std::size_t, Held> entries;
+  std::unordered_multimap<std::size_t, Held<Entry>> entries;
   std::map<ShapeKey, ShapeSlot> shapes;
-  struct HeldRecording {
-    Recording* recording;
-    std::weak_ptr<const Recording> handle;
-  };
-  std::unordered_multimap<std::size_t, HeldRecording> recordings;
+  std::unordered_multimap<std::size_t, Held<Recording>> recordings;
 };
 
 CQor3DSharedLists::Entry::~Entry() {
-  if (std::shared_ptr<Table> table = m_table.lock()) {
-    auto range = table->entries.equal_range(m_hash);
-    for (auto it = range.first; it != range.second; ++it) {
-      if (it->second.entry == this) {
-        table->entries.erase(it);
-        break;
-      }
-    }
-  }
+  if (std::shared_ptr<Table> table = m_table.lock()) Table::Unlist(table->entries, m_hash, this);
   if (m_list != 0) glDeleteLists(m_list, 1);
 }
 
@@ -101,15 +103,7 @@ CQor3DSharedLists::Shape::~Shape() {
 }
 
 CQor3DSharedLists::Recording::~Recording() {
-  if (std::shared_ptr<Table> table = m_table.lock()) {
-    auto range = table->recordings.equal_range(m_hash);
-    for (auto it = range.first; it != range.second; ++it) {
-      if (it->second.recording == this) {
-        table->recordings.erase(it);
-        break;
-      }
-    }
-  }
+  if (std::shared_ptr<Table> table = m_table.lock()) Table::Unlist(table->recordings, m_hash, this);
   if (m_list != 0) glDeleteLists(m_list, 1);
 }
 
@@ -146,7 +140,7 @@ std::size_t CQor3DSharedLists::Hash(const std::vector<CQor3DGLCommand>& commands
 std::shared_ptr<const CQor3DSharedLists::Entry> CQor3DSharedLists::Find(const Key& key) const {
   auto range = m_table->entries.equal_range(Hash(key));
   for (auto it = range.first; it != range.second; ++it) {
-    if (!SameKey(it->second.entry->m_key, key)) continue;
+    if (!SameKey(it->second.item->m_key, key)) continue;
     // An entry whose last holder is letting go right now is passed over.
     if (std::shared_ptr<const Entry> entry = it->second.handle.lock()) return entry;
   }
@@ -169,7 +163,7 @@ std::shared_ptr<const CQor3DSharedLists::Entry> CQor3DSharedLists::Compile(Key k
   glEndList();
   const std::size_t hash = Hash(key);
   std::shared_ptr<Entry> entry(new Entry(std::move(key), hash, list, m_table));
-  m_table->entries.emplace(hash, Table::Held{entry.get(), entry});
+  m_table->entries.emplace(hash, Table::Held<Entry>{entry.get(), entry});
   return entry;
 }
 
@@ -180,7 +174,7 @@ std::shared_ptr<const CQor3DSharedLists::Recording> CQor3DSharedLists::HoldRecor
   int compared = 0;
   for (auto it = range.first; it != range.second && compared < kComparedRecordings; ++it) {
     ++compared;
-    if (!SameCommands(*it->second.recording->m_commands, commands)) continue;
+    if (!SameCommands(*it->second.item->m_commands, commands)) continue;
     // A recording whose last holder is letting go right now is passed over.
     if (std::shared_ptr<const Recording> held = it->second.handle.lock()) return held;
   }
@@ -210,7 +204,7 @@ std::shared_ptr<const CQor3DSharedLists::Recording> CQor3DSharedLists::HoldRecor
     for (const CQor3DGLCommand& command : commands) player.Play(command);
   }
   glEndList();
-  m_table->recordings.emplace(hash, Table::HeldRecording{recording.get(), recording});
+  m_table->recordings.emplace(hash, Table::Held<Recording>{recording.get(), recording});
   return recording;
 }
 
