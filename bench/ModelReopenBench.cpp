@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
@@ -34,27 +35,29 @@ void DeleteAnimations(AnimationArray& animations) {
   animations.RemoveAll();
 }
 
-// A document of count copies of the generated model side by side, each with
-// its spot in the one animation; written once per count and removed when the
-// benchmarks end.
+// A document of count copies of a generated model of that many triangles,
+// each with its spot in the one animation, every copy of its own colour
+// (its own commands) when distinct; written once per kind and removed when
+// the benchmarks end.
 class CopyDocuments {
  public:
   ~CopyDocuments() {
     for (const auto& entry : m_paths) std::remove(entry.second.c_str());
   }
 
-  const std::string& Path(int count) {
-    auto found = m_paths.find(count);
+  const std::string& Path(int count, int triangles = kTriangles, bool distinct = false) {
+    const auto key = std::make_tuple(count, triangles, distinct);
+    auto found = m_paths.find(key);
     if (found != m_paths.end()) return found->second;
-    const std::string path =
-        CTempFolder::Path().str() + "bench-copies-" + std::to_string(count) + ".3DQorAnimation";
-    Write(path, count);
-    return m_paths.emplace(count, path).first->second;
+    const std::string path = CTempFolder::Path().str() + "bench-copies-" + std::to_string(count) + "-" +
+                             std::to_string(triangles) + (distinct ? "-distinct" : "") + ".3DQorAnimation";
+    Write(path, count, triangles, distinct);
+    return m_paths.emplace(key, path).first->second;
   }
 
  private:
-  static void Write(const std::string& path, int count) {
-    const std::string model = generated_models::ModelPath(generated_models::Format::kObj, kTriangles);
+  static void Write(const std::string& path, int count, int triangles, bool distinct) {
+    const std::string model = generated_models::ModelPath(generated_models::Format::kObj, triangles);
     CScene scene;
     AnimationArray animations;
     CQor3DAnimation* animation = scene.CreateAnimation();
@@ -63,11 +66,12 @@ class CopyDocuments {
     for (int i = 0; i < count; ++i) {
       CQor3DObject* copy = scene.ImportFile(model.c_str(), 0);
       copy->SetName(("New Object " + std::to_string(i)).c_str());
-      scene.AddObject(copy, static_cast<float>(10 * i), 0.5f, 30.0f, 0);
+      if (distinct) copy->SetColor(static_cast<double>(i) / count, 0.5, 0.5);
+      scene.AddObject(copy, static_cast<float>(10 * (i % 10)), 0.5f, static_cast<float>(i / 10), 0);
       CQor3DAnimationInitialSpot* spot = scene.CreateInitialSpot();
       spot->m_object = copy;
-      spot->m_x = 10 * i;
-      spot->m_z = 30;
+      spot->m_x = 10 * (i % 10);
+      spot->m_z = i / 10;
       spot->m_sizeX = spot->m_sizeY = spot->m_sizeZ = 1.0;
       animation->AddSpot(spot);
     }
@@ -75,7 +79,7 @@ class CopyDocuments {
     DeleteAnimations(animations);
   }
 
-  std::map<int, std::string> m_paths;
+  std::map<std::tuple<int, int, bool>, std::string> m_paths;
 };
 
 CopyDocuments& Documents() {
@@ -99,10 +103,9 @@ struct Opened {
   double seconds = 0.0;
 };
 
-// Opens the document of count copies into a new scene: the heap the opened
+// Opens the document into a new scene: the heap the opened
 // scene keeps and the processor time the open took.
-Opened Open(int count) {
-  const std::string& path = Documents().Path(count);
+Opened Open(const std::string& path) {
   auto scene = std::make_unique<CScene>();
   AnimationArray animations;
   const double before = HeapMegabytes();
@@ -125,8 +128,8 @@ void BM_ReopenCopies(benchmark::State& state) {
   // Memory from the last iteration, the quickest open of each document.
   Opened one{0.0, 1e9}, many{0.0, 1e9};
   for (auto _ : state) {
-    const Opened a = Open(1);
-    const Opened b = Open(kCopies);
+    const Opened a = Open(Documents().Path(1));
+    const Opened b = Open(Documents().Path(kCopies));
     one = {a.megabytes, std::min(one.seconds, a.seconds)};
     many = {b.megabytes, std::min(many.seconds, b.seconds)};
   }
@@ -139,6 +142,18 @@ void BM_ReopenCopies(benchmark::State& state) {
   state.counters["further_copy_ms"] = 1000.0 * (many.seconds - one.seconds) / (kCopies - 1);
 }
 
+// Many small models: count copies of a model of 20 triangles, all alike or
+// each of its own colour, for what the sharing costs where there is little
+// or nothing to share.
+void BM_OpenSmallModels(benchmark::State& state) {
+  if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no OpenGL context");
+  const std::string& path = Documents().Path(static_cast<int>(state.range(0)), 20, state.range(1) != 0);
+  double quickest = 1e9;
+  for (auto _ : state) quickest = std::min(quickest, Open(path).seconds);
+  state.counters["open_ms"] = 1000.0 * quickest;
+}
+
 }  // namespace
 
+BENCHMARK(BM_OpenSmallModels)->Args({2000, 0})->Args({2000, 1})->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenCopies)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 
 #include "CArchive.h"
 #include "CArchiveException.h"
+#include "CException.h"
 #include "CFile.h"
 #include "CQor3DGLCommand.h"
 #include "CQor3DGLCommandPlayer.h"
@@ -49,17 +50,28 @@ class GeometryCompilation {
   CQor3DGLCommandPlayer m_player;
 };
 
-// The most commands the data after the archive's position can hold (a
-// command record is four bytes at least): room for them is made at once,
-// rather than growing the list step by step for a large model, but never
-// for more than a damaged count could bring.
-std::size_t CommandsTheDataCanHold(CArchive& ar, int count) {
-  CFile* file = ar.GetFile();
-  if (!file) return 0;
-  const std::uint64_t length = file->GetLength();
-  const std::uint64_t position = file->GetPosition();
-  const std::uint64_t room = position < length ? (length - position) / 4 : 0;
-  return static_cast<std::size_t>(std::min<std::uint64_t>(room, static_cast<std::uint64_t>(count)));
+// Room made at once for the commands of a record, rather than growing the
+// list step by step for a large model: a small count as it is, a large one
+// no further than the rest of the data can hold (a command record is four
+// bytes at least), so that a damaged count asks for nothing it cannot bring.
+// Only a large count asks the file: the archive then gives back what it
+// read ahead and reads it again, which a record of few commands would not
+// repay.
+constexpr int kCountReservedUnasked = 16384;
+
+std::size_t CommandRoom(CArchive& ar, int count) {
+  if (count <= kCountReservedUnasked) return static_cast<std::size_t>(count);
+  try {
+    CFile* file = ar.GetFile();
+    if (!file) return kCountReservedUnasked;
+    const std::uint64_t length = file->GetLength();
+    const std::uint64_t position = file->GetPosition();
+    const std::uint64_t room = position < length ? (length - position) / 4 : 0;
+    return static_cast<std::size_t>(std::min<std::uint64_t>(room, static_cast<std::uint64_t>(count)));
+  } catch (CException&) {
+    // A file that cannot tell (or seek): the list grows as it is read.
+    return kCountReservedUnasked;
+  }
 }
 
 void EmptyGeometry(CQor3DObject& object) {
@@ -108,7 +120,7 @@ void CQor3DVertexSolidRecord::Read(CQor3DObject& object, int version, CArchive& 
     int count = 0;
     ar >> count;
     if (count < 0) throw CArchiveException(CArchiveException::badIndex);
-    commands.reserve(CommandsTheDataCanHold(ar, count));
+    commands.reserve(CommandRoom(ar, count));
     // The commands of this record that were not themselves back-references,
     // in file order: what a back-reference's index counts.
     std::vector<CQor3DGLCommand> distinct;
