@@ -225,10 +225,6 @@ class CQor3DObject {
   // its commands or is destroyed, also after the object compiled commands of
   // its own into its geometry list.
   void DrawRecording(std::shared_ptr<const CQor3DSharedLists::Recording> recording);
-  // Whether the object draws that recording.
-  bool DrawsRecording(const CQor3DSharedLists::Recording& recording) const {
-    return m_recording.get() == &recording;
-  }
 
   // ---- Shared geometry -----------------------------------------------------
   // A primitive whose geometry is nothing but its settings compiles it into a
