@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "CArchive.h"
 #include "CInvalidArgException.h"
@@ -222,9 +223,14 @@ void CQor3DAnimation::SwapSequences(int a, int b) {
   std::swap(m_sequences[a], m_sequences[b]);
 }
 
-void CQor3DAnimation::AddObject(CQor3DObject* object) {
-  if (!object) return;
-  if (!FindSpot(object)) {
+void CQor3DAnimation::AddObject(CQor3DObject* object) { AddObjects(std::vector<CQor3DObject*>{object}); }
+
+void CQor3DAnimation::AddObjects(const std::vector<CQor3DObject*>& objects) {
+  std::unordered_set<const CQor3DObject*> registered;
+  for (const CQor3DAnimationInitialSpot* spot : m_spots)
+    if (spot) registered.insert(spot->m_object);
+  for (CQor3DObject* object : objects) {
+    if (!object || !registered.insert(object).second) continue;
     CQor3DAnimationInitialSpot* spot = CQor3DAnimationInitialSpot::Create(m_owner);
     spot->m_object = object;
     object->SetMatrixMode(false);
@@ -233,8 +239,16 @@ void CQor3DAnimation::AddObject(CQor3DObject* object) {
     object->SetMatrixMode(true);
     m_spots.push_back(spot);
   }
-  for (CQor3DAnimationSequence* sequence : m_sequences)
-    if (sequence && !sequence->HasStepFor(object)) sequence->AddStepForObject(object);
+  // Each object's steps come after its spot, as AddObject makes them: the
+  // spot's matrix mode switch is behind the object by then.
+  for (CQor3DAnimationSequence* sequence : m_sequences) {
+    if (!sequence) continue;
+    std::unordered_set<const CQor3DObject*> stepped;
+    for (int i = 0; i < sequence->GetStepCount(); ++i)
+      if (const CQor3DAnimationSimulStep* step = sequence->GetStepAt(i)) stepped.insert(step->GetObject());
+    for (CQor3DObject* object : objects)
+      if (object && stepped.insert(object).second) sequence->AddStepForObject(object);
+  }
 }
 
 void CQor3DAnimation::ReplaceObject(CQor3DObject* a, CQor3DObject* b) {
@@ -263,6 +277,14 @@ CQor3DAnimationInitialSpot* CQor3DAnimation::FindSpot(const CQor3DObject* object
   for (CQor3DAnimationInitialSpot* spot : m_spots)
     if (spot && spot->m_object == object) return spot;
   return nullptr;
+}
+
+std::unordered_map<const CQor3DObject*, CQor3DAnimationInitialSpot*> CQor3DAnimation::IndexSpots() const {
+  std::unordered_map<const CQor3DObject*, CQor3DAnimationInitialSpot*> index;
+  index.reserve(m_spots.size());
+  for (CQor3DAnimationInitialSpot* spot : m_spots)
+    if (spot && spot->m_object) index.emplace(spot->m_object, spot);
+  return index;
 }
 
 void CQor3DAnimation::Clear() {
