@@ -276,18 +276,20 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   StepEditor m_stepEditor;
   DragDialogFactory m_dragDialogFactory;
   CQor3DSequenceClipboard m_clipboard;
+  // The painted column or header cell of a column that went since: there
+  // is nothing to paint back.
+  static constexpr ROWCOL kNoColumn = static_cast<ROWCOL>(-1);
   // What the last paint coloured: the table's shape, the selected column
   // and header cell, and which objects were selected. Not valid after the
   // cells were written anew.
-  static constexpr ROWCOL kNoColumn = static_cast<ROWCOL>(-1);
   struct Painted {
     bool valid = false;
     ROWCOL rows = 0, cols = 0, column = 0, header = 0;
     std::vector<bool> selected;
   } m_painted;
-  // What the refresh wrote into the object rows: their objects, the names, and by column
-  // from the initial one and then by row, the six numbers each cell's text
-  // was made from. Not valid before the first refresh and after anything
+  // What the refresh wrote into the object rows: their objects, the names,
+  // and by column from the initial one and then by row, the six numbers
+  // each cell's text was made from. Not valid before the first refresh and after anything
   // else wrote the cells.
   struct ShownCell {
     bool shown = false;
