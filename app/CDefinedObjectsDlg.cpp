@@ -75,6 +75,10 @@ void CDefinedObjectsDlg::RefreshObjectList(CPlorvaneDoc* doc) {
     m_listObjects->Append(kNoObjects);
     return;
   }
+  // The names go into the list in one call: the toolkit looks at the
+  // list's whole selection for every call, once per name would take time
+  // that grows with the square of the objects.
+  wxArrayString names;
   for (double j = 0; j < objects->GetSize(); j += 1) {
     CQor3DObject* object = objects->GetAt(j);
     if (!object) continue;
@@ -83,8 +87,9 @@ void CDefinedObjectsDlg::RefreshObjectList(CPlorvaneDoc* doc) {
       name.Format(":%i", static_cast<int>(j));
       object->SetName(name);
     }
-    m_listObjects->Append(CTextCodec::ToWx(name));
+    names.Add(CTextCodec::ToWx(name));
   }
+  m_listObjects->Append(names);
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   scene->GetSelectedObjects(selected);
   for (int i = 0; i < selected.GetSize(); ++i) {

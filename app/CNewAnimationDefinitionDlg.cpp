@@ -5,6 +5,8 @@
 #include <wx/xrc/xmlres.h>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "CAnimationDragDlg.h"
 #include "CDefinedObjectsDlg.h"
@@ -294,11 +296,20 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
     view->RefreshAfterEdit();
   }
   m_pDocument->NoteRecordsChanged();
-  SetDocument(m_pDocument);
   CDocumentFrame* frame = m_pDocument->GetFrame();
   if (CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr)
     objects->RefreshObjectList(m_pDocument);
-  RefreshGrid();
+  // The editors change the records of the selected objects only, in the
+  // column edited and (carried forward) the ones after it; a cancelled
+  // edit changes none that the table shows. One refresh shows it all.
+  std::vector<CQor3DObject*> edited{target};
+  for (int i = 0; i < selected.GetSize(); ++i) edited.push_back(selected.GetAt(i));
+  if (!accepted)
+    Refresh(0, -1);
+  else
+    Refresh(std::min(std::max(m_nSelectedColumn, kInitialColumn) - kFirstSequenceColumn,
+                     m_pDocument->GetSequenceIndex() + 1),
+            std::numeric_limits<int>::max(), &edited);
   // The edited object's row shows it no longer selected.
   target->SetSelected(false);
   PaintGrid();

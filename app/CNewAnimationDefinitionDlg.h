@@ -91,6 +91,14 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   // headers, column widths (from the lengths after a relayout request) and
   // colours.
   void RefreshGrid();
+  // The rows brought in step with the object list after objects were
+  // deleted (their rows go) or added, the other rows' cells taken as they
+  // are: for edits that change no remaining object's records.
+  void RefreshObjectRows();
+  // After an edit of the objects' records in the sequence given (-1: their
+  // initial spots) and the ones after it: only their rows' cells from that
+  // column on are compared, the rest of the table taken as it is.
+  void RefreshObjects(const std::vector<CQor3DObject*>& objects, int fromSequence);
   // The table made anew from no cells, every cell written: what a refresh
   // shows when the table showed nothing before.
   void ResetGrid();
@@ -194,9 +202,26 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   // The colour the last paint gave a cell (its first colour when there was
   // none), which a cell written anew keeps until the next paint.
   COLORREF PaintedInterior(ROWCOL row, ROWCOL col) const;
-  // The names and the object rows' cells whose content differs from what
-  // the last refresh wrote; a cell that lost its content is cleared.
-  void WriteChangedCells(const std::vector<CQor3DObject*>& objects);
+  // The names and the object rows' cells (of the columns of sequences first
+  // to last, and of the rows given, or all) whose content differs from
+  // what the last refresh wrote; a cell that lost its content is cleared.
+  void WriteChangedCells(const std::vector<CQor3DObject*>& objects, int first, int last,
+                         const std::vector<ROWCOL>* only);
+  // A refresh that compares the cells of the columns of sequences first to
+  // last only (-1: the initial column; first above last: none), and with
+  // edited only the rows of those objects, for an edit that changed no
+  // others. New rows and columns are compared everywhere.
+  void Refresh(int first, int last, const std::vector<CQor3DObject*>* edited = nullptr);
+  // A refresh after an edit of lengths only, then empty sequences go.
+  void RefreshLengths();
+  // The rows of objects that left the list, removed with what is known of
+  // them; when the list changed otherwise, the table is to start anew.
+  void RemoveGoneRows(const std::vector<CQor3DObject*>& objects);
+  // A column for the sequence inserted at the index, or the sequence's
+  // column removed, the other columns moving with their cells; the
+  // refresh that follows writes what the move changed.
+  void InsertSequenceColumn(int sequence);
+  void RemoveSequenceColumn(int sequence);
   void WriteHeadersAndWidths();
   // The current animation's sequence count, 0 without one.
   int SequenceCount() const;
@@ -251,6 +276,9 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   StepEditor m_stepEditor;
   DragDialogFactory m_dragDialogFactory;
   CQor3DSequenceClipboard m_clipboard;
+  // The painted column or header cell of a column that went since: there
+  // is nothing to paint back.
+  static constexpr ROWCOL kNoColumn = static_cast<ROWCOL>(-1);
   // What the last paint coloured: the table's shape, the selected column
   // and header cell, and which objects were selected. Not valid after the
   // cells were written anew.
@@ -259,9 +287,9 @@ class CNewAnimationDefinitionDlg : public wxPanel {
     ROWCOL rows = 0, cols = 0, column = 0, header = 0;
     std::vector<bool> selected;
   } m_painted;
-  // What the refresh wrote into the object rows: the names, and by column
-  // from the initial one and then by row, the six numbers each cell's text
-  // was made from. Not valid before the first refresh and after anything
+  // What the refresh wrote into the object rows: their objects, the names,
+  // and by column from the initial one and then by row, the six numbers
+  // each cell's text was made from. Not valid before the first refresh and after anything
   // else wrote the cells.
   struct ShownCell {
     bool shown = false;
@@ -269,6 +297,8 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   };
   struct Shown {
     bool valid = false;
+    // The object of each row.
+    std::vector<const CQor3DObject*> objects;
     std::vector<std::optional<std::string>> names;
     std::vector<std::vector<ShownCell>> columns;
   } m_shown;

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "CGXTavrikGridWnd.h"
 #include "CNewAnimationDefinitionDlg.h"
@@ -93,32 +95,7 @@ std::vector<CQor3DObject*> SceneObjects(CPlorvaneDoc* doc) {
   return out;
 }
 
-// The objects' records of one sequence or of the initial spots, found as
-// FindStep and FindSpot find them (the first record that names the object)
-// but for the whole column at once: a refresh looks up every object in every
-// sequence.
 typedef std::unordered_map<const CQor3DObject*, CQor3DAnimationSimulStep*> StepIndex;
-typedef std::unordered_map<const CQor3DObject*, CQor3DAnimationInitialSpot*> SpotIndex;
-
-StepIndex IndexSteps(const CQor3DAnimationSequence* sequence) {
-  StepIndex index;
-  if (!sequence) return index;
-  index.reserve(sequence->m_steps.size());
-  for (CQor3DAnimationSimulStep* step : sequence->m_steps) {
-    if (!step) continue;
-    if (step->GetObject()) index.emplace(step->GetObject(), step);
-    if (step->GetReplacement()) index.emplace(step->GetReplacement(), step);
-  }
-  return index;
-}
-
-SpotIndex IndexSpots(const CQor3DAnimation& animation) {
-  SpotIndex index;
-  index.reserve(animation.m_spots.size());
-  for (CQor3DAnimationInitialSpot* spot : animation.m_spots)
-    if (spot && spot->m_object) index.emplace(spot->m_object, spot);
-  return index;
-}
 
 template <typename Index>
 typename Index::mapped_type Find(const Index& index, const CQor3DObject* object) {
@@ -131,39 +108,70 @@ int Pixels(double width) {
   return std::isfinite(width) && width > 0 ? static_cast<int>(std::ceil(width)) : 0;
 }
 
-// Hands every object row's cell beyond the name, row by row for the initial
-// column and then column by column, to the sink with what it shows, or with
-// null when it shows nothing: no spot, or no step in the sequence or the
-// one before (the first sequence's moves are against the spot).
-template <typename Sink>
-void WalkCells(CQor3DAnimation& animation, const std::vector<CQor3DObject*>& objects, Sink&& sink) {
-  const int count = animation.GetSequenceCount();
-  const SpotIndex spots = IndexSpots(animation);
-  StepIndex previous = IndexSteps(count > 0 ? animation.GetSequenceAt(0) : nullptr);
-  CellContent content;
-  ROWCOL row = 1;
-  for (CQor3DObject* object : objects) {
-    CQor3DAnimationInitialSpot* spot = Find(spots, object);
-    if (spot) content = SpotContent(*spot);
-    sink(row, CNewAnimationDefinitionDlg::kInitialColumn, spot ? &content : nullptr);
-    if (count > 0) {
-      CQor3DAnimationSimulStep* step = spot ? Find(previous, object) : nullptr;
-      if (step) content = DeltaContent(*step, spot->m_x, spot->m_y, spot->m_z);
-      sink(row, CNewAnimationDefinitionDlg::kFirstSequenceColumn, step ? &content : nullptr);
-    }
-    ++row;
+// What the cell of an object in the column of sequence i (-1: the initial
+// column) shows, from the object's spot, its step in the sequence and its
+// step in the one before: null when it shows nothing (no spot, or no step
+// in the sequence or the one before; the first sequence's moves are
+// against the spot).
+const CellContent* Content(int i, const CQor3DAnimationInitialSpot* spot,
+                           const CQor3DAnimationSimulStep* step, const CQor3DAnimationSimulStep* before,
+                           CellContent& content) {
+  if (i < 0) {
+    if (!spot) return nullptr;
+    content = SpotContent(*spot);
+  } else if (i == 0) {
+    if (!step || !spot) return nullptr;
+    content = DeltaContent(*step, spot->m_x, spot->m_y, spot->m_z);
+  } else {
+    if (!step || !before) return nullptr;
+    content = DeltaContent(*step, before->GetX(), before->GetY(), before->GetZ());
   }
-  for (int i = 1; i < count; ++i) {
-    StepIndex steps = IndexSteps(animation.GetSequenceAt(i));
-    const ROWCOL col = static_cast<ROWCOL>(CNewAnimationDefinitionDlg::kFirstSequenceColumn + i);
-    row = 1;
-    for (CQor3DObject* object : objects) {
-      CQor3DAnimationSimulStep* before = Find(previous, object);
-      CQor3DAnimationSimulStep* step = Find(steps, object);
-      if (before && step) content = DeltaContent(*step, before->GetX(), before->GetY(), before->GetZ());
-      sink(row, col, before && step ? &content : nullptr);
-      ++row;
+  return &content;
+}
+
+// Hands the object rows' cells of the columns of sequences first to last
+// (-1 being the initial column), column by column, to the sink with what
+// each shows (see Content). With only, the rows given alone, each object
+// looked up where it is; otherwise every row, through indexes of the
+// columns.
+template <typename Sink>
+void WalkCells(CQor3DAnimation& animation, const std::vector<CQor3DObject*>& objects, int first, int last,
+               const std::vector<ROWCOL>* only, Sink&& sink) {
+  first = std::max(first, -1);
+  last = std::min(last, animation.GetSequenceCount() - 1);
+  if (first > last) return;
+  CellContent content;
+  auto sequenceAt = [&](int i) { return i >= 0 ? animation.GetSequenceAt(i) : nullptr; };
+  if (only) {
+    for (int i = first; i <= last; ++i) {
+      const ROWCOL col = static_cast<ROWCOL>(CNewAnimationDefinitionDlg::kFirstSequenceColumn + i);
+      const CQor3DAnimationSequence* sequence = sequenceAt(i);
+      const CQor3DAnimationSequence* previous = sequenceAt(i - 1);
+      for (ROWCOL row : *only) {
+        const CQor3DObject* object = objects[row - 1];
+        sink(row, col,
+             Content(i, i <= 0 ? animation.FindSpot(object) : nullptr,
+                     sequence ? sequence->FindStep(object) : nullptr,
+                     previous ? previous->FindStep(object) : nullptr, content));
+      }
     }
+    return;
+  }
+  std::unordered_map<const CQor3DObject*, CQor3DAnimationInitialSpot*> spots;
+  if (first <= 0) spots = animation.IndexSpots();
+  auto index = [&](int i) {
+    const CQor3DAnimationSequence* sequence = sequenceAt(i);
+    return sequence ? sequence->IndexSteps() : StepIndex();
+  };
+  StepIndex previous = index(first - 1);
+  for (int i = first; i <= last; ++i) {
+    const ROWCOL col = static_cast<ROWCOL>(CNewAnimationDefinitionDlg::kFirstSequenceColumn + i);
+    StepIndex steps = index(i);
+    ROWCOL row = 1;
+    for (const CQor3DObject* object : objects)
+      sink(row++, col,
+           Content(i, i <= 0 ? Find(spots, object) : nullptr, Find(steps, object), Find(previous, object),
+                   content));
     previous = std::move(steps);
   }
 }
@@ -189,7 +197,8 @@ COLORREF CNewAnimationDefinitionDlg::PaintedInterior(ROWCOL row, ROWCOL col) con
   return kWhite;
 }
 
-void CNewAnimationDefinitionDlg::WriteChangedCells(const std::vector<CQor3DObject*>& objects) {
+void CNewAnimationDefinitionDlg::WriteChangedCells(const std::vector<CQor3DObject*>& objects, int first,
+                                                   int last, const std::vector<ROWCOL>* only) {
   ROWCOL row = 1;
   for (CQor3DObject* object : objects) {
     std::optional<std::string>& shown = m_shown.names[row - 1];
@@ -200,22 +209,23 @@ void CNewAnimationDefinitionDlg::WriteChangedCells(const std::vector<CQor3DObjec
     }
     ++row;
   }
-  WalkCells(
-      *m_pDocument->GetCurrentAnimation(), objects, [&](ROWCOL r, ROWCOL c, const CellContent* content) {
-        ShownCell& shown = m_shown.columns[c - kInitialColumn][r - 1];
-        if (!content) {
-          if (!shown.shown) return;
-          // The cell lost what it showed: it becomes a cell that never
-          // showed anything, with only the colour the paint gave it.
-          m_pGrid->SetStyleRange(CGXRange(r, c), CGXStyle().SetInterior(PaintedInterior(r, c)), gxCopy);
-          shown.shown = false;
-          return;
-        }
-        if (shown.shown && SameBits(shown.values, content->values)) return;
-        m_pGrid->SetStyleRange(CGXRange(r, c), CellStyle(PaintedInterior(r, c)).SetValue(Text(*content)));
-        shown.shown = true;
-        std::memcpy(shown.values, content->values, sizeof shown.values);
-      });
+  WalkCells(*m_pDocument->GetCurrentAnimation(), objects, first, last, only,
+            [&](ROWCOL r, ROWCOL c, const CellContent* content) {
+              ShownCell& shown = m_shown.columns[c - kInitialColumn][r - 1];
+              if (!content) {
+                if (!shown.shown) return;
+                // The cell lost what it showed: it becomes a cell that never
+                // showed anything, with only the colour the paint gave it.
+                m_pGrid->SetStyleRange(CGXRange(r, c), CGXStyle().SetInterior(PaintedInterior(r, c)), gxCopy);
+                shown.shown = false;
+                return;
+              }
+              if (shown.shown && SameBits(shown.values, content->values)) return;
+              m_pGrid->SetStyleRange(CGXRange(r, c),
+                                     CellStyle(PaintedInterior(r, c)).SetValue(Text(*content)));
+              shown.shown = true;
+              std::memcpy(shown.values, content->values, sizeof shown.values);
+            });
 }
 
 void CNewAnimationDefinitionDlg::WriteHeadersAndWidths() {
@@ -250,41 +260,141 @@ void CNewAnimationDefinitionDlg::WriteHeadersAndWidths() {
   }
 }
 
-void CNewAnimationDefinitionDlg::RefreshGrid() {
+void CNewAnimationDefinitionDlg::RefreshGrid() { Refresh(-1, std::numeric_limits<int>::max()); }
+
+void CNewAnimationDefinitionDlg::RefreshObjectRows() { Refresh(0, -1); }
+
+void CNewAnimationDefinitionDlg::RefreshObjects(const std::vector<CQor3DObject*>& objects, int fromSequence) {
+  Refresh(fromSequence, std::numeric_limits<int>::max(), &objects);
+}
+
+void CNewAnimationDefinitionDlg::Refresh(int first, int last, const std::vector<CQor3DObject*>* edited) {
   if (!m_pDocument || !m_pDocument->GetCurrentAnimation() || !m_pGrid) return;
   CQor3DAnimation* animation = m_pDocument->GetCurrentAnimation();
   const BOOL locked = m_pGrid->LockUpdate(TRUE);
   const std::vector<CQor3DObject*> objects = SceneObjects(m_pDocument);
   const ROWCOL rows = static_cast<ROWCOL>(objects.size());
   const ROWCOL cols = static_cast<ROWCOL>(animation->GetSequenceCount() + 2);
-  // Rows that go take the toolkit's selection over them along only when
-  // the table starts from no rows: fewer rows are written anew.
-  if (rows < m_pGrid->GetRowCount()) m_shown.valid = false;
-  const bool newRows = !m_shown.valid || m_pGrid->GetRowCount() != rows;
+  if (m_shown.valid) RemoveGoneRows(objects);
   if (!m_shown.valid) {
     // What the cells show is not known: the table starts from no cells.
     m_pGrid->SetRowCount(0);
+    m_shown.objects.clear();
     m_shown.names.clear();
     m_shown.columns.clear();
     m_painted.valid = false;
     m_shown.valid = true;
   }
+  const ROWCOL before = m_pGrid->GetRowCount();
+  // New rows and columns show nothing yet: every cell is compared.
+  const bool grown = before != rows || m_pGrid->GetColCount() != cols;
+  if (grown) first = -1, last = std::numeric_limits<int>::max();
+  // The rows of the edited objects, when the edit names them.
+  std::vector<ROWCOL> only;
+  if (edited && !grown) {
+    const std::unordered_set<const CQor3DObject*> named(edited->begin(), edited->end());
+    for (size_t i = 0; i < objects.size(); ++i)
+      if (named.count(objects[i])) only.push_back(static_cast<ROWCOL>(i + 1));
+  }
   // Rows and columns past the new counts take their cells with them; new
   // ones come without cells, and so does what is known of them.
   m_pGrid->SetColCount(cols);
   m_pGrid->SetRowCount(rows);
+  m_shown.objects.assign(objects.begin(), objects.end());
   m_shown.names.resize(rows);
   m_shown.columns.resize(cols - kInitialColumn + 1);
   for (std::vector<ShownCell>& column : m_shown.columns) column.resize(rows);
   m_pGrid->SetFrozenCols(1, 1);
-  if (newRows && rows > 0) m_pGrid->SetRowHeight(1, rows, kRowHeight);
+  if (rows > before) m_pGrid->SetRowHeight(before + 1, rows, kRowHeight);
+  // New rows keep the colours their cells are written with until the paint
+  // below looks at their objects.
+  if (m_painted.valid && rows > before) {
+    m_painted.rows = rows;
+    m_painted.selected.resize(rows, false);
+  }
   // The cells written take the colours the last paint gave them; the paint
   // below then colours what the selection changed, or the whole table when
   // its shape changed.
-  WriteChangedCells(objects);
+  WriteChangedCells(objects, first, last, edited && !grown ? &only : nullptr);
   WriteHeadersAndWidths();
   PaintGrid();
   m_pGrid->LockUpdate(locked);
+}
+
+void CNewAnimationDefinitionDlg::RemoveGoneRows(const std::vector<CQor3DObject*>& objects) {
+  // The rows kept are the shown objects that are still listed, in the same
+  // order; an object listed out of that order makes the table start anew.
+  std::vector<ROWCOL> gone;
+  size_t next = 0;
+  for (size_t i = 0; i < m_shown.objects.size(); ++i) {
+    if (next < objects.size() && objects[next] == m_shown.objects[i])
+      ++next;
+    else
+      gone.push_back(static_cast<ROWCOL>(i + 1));
+  }
+  if (gone.empty()) return;
+  if (gone.size() > m_shown.objects.size() / 2) {
+    m_shown.valid = false;
+    return;
+  }
+  // From the bottom up, a run of neighbouring rows at a time, so that the
+  // rows still to go keep their numbers.
+  for (size_t end = gone.size(); end > 0;) {
+    size_t begin = end - 1;
+    while (begin > 0 && gone[begin - 1] + 1 == gone[begin]) --begin;
+    const ROWCOL from = gone[begin], to = gone[end - 1];
+    m_pGrid->RemoveRows(from, to);
+    auto erase = [&](auto& list) { list.erase(list.begin() + (from - 1), list.begin() + to); };
+    erase(m_shown.objects);
+    erase(m_shown.names);
+    for (std::vector<ShownCell>& column : m_shown.columns) erase(column);
+    if (m_painted.valid && m_painted.selected.size() >= to) {
+      erase(m_painted.selected);
+      m_painted.rows -= to - from + 1;
+    } else {
+      m_painted.valid = false;
+    }
+    end = begin;
+  }
+}
+
+void CNewAnimationDefinitionDlg::InsertSequenceColumn(int sequence) {
+  if (!m_pGrid || !m_shown.valid) return;
+  const ROWCOL col = static_cast<ROWCOL>(kFirstSequenceColumn + sequence);
+  if (col > m_pGrid->GetColCount() + 1) {
+    m_shown.valid = false;
+    return;
+  }
+  m_pGrid->InsertCols(col, 1);
+  m_shown.columns.insert(m_shown.columns.begin() + (col - kInitialColumn),
+                         std::vector<ShownCell>(m_shown.objects.size()));
+  if (!m_painted.valid) return;
+  // The colours moved right with their cells; the new column has the
+  // colours of a column that is not selected.
+  ++m_painted.cols;
+  if (m_painted.column >= col) ++m_painted.column;
+  if (m_painted.header >= col) ++m_painted.header;
+  m_pGrid->SetStyleRange(CGXRange(0, col), CGXStyle().SetInterior(kHeaderRow));
+  if (m_pGrid->GetRowCount() > 0)
+    m_pGrid->SetStyleRange(CGXRange(1, col, m_pGrid->GetRowCount(), col), CGXStyle().SetInterior(kWhite));
+}
+
+void CNewAnimationDefinitionDlg::RemoveSequenceColumn(int sequence) {
+  if (!m_pGrid || !m_shown.valid) return;
+  const ROWCOL col = static_cast<ROWCOL>(kFirstSequenceColumn + sequence);
+  if (col > m_pGrid->GetColCount()) {
+    m_shown.valid = false;
+    return;
+  }
+  m_pGrid->RemoveCols(col, col);
+  m_shown.columns.erase(m_shown.columns.begin() + (col - kInitialColumn));
+  if (!m_painted.valid) return;
+  --m_painted.cols;
+  // A selected column or header that went leaves nothing to paint back.
+  m_painted.column =
+      m_painted.column == col ? kNoColumn : m_painted.column - (m_painted.column > col ? 1 : 0);
+  m_painted.header =
+      m_painted.header == col ? kNoColumn : m_painted.header - (m_painted.header > col ? 1 : 0);
 }
 
 void CNewAnimationDefinitionDlg::ResetGrid() {
@@ -294,25 +404,14 @@ void CNewAnimationDefinitionDlg::ResetGrid() {
 
 void CNewAnimationDefinitionDlg::RebuildGrid() {
   if (!m_pDocument || !m_pDocument->GetCurrentAnimation() || !m_pGrid) return;
-  const BOOL locked = m_pGrid->LockUpdate(TRUE);
-  const std::vector<CQor3DObject*> objects = SceneObjects(m_pDocument);
-  ROWCOL row = 1;
-  for (CQor3DObject* object : objects)
-    m_pGrid->SetStyleRange(CGXRange(row++, 1),
-                           CGXStyle().SetInterior(kNameColumn).SetValue(object->GetName()));
-  if (m_pDocument->GetCurrentAnimation()->GetSequenceCount() > 0)
-    WalkCells(
-        *m_pDocument->GetCurrentAnimation(), objects, [&](ROWCOL r, ROWCOL c, const CellContent* content) {
-          if (content)
-            m_pGrid->SetStyleRange(CGXRange(r, c), CGXStyle().SetInterior(kWhite).SetValue(Text(*content)));
-        });
-  // Written past what the refresh knows of the cells: its next run writes
-  // them all again.
-  m_shown.valid = false;
-  WriteHeadersAndWidths();
-  m_painted.valid = false;
-  PaintGrid();
-  m_pGrid->LockUpdate(locked);
+  // The texts are compared with what the table shows and only the ones that
+  // changed are written, the colours and headers as a refresh does them.
+  RefreshGrid();
+  RemoveEmptySequences();
+}
+
+void CNewAnimationDefinitionDlg::RefreshLengths() {
+  Refresh(0, -1);
   RemoveEmptySequences();
 }
 
@@ -342,7 +441,7 @@ void CNewAnimationDefinitionDlg::PaintGrid() {
       m_pGrid->SetStyleRange(CGXRange(1, 2, rows, cols), CGXStyle().SetInterior(kWhite));
     paint(0, header, kSelectedHeader);
   } else if (header != m_painted.header) {
-    paint(0, m_painted.header, kHeaderRow);
+    if (m_painted.header != kNoColumn) paint(0, m_painted.header, kHeaderRow);
     paint(0, header, kSelectedHeader);
   }
   const bool moved = whole || column != m_painted.column;
@@ -351,7 +450,7 @@ void CNewAnimationDefinitionDlg::PaintGrid() {
     const ROWCOL p = static_cast<ROWCOL>(i + 1);
     const bool selected = objects[i]->IsSelected();
     if (!whole && !moved && selected == m_painted.selected[i]) continue;
-    if (!whole && moved) paint(p, m_painted.column, kWhite);
+    if (!whole && moved && m_painted.column != kNoColumn) paint(p, m_painted.column, kWhite);
     paint(p, 1, selected ? kSelectedName : kNameColumn);
     paint(p, column, selected ? kSelectedCell : kWhite);
     m_painted.selected[i] = selected;
@@ -380,7 +479,9 @@ void CNewAnimationDefinitionDlg::ClampSelection() {
 void CNewAnimationDefinitionDlg::RemoveEmptySequences() {
   CQor3DAnimation* animation = m_pDocument ? m_pDocument->GetCurrentAnimation() : nullptr;
   if (!animation || !m_pGrid) return;
-  bool removed = false;
+  // The sequences now where one went, which show moves against another
+  // sequence than before.
+  std::vector<int> touched;
   for (int i = 0; i < animation->GetSequenceCount();) {
     CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i);
     if (!sequence || sequence->GetLength() >= kEmptyLength) {
@@ -390,14 +491,18 @@ void CNewAnimationDefinitionDlg::RemoveEmptySequences() {
     animation->RemoveSequenceAt(i);
     if (static_cast<size_t>(i) < m_columnWidths.size()) m_columnWidths.erase(m_columnWidths.begin() + i);
     delete sequence;
-    removed = true;
+    RemoveSequenceColumn(i);
+    for (int& t : touched)
+      if (t > i) --t;
+    touched.push_back(i);
   }
-  if (!removed) return;
+  if (touched.empty()) return;
   // The selection may have named a sequence that went, or one past the new
   // end: it stays on a column and a sequence that exist. The table is laid
   // out anew once, whatever number went.
   ClampSelection();
   SetUpFixedColumns();
   m_bRelayoutColumns = true;
-  RefreshGrid();
+  Refresh(*std::min_element(touched.begin(), touched.end()),
+          *std::max_element(touched.begin(), touched.end()));
 }

@@ -140,7 +140,6 @@ void CNewAnimationDefinitionDlg::OnSequenceColumnResized() {
   for (int i = static_cast<int>(m_columnWidths.size()); i < count; ++i) m_columnWidths.push_back(width(i));
   auto reference = [&](int i) { return m_columnWidths[static_cast<size_t>(i)]; };
 
-  bool full = false;
   // Whether any column shows another width than its reference: only then
   // has the release anything to change.
   bool moved = false;
@@ -166,12 +165,10 @@ void CNewAnimationDefinitionDlg::OnSequenceColumnResized() {
     else
       continue;
     if (!std::isfinite(newLength)) continue;
-    if (newLength <= 0) full = true;
 
     if (others + newLength <= 1.0) {
       SetLength(i, newLength);
       m_columnWidths[static_cast<size_t>(i)] = w;
-      full = false;
       continue;
     }
     m_nDragChoice = -2;
@@ -216,7 +213,6 @@ void CNewAnimationDefinitionDlg::OnSequenceColumnResized() {
       }
     }
     m_bRelayoutColumns = true;
-    full = true;
   }
 
   RemoveEmptySequences();
@@ -225,10 +221,8 @@ void CNewAnimationDefinitionDlg::OnSequenceColumnResized() {
   if (!moved && !m_bRelayoutColumns && animation->GetSequenceCount() == count &&
       m_columnWidths.size() == static_cast<size_t>(count))
     return;
-  if (full)
-    RefreshGrid();
-  else
-    RebuildGrid();
+  // Only lengths changed: the headers and widths, not the cells.
+  RefreshLengths();
 }
 
 void CNewAnimationDefinitionDlg::SetPercentage(double percent) {

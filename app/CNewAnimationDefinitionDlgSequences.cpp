@@ -37,6 +37,7 @@ void CNewAnimationDefinitionDlg::InsertSequence(bool atEnd) {
   }
 
   const bool overflow = total + q > 1.0;
+  bool moved = false;
   if (!overflow || AskDragChoice()) {
     CQor3DAnimationSequence* sequence = CQor3DAnimationSequence::Create(m_pDocument->GetScene(), q);
     if (at == count)
@@ -45,19 +46,24 @@ void CNewAnimationDefinitionDlg::InsertSequence(bool atEnd) {
       animation->InsertSequenceAt(at, sequence);
     m_columnWidths.insert(
         m_columnWidths.begin() + std::min<size_t>(static_cast<size_t>(at), m_columnWidths.size()), 0);
+    InsertSequenceColumn(at);
     RegisterSceneObjects();
     // Every object starts where the sequence before left it.
     CQor3DAnimationSequence* before = at > 0 ? animation->GetSequenceAt(at - 1) : nullptr;
+    const auto spots = at == 0 ? animation->IndexSpots() : decltype(animation->IndexSpots())();
+    const auto lasts = before ? before->IndexSteps() : decltype(before->IndexSteps())();
     for (int d = 0; d < sequence->GetStepCount(); ++d) {
       CQor3DAnimationSimulStep* step = sequence->GetStepAt(d);
       CQor3DObject* object = step ? step->GetObject() : nullptr;
       if (!object) continue;
       if (at == 0) {
-        if (CQor3DAnimationInitialSpot* spot = animation->FindSpot(object)) {
-          step->SetX(spot->m_x).SetY(spot->m_y).SetZ(spot->m_z);
-          step->SetMatrix(spot->m_matrix);
+        const auto spot = spots.find(object);
+        if (spot != spots.end()) {
+          step->SetX(spot->second->m_x).SetY(spot->second->m_y).SetZ(spot->second->m_z);
+          step->SetMatrix(spot->second->m_matrix);
         }
-      } else if (CQor3DAnimationSimulStep* last = before ? before->FindStep(object) : nullptr) {
+      } else if (const auto found = lasts.find(object); found != lasts.end()) {
+        CQor3DAnimationSimulStep* last = found->second;
         step->SetX(last->GetX()).SetY(last->GetY()).SetZ(last->GetZ());
         step->SetMatrix(last->GetMatrix());
       }
@@ -66,12 +72,19 @@ void CNewAnimationDefinitionDlg::InsertSequence(bool atEnd) {
       // The widths of the sequences as they were, at their new places.
       widths.insert(widths.begin() + at, 0.0);
       ApplyDragChoice(at, q, total, widths, shown);
+      const int inserted = animation->GetSequenceCount();
       RemoveEmptySequences();
+      // Sequences that went may have moved the new column.
+      moved = animation->GetSequenceCount() != inserted;
     }
   }
   ShowSelectedColumn();
   m_bRelayoutColumns = true;
-  RefreshGrid();
+  // The new column, and the one after it whose moves are now against it.
+  if (moved)
+    RefreshGrid();
+  else
+    Refresh(at, at + 1);
 }
 
 void CNewAnimationDefinitionDlg::DeleteSequence() {
@@ -81,11 +94,11 @@ void CNewAnimationDefinitionDlg::DeleteSequence() {
   if (!animation || s < 0 || s >= animation->GetSequenceCount()) return;
   CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s);
   // The objects lose the turn the sequence gave them.
-  CQor3DObjectList* objects = m_pDocument->GetScene()->GetObjectList();
-  for (double i = 0; sequence && i < objects->GetSize(); i += 1) {
-    CQor3DObject* object = objects->GetAt(i);
-    CQor3DAnimationSimulStep* step = object ? sequence->FindStep(object) : nullptr;
-    if (!step) continue;
+  const auto steps = sequence ? sequence->IndexSteps() : decltype(sequence->IndexSteps())();
+  for (CQor3DObject* object : m_pDocument->GetScene()->GetObjectList()->Objects()) {
+    const auto found = steps.find(object);
+    if (found == steps.end()) continue;
+    CQor3DAnimationSimulStep* step = found->second;
     object->SetMatrixMode(false);
     object->SetAbsoluteRotationX(static_cast<float>(object->GetRotationX() - step->GetRotationX()));
     object->SetAbsoluteRotationY(static_cast<float>(object->GetRotationY() - step->GetRotationY()));
@@ -95,9 +108,11 @@ void CNewAnimationDefinitionDlg::DeleteSequence() {
   animation->RemoveSequenceAt(s);
   delete sequence;
   if (static_cast<size_t>(s) < m_columnWidths.size()) m_columnWidths.erase(m_columnWidths.begin() + s);
+  RemoveSequenceColumn(s);
   m_pDocument->SetSequenceIndex(s - 1);
   m_nSelectedColumn = column - 1;
-  RefreshGrid();
+  // The sequence that took the column shows its moves against another.
+  Refresh(s, s);
 }
 
 void CNewAnimationDefinitionDlg::MoveSequenceLeft() {
@@ -109,7 +124,8 @@ void CNewAnimationDefinitionDlg::MoveSequenceLeft() {
     std::swap(m_columnWidths[static_cast<size_t>(s - 1)], m_columnWidths[static_cast<size_t>(s)]);
   --m_nSelectedColumn;
   m_pDocument->SetSequenceIndex(s - 1);
-  RefreshGrid();
+  // The two swapped, and the one after them that follows another now.
+  Refresh(s - 1, s + 1);
 }
 
 void CNewAnimationDefinitionDlg::MoveSequenceRight() {
@@ -121,7 +137,7 @@ void CNewAnimationDefinitionDlg::MoveSequenceRight() {
     std::swap(m_columnWidths[static_cast<size_t>(s)], m_columnWidths[static_cast<size_t>(s) + 1]);
   ++m_nSelectedColumn;
   m_pDocument->SetSequenceIndex(s + 1);
-  RefreshGrid();
+  Refresh(s, s + 2);
 }
 
 CQor3DObject* CNewAnimationDefinitionDlg::CopiedObjectInScene(const CQor3DObject* copied) const {
@@ -203,9 +219,16 @@ void CNewAnimationDefinitionDlg::PasteSequence() {
   const int s = m_nSelectedColumn - kFirstSequenceColumn;
   if (!FitPaste(s)) return;
   m_clipboard.Write(*animation, s, [this](double length) { return AppendSequence(length); });
+  const int written = animation->GetSequenceCount();
   RemoveEmptySequences();
   m_bRelayoutColumns = true;
-  RefreshGrid();
+  // The columns written, and the one after them that follows them; when
+  // empty sequences went, the columns written may have moved: all are
+  // compared.
+  if (animation->GetSequenceCount() == written)
+    Refresh(s, s + static_cast<int>(m_clipboard.Sequences().size()) + 1);
+  else
+    RefreshGrid();
   m_bRelayoutColumns = false;
   ShowSelectedColumn();
 }

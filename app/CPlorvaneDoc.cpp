@@ -244,12 +244,8 @@ bool CPlorvaneDoc::OnSaveDocument(const CString& path) {
 }
 
 void CPlorvaneDoc::RegisterObjectsInAnimations() {
-  CQor3DObjectList* objects = m_pScene->GetObjectList();
-  for (double i = 0; i < objects->GetSize(); i += 1) {
-    CQor3DObject* object = objects->GetAt(i);
-    if (!object) continue;
-    for (int a = 0; a < m_arrAnimations.GetSize(); ++a) m_arrAnimations.GetAt(a)->AddObject(object);
-  }
+  const std::vector<CQor3DObject*> objects = m_pScene->GetObjectList()->Objects();
+  for (int a = 0; a < m_arrAnimations.GetSize(); ++a) m_arrAnimations.GetAt(a)->AddObjects(objects);
   NoteRecordsChanged();
 }
 

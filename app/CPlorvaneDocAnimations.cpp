@@ -161,9 +161,7 @@ void CPlorvaneDoc::OnCreateNewAnimation() {
   NoteRecordsChanged();
   m_pCurrentAnimation = animation;
   m_nSequenceIndex = -1;
-  CQor3DObjectList* objects = m_pScene->GetObjectList();
-  for (double i = 0; i < objects->GetSize(); i += 1)
-    if (CQor3DObject* object = objects->GetAt(i)) animation->AddObject(object);
+  animation->AddObjects(m_pScene->GetObjectList()->Objects());
   RefreshForNewAnimation();
   if (CPlorvaneView* view = GetView()) view->Render();
 }

@@ -3,6 +3,7 @@
 // object's initial spot or in its step of the selected sequence.
 
 #include <cmath>
+#include <vector>
 
 #include "CDocumentFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
@@ -75,8 +76,15 @@ void CPlorvaneDoc::OnGridSnap() {
 }
 
 void CPlorvaneDoc::RefreshAnimationController() {
-  if (CNewAnimationDefinitionDlg* pane = m_pFrame ? m_pFrame->GetAnimationControllerDlg() : nullptr)
-    pane->RefreshGrid();
+  CNewAnimationDefinitionDlg* pane = m_pFrame ? m_pFrame->GetAnimationControllerDlg() : nullptr;
+  if (!pane) return;
+  // The snaps and alignments write the selected objects' records from the
+  // selected sequence on, and no others.
+  CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
+  m_pScene->GetSelectedObjects(selected);
+  std::vector<CQor3DObject*> edited;
+  for (int i = 0; i < selected.GetSize(); ++i) edited.push_back(selected.GetAt(i));
+  pane->RefreshObjects(edited, m_nSequenceIndex);
 }
 
 // A document without a view keeps the check box's last state itself.

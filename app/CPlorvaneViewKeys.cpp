@@ -362,7 +362,9 @@ void CPlorvaneView::DeleteSelection() {
   }
   if (CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr)
     objects->RefreshObjectList(m_pDoc);
-  if (controller) controller->RefreshGrid();
+  // The objects that stay keep their records: only the rows of the
+  // deleted ones change.
+  if (controller) controller->RefreshObjectRows();
 }
 
 void CPlorvaneView::TurnSelectionY(double degrees) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "CArchive.h"
 #include "CInvalidArgException.h"
@@ -222,19 +223,61 @@ void CQor3DAnimation::SwapSequences(int a, int b) {
   std::swap(m_sequences[a], m_sequences[b]);
 }
 
-void CQor3DAnimation::AddObject(CQor3DObject* object) {
-  if (!object) return;
-  if (!FindSpot(object)) {
-    CQor3DAnimationInitialSpot* spot = CQor3DAnimationInitialSpot::Create(m_owner);
-    spot->m_object = object;
-    object->SetMatrixMode(false);
-    spot->TakePlacementOf(object);
-    spot->m_hasMatrix = true;
-    object->SetMatrixMode(true);
-    m_spots.push_back(spot);
+void CQor3DAnimation::AddObject(CQor3DObject* object) { AddObjects(std::vector<CQor3DObject*>{object}); }
+
+namespace {
+// Whether the first records of the list belong to the objects one for one,
+// in their order: then every object has its record. That is how the lists
+// stand after every registration, and it is found with one walk, without
+// building a set.
+template <typename Records, typename ObjectOf>
+bool HoldsInOrder(const Records& records, const std::vector<CQor3DObject*>& objects, ObjectOf objectOf) {
+  if (records.size() < objects.size()) return false;
+  for (size_t i = 0; i < objects.size(); ++i)
+    if (!records[i] || objectOf(*records[i]) != objects[i]) return false;
+  return true;
+}
+}  // namespace
+
+void CQor3DAnimation::AddObjects(const std::vector<CQor3DObject*>& objects) {
+  // Of objects listed twice the first counts.
+  std::vector<CQor3DObject*> unique;
+  unique.reserve(objects.size());
+  {
+    std::unordered_set<const CQor3DObject*> seen;
+    for (CQor3DObject* object : objects)
+      if (object && seen.insert(object).second) unique.push_back(object);
   }
-  for (CQor3DAnimationSequence* sequence : m_sequences)
-    if (sequence && !sequence->HasStepFor(object)) sequence->AddStepForObject(object);
+  if (!HoldsInOrder(m_spots, unique, [](const CQor3DAnimationInitialSpot& spot) { return spot.m_object; })) {
+    std::unordered_set<const CQor3DObject*> registered;
+    for (const CQor3DAnimationInitialSpot* spot : m_spots)
+      if (spot) registered.insert(spot->m_object);
+    for (CQor3DObject* object : unique) {
+      if (!registered.insert(object).second) continue;
+      CQor3DAnimationInitialSpot* spot = CQor3DAnimationInitialSpot::Create(m_owner);
+      spot->m_object = object;
+      object->SetMatrixMode(false);
+      spot->TakePlacementOf(object);
+      spot->m_hasMatrix = true;
+      object->SetMatrixMode(true);
+      m_spots.push_back(spot);
+    }
+  }
+  // Each object's steps come after its spot, as AddObject makes them: the
+  // spot's matrix mode switch is behind the object by then.
+  for (CQor3DAnimationSequence* sequence : m_sequences) {
+    if (!sequence) continue;
+    std::vector<const CQor3DAnimationSimulStep*> steps;
+    steps.reserve(static_cast<size_t>(sequence->GetStepCount()));
+    for (int i = 0; i < sequence->GetStepCount(); ++i) steps.push_back(sequence->GetStepAt(i));
+    if (HoldsInOrder(steps, unique, [](const CQor3DAnimationSimulStep& step) { return step.GetObject(); }))
+      continue;
+    std::unordered_set<const CQor3DObject*> stepped;
+    for (const CQor3DAnimationSimulStep* step : steps)
+      if (step) stepped.insert(step->GetObject());
+    for (CQor3DObject* object : unique)
+      if (stepped.insert(object).second) sequence->AddStepForObject(object);
+  }
 }
 
 void CQor3DAnimation::ReplaceObject(CQor3DObject* a, CQor3DObject* b) {
@@ -263,6 +306,14 @@ CQor3DAnimationInitialSpot* CQor3DAnimation::FindSpot(const CQor3DObject* object
   for (CQor3DAnimationInitialSpot* spot : m_spots)
     if (spot && spot->m_object == object) return spot;
   return nullptr;
+}
+
+std::unordered_map<const CQor3DObject*, CQor3DAnimationInitialSpot*> CQor3DAnimation::IndexSpots() const {
+  std::unordered_map<const CQor3DObject*, CQor3DAnimationInitialSpot*> index;
+  index.reserve(m_spots.size());
+  for (CQor3DAnimationInitialSpot* spot : m_spots)
+    if (spot && spot->m_object) index.emplace(spot->m_object, spot);
+  return index;
 }
 
 void CQor3DAnimation::Clear() {

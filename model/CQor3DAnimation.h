@@ -48,6 +48,10 @@ class CQor3DAnimation {
   // Registers an object: a spot from its present state (the object is in
   // matrix mode afterwards), and a step in every sequence that lacks one.
   void AddObject(CQor3DObject* object);
+  // Registers the objects in their order, as AddObject for each would, but
+  // looks every object up once in each list instead of searching the lists
+  // once per object: a scene of n objects registers in time linear in n.
+  void AddObjects(const std::vector<CQor3DObject*>& objects);
   // Every spot and step of A refers to B instead; steps keep their values.
   void ReplaceObject(CQor3DObject* a, CQor3DObject* b);
   // Deletes the object's spot and its step in every sequence.
@@ -55,6 +59,8 @@ class CQor3DAnimation {
   // The first spot whose own object is the object (replacements are not
   // compared), or null.
   CQor3DAnimationInitialSpot* FindSpot(const CQor3DObject* object) const;
+  // Every object's spot as FindSpot finds it, for looking many objects up.
+  std::unordered_map<const CQor3DObject*, CQor3DAnimationInitialSpot*> IndexSpots() const;
   // Deletes every sequence and spot, empties the name, zeroes the bounds.
   void Clear();
 

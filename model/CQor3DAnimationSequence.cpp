@@ -65,6 +65,20 @@ CQor3DAnimationSimulStep* CQor3DAnimationSequence::FindStep(const CQor3DObject* 
   return nullptr;
 }
 
+std::unordered_map<const CQor3DObject*, CQor3DAnimationSimulStep*> CQor3DAnimationSequence::IndexSteps()
+    const {
+  std::unordered_map<const CQor3DObject*, CQor3DAnimationSimulStep*> index;
+  index.reserve(m_steps.size());
+  // The first step that names an object, by its object or its replacement,
+  // is the one that stays in the index.
+  for (CQor3DAnimationSimulStep* step : m_steps) {
+    if (!step) continue;
+    if (step->m_object) index.emplace(step->m_object, step);
+    if (step->m_replacement) index.emplace(step->m_replacement, step);
+  }
+  return index;
+}
+
 void CQor3DAnimationSequence::ReplaceObject(CQor3DObject* a, CQor3DObject* b) {
   if (!a) return;
   for (CQor3DAnimationSimulStep* step : m_steps) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 class CArchive;
@@ -43,6 +44,8 @@ class CQor3DAnimationSequence {
   bool HasStepFor(const CQor3DObject* object) const;
   // The first step whose object or replacement is the object, or null.
   CQor3DAnimationSimulStep* FindStep(const CQor3DObject* object) const;
+  // Every object's step as FindStep finds it, for looking many objects up.
+  std::unordered_map<const CQor3DObject*, CQor3DAnimationSimulStep*> IndexSteps() const;
   // Every step of A is set again with B, keeping its values; replacements
   // are dropped.
   void ReplaceObject(CQor3DObject* a, CQor3DObject* b);

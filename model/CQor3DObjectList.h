@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "CString.h"
 #include "CTypedPtrArray.h"
 
@@ -34,6 +36,13 @@ class CQor3DObjectList {
     const double count = GetSize();
     for (double i = 0; i < count; ++i)
       if (CQor3DObject* object = GetAt(i)) function(object);
+  }
+
+  // The entries that are not null, in list order.
+  std::vector<CQor3DObject*> Objects() const {
+    std::vector<CQor3DObject*> objects;
+    ForEach([&](CQor3DObject* object) { objects.push_back(object); });
+    return objects;
   }
 
   const CString& GetName() const { return m_name; }

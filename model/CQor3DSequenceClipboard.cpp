@@ -166,12 +166,13 @@ bool CQor3DSequenceClipboard::IsCopiedObject(const CQor3DObject* object) const {
   return remembered != m_identities.end() && object->GetIdentity() == remembered->second;
 }
 
-CQor3DAnimationSimulStep* CQor3DSequenceClipboard::StepOf(const CQor3DAnimationSequence* target,
+CQor3DAnimationSimulStep* CQor3DSequenceClipboard::StepOf(const StepIndex& target,
                                                           const CQor3DObject* copied) const {
-  if (!target || !copied) return nullptr;
+  if (!copied) return nullptr;
   // The pointer is compared first: only an object the sequence still holds
   // is asked for its identity.
-  CQor3DAnimationSimulStep* step = target->FindStep(copied);
+  const auto found = target.find(copied);
+  CQor3DAnimationSimulStep* step = found != target.end() ? found->second : nullptr;
   return step && IsCopiedObject(step->GetObject()) ? step : nullptr;
 }
 
@@ -237,9 +238,10 @@ void CQor3DSequenceClipboard::Write(CQor3DAnimation& animation, int s, const Seq
     CQor3DAnimationSequence* target =
         s < animation.GetSequenceCount() ? animation.GetSequenceAt(s) : append(FirstLength(animation, s));
     if (target && head.m_hasSequenceValues && std::isfinite(head.m_length)) target->SetLength(head.m_length);
+    const StepIndex steps = target ? target->IndexSteps() : StepIndex();
     for (int d = 0; d < records; ++d) {
       const CopiedSpot& record = *m_spots[static_cast<size_t>(d)];
-      CQor3DAnimationSimulStep* step = StepOf(target, record.m_object);
+      CQor3DAnimationSimulStep* step = StepOf(steps, record.m_object);
       if (!step) continue;
       const int kind =
           record.m_hasSequenceValues && std::isfinite(record.m_kind) ? static_cast<int>(record.m_kind) : 0;
@@ -247,9 +249,11 @@ void CQor3DSequenceClipboard::Write(CQor3DAnimation& animation, int s, const Seq
                 record.m_rotY, record.m_rotZ, record.m_matrix);
     }
   } else {
+    const auto spots = animation.IndexSpots();
     for (const auto& record : m_spots) {
       // As for the steps: the pointer first, the identity of what it found.
-      CQor3DAnimationInitialSpot* spot = record->m_object ? animation.FindSpot(record->m_object) : nullptr;
+      const auto found = record->m_object ? spots.find(record->m_object) : spots.end();
+      CQor3DAnimationInitialSpot* spot = found != spots.end() ? found->second : nullptr;
       if (!spot || !IsCopiedObject(spot->m_object)) continue;
       CopyPlacement(*record, *spot);
     }
@@ -264,9 +268,10 @@ void CQor3DSequenceClipboard::Write(CQor3DAnimation& animation, int s, const Seq
         index < animation.GetSequenceCount() ? animation.GetSequenceAt(index) : append(copy.GetLength());
     if (!target) continue;
     target->SetLength(copy.GetLength());
+    const StepIndex steps = target->IndexSteps();
     for (int d = 0; d < copy.GetStepCount(); ++d) {
       const CQor3DAnimationSimulStep* from = copy.GetStepAt(d);
-      CQor3DAnimationSimulStep* step = from ? StepOf(target, from->GetObject()) : nullptr;
+      CQor3DAnimationSimulStep* step = from ? StepOf(steps, from->GetObject()) : nullptr;
       if (!step) continue;
       WriteStep(*step, from->IsVisible(), from->GetKind(), from->GetX(), from->GetY(), from->GetZ(),
                 from->GetRotationX(), from->GetRotationY(), from->GetRotationZ(), from->GetMatrix());

@@ -103,8 +103,10 @@ class CQor3DSequenceClipboard {
   void RememberObjects();
   // Whether the object, alive, is the one the buffer copied at its address.
   bool IsCopiedObject(const CQor3DObject* object) const;
-  // The target's step for the copied object, null when the object is gone.
-  CQor3DAnimationSimulStep* StepOf(const CQor3DAnimationSequence* target, const CQor3DObject* copied) const;
+  // The target's step for the copied object, found in the index of the
+  // target's steps, null when the object is gone.
+  typedef std::unordered_map<const CQor3DObject*, CQor3DAnimationSimulStep*> StepIndex;
+  CQor3DAnimationSimulStep* StepOf(const StepIndex& target, const CQor3DObject* copied) const;
 
   std::vector<std::unique_ptr<CopiedSpot>> m_spots;
   std::vector<std::unique_ptr<CQor3DAnimationSequence>> m_sequences;

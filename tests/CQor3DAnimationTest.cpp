@@ -154,6 +154,42 @@ TEST_F(AnimationRecordsTest, AddObjectTwiceMakesOneSpotAndFillsOnlyMissingSteps)
   EXPECT_EQ(second->GetStepAt(0)->GetObject(), object);
 }
 
+// Registering a list fills in, in list order, only what each list lacks:
+// lists that already hold every object in order, lists that hold them out
+// of order, lists with gaps, objects named twice and null entries.
+TEST_F(AnimationRecordsTest, AddObjectsFillsOnlyWhatEachListLacksInListOrder) {
+  CQor3DObject* a = NewObject("a", 1, 0, 1);
+  CQor3DObject* b = NewObject("b", 2, 0, 2);
+  CQor3DObject* c = NewObject("c", 3, 0, 3);
+  CQor3DAnimationSequence* complete = AddSequence(0.25);
+  m_animation.AddObjects({a, b});
+  CQor3DAnimationSequence* empty = AddSequence(0.25);
+  CQor3DAnimationSequence* reversed = AddSequence(0.25);
+  reversed->AddStepForObject(b);
+  reversed->AddStepForObject(a);
+  CQor3DAnimationSimulStep* kept = reversed->GetStepAt(0);
+
+  m_animation.AddObjects({a, nullptr, b, c, a});
+
+  auto objectsOf = [](CQor3DAnimationSequence* sequence) {
+    std::vector<const CQor3DObject*> out;
+    for (int i = 0; i < sequence->GetStepCount(); ++i) out.push_back(sequence->GetStepAt(i)->GetObject());
+    return out;
+  };
+  ASSERT_EQ(m_animation.GetSpotCount(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(m_animation.GetSpotAt(i)->GetObject(), (std::vector{a, b, c})[i]);
+  EXPECT_EQ(objectsOf(complete), (std::vector<const CQor3DObject*>{a, b, c}));
+  EXPECT_EQ(objectsOf(empty), (std::vector<const CQor3DObject*>{a, b, c}));
+  EXPECT_EQ(objectsOf(reversed), (std::vector<const CQor3DObject*>{b, a, c}));
+  EXPECT_EQ(reversed->GetStepAt(0), kept);
+  EXPECT_EQ(empty->GetStepAt(2)->GetX(), 3.0);
+
+  m_animation.AddObjects({a, b, c});
+  EXPECT_EQ(m_animation.GetSpotCount(), 3);
+  EXPECT_EQ(complete->GetStepCount(), 3);
+  EXPECT_EQ(reversed->GetStepCount(), 3);
+}
+
 TEST_F(AnimationRecordsTest, ReplaceObjectKeepsStepValuesAndDropsReplacements) {
   CQor3DObject* a = NewObject("a", 1, 1, 1);
   CQor3DObject* b = NewObject("b", 2, 2, 2);

@@ -12,6 +12,8 @@
 
 #include "CAnimationDragDlg.h"
 #include "CDocShell.h"
+#include "CMessageBox.h"
+#include "MessageBox.h"
 #include "CGXTavrikGridWnd.h"
 #include "CMainFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
@@ -20,6 +22,7 @@
 #include "CPlorvaneView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
 #include "CQor3DTypeCode.h"
 #include "CScene.h"
@@ -143,6 +146,25 @@ void BM_ColumnDragRelease(benchmark::State& state) {
 }
 BENCHMARK(BM_ColumnDragRelease)->Apply(Objects);
 
+// Column 3 widened by 20 pixels while the sequences fill half of the
+// animation: the new length fits, no question is asked, and the table is
+// rewritten from the kept widths.
+void BM_ColumnDragWithin100(benchmark::State& state) {
+  SequenceBench bench(0.01, static_cast<int>(state.range(0)));
+  CGXTavrikGridWnd* grid = bench.m_pane->GetGrid();
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench.SetLengths(0.01);
+    bench.Relayout();
+    grid->SetColWidth(3, 3, grid->GetColWidth(3) + 20);
+    UntilIdle(bench.m_pane);
+    state.ResumeTiming();
+    bench.m_pane->OnSequenceColumnResized();
+    UntilIdle(bench.m_pane);
+  }
+}
+BENCHMARK(BM_ColumnDragWithin100)->Apply(Objects);
+
 // Snap X on one selected object in sequence 10.
 void BM_SnapX(benchmark::State& state) {
   SequenceBench bench(1.0 / kSequences, static_cast<int>(state.range(0)));
@@ -202,6 +224,52 @@ void BM_PasteFiveColumns(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PasteFiveColumns)->Apply(Objects);
+
+// One object in the middle of the list deleted from the view's keyboard
+// command, the question answered Yes: its row goes from the table.
+void BM_DeleteObject(benchmark::State& state) {
+  SequenceBench bench(1.0 / kSequences, static_cast<int>(state.range(0)));
+  const CMessageBox::Handler kept =
+      CMessageBox::SetHandler([](const CString&, const CString&, UINT) { return IDYES; });
+  CScene* scene = bench.m_doc->GetScene();
+  for (auto _ : state) {
+    state.PauseTiming();
+    CQor3DObjectList* objects = scene->GetObjectList();
+    scene->SelectObject(objects->GetAt(objects->GetSize() / 2));
+    state.ResumeTiming();
+    wxKeyEvent press(wxEVT_KEY_DOWN);
+    press.m_keyCode = WXK_DELETE;
+    bench.m_frame->GetActiveView()->GetEventHandler()->ProcessEvent(press);
+    UntilIdle(bench.m_pane);
+  }
+  CMessageBox::SetHandler(kept);
+}
+BENCHMARK(BM_DeleteObject)->Apply(Objects);
+
+// A double click on a step of sequence 10 after the click that selects it:
+// the step editor answers at once, with Cancel (nothing changed) or with
+// OK after moving the step, and the pane refreshes what the OK changed.
+void DoubleClickStep(benchmark::State& state, bool ok) {
+  SequenceBench bench(1.0 / kSequences, static_cast<int>(state.range(0)));
+  CNewAnimationDefinitionDlg* pane = bench.m_pane;
+  pane->SetStepEditor([ok](CQor3DAnimationSimulStep* step, auto&&...) {
+    if (ok && step) step->SetX(step->GetX() + 1);
+    return ok;
+  });
+  int row = 1;
+  for (auto _ : state) {
+    const LPARAM cell = CGXTavrikGridWnd::PackCell(static_cast<ROWCOL>(row), 12);
+    pane->OnCommand(CGXTavrikGridWnd::kCellClicked, cell);
+    pane->OnCommand(CGXTavrikGridWnd::kCellDoubleClicked, cell);
+    pane->OnCommand(CGXTavrikGridWnd::kButtonReleased, 0);
+    UntilIdle(pane);
+    row = row % 50 + 1;
+  }
+}
+void BM_DoubleClickCancel(benchmark::State& state) { DoubleClickStep(state, false); }
+BENCHMARK(BM_DoubleClickCancel)->Apply(Objects);
+void BM_DoubleClickOk(benchmark::State& state) { DoubleClickStep(state, true); }
+BENCHMARK(BM_DoubleClickOk)->Apply(Objects);
 }  // namespace
 
 namespace {

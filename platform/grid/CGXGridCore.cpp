@@ -4,6 +4,7 @@
 #include <wx/grid.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "CGXCellRenderer.h"
 #include "CGXGridTable.h"
@@ -89,6 +90,8 @@ void CGXGridCore::Initialize() {
     m_pGrid->SetColSize(0, 0);
   }
   m_nRows = m_nCols = 0;
+  m_rowSlots.assign(1, 0);
+  m_colSlots.assign(1, 0);
   m_colStyles.clear();
   m_cellStyles.clear();
   m_selection.clear();
@@ -99,22 +102,12 @@ void CGXGridCore::Initialize() {
 BOOL CGXGridCore::SetRowCount(ROWCOL rows) {
   if (rows == m_nRows) return TRUE;
   const ROWCOL old = m_nRows;
-  if (m_pGrid) {
-    if (static_cast<int>(rows) + 1 <= m_pGrid->GetNumberFrozenRows()) m_pGrid->FreezeTo(0, 0);
-    m_pGrid->BeginBatch();
-  }
+  if (rows < old) return RemoveRows(rows + 1, old);
+  if (m_pGrid) m_pGrid->BeginBatch();
+  for (ROWCOL r = old; r < rows; ++r) m_rowSlots.push_back(m_nNextRowSlot++);
   m_nRows = rows;
-  if (rows > old)
-    NotifyCount(wxGRIDTABLE_NOTIFY_ROWS_APPENDED, static_cast<int>(rows - old), 0);
-  else
-    NotifyCount(wxGRIDTABLE_NOTIFY_ROWS_DELETED, static_cast<int>(rows) + 1, static_cast<int>(old - rows));
-  if (rows > old) {
-    PushRange(old + 1, 0, rows, m_nCols);
-  } else {
-    for (auto it = m_cellStyles.begin(); it != m_cellStyles.end();)
-      it = (it->first >> 32) > rows ? m_cellStyles.erase(it) : std::next(it);
-    if (m_nCurrentRow > rows) m_nCurrentRow = m_nCurrentCol = 0;
-  }
+  NotifyCount(wxGRIDTABLE_NOTIFY_ROWS_APPENDED, static_cast<int>(rows - old), 0);
+  PushRange(old + 1, 0, rows, m_nCols);
   if (m_pGrid) m_pGrid->EndBatch();
   ApplyFreeze();
   return TRUE;
@@ -123,32 +116,76 @@ BOOL CGXGridCore::SetRowCount(ROWCOL rows) {
 BOOL CGXGridCore::SetColCount(ROWCOL cols) {
   if (cols == m_nCols) return TRUE;
   const ROWCOL old = m_nCols;
-  if (m_pGrid) {
-    if (static_cast<int>(cols) + 1 <= m_pGrid->GetNumberFrozenCols()) m_pGrid->FreezeTo(0, 0);
-    m_pGrid->BeginBatch();
-  }
-  m_nCols = cols;
-  if (cols > old)
-    NotifyCount(wxGRIDTABLE_NOTIFY_COLS_APPENDED, static_cast<int>(cols - old), 0);
+  if (cols < old) return RemoveCols(cols + 1, old);
+  return InsertCols(old + 1, cols - old);
+}
+
+BOOL CGXGridCore::InsertCols(ROWCOL at, ROWCOL count) {
+  if (at < 1 || at > m_nCols + 1) return FALSE;
+  if (count == 0) return TRUE;
+  if (m_pGrid) m_pGrid->BeginBatch();
+  std::vector<ROWCOL> slots(count);
+  for (ROWCOL& slot : slots) slot = m_nNextColSlot++;
+  m_colSlots.insert(m_colSlots.begin() + at, slots.begin(), slots.end());
+  m_nCols += count;
+  if (at == m_nCols - count + 1)
+    NotifyCount(wxGRIDTABLE_NOTIFY_COLS_APPENDED, static_cast<int>(count), 0);
   else
-    NotifyCount(wxGRIDTABLE_NOTIFY_COLS_DELETED, static_cast<int>(cols) + 1, static_cast<int>(old - cols));
-  if (cols > old) {
-    PushRange(0, old + 1, m_nRows, cols);
-  } else {
-    for (auto it = m_cellStyles.begin(); it != m_cellStyles.end();)
-      it = (it->first & 0xFFFFFFFFull) > cols ? m_cellStyles.erase(it) : std::next(it);
-    m_colStyles.erase(m_colStyles.upper_bound(cols), m_colStyles.end());
-    if (m_nCurrentCol > cols) m_nCurrentRow = m_nCurrentCol = 0;
-  }
+    NotifyCount(wxGRIDTABLE_NOTIFY_COLS_INSERTED, static_cast<int>(at), static_cast<int>(count));
+  PushRange(0, at, m_nRows, m_nCols);
   if (m_pGrid) m_pGrid->EndBatch();
   ApplyFreeze();
   return TRUE;
 }
 
+BOOL CGXGridCore::RemoveCols(ROWCOL from, ROWCOL to) { return RemoveLines(false, from, to); }
+
+BOOL CGXGridCore::RemoveRows(ROWCOL from, ROWCOL to) { return RemoveLines(true, from, to); }
+
+BOOL CGXGridCore::RemoveLines(bool rows, ROWCOL from, ROWCOL to) {
+  ROWCOL& count = rows ? m_nRows : m_nCols;
+  if (from < 1 || to < from || to > count) return FALSE;
+  const ROWCOL gone = to - from + 1;
+  if (m_pGrid) {
+    const int frozen = rows ? m_pGrid->GetNumberFrozenRows() : m_pGrid->GetNumberFrozenCols();
+    if (static_cast<int>(count - gone) + 1 <= frozen) m_pGrid->FreezeTo(0, 0);
+    m_pGrid->BeginBatch();
+  }
+  if (rows)
+    DropRowCells(from, to);
+  else
+    DropColCells(from, to);
+  std::vector<ROWCOL>& slots = rows ? m_rowSlots : m_colSlots;
+  slots.erase(slots.begin() + from, slots.begin() + to + 1);
+  count -= gone;
+  NotifyCount(rows ? wxGRIDTABLE_NOTIFY_ROWS_DELETED : wxGRIDTABLE_NOTIFY_COLS_DELETED,
+              static_cast<int>(from), static_cast<int>(gone));
+  if (m_nCurrentRow > m_nRows || m_nCurrentCol > m_nCols) m_nCurrentRow = m_nCurrentCol = 0;
+  if (rows)
+    PushRange(from, 0, m_nRows, m_nCols);
+  else
+    PushRange(0, from, m_nRows, m_nCols);
+  if (m_pGrid) m_pGrid->EndBatch();
+  ApplyFreeze();
+  return TRUE;
+}
+
+void CGXGridCore::DropRowCells(ROWCOL first, ROWCOL last) {
+  for (ROWCOL r = first; r <= last; ++r)
+    for (ROWCOL c = 0; c <= m_nCols; ++c) m_cellStyles.erase(Key(r, c));
+}
+
+void CGXGridCore::DropColCells(ROWCOL first, ROWCOL last) {
+  for (ROWCOL c = first; c <= last; ++c) {
+    m_colStyles.erase(m_colSlots[c]);
+    for (ROWCOL r = 0; r <= m_nRows; ++r) m_cellStyles.erase(Key(r, c));
+  }
+}
+
 BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GXModifyType type) {
   if (range.IsCols()) {
     for (ROWCOL c = range.left; c <= std::min(range.right, m_nCols); ++c)
-      m_colStyles[c].ChangeStyle(style, type);
+      m_colStyles[m_colSlots[c]].ChangeStyle(style, type);
   }
   ROWCOL top, left, bottom, right;
   if (!range.GetCells(m_nRows, m_nCols, top, left, bottom, right)) return !range.IsCells();
@@ -167,8 +204,9 @@ BOOL CGXGridCore::SetValueRange(const CGXRange& range, const CString& value) {
 CGXStyle CGXGridCore::ComposeStyleRowCol(ROWCOL row, ROWCOL col) const {
   const bool header = row == 0 || col == 0;
   CGXStyle style = header ? m_headerStyle : m_standardStyle;
+  if (row > m_nRows || col > m_nCols) return style;
   if (!header) {
-    auto column = m_colStyles.find(col);
+    auto column = m_colStyles.find(m_colSlots[col]);
     if (column != m_colStyles.end()) style.ChangeStyle(column->second, gxOverride);
   }
   auto cell = m_cellStyles.find(Key(row, col));
@@ -185,13 +223,16 @@ CGXCellRenderer* CGXGridCore::Renderer(bool wrap, GXDraw3dFrameType frame) {
 void CGXGridCore::NotifyCount(int message, int first, int second) {
   if (!m_pGrid) return;
   // The counts are the engine's already; the wxGrid sizes its rows and
-  // columns from the message.
-  ForgetAttrs(0, 0, m_nRows, m_nCols);
+  // columns from the message. The cell it keeps may be another one now.
+  ForgetAttrs(0, 0, std::numeric_limits<ROWCOL>::max(), std::numeric_limits<ROWCOL>::max());
   wxGridTableMessage note(m_pGrid->GetTable(), message, first, second);
   m_pGrid->ProcessTableMessage(note);
 }
 
 wxGridCellAttr* CGXGridCore::CellAttr(ROWCOL row, ROWCOL col) {
+  m_bAttrAsked = true;
+  m_attrRow = row;
+  m_attrCol = col;
   const CGXStyle style = ComposeStyleRowCol(row, col);
   auto* attr = new wxGridCellAttr;
   attr->SetBackgroundColour(ToWx(style.GetInterior()));
@@ -208,10 +249,11 @@ wxGridCellAttr* CGXGridCore::CellAttr(ROWCOL row, ROWCOL col) {
 }
 
 void CGXGridCore::ForgetAttrs(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right) {
-  // The wxGrid keeps the looks of the last cell it asked for; only that
-  // one cell is compared here, so the walk is cheap.
-  for (ROWCOL r = top; r <= bottom; ++r)
-    for (ROWCOL c = left; c <= right; ++c) m_pGrid->RefreshAttr(static_cast<int>(r), static_cast<int>(c));
+  // The wxGrid keeps the looks of the last cell it asked for, and only
+  // those: forgetting them when that cell is in the range is enough.
+  if (!m_bAttrAsked || m_attrRow < top || m_attrRow > bottom || m_attrCol < left || m_attrCol > right) return;
+  m_pGrid->RefreshAttr(static_cast<int>(m_attrRow), static_cast<int>(m_attrCol));
+  m_bAttrAsked = false;
 }
 
 void CGXGridCore::PushRange(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right) {

@@ -17,7 +17,6 @@
 // styles, current cell and selection all the same and draws nothing; sizes,
 // hit tests and the mouse need the table.
 
-#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -63,6 +62,14 @@ class CGXGridCore {
   ROWCOL GetRowCount() const { return m_nRows; }
   BOOL SetColCount(ROWCOL cols);
   ROWCOL GetColCount() const { return m_nCols; }
+  // Columns put in before column at (1 to the count plus one), without
+  // cells and with the table's default width; the columns from at on move
+  // right with their cells, styles and widths.
+  BOOL InsertCols(ROWCOL at, ROWCOL count);
+  // Columns from to to go with their cells; the ones after them move left
+  // with theirs. Rows the same.
+  BOOL RemoveCols(ROWCOL from, ROWCOL to);
+  BOOL RemoveRows(ROWCOL from, ROWCOL to);
 
   // ==== Styles and values ==================================================
   // Header cells (row 0 or column 0) start from the header style, others
@@ -172,7 +179,18 @@ class CGXGridCore {
  private:
   enum class Track { kNone, kColWidth, kCells };
   typedef unsigned long long CellKey;
-  static CellKey Key(ROWCOL row, ROWCOL col) { return (static_cast<CellKey>(row) << 32) | col; }
+  // Cells and column styles are stored under the slots of their row and
+  // column: a slot stays with its row or column when others come or go
+  // before it, so an insertion or removal moves no cell.
+  CellKey Key(ROWCOL row, ROWCOL col) const {
+    return (static_cast<CellKey>(m_rowSlots[row]) << 32) | m_colSlots[col];
+  }
+  // RemoveRows (rows true) or RemoveCols.
+  BOOL RemoveLines(bool rows, ROWCOL from, ROWCOL to);
+  // The cells (and column styles) of the rows or columns first to last,
+  // which are about to go.
+  void DropRowCells(ROWCOL first, ROWCOL last);
+  void DropColCells(ROWCOL first, ROWCOL last);
 
   // The table asks for the cells it shows; a changed range is drawn again
   // now, or when unlocked while locked.
@@ -195,8 +213,16 @@ class CGXGridCore {
   ROWCOL m_nFrozenCols = 0;
   CGXStyle m_standardStyle;
   CGXStyle m_headerStyle;
-  std::map<ROWCOL, CGXStyle> m_colStyles;
+  // Slot of each row and column, header ones included.
+  std::vector<ROWCOL> m_rowSlots{0};
+  std::vector<ROWCOL> m_colSlots{0};
+  ROWCOL m_nNextRowSlot = 1, m_nNextColSlot = 1;
+  std::unordered_map<ROWCOL, CGXStyle> m_colStyles;
   std::unordered_map<CellKey, CGXStyle> m_cellStyles;
+  // The cell whose looks the table last asked for: the one the wxGrid
+  // keeps, forgotten when its looks may have changed.
+  bool m_bAttrAsked = false;
+  ROWCOL m_attrRow = 0, m_attrCol = 0;
   CGXCellRenderer* m_renderers[2][3] = {};
   WORD m_wTrackColWidth = GX_TRACK_DEFAULT;
   ROWCOL m_nCurrentRow = 0;

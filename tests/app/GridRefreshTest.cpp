@@ -3,9 +3,11 @@
 // that changed nothing leaves the table alone.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 #include <vector>
 
+#include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CommandIds.h"
 #include "SequenceEditingFixture.h"
@@ -101,42 +103,151 @@ TEST_F(GridRefreshTest, ClicksPaintAsAFullRefresh) {
   ExpectAsFullRefresh("click on a header");
 }
 
+// Each edit, applied in turn to what the edits before it left, shows as a
+// refresh from no cells shows the document.
 TEST_F(GridRefreshTest, EditsShowAsAFullRefresh) {
-  m_pane->OnSequenceColumnResized();
-  ExpectAsFullRefresh("release without a drag");
-
-  DragBorder(3, 40);
-  ExpectAsFullRefresh("column drag within 100%");
-  Answer({kNeighbor});
-  DragBorder(4, 200);
-  ExpectAsFullRefresh("column drag past 100%");
-
-  Click(2, 4);
-  m_frame->RouteCommand(ID_SNAP_X);
-  ExpectAsFullRefresh("Snap X");
-
-  Select(4);
-  m_pane->m_dPercent = 5;
-  m_pane->InsertSequence(false);
-  ExpectAsFullRefresh("Insert");
-  m_pane->DeleteSequence();
-  ExpectAsFullRefresh("Delete");
-  m_pane->MoveSequenceRight();
-  ExpectAsFullRefresh("Move right");
-
-  m_grid->SelectRange(CGXRange().SetCols(3, 3));
-  m_pane->CopySequence();
-  Select(4);
-  m_pane->PasteSequence();
-  ExpectAsFullRefresh("Paste");
-
   m_pane->SetStepEditor([](CQor3DAnimationSimulStep* step, auto&&...) {
     step->SetX(step->GetX() + 7);
     return true;
   });
-  Click(1, 4);
-  DoubleClick(1, 4);
-  ExpectAsFullRefresh("the step dialog's OK");
+  auto pressDelete = [&] {
+    MessageBoxRecorder boxes;
+    boxes.Answer(IDYES);
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_DELETE;
+    key.SetEventObject(m_view);
+    m_view->GetEventHandler()->ProcessEvent(key);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+  } edits[] = {
+      {"release without a drag", [&] { m_pane->OnSequenceColumnResized(); }},
+      {"column drag within 100%", [&] { DragBorder(3, 40); }},
+      {"column drag past 100%",
+       [&] {
+         Answer({kNeighbor});
+         DragBorder(4, 300);
+       }},
+      {"Snap X",
+       [&] {
+         Click(2, 4);
+         m_frame->RouteCommand(ID_SNAP_X);
+       }},
+      {"Snap X of an initial position",
+       [&] {
+         Click(1, 2);
+         m_frame->RouteCommand(ID_SNAP_X);
+       }},
+      {"Insert",
+       [&] {
+         Select(4);
+         m_pane->m_dPercent = 5;
+         m_pane->InsertSequence(false);
+       }},
+      {"Delete", [&] { m_pane->DeleteSequence(); }},
+      {"Move right", [&] { m_pane->MoveSequenceRight(); }},
+      {"Paste",
+       [&] {
+         m_grid->SelectRange(CGXRange().SetCols(3, 3));
+         m_pane->CopySequence();
+         Select(4);
+         m_pane->PasteSequence();
+       }},
+      {"the step dialog's OK",
+       [&] {
+         Click(1, 4);
+         DoubleClick(1, 4);
+       }},
+      {"Delete of the first sequence",
+       [&] {
+         Select(3);
+         m_pane->DeleteSequence();
+       }},
+      {"Insert before the first sequence, past 100%",
+       [&] {
+         Answer({kNeighbor});
+         Select(3);
+         m_pane->m_dPercent = 60;
+         m_pane->InsertSequence(false);
+       }},
+      {"Insert at the end, past 100%",
+       [&] {
+         Answer({kAll});
+         m_pane->InsertSequence(true);
+       }},
+      {"Insert of 100% that stops at 100%",
+       [&] {
+         Answer({kStop});
+         Select(4);
+         m_pane->m_dPercent = 100;
+         m_pane->InsertSequence(false);
+       }},
+      {"Move left",
+       [&] {
+         Select(5);
+         m_pane->MoveSequenceLeft();
+       }},
+      {"Paste onto the initial column",
+       [&] {
+         m_grid->SelectRange(CGXRange().SetCols(4, 4));
+         m_pane->CopySequence();
+         Select(2);
+         m_pane->PasteSequence();
+       }},
+      {"Paste past the last sequence, past 100%",
+       [&] {
+         Answer({kStop});
+         m_grid->SelectRange(CGXRange().SetCols(3, 4));
+         m_pane->CopySequence();
+         Select(static_cast<int>(m_grid->GetColCount()));
+         m_pane->PasteSequence();
+       }},
+      {"the step dialog's OK carried forward",
+       [&] {
+         m_doc->SetPropagatePositionsOn(true);
+         Click(2, 3);
+         DoubleClick(2, 3);
+         m_doc->SetPropagatePositionsOn(false);
+       }},
+      {"a cancelled step dialog",
+       [&] {
+         m_pane->SetStepEditor([](CQor3DAnimationSimulStep*, auto&&...) { return false; });
+         Click(1, 4);
+         DoubleClick(1, 4);
+       }},
+      {"the initial position dialog's OK",
+       [&] {
+         m_pane->SetInitialPositionEditor([](CQor3DAnimationInitialSpot* spot, auto&&...) {
+           spot->m_x += 3;
+           return true;
+         });
+         Click(1, 2);
+         DoubleClick(1, 2);
+       }},
+      {"the Delete key on an object",
+       [&] {
+         Click(2, 3);
+         pressDelete();
+       }},
+      {"the Delete key on the first and the last object",
+       [&] {
+         AddCube("D");
+         AddCube("E");
+         m_pane->RefreshGrid();
+         Click(1, 3);
+         Click(static_cast<int>(m_grid->GetRowCount()), 3);
+         pressDelete();
+       }},
+  };
+  for (const auto& edit : edits) {
+    {
+      SCOPED_TRACE(edit.name);
+      edit.edit();
+      EXPECT_TRUE(m_buttons.empty()) << "a scripted answer was not asked for";
+    }
+    ExpectAsFullRefresh(edit.name);
+  }
 }
 
 // A refresh after the document changed writes only the cells that differ: a
