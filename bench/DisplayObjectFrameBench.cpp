@@ -161,12 +161,13 @@ BENCHMARK(BM_ConnectionFrame)
 
 // ---- Two-joint arms and robots ----
 
-// 100 arms in a style, each reaching for its own target; with moving set the
-// targets move every frame, as in a played animation.
+// 100 arms in a style, each reaching for its own target; with moving 1 the
+// targets move every frame, with moving 2 the bases and the targets, as in a
+// played animation.
 void BM_ArmFrame(benchmark::State& state) {
   if (!MakeSceneContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
   const int style = static_cast<int>(state.range(0));
-  const bool moving = state.range(1) != 0;
+  const int moving = static_cast<int>(state.range(1));
   Drawn drawn{NewWindowScene(), {}, 100};
   void (CQor3DObject::*const frameStyles[10])() = {nullptr,
                                                    &CQor3DObject::SetArmStyle1,
@@ -199,18 +200,30 @@ void BM_ArmFrame(benchmark::State& state) {
     arm->SetImmediateMode(false);
     arms.push_back(arm);
   }
-  if (moving) {
+  if (moving == 1) {
     drawn.change = [arms](int frame) {
       const double lift = 0.25 * std::sin(0.1 * frame);
       for (CQor3DObject* arm : arms)
         arm->SetEndPoint(arm->GetPositionX() + 1.0, 2.0 + lift, arm->GetPositionZ() + 1.0);
+    };
+  } else if (moving == 2) {
+    // The bases move as well, as a played animation carries the arms about.
+    std::vector<double> homes;
+    for (CQor3DObject* arm : arms) homes.push_back(arm->GetPositionX());
+    drawn.change = [arms, homes](int frame) {
+      const double shift = 0.25 * std::sin(0.1 * frame);
+      for (std::size_t i = 0; i < arms.size(); ++i) {
+        CQor3DObject* arm = arms[i];
+        arm->SetPositionX(homes[i] + shift);
+        arm->SetEndPoint(homes[i] + shift + 1.0, 2.0, arm->GetPositionZ() + 1.0);
+      }
     };
   }
   drawn.scene->ViewFront();
   TimeDrawn(state, drawn);
 }
 BENCHMARK(BM_ArmFrame)
-    ->ArgsProduct({benchmark::CreateDenseRange(1, 10, 1), {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 10, 1), {0, 1, 2}})
     ->ArgNames({"style", "moving"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
