@@ -37,6 +37,16 @@ bool CQor3DSkewObject2::IsDrawnByContainer() {
   return false;
 }
 
+void CQor3DSkewObject2::RebuildCallingLists(bool calls) {
+  calls = calls && m_ownGeometry && !m_alternateGeometry;
+  if (calls && m_geometryCallsLists) {
+    RebuildKeepingGeometry();
+    return;
+  }
+  CQor3DObject::RebuildDisplayLists();
+  m_geometryCallsLists = calls;
+}
+
 void CQor3DSkewObject2::SetSizeX(float x) {
   StoreSizeAsGiven(0, x);
   m_transformDirty = true;

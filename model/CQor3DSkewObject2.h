@@ -51,8 +51,16 @@ class CQor3DSkewObject2 : public CQor3DObject {
  protected:
   // True while the parent is an output container that holds this object.
   bool IsDrawnByContainer();
+  // The list rebuild of an object whose geometry list only calls lists that
+  // it compiles in place (a value widget's parts). calls: whether the
+  // geometry list compiled now would call them. Once it does, it is kept as
+  // it is, and a new value or label compiles only the transform list here.
+  void RebuildCallingLists(bool calls);
 
   double m_skewX = 1.0;
   double m_skewY = 1.0;
   double m_skewZ = 1.0;
+
+ private:
+  bool m_geometryCallsLists = false;
 };
