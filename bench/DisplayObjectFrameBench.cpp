@@ -107,7 +107,7 @@ void TimeDrawn(benchmark::State& state, Drawn& drawn) {
 
 // Connections in one style, raised and sloped so that the styles with legs
 // draw them, outside immediate mode as a read document has them: 500 of
-// each style, and 100 to 10,000 of the slab and the tube for the growth.
+// each style, and for the growth 100 to 10,000 tubes and 100 and 1,000 slabs.
 // Style 6 shows a box model.
 GLuint BoxList() {
   static GLuint list = 0;
@@ -154,7 +154,9 @@ void BM_ConnectionFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ConnectionFrame)
     ->ArgsProduct({benchmark::CreateDenseRange(0, 7, 1), {500}})
-    ->ArgsProduct({{0, 7}, {100, 1000, 10000}})
+    ->ArgsProduct({{7}, {100, 1000, 10000}})
+    ->Args({0, 100})
+    ->Args({0, 1000})
     ->ArgNames({"style", "count"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
