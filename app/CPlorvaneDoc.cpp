@@ -334,37 +334,63 @@ void CPlorvaneDoc::RecordObjectPosition(CQor3DObject* object) {
             own->GetPositionZ(), step->GetRotationX(), step->GetRotationY(), step->GetRotationZ());
 }
 
-void CPlorvaneDoc::RecordMovedPosition(CQor3DObject* object, bool propagate) {
-  if (!m_pCurrentAnimation || !object) return;
+namespace {
+// Writes value into slot; true when that changed what the slot held.
+bool Store(double& slot, double value) {
+  if (slot == value) return false;
+  slot = value;
+  return true;
+}
+
+// Writes the object's settable position into the step; true when that
+// changed the step.
+bool StorePosition(CQor3DAnimationSimulStep& step, CQor3DObject& object) {
+  const double x = object.GetPositionX(), y = object.GetSettablePositionY(), z = object.GetPositionZ();
+  if (step.GetX() == x && step.GetY() == y && step.GetZ() == z) return false;
+  step.SetX(x).SetY(y).SetZ(z);
+  return true;
+}
+}  // namespace
+
+bool CPlorvaneDoc::RecordMovedPosition(CQor3DObject* object, bool propagate) {
+  if (!m_pCurrentAnimation || !object) return false;
+  // Only a record that now holds something else is an edit: a click that
+  // moved nothing leaves the document unmodified.
+  bool changed = false;
   const EditTarget target = GetEditTarget(object);
   if (CQor3DAnimationInitialSpot* spot = target.spot) {
-    spot->m_x = object->GetPositionX();
-    spot->m_y = object->GetSettablePositionY();
-    spot->m_z = object->GetPositionZ();
-    std::copy(object->GetMatrix(), object->GetMatrix() + 16, spot->m_matrix);
+    changed |= Store(spot->m_x, object->GetPositionX());
+    changed |= Store(spot->m_y, object->GetSettablePositionY());
+    changed |= Store(spot->m_z, object->GetPositionZ());
+    for (int i = 0; i < 16; ++i) changed |= Store(spot->m_matrix[i], object->GetMatrix()[i]);
   }
   // A step that turns about a pivot keeps its pivot; propagation still
   // writes every step from here on.
   CQor3DAnimationSimulStep* step = target.step;
-  if (step && step->GetKind() == CQor3DAnimationSimulStep::kMove) {
-    step->SetX(object->GetPositionX());
-    step->SetY(object->GetSettablePositionY());
-    step->SetZ(object->GetPositionZ());
-  }
-  if (propagate) PropagatePosition(object, m_nSequenceIndex < 0 ? 0 : m_nSequenceIndex);
-  NoteRecordsChanged();
+  if (step && step->GetKind() == CQor3DAnimationSimulStep::kMove) changed |= StorePosition(*step, *object);
+  if (propagate) changed |= PropagatePosition(object, m_nSequenceIndex < 0 ? 0 : m_nSequenceIndex);
+  if (changed) NoteRecordsChanged();
+  return changed;
 }
 
-void CPlorvaneDoc::PropagatePosition(CQor3DObject* object, int fromSequence) {
-  if (!m_pCurrentAnimation) return;
+bool CPlorvaneDoc::RecordSize(CQor3DObject* object) {
+  CQor3DAnimationInitialSpot* spot = object ? FindSpot(object) : nullptr;
+  if (!spot) return false;
+  bool changed = Store(spot->m_sizeX, object->GetSizeX());
+  changed |= Store(spot->m_sizeY, object->GetSizeY());
+  changed |= Store(spot->m_sizeZ, object->GetSizeZ());
+  if (changed) NoteRecordsChanged();
+  return changed;
+}
+
+bool CPlorvaneDoc::PropagatePosition(CQor3DObject* object, int fromSequence) {
+  if (!m_pCurrentAnimation) return false;
+  bool changed = false;
   for (int s = std::max(0, fromSequence); s < m_pCurrentAnimation->GetSequenceCount(); ++s) {
-    if (CQor3DAnimationSimulStep* step = FindStep(s, object)) {
-      step->SetX(object->GetPositionX());
-      step->SetY(object->GetSettablePositionY());
-      step->SetZ(object->GetPositionZ());
-    }
+    if (CQor3DAnimationSimulStep* step = FindStep(s, object)) changed |= StorePosition(*step, *object);
   }
-  NoteRecordsChanged();
+  if (changed) NoteRecordsChanged();
+  return changed;
 }
 
 void CPlorvaneDoc::SetPastePosition(double x, double y, double z) {

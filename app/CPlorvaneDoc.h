@@ -131,10 +131,15 @@ class CPlorvaneDoc : public CCommandTarget {
   // positions selected into its initial spot (with its matrix), else into
   // its step in the selected sequence when that step moves; with propagate,
   // into its steps from the selected sequence on (from the first for the
-  // initial positions).
-  void RecordMovedPosition(CQor3DObject* object, bool propagate);
-  // The object's position into its steps from the sequence on.
-  void PropagatePosition(CQor3DObject* object, int fromSequence);
+  // initial positions). True, and the document marked modified, when a
+  // record now holds something else.
+  bool RecordMovedPosition(CQor3DObject* object, bool propagate);
+  // The object's size into its initial spot, as a resize in the view ends;
+  // true, and the document marked modified, when the spot changed.
+  bool RecordSize(CQor3DObject* object);
+  // The object's position into its steps from the sequence on; true, and
+  // the document marked modified, when a step changed.
+  bool PropagatePosition(CQor3DObject* object, int fromSequence);
 
   void SetPastePosition(double x, double y, double z);
   void GetPastePosition(double& x, double& y, double& z) const;

@@ -77,8 +77,9 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
 
   // Closes every interactive edit: the step of a selected object that turns
   // about a pivot takes the object's matrix. Shows why nothing was recorded
-  // when there is no current animation or the animation is playing.
-  void RefreshAfterEdit();
+  // when there is no current animation or the animation is playing. Marks
+  // the document modified when edited, or when a step took another matrix.
+  void RefreshAfterEdit(bool edited = true);
 
   // Keyboard editing of the selection: Left, Up, Right, Down, X or Z as
   // their virtual-key codes (37 to 40, 0x58, 0x5A) move it, resize it with
@@ -195,6 +196,10 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
   wxSize m_viewportSize;  // the size last given to the scene's Resize
   bool m_bContextFailed = false;
   bool m_bPlaying = false;
+  // Where the left button went down, and whether the pointer has moved
+  // since with it held: a drag edits, a plain click only selects.
+  wxPoint m_ptLeftDown;
+  bool m_bLeftDragged = false;
   double m_dTime = 0.0;
   double m_dStartTime = 0.0;
   double m_dEndTime = 1.0;

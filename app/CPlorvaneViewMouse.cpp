@@ -147,6 +147,8 @@ void CPlorvaneView::OnLButtonDown(wxMouseEvent& event) {
                         !event.MiddleIsDown() && !event.Aux1IsDown() && !event.Aux2IsDown();
   scene->SetMultiSelect(onlyCtrl);
   const wxPoint cursor = CursorOf(event);
+  m_ptLeftDown = cursor;
+  m_bLeftDragged = false;
   SceneClick(cursor, true, false);
   ObjectArray selected;
   SelectedObjects(selected);
@@ -170,6 +172,7 @@ void CPlorvaneView::OnMouseMove(wxMouseEvent& event) {
   event.Skip();
   if (!m_bGLReady || !MakeCurrent()) return;
   const wxPoint cursor = CursorOf(event);
+  if (event.LeftIsDown() && cursor != m_ptLeftDown) m_bLeftDragged = true;
   m_pDoc->GetScene()->OnMouseMove(kMoveScale, static_cast<float>(cursor.x), static_cast<float>(cursor.y), 0);
   Refresh(false);
 }
@@ -184,22 +187,21 @@ void CPlorvaneView::OnLButtonUp(wxMouseEvent& event) {
   SelectedObjects(selected);
   CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
   if (animation && !m_bPlaying && scene->GetSelectedObject()) {
+    bool recorded = false;
     for (int i = 0; i < selected.GetSize(); ++i) {
       CQor3DObject* object = selected.GetAt(i);
-      m_pDoc->RecordMovedPosition(object, m_bPropagatePositions);
+      recorded |= m_pDoc->RecordMovedPosition(object, m_bPropagatePositions);
       ClearHandles(object);
       // A resize is the object's size in every sequence.
-      if (CQor3DAnimationInitialSpot* spot = m_pDoc->FindSpot(object)) {
-        spot->m_sizeX = object->GetSizeX();
-        spot->m_sizeY = object->GetSizeY();
-        spot->m_sizeZ = object->GetSizeZ();
-      }
+      recorded |= m_pDoc->RecordSize(object);
     }
     // Once for the whole selection: with an animation and not playing it
     // shows nothing and only hands each turning step its object's matrix,
     // which nothing above changes, so once per object would walk the whole
-    // selection once per object for the same result.
-    RefreshAfterEdit();
+    // selection once per object for the same result. A drag changed the
+    // objects themselves even where no record took it; a plain click only
+    // selects.
+    RefreshAfterEdit(m_bLeftDragged || recorded);
   }
   for (int i = 0; i < selected.GetSize(); ++i) ClearHandles(selected.GetAt(i));
   scene->ClearHandleFlags();
@@ -358,8 +360,8 @@ void CPlorvaneView::OnContextMenu(wxContextMenuEvent& event) {
   PopupMenu(menu.get(), at);
 }
 
-void CPlorvaneView::RefreshAfterEdit() {
-  m_pDoc->NoteRecordsChanged();
+void CPlorvaneView::RefreshAfterEdit(bool edited) {
+  if (edited) m_pDoc->NoteRecordsChanged();
   CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
   if (!animation) {
     AfxMessageBox(
@@ -377,8 +379,12 @@ void CPlorvaneView::RefreshAfterEdit() {
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected.GetAt(i);
     CQor3DAnimationSimulStep* step = m_pDoc->FindStep(sequence, object);
-    if (step && (step->GetKind() == CQor3DAnimationSimulStep::kRotateAbout ||
-                 step->GetKind() == CQor3DAnimationSimulStep::kOrbit))
-      step->SetMatrix(object->GetMatrix());
+    if (!step || (step->GetKind() != CQor3DAnimationSimulStep::kRotateAbout &&
+                  step->GetKind() != CQor3DAnimationSimulStep::kOrbit))
+      continue;
+    const double* matrix = object->GetMatrix();
+    if (step->HasMatrix() && std::equal(matrix, matrix + 16, step->GetMatrix())) continue;
+    step->SetMatrix(matrix);
+    m_pDoc->NoteRecordsChanged();
   }
 }

@@ -184,6 +184,25 @@ TEST_F(ViewMouseTest, DraggingWithTheInitialPositionsSelectedMovesTheSpotAndProp
   }
 }
 
+// Selecting is looking: clicks on an object, with the initial positions or
+// a sequence selected, leave the document unmodified; a drag marks it.
+TEST_F(ViewMouseTest, AClickOnlySelectsWhileADragMarksTheDocument) {
+  CQor3DObject* cube = Add();
+  AddSequences(2);
+  m_view->SetPropagatePositions(true);
+  const wxPoint at = CentreOf(cube);
+  for (int sequence : {-1, 0, 1}) {
+    m_doc->SetSequenceIndex(sequence);
+    m_doc->SetModifiedFlag(false);
+    Click(at);
+    Click(at);
+    ASSERT_TRUE(cube->IsSelected()) << sequence;
+    EXPECT_FALSE(m_doc->IsModified()) << sequence;
+  }
+  Drag(at, at + wxPoint(40, 0));
+  EXPECT_TRUE(m_doc->IsModified());
+}
+
 TEST_F(ViewMouseTest, DraggingWithASequenceSelectedMovesItsStepAndAPivotStepOnlyByPropagation) {
   CQor3DObject* moved = Add();
   CQor3DObject* pivoting = Add();
