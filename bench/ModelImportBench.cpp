@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <ctime>
 #include <memory>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "CScene.h"
 #include "GeneratedModels.h"
 #include "OffscreenContext.h"
+#include "ThreadClock.h"
 
 // Importing models: Assimp's own read of the file with the import's
 // post-processing, beside a first import into a fresh scene (read, record,
@@ -26,15 +26,6 @@ namespace {
 
 using generated_models::Format;
 using generated_models::ModelPath;
-
-// The processor time of this thread, in seconds: both reads run on it alone,
-// so that other work on a busy machine does not count (the wall clock of a
-// loaded machine varies by more than the difference measured).
-double ThreadSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
 
 void BM_AssimpImport(benchmark::State& state) {
   const std::string path = ModelPath(Format::kObj, static_cast<int>(state.range(0)));

@@ -37,6 +37,7 @@ CQor3DObject::~CQor3DObject() {
 
 void CQor3DObject::ClearCommands() {
   m_recorded.reset();
+  m_recording.reset();
   m_commandsPending = false;
 }
 

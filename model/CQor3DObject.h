@@ -215,8 +215,16 @@ class CQor3DObject {
   // Whether the two objects hold one list of commands between them.
   bool SharesCommandsWith(const CQor3DObject& other) const;
   // Deletes every recorded command and empties the list (commands shared
-  // with another object stay the other's).
+  // with another object stay the other's), and lets go of the recording it
+  // draws.
   void ClearCommands();
+  // Draws a recording that the host's other objects with the same commands
+  // draw too (a document's copies of one model): holds its commands, shared
+  // as under ShareCommands, and the geometry list calls the recording's
+  // list. The recording is held (its list kept) until the object lets go of
+  // its commands or is destroyed, also after the object compiled commands of
+  // its own into its geometry list.
+  void DrawRecording(std::shared_ptr<const CQor3DSharedLists::Recording> recording);
 
   // ---- Shared geometry -----------------------------------------------------
   // A primitive whose geometry is nothing but its settings compiles it into a
@@ -819,6 +827,8 @@ class CQor3DObject {
 
   // The shared list drawn, held while drawn.
   std::shared_ptr<const CQor3DSharedLists::Entry> m_sharedGeometry;
+  // The recording the geometry list calls; see DrawRecording.
+  std::shared_ptr<const CQor3DSharedLists::Recording> m_recording;
   // The own geometry list was handed out or written; see
   // TakeGeometryListIntoUse.
   bool m_geometryListInUse = false;

@@ -451,6 +451,15 @@ void CQor3DObject::TakeGeometryListIntoUse() {
   CompileList(*this, m_geometryList, [shared] { glCallList(shared); });
 }
 
+void CQor3DObject::DrawRecording(std::shared_ptr<const CQor3DSharedLists::Recording> recording) {
+  if (!recording) return;
+  m_recorded = recording->GetCommands();
+  m_commandsPending = false;
+  const GLuint list = recording->GetList();
+  m_recording = std::move(recording);
+  CompileList(*this, m_geometryList, [list] { glCallList(list); });
+}
+
 void CQor3DObject::RecordKey(std::vector<CQor3DGLCommand>& key) {
   m_recordTarget = &key;
   BuildGeometry();

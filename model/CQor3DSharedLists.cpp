@@ -9,6 +9,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "CQor3DGLCommandPlayer.h"
+
 namespace {
 
 std::uint64_t Bits(double value) {
@@ -29,6 +31,23 @@ bool SameKey(const CQor3DSharedLists::Key& a, const CQor3DSharedLists::Key& b) {
          std::equal(a.commands.begin(), a.commands.end(), b.commands.begin(), SameCommand);
 }
 
+// The recording holds these commands, in order.
+bool SameCommands(const CQor3DRecordedCommands& recorded, const std::vector<CQor3DGLCommand>& commands) {
+  const CQor3DGLCommandArray& held = recorded.Commands();
+  if (static_cast<std::size_t>(held.GetSize()) != commands.size()) return false;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const CQor3DGLCommand* command = held[static_cast<int>(i)];
+    if (!command || !SameCommand(*command, commands[i])) return false;
+  }
+  return true;
+}
+
+// Recordings of one hash compared with new commands before a new one is made
+// regardless. Recordings that differ share a hash by chance alone, unless a
+// document was made to: this keeps such a document from costing a
+// comparison with every record read before.
+constexpr int kComparedRecordings = 4;
+
 using ShapeKey = std::array<std::uint64_t, 5>;
 
 ShapeKey KeyOfShape(const CQor3DGLCommand& shape) {
@@ -39,29 +58,36 @@ ShapeKey KeyOfShape(const CQor3DGLCommand& shape) {
 }  // namespace
 
 struct CQor3DSharedLists::Table {
+  // An entry or a recording, listed under its hash while objects hold it.
+  template <class Item>
   struct Held {
-    Entry* entry;
-    std::weak_ptr<const Entry> handle;
+    Item* item;
+    std::weak_ptr<const Item> handle;
   };
+  // Takes the item out of the list of its hash.
+  template <class Item>
+  static void Unlist(std::unordered_multimap<std::size_t, Held<Item>>& listed, std::size_t hash,
+                     const Item* item) {
+    auto range = listed.equal_range(hash);
+    for (auto it = range.first; it != range.second; ++it) {
+      if (it->second.item == item) {
+        listed.erase(it);
+        break;
+      }
+    }
+  }
   struct ShapeSlot {
     GLuint list = 0;
     bool kept = false;                // an entry's list calls it
     std::weak_ptr<const Shape> held;  // the handle while objects hold it
   };
-  std::unordered_multimap<std::size_t, Held> entries;
+  std::unordered_multimap<std::size_t, Held<Entry>> entries;
   std::map<ShapeKey, ShapeSlot> shapes;
+  std::unordered_multimap<std::size_t, Held<Recording>> recordings;
 };
 
 CQor3DSharedLists::Entry::~Entry() {
-  if (std::shared_ptr<Table> table = m_table.lock()) {
-    auto range = table->entries.equal_range(m_hash);
-    for (auto it = range.first; it != range.second; ++it) {
-      if (it->second.entry == this) {
-        table->entries.erase(it);
-        break;
-      }
-    }
-  }
+  if (std::shared_ptr<Table> table = m_table.lock()) Table::Unlist(table->entries, m_hash, this);
   if (m_list != 0) glDeleteLists(m_list, 1);
 }
 
@@ -76,6 +102,11 @@ CQor3DSharedLists::Shape::~Shape() {
   glDeleteLists(m_list, 1);
 }
 
+CQor3DSharedLists::Recording::~Recording() {
+  if (std::shared_ptr<Table> table = m_table.lock()) Table::Unlist(table->recordings, m_hash, this);
+  if (m_list != 0) glDeleteLists(m_list, 1);
+}
+
 CQor3DSharedLists::CQor3DSharedLists() : m_table(std::make_shared<Table>()) {}
 
 CQor3DSharedLists::~CQor3DSharedLists() {
@@ -85,18 +116,23 @@ CQor3DSharedLists::~CQor3DSharedLists() {
 }
 
 std::size_t CQor3DSharedLists::Hash(const Key& key) {
-  // FNV-1a over the opcodes and the values' bits.
-  std::uint64_t hash = 14695981039346656037ull ^ std::hash<const void*>()(key.type);
-  auto mix = [&hash](std::uint64_t value) {
-    hash ^= value;
+  return Hash(key.commands, std::hash<const void*>()(key.type));
+}
+
+std::size_t CQor3DSharedLists::Hash(const std::vector<CQor3DGLCommand>& commands, std::size_t seed) {
+  // Each command's opcode and values' bits folded into one word by
+  // multiplications that do not wait for each other, then that word into the
+  // hash as FNV-1a does: a model's million commands are hashed in a few
+  // milliseconds, where a step per value would take several times as long.
+  std::uint64_t hash = 14695981039346656037ull ^ seed;
+  for (const CQor3DGLCommand& command : commands) {
+    std::uint64_t word =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(command.GetOpcode())) ^
+        Bits(command.GetA()) * 0x9E3779B97F4A7C15ull ^ Bits(command.GetB()) * 0xC2B2AE3D27D4EB4Full ^
+        Bits(command.GetC()) * 0x165667B19E3779F9ull ^ Bits(command.GetD()) * 0x27D4EB2F165667C5ull;
+    word ^= word >> 29;
+    hash ^= word;
     hash *= 1099511628211ull;
-  };
-  for (const CQor3DGLCommand& command : key.commands) {
-    mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(command.GetOpcode())));
-    mix(Bits(command.GetA()));
-    mix(Bits(command.GetB()));
-    mix(Bits(command.GetC()));
-    mix(Bits(command.GetD()));
   }
   return static_cast<std::size_t>(hash);
 }
@@ -104,7 +140,7 @@ std::size_t CQor3DSharedLists::Hash(const Key& key) {
 std::shared_ptr<const CQor3DSharedLists::Entry> CQor3DSharedLists::Find(const Key& key) const {
   auto range = m_table->entries.equal_range(Hash(key));
   for (auto it = range.first; it != range.second; ++it) {
-    if (!SameKey(it->second.entry->m_key, key)) continue;
+    if (!SameKey(it->second.item->m_key, key)) continue;
     // An entry whose last holder is letting go right now is passed over.
     if (std::shared_ptr<const Entry> entry = it->second.handle.lock()) return entry;
   }
@@ -127,12 +163,54 @@ std::shared_ptr<const CQor3DSharedLists::Entry> CQor3DSharedLists::Compile(Key k
   glEndList();
   const std::size_t hash = Hash(key);
   std::shared_ptr<Entry> entry(new Entry(std::move(key), hash, list, m_table));
-  m_table->entries.emplace(hash, Table::Held{entry.get(), entry});
+  m_table->entries.emplace(hash, Table::Held<Entry>{entry.get(), entry});
   return entry;
+}
+
+std::shared_ptr<const CQor3DSharedLists::Recording> CQor3DSharedLists::HoldRecording(
+    const std::vector<CQor3DGLCommand>& commands) {
+  const std::size_t hash = Hash(commands, 0);
+  auto range = m_table->recordings.equal_range(hash);
+  int compared = 0;
+  for (auto it = range.first; it != range.second && compared < kComparedRecordings; ++it) {
+    ++compared;
+    if (!SameCommands(*it->second.item->m_commands, commands)) continue;
+    // A recording whose last holder is letting go right now is passed over.
+    if (std::shared_ptr<const Recording> held = it->second.handle.lock()) return held;
+  }
+
+  GLint compiling = 0;
+  glGetIntegerv(GL_LIST_INDEX, &compiling);
+  if (compiling != 0) return nullptr;
+  // The commands are copied before the list is opened: running out of
+  // memory must not leave a list open.
+  auto recorded = std::make_shared<CQor3DRecordedCommands>();
+  CQor3DGLCommandArray& held = recorded->Commands();
+  held.SetSize(static_cast<int>(commands.size()));
+  for (std::size_t i = 0; i < commands.size(); ++i)
+    held[static_cast<int>(i)] = new CQor3DGLCommand(commands[i]);
+  const GLuint list = glGenLists(1);
+  if (list == 0) return nullptr;
+  std::shared_ptr<Recording> recording;
+  try {
+    recording.reset(new Recording(std::move(recorded), hash, list, m_table));
+  } catch (...) {
+    glDeleteLists(list, 1);
+    throw;
+  }
+  glNewList(list, GL_COMPILE);
+  {
+    CQor3DGLCommandPlayer player;
+    for (const CQor3DGLCommand& command : commands) player.Play(command);
+  }
+  glEndList();
+  m_table->recordings.emplace(hash, Table::Held<Recording>{recording.get(), recording});
+  return recording;
 }
 
 std::size_t CQor3DSharedLists::GetEntryCount() const { return m_table->entries.size(); }
 std::size_t CQor3DSharedLists::GetShapeCount() const { return m_table->shapes.size(); }
+std::size_t CQor3DSharedLists::GetRecordingCount() const { return m_table->recordings.size(); }
 
 GLuint CQor3DSharedLists::CompileShape(const CQor3DGLCommand& shape, GLUquadric* quadric) {
   const GLuint list = glGenLists(1);

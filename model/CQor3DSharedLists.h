@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CQor3DGLCommand.h"
+#include "CQor3DRecordedCommands.h"
 
 // Display lists that objects drawing the same thing share. A scene keeps one
 // table; objects live in that scene's OpenGL context.
@@ -19,6 +20,11 @@
 // the GLU shapes the object drew between its commands (opcodes below zero,
 // never stored in an object's own commands). The objects that draw an entry
 // hold it; the last to let go deletes the list, also after the table is gone.
+//
+// Recordings are the recorded commands of objects read from documents
+// (imported models above all), compiled once for every object whose record
+// holds the very same commands: a document with ten copies of a model keeps
+// one set of its commands and one list, as the copies imported did.
 //
 // Shapes are the GLU tessellations alone (a sphere, a cylinder), compiled
 // once, so that lists of every colour call the same one. A shape that an
@@ -86,6 +92,29 @@ class CQor3DSharedLists {
     std::weak_ptr<Table> m_table;
   };
 
+  // Recorded commands and the list compiled from them, held by the objects
+  // that draw them; the last to let go deletes the list. The recording holds
+  // the commands too, so an object about to change its own always takes a
+  // copy first (copy on write) and the recording stays as it was compiled.
+  class Recording {
+   public:
+    ~Recording();
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+    GLuint GetList() const { return m_list; }
+    const std::shared_ptr<CQor3DRecordedCommands>& GetCommands() const { return m_commands; }
+
+   private:
+    friend class CQor3DSharedLists;
+    Recording(std::shared_ptr<CQor3DRecordedCommands> commands, std::size_t hash, GLuint list,
+              std::weak_ptr<Table> table)
+        : m_commands(std::move(commands)), m_hash(hash), m_list(list), m_table(std::move(table)) {}
+    std::shared_ptr<CQor3DRecordedCommands> m_commands;
+    std::size_t m_hash;
+    GLuint m_list;
+    std::weak_ptr<Table> m_table;
+  };
+
   CQor3DSharedLists();
   // Deletes the shape lists no one holds; entries and shapes still held keep
   // their lists.
@@ -100,9 +129,16 @@ class CQor3DSharedLists {
   // list may be open. Null when OpenGL gives no list.
   std::shared_ptr<const Entry> Compile(Key key, GLUquadric* quadric);
 
-  // Entries and shapes held now.
+  // The recording of exactly these commands (the same opcodes and the same
+  // bits in every value): the one held already, else a new one whose list
+  // is compiled now, well-formed as the command player makes it. Null when
+  // a list is open or OpenGL gives none.
+  std::shared_ptr<const Recording> HoldRecording(const std::vector<CQor3DGLCommand>& commands);
+
+  // Entries, shapes and recordings held now.
   std::size_t GetEntryCount() const;
   std::size_t GetShapeCount() const;
+  std::size_t GetRecordingCount() const;
 
   // Draws a shape of a key stream with the quadric: through its shared list
   // when the table has one, else straight. Also inside an open list.
@@ -116,6 +152,7 @@ class CQor3DSharedLists {
 
  private:
   static std::size_t Hash(const Key& key);
+  static std::size_t Hash(const std::vector<CQor3DGLCommand>& commands, std::size_t seed);
   // The shape's list, compiled on first use and kept until the table goes;
   // 0 when OpenGL gives none.
   GLuint ShapeList(const CQor3DGLCommand& shape, GLUquadric* quadric);

@@ -2,15 +2,20 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "CArchive.h"
 #include "CArchiveException.h"
+#include "CException.h"
+#include "CFile.h"
 #include "CQor3DGLCommand.h"
 #include "CQor3DGLCommandPlayer.h"
 #include "CQor3DObject.h"
 #include "CQor3DObjectHost.h"
+#include "CQor3DSharedLists.h"
 
 namespace {
 
@@ -44,6 +49,30 @@ class GeometryCompilation {
   unsigned int m_list;
   CQor3DGLCommandPlayer m_player;
 };
+
+// Room made at once for the commands of a record, rather than growing the
+// list step by step for a large model: a small count as it is, a large one
+// no further than the rest of the data can hold (a command record is four
+// bytes at least), so that a damaged count asks for nothing it cannot bring.
+// Only a large count asks the file: the archive then gives back what it
+// read ahead and reads it again, which a record of few commands would not
+// repay.
+constexpr int kCountReservedUnasked = 16384;
+
+std::size_t CommandRoom(CArchive& ar, int count) {
+  if (count <= kCountReservedUnasked) return static_cast<std::size_t>(count);
+  try {
+    CFile* file = ar.GetFile();
+    if (!file) return kCountReservedUnasked;
+    const std::uint64_t length = file->GetLength();
+    const std::uint64_t position = file->GetPosition();
+    const std::uint64_t room = position < length ? (length - position) / 4 : 0;
+    return static_cast<std::size_t>(std::min<std::uint64_t>(room, static_cast<std::uint64_t>(count)));
+  } catch (CException&) {
+    // A file that cannot tell (or seek): the list grows as it is read.
+    return kCountReservedUnasked;
+  }
+}
 
 void EmptyGeometry(CQor3DObject& object) {
   object.ClearCommands();
@@ -91,6 +120,7 @@ void CQor3DVertexSolidRecord::Read(CQor3DObject& object, int version, CArchive& 
     int count = 0;
     ar >> count;
     if (count < 0) throw CArchiveException(CArchiveException::badIndex);
+    commands.reserve(CommandRoom(ar, count));
     // The commands of this record that were not themselves back-references,
     // in file order: what a back-reference's index counts.
     std::vector<CQor3DGLCommand> distinct;
@@ -121,6 +151,22 @@ void CQor3DVertexSolidRecord::Read(CQor3DObject& object, int version, CArchive& 
   }
 
   object.ClearCommands();
+  // A document's copies of one model hold the same commands: they draw one
+  // recording of them, compiled for the first.
+  CQor3DSharedLists* lists = scene ? scene->GetSharedLists() : nullptr;
+  if (object.GetGeometryDisplayList() != 0 && lists) {
+    std::shared_ptr<const CQor3DSharedLists::Recording> recording;
+    try {
+      recording = lists->HoldRecording(commands);
+    } catch (...) {
+      EmptyGeometry(object);
+      throw;
+    }
+    if (recording) {
+      object.DrawRecording(std::move(recording));
+      return;
+    }
+  }
   GeometryCompilation compilation(object.GetGeometryDisplayList());
   CQor3DGLCommandArray& own = object.GetCommands();
   for (const CQor3DGLCommand& command : commands) {

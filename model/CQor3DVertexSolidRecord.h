@@ -24,6 +24,9 @@ class CQor3DVertexSolidRecord {
 
   // Reads a record of the given version (nothing below 5) and compiles its
   // commands into the geometry list, replacing the commands the object had.
+  // Where the scene shares lists, the object draws the scene's recording of
+  // its commands instead, the one its other objects with the same commands
+  // draw (see CQor3DObject::DrawRecording), and its list calls that one.
   // resolveBackReferences: opcodes 50 and 100 stand for a copy of an earlier
   // command of the record; embeddedTextures: an embedded texture file
   // follows each bind-texture command, whose value then becomes the OpenGL

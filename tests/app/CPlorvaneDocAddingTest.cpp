@@ -10,6 +10,7 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationObject.h"
 #include "CQor3DAnimationSequence.h"
+#include "CQor3DSharedLists.h"
 #include "CommandIds.h"
 #include "DocumentFixture.h"
 #include "MessageBoxRecorder.h"
@@ -202,6 +203,56 @@ TEST_F(AddingTest, ASecondImportOfAModelSharesItsCommands) {
   EXPECT_FALSE(second->SharesCommandsWith(*first));
   EXPECT_EQ(diffuse(second), before);
   for (size_t i = 0; i < diffuse(first).size(); i += 3) EXPECT_EQ(diffuse(first)[i + 1], 1.0);
+}
+
+// Copies of a model saved and opened again hold one set of commands and one
+// compiled list between them, as the imported copies did: the file saved
+// again is the same, byte for byte, and flipping one copy's normals changes
+// that copy alone.
+TEST_F(AddingTest, CopiesOfAModelShareTheirCommandsAgainAfterSaveAndOpen) {
+  MessageBoxRecorder boxes;
+  const std::string path = Model("part.stl", AsciiStl());
+  {
+    ChooserAnswer answer(path);
+    for (int i = 0; i < 3; ++i) ASSERT_NE(Run(ID_ADD_IMPORT), nullptr);
+  }
+  const std::string saved = File("copies.3DQorAnimation");
+  {
+    ChooserAnswer answer(saved);
+    ASSERT_TRUE(m_frame->RouteCommand(ID_FILE_SAVE_AS));
+    ASSERT_TRUE(m_frame->RouteCommand(ID_FILE_OPEN));
+  }
+  CScene* scene = m_doc->GetScene();
+  ASSERT_EQ(scene->GetObjectList()->GetSize(), 3.0);
+  CQor3DObject* copies[3];
+  for (int i = 0; i < 3; ++i) copies[i] = scene->GetObjectList()->GetAt(i);
+  EXPECT_TRUE(copies[1]->SharesCommandsWith(*copies[0]));
+  EXPECT_TRUE(copies[2]->SharesCommandsWith(*copies[0]));
+  EXPECT_EQ(scene->GetSharedLists()->GetRecordingCount(), 1u);
+
+  const std::string again = File("again.3DQorAnimation");
+  {
+    ChooserAnswer answer(again);
+    ASSERT_TRUE(m_frame->RouteCommand(ID_FILE_SAVE_AS));
+  }
+  EXPECT_EQ(ReadBytes(again), ReadBytes(saved));
+
+  auto normalZ = [](const CQor3DObject* object) {
+    std::vector<double> values;
+    for (const CQor3DGLCommand* c : object->ReadCommands())
+      if (c->GetOpcode() == CQor3DGLCommand::kNormal) values.push_back(c->GetC());
+    return values;
+  };
+  const std::vector<double> before = normalZ(copies[1]);
+  ASSERT_FALSE(before.empty());
+  Select({copies[1]});
+  ASSERT_TRUE(m_frame->RouteCommand(ID_FLIP_NORMALS_ALL));
+  EXPECT_FALSE(copies[1]->SharesCommandsWith(*copies[0]));
+  EXPECT_TRUE(copies[2]->SharesCommandsWith(*copies[0]));
+  for (double z : normalZ(copies[1])) EXPECT_EQ(z, -1.0);
+  EXPECT_EQ(normalZ(copies[0]), before);
+  EXPECT_EQ(normalZ(copies[2]), before);
+  EXPECT_TRUE(boxes.Shown().empty());
 }
 
 // The chooser offers SketchUp files, but this build reads none: a person

@@ -4,6 +4,7 @@
 
 #include "CAnimationDragDlg.h"
 #include "CObjectAnimationDetailDlg.h"
+#include "CObjectAnimationInitialPositionDlg.h"
 #include "CQor3DAnimationSequence.h"
 #include "CommandIds.h"
 #include "InputFixture.h"
@@ -112,4 +113,98 @@ TEST_P(GridInputTest, AClickChoosesTheSequenceAndADoubleClickOpensTheStep) {
       }));
   EXPECT_TRUE(detail);
   EXPECT_EQ(m_doc->GetSequenceIndex(), 0);
+}
+
+// The other answers to the question of a drag past 100%, on two sequences of
+// 50% each: Stop At 100% lets the column grow to what is left, Cancel and
+// Escape keep the lengths and put the column back, Rescale All Columns
+// shares the rest out among the others.
+TEST_P(GridInputTest, EachAnswerToAHundredPercentDragSizesTheSequences) {
+  ASSERT_NO_FATAL_FAILURE(SetUpTwoSequences());
+  ASSERT_TRUE(m_ribbon->Click(ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON));
+  const int width = Grid()->GetColWidth(3);
+  const struct {
+    int button;  // 0: Escape
+    double first, second;
+  } cases[] = {{CAnimationDragDlg::IDC_STOP_AT_100, 0.5, 0.5},
+               {CAnimationDragDlg::IDC_CANCEL, 0.5, 0.5},
+               {0, 0.5, 0.5},
+               {CAnimationDragDlg::IDC_RESCALE_ALL, 0.6, 0.4}};
+  for (const auto& c : cases) {
+    bool asked = false;
+    ASSERT_TRUE(m_input->WhileDialogOpen([&] { m_grid->DragBorder(3, width / 5); },
+                                         [&](wxDialog* dialog) {
+                                           asked = dynamic_cast<CAnimationDragDlg*>(dialog) != nullptr;
+                                           if (!c.button) {
+                                             m_input->Key(WXK_ESCAPE);
+                                             return;
+                                           }
+                                           wxWindow* button = dialog->FindWindow(c.button);
+                                           ASSERT_NE(button, nullptr) << c.button;
+                                           m_input->Click(button->GetScreenRect().GetPosition() +
+                                                          button->GetSize() / 2);
+                                         }))
+        << c.button;
+    EXPECT_TRUE(asked) << c.button;
+    ASSERT_EQ(Animation()->GetSequenceCount(), 2) << c.button;
+    EXPECT_NEAR(Length(0), c.first, 0.01) << c.button;
+    EXPECT_NEAR(Length(0) + Length(1), 1.0, 1e-9) << c.button;
+    if (c.first == 0.5) {
+      EXPECT_NEAR(Grid()->GetColWidth(3), width, 2) << c.button << ": the column goes back";
+    }
+  }
+}
+
+// A border moved by a few pixels changes nothing; a column dragged shut
+// deletes its sequence.
+TEST_P(GridInputTest, ASmallDragChangesNothingAndAColumnDraggedShutGoes) {
+  MessageBoxRecorder boxes;
+  ASSERT_NO_FATAL_FAILURE(SetUpTwoSequences());
+  const int width = Grid()->GetColWidth(4);
+  m_grid->DragBorder(4, 3);
+  EXPECT_DOUBLE_EQ(Length(0), 0.1);
+  EXPECT_DOUBLE_EQ(Length(1), 0.1);
+  m_grid->DragBorder(4, -width - 20);
+  m_input->WaitFor([&] { return Animation()->GetSequenceCount() == 1; }, 1000);
+  ASSERT_EQ(Animation()->GetSequenceCount(), 1);
+  EXPECT_DOUBLE_EQ(Length(0), 0.1);
+  EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// Where a click goes: a second click on the same cell lets its object go;
+// the Initial Pos column and the names column choose the initial
+// positions; a header chooses its column and no object.
+TEST_P(GridInputTest, ClicksChooseTheColumnAndToggleTheRowsObject) {
+  ASSERT_NO_FATAL_FAILURE(SetUpTwoSequences());
+  CQor3DObject* cube = Objects()[0];
+  const struct {
+    int row, col;
+    int sequence;
+    bool selected;
+  } cases[] = {{1, 4, 1, true},  {1, 4, 1, false}, {1, 2, -1, true},
+               {0, 3, 0, false}, {1, 1, -1, true}, {1, 3, 0, true}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(m_grid->Click(c.row, c.col)) << c.row << "," << c.col;
+    EXPECT_EQ(m_doc->GetSequenceIndex(), c.sequence) << c.row << "," << c.col;
+    EXPECT_EQ(cube->IsSelected(), c.selected) << c.row << "," << c.col;
+  }
+}
+
+// A double click on the Initial Pos column opens the object's initial
+// position, which the person cancels; one on a header opens nothing.
+TEST_P(GridInputTest, ADoubleClickOnInitialPosOpensThePositionAndOnAHeaderNothing) {
+  ASSERT_NO_FATAL_FAILURE(SetUpTwoSequences());
+  bool position = false;
+  ASSERT_TRUE(m_input->WhileDialogOpen(
+      [&] { EXPECT_TRUE(m_grid->DoubleClick(1, 2)); },
+      [&](wxDialog* dialog) {
+        position = dynamic_cast<CObjectAnimationInitialPositionDlg*>(dialog) != nullptr;
+        wxWindow* cancel = dialog->FindWindow(CObjectAnimationInitialPositionDlg::IDC_CANCEL);
+        ASSERT_NE(cancel, nullptr);
+        m_input->Click(cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2);
+      }));
+  EXPECT_TRUE(position);
+  EXPECT_EQ(m_doc->GetSequenceIndex(), -1);
+  EXPECT_FALSE(m_input->WhileDialogOpen([&] { EXPECT_TRUE(m_grid->DoubleClick(0, 3)); },
+                                        [&](wxDialog* dialog) { dialog->EndModal(wxID_CANCEL); }));
 }

@@ -141,8 +141,9 @@ TEST_P(MenusTest, FileDialogsStartInTheDocumentsFolderElseTheLastOneUsed) {
             (std::vector<wxString>{m_folder / "documents", m_folder / "documents", m_folder / "models"}));
 }
 
-// Print and Print Setup ask in their dialogs (cancelled here); Print
-// Preview shows the preview and closes it the second time.
+// Print and Print Setup ask in their dialogs (cancelled here), Quick Print
+// does not ask; Print Preview shows the preview and closes it the second
+// time.
 TEST_P(MenusTest, PrintMenuShowsItsDialogsAndThePreview) {
   MessageBoxRecorder boxes;
   {
@@ -155,6 +156,16 @@ TEST_P(MenusTest, PrintMenuShowsItsDialogsAndThePreview) {
     EXPECT_TRUE(dialogs.m_shown[0].Contains("PrintDialog")) << dialogs.m_shown[0];
     EXPECT_TRUE(dialogs.m_shown[1].Contains("PageSetupDialog")) << dialogs.m_shown[1];
   }
+  // Quick Print prints at once: the print dialog runs without showing.
+  std::vector<bool> shown;
+  {
+    DialogsCancelled dialogs([&](wxDialog* dialog) {
+      if (auto* print = dynamic_cast<wxGtkPrintDialog*>(dialog)) shown.push_back(print->GetShowDialog());
+    });
+    ASSERT_TRUE(m_menus->ChooseInSubmenu("File", XRCID("menu_print"),
+                                         CCommandTable::ResourceId(ID_FILE_PRINT_DIRECT)));
+  }
+  EXPECT_EQ(shown, std::vector<bool>{false});
   ASSERT_TRUE(m_menus->ChooseInSubmenu("File", XRCID("menu_print"),
                                        CCommandTable::ResourceId(ID_FILE_PRINT_PREVIEW)));
   EXPECT_NE(m_view->GetPreviewFrame(), nullptr);
@@ -274,4 +285,34 @@ TEST_P(MenusTest, KeyTipsOpenCategoriesAndMenus) {
         m_input->Key(WXK_ESCAPE);
       }));
   EXPECT_EQ(opened, print);
+}
+
+// The shortcuts the File menu shows, pressed while the keyboard is in the
+// view: New, Open, Save and Print.
+TEST_P(MenusTest, FileShortcutsRunTheirCommandsFromTheView) {
+  MessageBoxRecorder boxes;
+  ClickObject(AddWithRibbon(ID_ADD_CUBE));
+  ASSERT_EQ(wxWindow::FindFocus(), m_view);
+  const std::string path = Document("keys.3DQorAnimation");
+  {
+    ChooserAnswer answer(path);
+    m_input->Key('S', wxMOD_CONTROL);
+  }
+  ASSERT_TRUE(std::filesystem::exists(path)) << "Ctrl+S saved";
+  m_input->Key('N', wxMOD_CONTROL);
+  EXPECT_TRUE(Objects().empty()) << "Ctrl+N started a new document";
+  {
+    ChooserAnswer answer(path);
+    m_input->Key('O', wxMOD_CONTROL);
+  }
+  EXPECT_EQ(Objects().size(), 1u) << "Ctrl+O opened the saved one";
+  std::vector<wxString> dialogs;
+  {
+    DialogsCancelled cancelled;
+    m_input->Key('P', wxMOD_CONTROL);
+    dialogs = cancelled.m_shown;
+  }
+  ASSERT_EQ(dialogs.size(), 1u) << "Ctrl+P asks in the print dialog";
+  EXPECT_TRUE(dialogs[0].Contains("PrintDialog")) << dialogs[0];
+  EXPECT_TRUE(boxes.Shown().empty());
 }

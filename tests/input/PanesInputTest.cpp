@@ -40,6 +40,39 @@ TEST_P(PanesInputTest, ATabsCloseButtonHidesThePaneAndItsViewsButtonBringsItBack
   wxAuiNotebook* group = m_frame->GetPaneNotebook();
   EXPECT_EQ(group->GetPageIndex(objects), 0);
   EXPECT_EQ(group->GetPageIndex(controller), 1);
+  // Hide on the tab's menu hides it as the close button does.
+  ASSERT_TRUE(m_panes->ChooseFromTabMenu(controller, ID_PANE_HIDE));
+  EXPECT_EQ(Layout().GetState(controller), State::kHidden);
+  EXPECT_FALSE(controller->IsShownOnScreen());
+  ASSERT_TRUE(m_ribbon->Click(ID_BUTTON_ANIMATIONS));
+  EXPECT_EQ(Layout().GetState(controller), State::kDocked);
+  EXPECT_TRUE(controller->IsShownOnScreen());
+}
+
+// The Paste Click pane's OK and Cancel, clicked or pressed as Return and
+// Escape, leave its text on the screen and the pane in its group.
+TEST_P(PanesInputTest, PasteClickButtonsAndKeysLeaveThePaneShown) {
+  wxWindow* paste = m_frame->GetPasteClickPane();
+  ASSERT_TRUE(m_panes->ClickTab(paste));
+  m_input->Settle(100);
+  wxWindow* ok = paste->FindWindow(wxID_OK);
+  wxWindow* cancel = paste->FindWindow(wxID_CANCEL);
+  ASSERT_NE(ok, nullptr);
+  ASSERT_NE(cancel, nullptr);
+  const auto stillShown = [&](const char* what) {
+    EXPECT_EQ(Layout().GetState(paste), State::kDocked) << what;
+    EXPECT_TRUE(paste->IsShownOnScreen()) << what;
+    EXPECT_TRUE(ok->IsShownOnScreen()) << what;
+    EXPECT_TRUE(cancel->IsShownOnScreen()) << what;
+  };
+  m_input->Click(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
+  stillShown("OK");
+  m_input->Key(WXK_RETURN);
+  stillShown("Return");
+  m_input->Click(cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2);
+  stillShown("Cancel");
+  m_input->Key(WXK_ESCAPE);
+  stillShown("Escape");
 }
 
 TEST_P(PanesInputTest, APaneFloatsAtAUsableSizeAndDocksBackFromItsTab) {

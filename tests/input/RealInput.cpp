@@ -98,7 +98,7 @@ void RealInput::MoveTo(const wxPoint& screen) {
   Settle(15);
 }
 
-void RealInput::Click(const wxPoint& screen, int button, int modifiers) {
+void RealInput::PauseAfterClickAt(const wxPoint& screen) {
   // Two clicks at one spot in quick succession are a double click to the
   // toolkit; a person who means two clicks pauses between them.
   const auto since = std::chrono::steady_clock::now() - m_lastClick;
@@ -106,6 +106,10 @@ void RealInput::Click(const wxPoint& screen, int button, int modifiers) {
       std::abs(screen.y - m_lastClickAt.y) <= kDoubleClickDistance && since < kDoubleClickTime)
     Settle(static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(kDoubleClickTime - since).count()));
+}
+
+void RealInput::Click(const wxPoint& screen, int button, int modifiers) {
+  PauseAfterClickAt(screen);
   m_lastClickAt = screen;
   MoveTo(screen);
   HoldModifiers(modifiers, true);
@@ -135,6 +139,8 @@ void RealInput::DoubleClick(const wxPoint& screen) {
 }
 
 void RealInput::Drag(const wxPoint& from, const wxPoint& to, int steps, const std::function<void()>& midway) {
+  // A press just after a click at the same spot would make a double click.
+  PauseAfterClickAt(from);
   MoveTo(from);
   m_ok = m_sim.MouseDown() && m_ok;
   Settle(20);

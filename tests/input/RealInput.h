@@ -77,6 +77,8 @@ class RealInput {
 
  private:
   void HoldModifiers(int modifiers, bool down);
+  // Waits out the double-click time when the last click was at the point.
+  void PauseAfterClickAt(const wxPoint& screen);
   // Moves the pointer down from the point to the middle of the menu entry;
   // false when it meets no such entry.
   bool PointAtEntry(const wxPoint& from, int entryId);

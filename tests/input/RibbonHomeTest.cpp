@@ -189,6 +189,18 @@ TEST_P(RibbonHomeTest, FlipNormalsMenuOpensWithNothingSelectedAndFlipsAModel) {
   for (size_t i = 0; i < normals.size(); ++i) EXPECT_EQ(flipped[i], -normals[i]);
   ASSERT_TRUE(m_ribbon->Click(ID_BUTTON_FLIP_NORMALS));
   EXPECT_EQ(Normals(model), normals) << "the button repeats All";
+
+  // Some reads the selected model again with its normals turned: another
+  // object of the same name takes its place.
+  const CString name = model->GetName();
+  ASSERT_TRUE(m_ribbon->Choose(ID_BUTTON_FLIP_NORMALS, ID_FLIP_NORMALS_SOME));
+  ASSERT_EQ(Objects().size(), 1u);
+  CQor3DObject* some = Objects()[0];
+  EXPECT_NE(some, model);
+  EXPECT_EQ(some->GetName(), name);
+  EXPECT_EQ(some->GetModelKind(), 777);
+  EXPECT_NE(m_doc->GetCurrentAnimation()->FindSpot(some), nullptr);
+  EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_P(RibbonHomeTest, PropagationCheckBoxesSwitchTheViewsFlags) {

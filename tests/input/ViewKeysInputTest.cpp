@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <wx/menu.h>
+
+#include <vector>
+
 #include "CCommandTable.h"
 #include "CommandIds.h"
 #include "InputFixture.h"
@@ -91,7 +95,15 @@ TEST_P(ViewKeysInputTest, EveryKeyMovesSizesOrTurnsTheClickedObject) {
       {'X', wxMOD_CONTROL, TurnY, 5},           {'Z', wxMOD_CONTROL, TurnY, -5},
       {WXK_F9, wxMOD_NONE, PositionX, 0},       {WXK_F11, wxMOD_NONE, PositionX, 0},
   };
-  for (const KeyCase& c : cases) {
+  // The keypad's arrows, Num Lock off, are the arrows.
+  const KeyCase keypad[] = {
+      {WXK_NUMPAD_LEFT, wxMOD_NONE, PositionX, -0.25}, {WXK_NUMPAD_RIGHT, wxMOD_NONE, PositionX, 0.25},
+      {WXK_NUMPAD_UP, wxMOD_NONE, PositionZ, -0.25},   {WXK_NUMPAD_DOWN, wxMOD_NONE, PositionZ, 0.25},
+      {WXK_NUMPAD_LEFT, wxMOD_CONTROL, TurnX, -5},     {WXK_NUMPAD_UP, wxMOD_CONTROL, TurnZ, -5},
+  };
+  std::vector<KeyCase> all(std::begin(cases), std::end(cases));
+  all.insert(all.end(), std::begin(keypad), std::end(keypad));
+  for (const KeyCase& c : all) {
     const double before = c.read(cube);
     m_input->Key(c.key, c.modifiers);
     m_input->Key(c.key, c.modifiers);
@@ -105,6 +117,8 @@ TEST_P(ViewKeysInputTest, EveryKeyMovesSizesOrTurnsTheClickedObject) {
   EXPECT_NEAR(cube->GetRotationAngleY(), 5, 1e-5);
   m_input->Key(WXK_BACK, wxMOD_ALT);
   EXPECT_NEAR(cube->GetRotationAngleY(), -5, 1e-5);
+  m_input->Key(WXK_NUMPAD_DELETE, wxMOD_SHIFT);
+  EXPECT_NEAR(cube->GetRotationAngleY(), 5, 1e-5) << "the keypad's Delete with Shift is Cut too";
   EXPECT_EQ(wxWindow::FindFocus(), m_view);
 }
 
@@ -132,4 +146,33 @@ TEST_P(ViewKeysInputTest, CutFromTheContextMenuTurnsTheObject) {
   ASSERT_TRUE(m_input->ChooseFromMenu(
       m_view, [&] { m_input->Key(WXK_F10, wxMOD_SHIFT); }, at, CCommandTable::ResourceId(ID_EDIT_CUT)));
   EXPECT_NEAR(cube->GetRotationAngleY(), 5, 1e-5);
+}
+
+// The context menu's Copy changes nothing, and Paste, which nothing
+// handles, cannot be chosen.
+TEST_P(ViewKeysInputTest, ContextMenuCopyChangesNothingAndPasteIsOff) {
+  CQor3DObject* cube = AddAndClickCube();
+  ASSERT_NE(cube, nullptr);
+  const wxPoint at = ScreenPointOf(cube);
+  bool pasteOff = false;
+  ASSERT_TRUE(m_input->WhileMenuOpen(
+      m_view, [&] { m_input->Key(WXK_F10, wxMOD_SHIFT); },
+      [&](wxMenu* menu) {
+        const wxMenuItem* paste = menu ? menu->FindItem(CCommandTable::ResourceId(ID_EDIT_PASTE)) : nullptr;
+        pasteOff = paste && !paste->IsEnabled();
+        // Shift let go first: the menu takes no Escape while it is held.
+        m_input->Key(WXK_SHIFT);
+        m_input->Key(WXK_ESCAPE);
+      }));
+  EXPECT_TRUE(pasteOff);
+  const std::vector<double> before = {cube->GetPositionX(),      cube->GetPositionY(),
+                                      cube->GetPositionZ(),      cube->GetRotationAngleX(),
+                                      cube->GetRotationAngleY(), cube->GetRotationAngleZ()};
+  ASSERT_TRUE(m_input->ChooseFromMenu(
+      m_view, [&] { m_input->Key(WXK_F10, wxMOD_SHIFT); }, at, CCommandTable::ResourceId(ID_EDIT_COPY)));
+  EXPECT_EQ(before, (std::vector<double>{cube->GetPositionX(), cube->GetPositionY(), cube->GetPositionZ(),
+                                         cube->GetRotationAngleX(), cube->GetRotationAngleY(),
+                                         cube->GetRotationAngleZ()}));
+  EXPECT_EQ(Objects().size(), 1u);
+  EXPECT_EQ(wxWindow::FindFocus(), m_view);
 }
