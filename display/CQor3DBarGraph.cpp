@@ -53,7 +53,7 @@ void CQor3DBarGraph::BuildGeometry() {
   }
   // Inside another list before the parts could be compiled: drawn into it.
   DrawScale();
-  DrawBar();
+  DrawBar(false);
   DrawRodAndLabels();
 }
 
@@ -75,7 +75,8 @@ bool CQor3DBarGraph::UpdateParts() {
   CQor3DWidgetParts::Key bar;
   bar.Add(m_value);
   return m_parts.Update(
-      body, [this] { DrawScale(); }, bar, [this] { DrawBar(); }, [this] { DrawRodAndLabels(); });
+      body, [this] { DrawScale(); }, bar, [this] { DrawBar(true); }, [this] { DrawRodAndLabels(); },
+      [this](int piece) { DrawBarPiece(piece); });
 }
 
 namespace {
@@ -115,16 +116,27 @@ void CQor3DBarGraph::DrawScale() {
   }
 }
 
-void CQor3DBarGraph::DrawBar() {
-  GLUquadric* q = m_ownQuadric;
+void CQor3DBarGraph::DrawBar(bool piecesCompiled) {
+  auto piece = [this, piecesCompiled](int which) {
+    if (piecesCompiled)
+      m_parts.CallPiece(which);
+    else
+      DrawBarPiece(which);
+  };
   const double v = m_value;
   Part(-0.5, -90.0, [&] {  // bar
-    if (v != 0.0) Cylinder(q, 0.3, 0.3, 0.9 * v);
+    if (v != 0.0) Cylinder(m_ownQuadric, 0.3, 0.3, 0.9 * v);
   });
-  Part(-0.5, -90.0, [&] { Cylinder(q, 0.1, 0.3, 0.0); });  // bottom ring
-  Part(-0.5 + 0.9 * v, 90.0, [&] {                         // top cap
-    if (v != 0.0) Cylinder(q, 0.0, 0.3, 0.0);
+  piece(0);
+  Part(-0.5 + 0.9 * v, 90.0, [&] {  // top cap
+    if (v != 0.0) piece(1);
   });
+}
+
+void CQor3DBarGraph::DrawBarPiece(int piece) {
+  GLUquadric* q = m_ownQuadric;
+  if (piece == 0) Part(-0.5, -90.0, [&] { Cylinder(q, 0.1, 0.3, 0.0); });  // bottom ring
+  if (piece == 1) Cylinder(q, 0.0, 0.3, 0.0);
 }
 
 void CQor3DBarGraph::DrawRodAndLabels() {

@@ -59,6 +59,12 @@ class CQor3DBarGraph : public CQor3DSkewObject2 {
   // the bar with its ring and cap in the colour the scale leaves, the rod in
   // the detail colour and the labels.
   void DrawScale();
-  void DrawBar();
+  // The bar to the value, its bottom ring and its cap at its top; the ring
+  // and the cap's shape are called from their compiled pieces, or drawn here
+  // when the pieces could not be compiled.
+  void DrawBar(bool piecesCompiled);
+  // The pieces of the bar that are the same at every value: 0 the bottom
+  // ring, in place; 1 the cap's disc, unplaced.
+  void DrawBarPiece(int piece);
   void DrawRodAndLabels();
 };

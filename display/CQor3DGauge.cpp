@@ -63,7 +63,7 @@ void CQor3DGauge::BuildGeometry() {
   }
   // Inside another list before the parts could be compiled: drawn into it.
   DrawDial();
-  DrawNeedle();
+  DrawNeedle(false);
   DrawLabels();
 }
 
@@ -84,7 +84,10 @@ bool CQor3DGauge::UpdateParts() {
   CQor3DWidgetParts::Key needle;
   needle.Add(m_value);
   return m_parts.Update(
-      dial, [this] { DrawDial(); }, needle, [this] { DrawNeedle(); }, [this] { DrawLabels(); });
+      dial, [this] { DrawDial(); }, needle, [this] { DrawNeedle(true); }, [this] { DrawLabels(); },
+      [this](int piece) {
+        if (piece == 0) DrawNeedleShape();
+      });
 }
 
 namespace {
@@ -161,17 +164,24 @@ void CQor3DGauge::DrawLabels() {
   }
 }
 
-void CQor3DGauge::DrawNeedle() {
-  GLUquadric* q = m_ownQuadric;
+void CQor3DGauge::DrawNeedle(bool shapeCompiled) {
   Pushed([&] {
     glTranslated(0.0, 0.0, 0.1);
     glRotated(-m_value * kFullSweep, 0.0, 0.0, 1.0);
     glRotated(25.0, 0.0, 0.0, 1.0);
     glRotated(-90.0, 0.0, 1.0, 0.0);
-    Cylinder(q, 0.05, 0.035, 0.15);
-    glTranslated(0.0, 0.0, 0.15);
-    Cylinder(q, 0.06, 0.0, 0.075);
+    if (shapeCompiled)
+      m_parts.CallPiece(0);
+    else
+      DrawNeedleShape();
   });
+}
+
+void CQor3DGauge::DrawNeedleShape() {
+  GLUquadric* q = m_ownQuadric;
+  Cylinder(q, 0.05, 0.035, 0.15);
+  glTranslated(0.0, 0.0, 0.15);
+  Cylinder(q, 0.06, 0.0, 0.075);
 }
 
 void CQor3DGauge::DrawRimTorus(int tubeSegments, int ringSegments) {

@@ -62,7 +62,11 @@ class CQor3DGauge : public CQor3DSkewObject2 {
   // The gauge in the order it is drawn: the dial up to the hub, the needle
   // in the detail colour the dial leaves, the labels.
   void DrawDial();
-  void DrawNeedle();
+  // The needle turned to the value; its shape is called from its compiled
+  // piece, or drawn here when the piece could not be compiled.
+  void DrawNeedle(bool shapeCompiled);
+  // The needle pointing to 0, unturned: the same at every value.
+  void DrawNeedleShape();
   void DrawLabels();
   // The steps that undo the gauge's and its container's sizes before a label
   // is drawn, about the label's own anchor.

@@ -20,6 +20,12 @@
 // from, the value part from a key of its own; a part whose key is the one it
 // was compiled with is current and is not compiled again. The glyphs of the
 // labels are the label font's lists, called, never tessellated here.
+//
+// What the value part shows the same at every value (the needle's shape,
+// which the value only turns; the bar graph's ring and cap) is compiled with
+// the body, in pieces the value part calls: a new value then compiles its
+// placement and what really changes, not the tessellation of the rest, which
+// the driver's list compiler takes a long time over.
 class CQor3DWidgetParts {
  public:
   // What a part is drawn from, as bytes.
@@ -48,18 +54,21 @@ class CQor3DWidgetParts {
     std::string m_bytes;
   };
 
-  // Asks OpenGL for the three lists: a context must be current.
+  // The value part's unchanging pieces.
+  static constexpr int kPieceCount = 2;
+
+  // Asks OpenGL for the lists: a context must be current.
   CQor3DWidgetParts();
   ~CQor3DWidgetParts();
   CQor3DWidgetParts(const CQor3DWidgetParts&) = delete;
   CQor3DWidgetParts& operator=(const CQor3DWidgetParts&) = delete;
 
-  // Compiles the body's lists when its key changed and the value part when
-  // its key did, with what the functions emit. Nothing is compiled while
-  // another list is open or without lists: then false, unless every part is
-  // current already.
-  template <class Head, class Value, class Tail>
-  bool Update(const Key& bodyKey, Head head, const Key& valueKey, Value value, Tail tail) {
+  // Compiles the body's lists and the pieces (pieces(i) draws piece i) when
+  // the body's key changed and the value part when its key did, with what
+  // the functions emit. Nothing is compiled while another list is open or
+  // without lists: then false, unless every part is current already.
+  template <class Head, class Value, class Tail, class Pieces>
+  bool Update(const Key& bodyKey, Head head, const Key& valueKey, Value value, Tail tail, Pieces pieces) {
     const bool bodyCurrent = m_bodyCompiled && bodyKey == m_bodyKey;
     const bool valueCurrent = m_valueCompiled && valueKey == m_valueKey;
     if (bodyCurrent && valueCurrent) return true;
@@ -67,6 +76,7 @@ class CQor3DWidgetParts {
     if (!bodyCurrent) {
       Compile(kHead, head);
       Compile(kTail, tail);
+      for (int i = 0; i < kPieceCount; ++i) Compile(PieceList(i), [&pieces, i] { pieces(i); });
       m_bodyKey = bodyKey;
       m_bodyCompiled = true;
       ++m_bodyBuilds;
@@ -82,23 +92,26 @@ class CQor3DWidgetParts {
 
   // Calls the body before the value, the value part and the body after it.
   void Call() const;
+  // Calls a piece: for the value part, which is compiled after the pieces.
+  void CallPiece(int piece) const;
 
   // How often the body and the value part have been compiled.
   int GetBodyBuilds() const { return m_bodyBuilds; }
   int GetValueBuilds() const { return m_valueBuilds; }
 
  private:
-  enum Part { kHead = 0, kValue = 1, kTail = 2 };
+  enum Part { kHead = 0, kValue = 1, kTail = 2, kFirstPiece = 3, kListCount = kFirstPiece + kPieceCount };
 
+  static int PieceList(int piece) { return kFirstPiece + piece; }
   template <class Draw>
-  void Compile(Part part, Draw draw) {
+  void Compile(int part, Draw draw) {
     glNewList(m_lists + part, GL_COMPILE);
     draw();
     glEndList();
   }
   static bool IsCompiling();
 
-  GLuint m_lists = 0;  // three in a row, by Part
+  GLuint m_lists = 0;  // kListCount in a row, by Part
   bool m_bodyCompiled = false;
   bool m_valueCompiled = false;
   Key m_bodyKey;
