@@ -96,6 +96,68 @@ TEST_F(ValueWidgetTest, ANewValueCompilesOnlyTheNeedleOrTheBar) {
   }
 }
 
+// A widget drawn into another list before its parts are compiled draws
+// them there in full; the parts, with the needle's shape and the bar's ring
+// and cap in pieces of their own, draw the same pixels.
+TEST_F(ValueWidgetTest, ThePartsDrawWhatTheWidgetDrawnInFullDraws) {
+  scene->CreateLabelFont(&dc);
+  struct Case {
+    const char* name;
+    bool gauge;
+    int orientation;
+    double value;
+  };
+  const Case cases[] = {{"gauge", true, 0, 0.3},
+                        {"gauge at zero", true, 0, 0.0},
+                        {"bar standing", false, 1, 0.3},
+                        {"bar lying", false, 0, 0.7},
+                        {"bar at zero", false, 1, 0.0}};
+  const WidgetView view{-0.7, 0.7, -0.7, 0.7};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CQor3DObject* widget = nullptr;
+    const CQor3DWidgetParts* parts = nullptr;
+    if (c.gauge) {
+      auto* gauge = AddProbe<PartsProbe<CQor3DGauge>>(*scene);
+      parts = &gauge->m_parts;
+      widget = gauge;
+    } else {
+      auto* bar = AddProbe<PartsProbe<CQor3DBarGraph>>(*scene);
+      bar->SetOrientation(c.orientation);
+      parts = &bar->m_parts;
+      widget = bar;
+    }
+    widget->SetLabel1("Flow");
+    widget->SetLabel2("l/s");
+    widget->SetColor(0.8, 0.1, 0.1);
+    widget->SetAuxColor(0.1, 0.1, 0.8, 1.0);
+    widget->SetValue(c.value);
+
+    // The labels and colours came after the widget was added: its body is
+    // not current.
+    const int bodies = parts->GetBodyBuilds();
+    const GLuint outer = glGenLists(1);
+    glNewList(outer, GL_COMPILE);
+
+    widget->BuildGeometry();
+    glEndList();
+    ASSERT_EQ(parts->GetBodyBuilds(), bodies) << "drawn in full into the open list";
+    view.Apply();
+    glCallList(outer);
+    const std::vector<Rgba> full = ReadPixels();
+    glDeleteLists(outer, 1);
+    EXPECT_GT(CountPixelsNot(Rgba{}), 1000);
+
+    view.Apply();
+    widget->BuildGeometry();
+    ASSERT_EQ(parts->GetBodyBuilds(), bodies + 1) << "drawn from its parts";
+    const std::vector<Rgba> fromParts = ReadPixels();
+    int differing = 0;
+    for (std::size_t i = 0; i < full.size(); ++i) differing += full[i] != fromParts[i];
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 TEST_F(ValueWidgetTest, SetValueTakesOnlyZeroToOneAndMarksTheWidgetAndItsContainer) {
   struct Case {
     double value;
