@@ -94,6 +94,19 @@ void CNewAnimationDefinitionDlg::SelectInitialColumn() {
   RefreshGrid();
 }
 
+void CNewAnimationDefinitionDlg::RelayoutAndSelectInitialColumn() {
+  m_bRelayoutColumns = true;
+  SelectInitialColumn();
+  m_bRelayoutColumns = false;
+}
+
+void CNewAnimationDefinitionDlg::ShowNewAnimation() {
+  m_nSelectedColumn = kInitialColumn;
+  m_bRelayoutColumns = true;
+  RefreshGrid();
+  m_bRelayoutColumns = false;
+}
+
 void CNewAnimationDefinitionDlg::ShowSelectedColumn() {
   CQor3DAnimation* animation = m_pDocument ? m_pDocument->GetCurrentAnimation() : nullptr;
   if (!animation) return;
