@@ -1,18 +1,21 @@
 // Frames of display objects in each style beside their yardstick: the same
 // triangles drawn by the driver from one compiled list (FrameYardstick.h).
-// The first argument of each benchmark is 0 for the scene's own frame and 1
-// for the yardstick's, so that the two run one after the other; the counters
-// give the triangles of the frame and per object. Besides the time of a
-// frame they report the CPU time of every thread of the process (the
-// rasteriser's too), which a machine busy with other work disturbs less.
+// Each iteration draws one frame of the scene and then one of the
+// yardstick, so that both meet the same load of a busy machine; the
+// benchmark's time is the scene's frame, and the counters give the median
+// frame of each, their ratio, and the triangles of the frame and per object.
 
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CQor3DObject.h"
@@ -39,35 +42,73 @@ struct Drawn {
   int objects = 0;  // the display objects that count for the triangles per object
 };
 
-// Times the scene's frames (yardstick off) or the yardstick's. The first
-// frame, which compiles the lists, is not timed.
-void TimeDrawn(benchmark::State& state, Drawn& drawn, bool yardstick) {
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+// Times the scene's frames and the yardstick's, one after the other in each
+// iteration. The first frame of each, which compiles the lists, is not timed.
+void TimeDrawn(benchmark::State& state, Drawn& drawn) {
+  using Clock = std::chrono::steady_clock;
   CScene& scene = *drawn.scene;
   scene.Draw(-1);
   glFinish();
   FrameYardstick capture;
-  if (!capture.Capture(scene, yardstick)) return state.SkipWithError("feedback failed");
+  if (!capture.Capture(scene)) return state.SkipWithError("feedback failed");
   state.counters["triangles"] = static_cast<double>(capture.GetTriangleCount());
   state.counters["tris_per_object"] = static_cast<double>(capture.GetTriangleCount()) / drawn.objects;
-  if (yardstick) {
-    auto flat = capture.MakeScene(scene, kSceneBenchSize, kSceneBenchSize);
-    TimeFrames(state, *flat);
-    flat.reset();
-    return;
-  }
+  auto flat = capture.MakeScene(scene, kSceneBenchSize, kSceneBenchSize);
+  flat->Draw(-1);
+  glFinish();
+  // The wall time of a frame, and the CPU time of the drawing thread alone:
+  // what each object costs the program before the driver's rasteriser
+  // threads take over, which other work on the machine disturbs less.
+  struct Times {
+    std::vector<double> wall, thread;
+  };
+  auto timeFrame = [](CScene& drawnScene, Times& times) {
+    const double threadStart = ThreadSeconds();
+    const Clock::time_point start = Clock::now();
+    drawnScene.Draw(-1);
+    glFinish();
+    times.wall.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    times.thread.push_back(ThreadSeconds() - threadStart);
+  };
+  Times frames, yardsticks;
   int frame = 0;
   for (auto _ : state) {
     if (drawn.change) drawn.change(++frame);
-    scene.Draw(-1);
-    glFinish();
+    timeFrame(scene, frames);
+    state.SetIterationTime(frames.wall.back());
+    timeFrame(*flat, yardsticks);
   }
+  auto report = [&state](const char* name, const std::vector<double>& scene,
+                         const std::vector<double>& flat) {
+    const double sceneMs = 1000.0 * Median(scene), flatMs = 1000.0 * Median(flat);
+    const std::string prefix(name);
+    state.counters[prefix + "frame_ms"] = sceneMs;
+    state.counters[prefix + "yardstick_ms"] = flatMs;
+    state.counters[prefix + "ratio"] = flatMs > 0.0 ? sceneMs / flatMs : 0.0;
+  };
+  report("", frames.wall, yardsticks.wall);
+  report("thread_", frames.thread, yardsticks.thread);
 }
 
 // ---- Connections ----
 
-// 500 connections in one style, raised and sloped so that the styles with
-// legs draw them, outside immediate mode as a read document has them. Style
-// 6 shows a box model.
+// Connections in one style, raised and sloped so that the styles with legs
+// draw them, outside immediate mode as a read document has them: 500 of
+// each style, and for the growth 100 to 10,000 tubes and 100 and 1,000 slabs.
+// Style 6 shows a box model.
 GLuint BoxList() {
   static GLuint list = 0;
   if (list != 0) return list;
@@ -96,8 +137,8 @@ void BM_ConnectionFrame(benchmark::State& state) {
       &CQor3DObject::SetStyleDoubleSlab,  &CQor3DObject::SetStyleArrow,
       &CQor3DObject::SetStyleRollersAlt,  &CQor3DObject::SetStyleRails,
       &CQor3DObject::SetStyleLoadedModel, &CQor3DObject::SetStyleTube};
-  const int style = static_cast<int>(state.range(1));
-  Drawn drawn{NewWindowScene(), {}, 500};
+  const int style = static_cast<int>(state.range(0));
+  Drawn drawn{NewWindowScene(), {}, static_cast<int>(state.range(1))};
   for (int i = 0; i < drawn.objects; ++i) {
     CQor3DObject* connection = drawn.scene->CreateObject(kConnectionType);
     const float x = 5.0f + 4.0f * (i % 25), z = 5.0f + 4.0f * (i / 25);
@@ -109,22 +150,26 @@ void BM_ConnectionFrame(benchmark::State& state) {
     connection->SetImmediateMode(false);
   }
   drawn.scene->ViewFront();
-  TimeDrawn(state, drawn, state.range(0) != 0);
+  TimeDrawn(state, drawn);
 }
 BENCHMARK(BM_ConnectionFrame)
-    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, 7, 1)})
-    ->ArgNames({"yardstick", "style"})
-    ->MeasureProcessCPUTime()
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 7, 1), {500}})
+    ->ArgsProduct({{7}, {100, 1000, 10000}})
+    ->Args({0, 100})
+    ->Args({0, 1000})
+    ->ArgNames({"style", "count"})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // ---- Two-joint arms and robots ----
 
-// 100 arms in a style, each reaching for its own target; with moving set the
-// targets move every frame, as in a played animation.
+// 100 arms in a style, each reaching for its own target; with moving 1 the
+// targets move every frame, with moving 2 the bases and the targets, as in a
+// played animation.
 void BM_ArmFrame(benchmark::State& state) {
   if (!MakeSceneContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
-  const int style = static_cast<int>(state.range(1));
-  const bool moving = state.range(2) != 0;
+  const int style = static_cast<int>(state.range(0));
+  const int moving = static_cast<int>(state.range(1));
   Drawn drawn{NewWindowScene(), {}, 100};
   void (CQor3DObject::*const frameStyles[10])() = {nullptr,
                                                    &CQor3DObject::SetArmStyle1,
@@ -157,20 +202,32 @@ void BM_ArmFrame(benchmark::State& state) {
     arm->SetImmediateMode(false);
     arms.push_back(arm);
   }
-  if (moving) {
+  if (moving == 1) {
     drawn.change = [arms](int frame) {
       const double lift = 0.25 * std::sin(0.1 * frame);
       for (CQor3DObject* arm : arms)
         arm->SetEndPoint(arm->GetPositionX() + 1.0, 2.0 + lift, arm->GetPositionZ() + 1.0);
     };
+  } else if (moving == 2) {
+    // The bases move as well, as a played animation carries the arms about.
+    std::vector<double> homes;
+    for (CQor3DObject* arm : arms) homes.push_back(arm->GetPositionX());
+    drawn.change = [arms, homes](int frame) {
+      const double shift = 0.25 * std::sin(0.1 * frame);
+      for (std::size_t i = 0; i < arms.size(); ++i) {
+        CQor3DObject* arm = arms[i];
+        arm->SetPositionX(homes[i] + shift);
+        arm->SetEndPoint(homes[i] + shift + 1.0, 2.0, arm->GetPositionZ() + 1.0);
+      }
+    };
   }
   drawn.scene->ViewFront();
-  TimeDrawn(state, drawn, state.range(0) != 0);
+  TimeDrawn(state, drawn);
 }
 BENCHMARK(BM_ArmFrame)
-    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(1, 10, 1), {0, 1}})
-    ->ArgNames({"yardstick", "style", "moving"})
-    ->MeasureProcessCPUTime()
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 10, 1), {0, 1, 2}})
+    ->ArgNames({"style", "moving"})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // 100 robots (type 6), each turned toward its end point.
@@ -185,13 +242,9 @@ void BM_RobotFrame(benchmark::State& state) {
     robot->SetImmediateMode(false);
   }
   drawn.scene->ViewFront();
-  TimeDrawn(state, drawn, state.range(0) != 0);
+  TimeDrawn(state, drawn);
 }
-BENCHMARK(BM_RobotFrame)
-    ->ArgsProduct({{0, 1}})
-    ->ArgNames({"yardstick"})
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RobotFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- Value widgets and output containers ----
 
@@ -199,9 +252,9 @@ BENCHMARK(BM_RobotFrame)
 // their own in a row; with changing set every value changes every frame.
 void BM_WidgetFrame(benchmark::State& state) {
   if (!MakeSceneContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
-  const int type = static_cast<int>(state.range(1));
-  const bool contained = state.range(2) != 0;
-  const bool changing = state.range(3) != 0;
+  const int type = static_cast<int>(state.range(0));
+  const bool contained = state.range(1) != 0;
+  const bool changing = state.range(2) != 0;
   HDC__ dc;
   Drawn drawn{NewWindowScene(), {}, 20};
   drawn.scene->CreateLabelFont(&dc);
@@ -230,14 +283,13 @@ void BM_WidgetFrame(benchmark::State& state) {
     };
   }
   drawn.scene->ViewFront();
-  TimeDrawn(state, drawn, state.range(0) != 0);
+  TimeDrawn(state, drawn);
 }
 BENCHMARK(BM_WidgetFrame)
-    ->ArgsProduct({{0, 1}, {kGaugeType, kBarGraphType}, {0, 1}, {0, 1}})
-    ->Args({0, kGenericOutputType, 1, 0})
-    ->Args({1, kGenericOutputType, 1, 0})
-    ->ArgNames({"yardstick", "type", "contained", "changing"})
-    ->MeasureProcessCPUTime()
+    ->ArgsProduct({{kGaugeType, kBarGraphType}, {0, 1}, {0, 1}})
+    ->Args({kGenericOutputType, 1, 0})
+    ->ArgNames({"type", "contained", "changing"})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

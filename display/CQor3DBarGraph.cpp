@@ -60,8 +60,7 @@ void CQor3DBarGraph::BuildGeometry() {
 void CQor3DBarGraph::RebuildDisplayLists() {
   // The parts first: the geometry list calls them, and no other list can be
   // compiled while it is open.
-  UpdateParts();
-  CQor3DSkewObject2::RebuildDisplayLists();
+  RebuildCallingLists(UpdateParts());
 }
 
 bool CQor3DBarGraph::UpdateParts() {

@@ -70,8 +70,7 @@ void CQor3DGauge::BuildGeometry() {
 void CQor3DGauge::RebuildDisplayLists() {
   // The parts first: the geometry list calls them, and no other list can be
   // compiled while it is open.
-  UpdateParts();
-  CQor3DSkewObject2::RebuildDisplayLists();
+  RebuildCallingLists(UpdateParts());
 }
 
 bool CQor3DGauge::UpdateParts() {

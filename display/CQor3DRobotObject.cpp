@@ -37,6 +37,11 @@ void CQor3DRobotObject::Draw() {
   if (m_selected) DrawSelectionHighlight();
 }
 
+void CQor3DRobotObject::RebuildDisplayLists() {
+  if (!m_immediateMode) RebuildTransformList();
+  m_geometryDirty = false;
+}
+
 void CQor3DRobotObject::SetSizeX(float x) {
   m_robotSizeX = x;
   m_geometryDirty = true;

@@ -17,9 +17,12 @@ class CQor3DRobotObject : public CQor3DConnection {
   ~CQor3DRobotObject() override;
 
   // Material and pick name, the placement, BuildGeometry straight into the
-  // frame (the geometry list is compiled when dirty but never called), and
-  // the connection's handles when selected.
+  // frame, and the connection's handles when selected.
   void Draw() override;
+  // Only the transform list, outside immediate mode: Draw never calls the
+  // geometry list, and a robot whose base an animation carries about would
+  // compile a body nobody draws at every frame.
+  void RebuildDisplayLists() override;
   void SetSizeX(float x) override;
   void SetSizeY(float y) override;
   void SetSizeZ(float z) override;

@@ -17,13 +17,34 @@ void CQor3DSkewObject2::SetSkew(double x, double y, double z) {
 }
 
 void CQor3DSkewObject2::Draw() {
-  DrawPlacedGeometry(m_geometryList);
+  // A widget that an output container holds is drawn inside the container's
+  // geometry. Drawn here as well it would come a second time, under no
+  // transform of the container's: small, near the world origin.
+  if (!IsDrawnByContainer()) DrawPlacedGeometry(m_geometryList);
 
   glPushMatrix();
   m_children.ForEach([](CQor3DObject* child) { child->Draw(); });
   glPopMatrix();
 
   if (m_selected) DrawSelectionHighlight();
+}
+
+bool CQor3DSkewObject2::IsDrawnByContainer() {
+  if (!m_parent || m_parent->GetTypeCode() != CQor3DTypeCode::kOutputContainer) return false;
+  const int count = m_parent->GetOutputCount();
+  for (int i = 0; i < count; ++i)
+    if (m_parent->GetOutput(i) == this) return true;
+  return false;
+}
+
+void CQor3DSkewObject2::RebuildCallingLists(bool calls) {
+  calls = calls && m_ownGeometry && !m_alternateGeometry;
+  if (calls && m_geometryCallsLists) {
+    RebuildKeepingGeometry();
+    return;
+  }
+  CQor3DObject::RebuildDisplayLists();
+  m_geometryCallsLists = calls;
 }
 
 void CQor3DSkewObject2::SetSizeX(float x) {

@@ -19,8 +19,8 @@ class CQor3DSkewObject2 : public CQor3DObject {
   void SetSkew(double x, double y, double z) override;
   ~CQor3DSkewObject2() override;
   // Draws the geometry list (never an alternate list) without sphere mapping,
-  // then every child with its own Draw; a selected object shows the selection
-  // highlight.
+  // unless an output container holds the object and draws it; then every
+  // child with its own Draw; a selected object shows the selection highlight.
   void Draw() override;
   // Store the size unchanged, without the floor of 0.01; transform and
   // geometry dirty.
@@ -49,7 +49,18 @@ class CQor3DSkewObject2 : public CQor3DObject {
   double GetSizeZ() override;
 
  protected:
+  // True while the parent is an output container that holds this object.
+  bool IsDrawnByContainer();
+  // The list rebuild of an object whose geometry list only calls lists that
+  // it compiles in place (a value widget's parts). calls: whether the
+  // geometry list compiled now would call them. Once it does, it is kept as
+  // it is, and a new value or label compiles only the transform list here.
+  void RebuildCallingLists(bool calls);
+
   double m_skewX = 1.0;
   double m_skewY = 1.0;
   double m_skewZ = 1.0;
+
+ private:
+  bool m_geometryCallsLists = false;
 };

@@ -310,4 +310,26 @@ TEST_F(OutputContainerTest, AGaugeInAContainerDrawsItsLabelsAsOneStandingAlone) 
   }
 }
 
+// A widget that a container holds shows only inside the container: its own
+// draw, under no transform of the container's, leaves nothing near the
+// world origin, where its place in the container would put it. Taken out
+// again, it draws itself there.
+TEST_F(OutputContainerTest, AHeldWidgetIsDrawnOnlyByItsContainer) {
+  std::vector<CQor3DObject*> w;
+  Container(false, 2, 1, 1, 21, &w);
+  CQor3DObject* gauge = w[0];
+  gauge->SetColor(1, 0, 0);
+  const WidgetView view{-1, 1, -1, 1};
+  auto drawnAlone = [&] {
+    view.Apply();
+    gauge->Draw();
+    return CountPixelsNot(kBackground);
+  };
+  EXPECT_EQ(drawnAlone(), 0);
+  auto* container = static_cast<CQor3DOutputContainer*>(gauge->GetParent());
+  ASSERT_EQ(container->RemoveOutput(0), gauge);
+  ASSERT_EQ(gauge->GetParent(), container);  // removing leaves the parent as it was
+  EXPECT_GT(drawnAlone(), 100);
+}
+
 }  // namespace

@@ -212,6 +212,29 @@ TEST_F(CQor3DRobotDrawingTest, AMovedBaseIsDrawnOutsideImmediateMode) {
   }
 }
 
+// Robots draw their geometry anew on every frame: a base carried about, as an
+// animation carries it, compiles no body into the geometry list that no
+// draw calls, and the robot still shows at its new place.
+TEST_F(CQor3DRobotDrawingTest, AMovedRobotCompilesNoBodyItNeverCalls) {
+  std::unique_ptr<CQor3DObject> robot(scene->CreateObject(CQor3DTypeCode::kRobot));
+  arm->SetJointRadius(0.2);
+  for (CQor3DObject* drawn : {static_cast<CQor3DObject*>(arm.get()), robot.get()}) {
+    SCOPED_TRACE(drawn->GetTypeCode());
+    drawn->SetEndPoint(1, 1, 0);
+    drawn->SetImmediateMode(false);
+    const std::vector<FeedbackVertex> before = Drawn(*drawn);
+    ASSERT_FALSE(before.empty());
+    drawn->SetPositionX(4);
+    const std::vector<FeedbackVertex> after = Drawn(*drawn);
+    ASSERT_FALSE(after.empty());
+    Extent x;
+    for (const FeedbackVertex& v : after) x.Take(v.x);
+    EXPECT_GT(x.max, 3.0) << "drawn at the moved base";
+    const GLuint list = drawn->GetGeometryDisplayList();
+    EXPECT_TRUE(Feedback([list] { glCallList(list); }).empty());
+  }
+}
+
 // A type-6 robot draws the connection's roller body of unit size, whatever
 // its own sizes and the distance to its end point.
 TEST_F(CQor3DRobotDrawingTest, ARobotsBodyIsUnchangedByItsSizesAndEndDistance) {
