@@ -232,7 +232,7 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   // last only (-1: the initial column; first above last: none), and with
   // edited only the rows of those objects, for an edit that changed no
   // others. New rows and columns are compared everywhere.
-  void Refresh(int first, int last, const std::vector<CQor3DObject*>* edited = nullptr);
+  void RefreshSequences(int first, int last, const std::vector<CQor3DObject*>* edited = nullptr);
   // A refresh after an edit of lengths only, then empty sequences go.
   void RefreshLengths();
   // The rows of objects that left the list, removed with what is known of
