@@ -30,14 +30,14 @@ int CAnimationDragDlg::DoModal() {
 }
 
 bool CAnimationDragDlg::OnInitDialog() {
-  const bool all = !m_pOwner || m_pOwner->m_nDragChoice != -1;
+  const bool all = !m_pOwner || m_pOwner->GetDragChoice() != -1;
   for (int id : {IDC_RESCALE_NEIGHBOR, IDC_STOP_AT_100})
     if (wxWindow* button = FindWindow(id)) button->Show(all);
   return true;
 }
 
 void CAnimationDragDlg::Choose(int choice) {
-  if (m_pOwner) m_pOwner->m_nDragChoice = choice;
+  if (m_pOwner) m_pOwner->SetDragChoice(choice);
   EndDialog(wxID_OK);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // "Animation At 100%": asked when a change would take the animation past
 // 100%. Each of the three choice buttons writes its answer into the owning
-// pane's m_nDragChoice and ends the dialog with OK; Cancel (also Escape)
+// pane's drag choice and ends the dialog with OK; Cancel (also Escape)
 // leaves the answer as it was.
 
 #include <wx/dialog.h>
@@ -17,7 +17,7 @@ class CAnimationDragDlg : public wxDialog {
   // The Cancel button's own id, not the usual cancel id.
   static constexpr int IDC_CANCEL = 3;
 
-  // The answers the pane reads from m_nDragChoice.
+  // The answers the pane reads from its drag choice.
   static constexpr int kStopAt100 = 0;
   static constexpr int kRescaleNeighbor = 1;
   static constexpr int kRescaleAllColumns = 2;
@@ -36,9 +36,6 @@ class CAnimationDragDlg : public wxDialog {
   void OnRescaleAllColumns();
   void OnCancel();
 
-  // The pane whose answer the buttons write; not owned.
-  CNewAnimationDefinitionDlg* m_pOwner;
-
  protected:
   // Ends a modal run with the result; a dialog shown without a modal loop
   // keeps the result and hides.
@@ -48,4 +45,7 @@ class CAnimationDragDlg : public wxDialog {
 
  private:
   void Choose(int choice);
+
+  // The pane whose answer the buttons write; not owned.
+  CNewAnimationDefinitionDlg* m_pOwner;
 };

@@ -182,7 +182,7 @@ void CDefinedObjectsDlg::OnDelete() {
     scene->DeleteObject(object);
     // The controller's selected row moves up with the rows, as the view's
     // Delete key has it.
-    if (controller) --controller->m_nSelectedRow;
+    if (controller) controller->ObjectRowRemoved();
     RefreshObjectList(doc);
   }
   // The Animation Controller's rows and the drawing lose the deleted objects

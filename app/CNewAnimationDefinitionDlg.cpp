@@ -94,6 +94,19 @@ void CNewAnimationDefinitionDlg::SelectInitialColumn() {
   RefreshGrid();
 }
 
+void CNewAnimationDefinitionDlg::RelayoutAndSelectInitialColumn() {
+  m_bRelayoutColumns = true;
+  SelectInitialColumn();
+  m_bRelayoutColumns = false;
+}
+
+void CNewAnimationDefinitionDlg::ShowNewAnimation() {
+  m_nSelectedColumn = kInitialColumn;
+  m_bRelayoutColumns = true;
+  RefreshGrid();
+  m_bRelayoutColumns = false;
+}
+
 void CNewAnimationDefinitionDlg::ShowSelectedColumn() {
   CQor3DAnimation* animation = m_pDocument ? m_pDocument->GetCurrentAnimation() : nullptr;
   if (!animation) return;
@@ -305,11 +318,11 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
   std::vector<CQor3DObject*> edited{target};
   for (int i = 0; i < selected.GetSize(); ++i) edited.push_back(selected.GetAt(i));
   if (!accepted)
-    Refresh(0, -1);
+    RefreshSequences(0, -1);
   else
-    Refresh(std::min(std::max(m_nSelectedColumn, kInitialColumn) - kFirstSequenceColumn,
-                     m_pDocument->GetSequenceIndex() + 1),
-            std::numeric_limits<int>::max(), &edited);
+    RefreshSequences(std::min(std::max(m_nSelectedColumn, kInitialColumn) - kFirstSequenceColumn,
+                              m_pDocument->GetSequenceIndex() + 1),
+                     std::numeric_limits<int>::max(), &edited);
   // The edited object's row shows it no longer selected.
   target->SetSelected(false);
   PaintGrid();

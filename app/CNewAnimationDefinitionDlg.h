@@ -106,6 +106,17 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   // the colours; then empty sequences go.
   void RebuildGrid();
   void SelectInitialColumn();
+  // The sequence columns laid out anew from the lengths while the initial
+  // column is selected (and shown); no relayout stays pending after it.
+  void RelayoutAndSelectInitialColumn();
+  // For an animation that just became the current one: the initial column
+  // selected and the table refreshed with its sequence columns laid out
+  // anew from the lengths; no relayout stays pending after it.
+  void ShowNewAnimation();
+  // The next refresh lays the sequence columns out anew from the lengths
+  // instead of keeping the widths it has.
+  void RequestRelayout() { m_bRelayoutColumns = true; }
+  bool IsRelayoutRequested() const { return m_bRelayoutColumns; }
   // Every object into its state at the end of the selected sequence (at the
   // start for the initial positions), and one frame drawn.
   void ShowSelectedColumn();
@@ -161,26 +172,36 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   void SetStepEditor(StepEditor editor) { m_stepEditor = std::move(editor); }
 
   int GetSelectedColumn() const { return m_nSelectedColumn; }
+  // The column selected as a click would select it, without the click's
+  // other effects.
+  void SetSelectedColumn(int column) { m_nSelectedColumn = column; }
   int GetTimelinePosition() const;
   wxString GetPercentText() const;
   wxString GetSequenceText() const;
-
-  // The next RefreshGrid lays the sequence columns out anew from the
-  // sequence lengths, then clears it.
-  bool m_bRelayoutColumns = true;
-  int m_nSelectedColumn = kInitialColumn;
   // Grid row of the last cell click; rows count from 1.
-  int m_nSelectedRow = -1;
-  // The percent of Insert and Set Percentage.
-  double m_dPercent = 10.0;
-  // Held Ctrl key, set by the view's key handlers; nothing here reads it.
-  bool m_bCtrlDown = false;
-  // The last answer of the "Animation At 100%" question.
-  int m_nDragChoice = 0;
-  // Width of each sequence column in pixels, indexed by sequence.
-  std::vector<int> m_columnWidths;
+  int GetSelectedRow() const { return m_nSelectedRow; }
+  void SetSelectedRow(int row) { m_nSelectedRow = row; }
+  // An object's row went from the table: the selected row moves up one.
+  void ObjectRowRemoved() { --m_nSelectedRow; }
+  // The percent of Insert and Set Percentage, as the ribbon's edit gives
+  // it; nothing else changes.
+  double GetPercent() const { return m_dPercent; }
+  void SetPercent(double percent) { m_dPercent = percent; }
+  // The Ctrl key held or released, as the view's key handlers see it.
+  bool IsCtrlDown() const { return m_bCtrlDown; }
+  void SetCtrlDown(bool down) { m_bCtrlDown = down; }
+  // The last answer of the "Animation At 100%" question, which the
+  // dialog's buttons write.
+  int GetDragChoice() const { return m_nDragChoice; }
+  void SetDragChoice(int choice) { m_nDragChoice = choice; }
+  // Width of each sequence column in pixels, indexed by sequence, as the
+  // last layout or drag left it.
+  const std::vector<int>& GetColumnWidths() const { return m_columnWidths; }
+  // The width kept for one sequence's column; the grid's column is left
+  // as it is.
+  void SetColumnWidth(int sequence, int width) { m_columnWidths.at(static_cast<size_t>(sequence)) = width; }
   // The cells of the last copy.
-  CopyRange m_copyRange;
+  const CopyRange& GetCopyRange() const { return m_copyRange; }
   // The copy buffer: empty until the first copy, replaced whole by each. It
   // outlives its objects (Delete, New, Open).
   CQor3DSequenceClipboard& GetClipboard() { return m_clipboard; }
@@ -211,7 +232,7 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   // last only (-1: the initial column; first above last: none), and with
   // edited only the rows of those objects, for an edit that changed no
   // others. New rows and columns are compared everywhere.
-  void Refresh(int first, int last, const std::vector<CQor3DObject*>* edited = nullptr);
+  void RefreshSequences(int first, int last, const std::vector<CQor3DObject*>* edited = nullptr);
   // A refresh after an edit of lengths only, then empty sequences go.
   void RefreshLengths();
   // The rows of objects that left the list, removed with what is known of
@@ -266,6 +287,17 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   // the buffer's included. False when the paste is not to go on.
   bool FitPaste(int s);
 
+  // The next RefreshGrid lays the sequence columns out anew from the
+  // sequence lengths, then clears it.
+  bool m_bRelayoutColumns = true;
+  int m_nSelectedColumn = kInitialColumn;
+  int m_nSelectedRow = -1;
+  double m_dPercent = 10.0;
+  // Nothing here reads it.
+  bool m_bCtrlDown = false;
+  int m_nDragChoice = 0;
+  std::vector<int> m_columnWidths;
+  CopyRange m_copyRange;
   CPlorvaneDoc* m_pDocument = nullptr;
   CGXTavrikGridWnd* m_pGrid = nullptr;
   wxGauge* m_ctrlTimeline = nullptr;

@@ -260,15 +260,16 @@ void CNewAnimationDefinitionDlg::WriteHeadersAndWidths() {
   }
 }
 
-void CNewAnimationDefinitionDlg::RefreshGrid() { Refresh(-1, std::numeric_limits<int>::max()); }
+void CNewAnimationDefinitionDlg::RefreshGrid() { RefreshSequences(-1, std::numeric_limits<int>::max()); }
 
-void CNewAnimationDefinitionDlg::RefreshObjectRows() { Refresh(0, -1); }
+void CNewAnimationDefinitionDlg::RefreshObjectRows() { RefreshSequences(0, -1); }
 
 void CNewAnimationDefinitionDlg::RefreshObjects(const std::vector<CQor3DObject*>& objects, int fromSequence) {
-  Refresh(fromSequence, std::numeric_limits<int>::max(), &objects);
+  RefreshSequences(fromSequence, std::numeric_limits<int>::max(), &objects);
 }
 
-void CNewAnimationDefinitionDlg::Refresh(int first, int last, const std::vector<CQor3DObject*>* edited) {
+void CNewAnimationDefinitionDlg::RefreshSequences(int first, int last,
+                                                  const std::vector<CQor3DObject*>* edited) {
   if (!m_pDocument || !m_pDocument->GetCurrentAnimation() || !m_pGrid) return;
   CQor3DAnimation* animation = m_pDocument->GetCurrentAnimation();
   const BOOL locked = m_pGrid->LockUpdate(TRUE);
@@ -411,7 +412,7 @@ void CNewAnimationDefinitionDlg::RebuildGrid() {
 }
 
 void CNewAnimationDefinitionDlg::RefreshLengths() {
-  Refresh(0, -1);
+  RefreshSequences(0, -1);
   RemoveEmptySequences();
 }
 
@@ -503,6 +504,6 @@ void CNewAnimationDefinitionDlg::RemoveEmptySequences() {
   ClampSelection();
   SetUpFixedColumns();
   m_bRelayoutColumns = true;
-  Refresh(*std::min_element(touched.begin(), touched.end()),
-          *std::max_element(touched.begin(), touched.end()));
+  RefreshSequences(*std::min_element(touched.begin(), touched.end()),
+                   *std::max_element(touched.begin(), touched.end()));
 }

@@ -84,7 +84,7 @@ void CNewAnimationDefinitionDlg::InsertSequence(bool atEnd) {
   if (moved)
     RefreshGrid();
   else
-    Refresh(at, at + 1);
+    RefreshSequences(at, at + 1);
 }
 
 void CNewAnimationDefinitionDlg::DeleteSequence() {
@@ -112,7 +112,7 @@ void CNewAnimationDefinitionDlg::DeleteSequence() {
   m_pDocument->SetSequenceIndex(s - 1);
   m_nSelectedColumn = column - 1;
   // The sequence that took the column shows its moves against another.
-  Refresh(s, s);
+  RefreshSequences(s, s);
 }
 
 void CNewAnimationDefinitionDlg::MoveSequenceLeft() {
@@ -125,7 +125,7 @@ void CNewAnimationDefinitionDlg::MoveSequenceLeft() {
   --m_nSelectedColumn;
   m_pDocument->SetSequenceIndex(s - 1);
   // The two swapped, and the one after them that follows another now.
-  Refresh(s - 1, s + 1);
+  RefreshSequences(s - 1, s + 1);
 }
 
 void CNewAnimationDefinitionDlg::MoveSequenceRight() {
@@ -137,7 +137,7 @@ void CNewAnimationDefinitionDlg::MoveSequenceRight() {
     std::swap(m_columnWidths[static_cast<size_t>(s)], m_columnWidths[static_cast<size_t>(s) + 1]);
   ++m_nSelectedColumn;
   m_pDocument->SetSequenceIndex(s + 1);
-  Refresh(s, s + 2);
+  RefreshSequences(s, s + 2);
 }
 
 CQor3DObject* CNewAnimationDefinitionDlg::CopiedObjectInScene(const CQor3DObject* copied) const {
@@ -226,7 +226,7 @@ void CNewAnimationDefinitionDlg::PasteSequence() {
   // empty sequences went, the columns written may have moved: all are
   // compared.
   if (animation->GetSequenceCount() == written)
-    Refresh(s, s + static_cast<int>(m_clipboard.Sequences().size()) + 1);
+    RefreshSequences(s, s + static_cast<int>(m_clipboard.Sequences().size()) + 1);
   else
     RefreshGrid();
   m_bRelayoutColumns = false;

@@ -148,9 +148,7 @@ void CPlorvaneDoc::SetModifiedFlag(bool modified) {
 void CPlorvaneDoc::SelectInitialColumn() {
   CNewAnimationDefinitionDlg* controller = m_pFrame ? m_pFrame->GetAnimationControllerDlg() : nullptr;
   if (!controller) return;
-  controller->m_bRelayoutColumns = true;
-  controller->SelectInitialColumn();
-  controller->m_bRelayoutColumns = false;
+  controller->RelayoutAndSelectInitialColumn();
 }
 
 bool CPlorvaneDoc::OnNewDocument() {

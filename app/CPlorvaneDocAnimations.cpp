@@ -101,10 +101,7 @@ wxString CPlorvaneDoc::RibbonText(int id) const {
 void CPlorvaneDoc::RefreshForNewAnimation() {
   CNewAnimationDefinitionDlg* controller = m_pFrame ? m_pFrame->GetAnimationControllerDlg() : nullptr;
   if (!controller) return;
-  controller->m_nSelectedColumn = CNewAnimationDefinitionDlg::kInitialColumn;
-  controller->m_bRelayoutColumns = true;
-  controller->RefreshGrid();
-  controller->m_bRelayoutColumns = false;
+  controller->ShowNewAnimation();
 }
 
 void CPlorvaneDoc::RefillAnimationCombo(int index) {

@@ -143,7 +143,7 @@ void CPlorvaneDoc::OnPasteSequence() {
 
 void CPlorvaneDoc::OnPercentageEdit() {
   if (CNewAnimationDefinitionDlg* controller = AnimationController())
-    controller->m_dPercent = ReadPercent(PercentText());
+    controller->SetPercent(ReadPercent(PercentText()));
 }
 
 void CPlorvaneDoc::OnSetPercentage() {

@@ -83,6 +83,7 @@ void CPlorvaneDoc::RefreshAnimationController() {
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   m_pScene->GetSelectedObjects(selected);
   std::vector<CQor3DObject*> edited;
+  edited.reserve(static_cast<size_t>(selected.GetSize()));
   for (int i = 0; i < selected.GetSize(); ++i) edited.push_back(selected.GetAt(i));
   pane->RefreshObjects(edited, m_nSequenceIndex);
 }

@@ -103,10 +103,9 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
   // yaw from 4; 5 is not used.
   void ApplySpaceMouseMotion(const int* values);
 
-  bool m_bCtrlDown = false;
-  bool m_bShiftDown = false;
-  double m_dPickNear = 1.0;
-  double m_dPickFar = 5000.0;
+  // Ctrl and Shift as the last key or mouse event over the view saw them.
+  bool IsCtrlDown() const { return m_bCtrlDown; }
+  bool IsShiftDown() const { return m_bShiftDown; }
 
  private:
   void OnPaint(wxPaintEvent& event);
@@ -184,6 +183,10 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
   void ResetNestedObjects();
 
   CPlorvaneDoc* m_pDoc;
+  bool m_bCtrlDown = false;
+  bool m_bShiftDown = false;
+  double m_dPickNear = 1.0;
+  double m_dPickFar = 5000.0;
   std::unique_ptr<wxGLContext> m_context;
   HDC__ m_dc;  // the identity the scene's label font is built under
   wxTimer m_timer;

@@ -210,7 +210,7 @@ void CPlorvaneView::SetCtrlDown(bool down) {
   m_pDoc->GetScene()->SetMultiSelect(down);
   CDocumentFrame* frame = m_pDoc->GetFrame();
   if (CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr)
-    controller->m_bCtrlDown = down;
+    controller->SetCtrlDown(down);
   m_bCtrlDown = down;
 }
 
@@ -358,7 +358,7 @@ void CPlorvaneView::DeleteSelection() {
     CQor3DObject* object = selected.GetAt(i);
     m_pDoc->RemoveFromAnimations(object);
     scene->DeleteObject(object);
-    if (controller) controller->m_nSelectedRow -= 1;
+    if (controller) controller->ObjectRowRemoved();
   }
   if (CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr)
     objects->RefreshObjectList(m_pDoc);

@@ -97,7 +97,7 @@ class SequenceBench {
   ~SequenceBench() { delete m_frame; }
 
   void Relayout() {
-    m_pane->m_bRelayoutColumns = true;
+    m_pane->RequestRelayout();
     m_pane->RefreshGrid();
   }
   void SetLengths(double length) {
@@ -181,14 +181,14 @@ BENCHMARK(BM_SnapX)->Apply(Objects);
 // A 1% sequence inserted before the first, where it fits without a question.
 void BM_InsertSequence(benchmark::State& state) {
   SequenceBench bench(0.01, static_cast<int>(state.range(0)));
-  bench.m_pane->m_dPercent = 1;
-  bench.m_pane->m_nSelectedColumn = 3;
+  bench.m_pane->SetPercent(1);
+  bench.m_pane->SetSelectedColumn(3);
   for (auto _ : state) {
     bench.m_pane->InsertSequence(false);
     UntilIdle(bench.m_pane);
     state.PauseTiming();
     bench.m_pane->DeleteSequence();
-    bench.m_pane->m_nSelectedColumn = 3;
+    bench.m_pane->SetSelectedColumn(3);
     UntilIdle(bench.m_pane);
     state.ResumeTiming();
   }
@@ -198,12 +198,12 @@ BENCHMARK(BM_InsertSequence)->Apply(Objects);
 // The first sequence deleted (and inserted again between the rounds).
 void BM_DeleteSequence(benchmark::State& state) {
   SequenceBench bench(0.01, static_cast<int>(state.range(0)));
-  bench.m_pane->m_dPercent = 1;
+  bench.m_pane->SetPercent(1);
   for (auto _ : state) {
     state.PauseTiming();
-    bench.m_pane->m_nSelectedColumn = 3;
+    bench.m_pane->SetSelectedColumn(3);
     bench.m_pane->InsertSequence(false);
-    bench.m_pane->m_nSelectedColumn = 3;
+    bench.m_pane->SetSelectedColumn(3);
     UntilIdle(bench.m_pane);
     state.ResumeTiming();
     bench.m_pane->DeleteSequence();
@@ -217,7 +217,7 @@ void BM_PasteFiveColumns(benchmark::State& state) {
   SequenceBench bench(1.0 / kSequences, static_cast<int>(state.range(0)));
   bench.m_pane->GetGrid()->SelectRange(CGXRange().SetCols(3, 7));
   bench.m_pane->CopySequence();
-  bench.m_pane->m_nSelectedColumn = 20;
+  bench.m_pane->SetSelectedColumn(20);
   for (auto _ : state) {
     bench.m_pane->PasteSequence();
     UntilIdle(bench.m_pane);
@@ -289,7 +289,7 @@ BENCHMARK(BM_RefreshGridAlone)->Apply(Objects);
 void BM_ResetGridAlone(benchmark::State& state) {
   SequenceBench bench(1.0 / kSequences, static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    bench.m_pane->m_bRelayoutColumns = true;
+    bench.m_pane->RequestRelayout();
     bench.m_pane->ResetGrid();
     UntilIdle(bench.m_pane);
   }

@@ -49,7 +49,7 @@ class AnimationControllerTest : public DocumentTest {
 
   // The table laid out anew from the document, as after New or Open.
   void Relayout() {
-    m_pane->m_bRelayoutColumns = true;
+    m_pane->RequestRelayout();
     m_pane->RefreshGrid();
     Pump(20);
   }

@@ -201,7 +201,7 @@ TEST_F(ObjectPaneTest, DeleteTakesTheObjectsOutOfEveryAnimationAndTheScene) {
   CNewAnimationDefinitionDlg* controller = m_frame->GetAnimationControllerDlg();
   controller->RefreshGrid();
   ASSERT_EQ(controller->GetGrid()->GetRowCount(), 4u);
-  controller->m_nSelectedRow = 4;
+  controller->SetSelectedRow(4);
   MessageBoxRecorder boxes;
   boxes.Answer(IDNO);
   m_pane->OnDelete();
@@ -215,7 +215,7 @@ TEST_F(ObjectPaneTest, DeleteTakesTheObjectsOutOfEveryAnimationAndTheScene) {
   // that are there.
   EXPECT_EQ(controller->GetGrid()->GetRowCount(), 1u);
   EXPECT_EQ(controller->GetGrid()->GetValueRowCol(1, 1), "Keep");
-  EXPECT_EQ(controller->m_nSelectedRow, 1);
+  EXPECT_EQ(controller->GetSelectedRow(), 1);
   EXPECT_EQ(Scene()->GetObjectList()->GetAt(0), keep);
   for (int i = 0; i < m_doc->GetAnimationCount(); ++i) {
     CQor3DAnimation* animation = m_doc->GetAnimationAt(i);

@@ -66,10 +66,11 @@ TEST_F(AnimationControllerTest, RelayoutSharesThreeHundredPixelsPerSequenceByLen
     AddSequence(c.first);
     AddSequence(c.second);
     Relayout();
-    EXPECT_EQ(m_pane->m_columnWidths, (std::vector<int>{c.width3, c.width4})) << c.first << "/" << c.second;
+    EXPECT_EQ(m_pane->GetColumnWidths(), (std::vector<int>{c.width3, c.width4}))
+        << c.first << "/" << c.second;
     EXPECT_EQ(m_grid->GetColWidth(3), c.width3);
     EXPECT_EQ(m_grid->GetColWidth(4), c.width4);
-    EXPECT_FALSE(m_pane->m_bRelayoutColumns);
+    EXPECT_FALSE(m_pane->IsRelayoutRequested());
   }
   // Without a relayout the widths kept are used, whatever the lengths are now.
   m_doc->GetCurrentAnimation()->GetSequenceAt(0)->SetLength(0.5);
@@ -122,7 +123,7 @@ TEST_F(AnimationControllerTest, AClickTogglesTheRowsObjectAndSelectsTheColumnsSe
   EXPECT_FALSE(a->IsSelected());
   EXPECT_TRUE(b->IsSelected());
   EXPECT_EQ(m_pane->GetSelectedColumn(), 4);
-  EXPECT_EQ(m_pane->m_nSelectedRow, 2);
+  EXPECT_EQ(m_pane->GetSelectedRow(), 2);
   EXPECT_EQ(m_doc->GetSequenceIndex(), 1);
   Click(1, 4);
   EXPECT_TRUE(a->IsSelected());
@@ -303,7 +304,7 @@ TEST_F(AnimationControllerTest, RemovingEmptySequencesKeepsTheSelectionOnOnesTha
   m_doc->GetCurrentAnimation()->GetSequenceAt(1)->SetLength(0);
   m_pane->RebuildGrid();
   EXPECT_EQ(m_doc->GetCurrentAnimation()->GetSequenceCount(), 1);
-  EXPECT_EQ(m_pane->m_columnWidths.size(), 1u);
+  EXPECT_EQ(m_pane->GetColumnWidths().size(), 1u);
   EXPECT_EQ(m_pane->GetSelectedColumn(), 3);
   EXPECT_EQ(m_doc->GetSequenceIndex(), 0);
   EXPECT_EQ(m_grid->GetColCount(), 3u);
@@ -317,8 +318,8 @@ TEST_F(AnimationControllerTest, RemovingEmptySequencesKeepsTheSelectionOnOnesTha
   // A selection left past the last sequence names no target: recording
   // and editing skip it instead of reaching for a sequence that is not there.
   m_doc->SetSequenceIndex(4);
-  m_pane->m_nSelectedColumn = 7;
-  m_pane->m_nSelectedRow = 1;
+  m_pane->SetSelectedColumn(7);
+  m_pane->SetSelectedRow(1);
   int opened = 0;
   m_pane->SetStepEditor([&](auto...) { return ++opened, true; });
   m_doc->GetScene()->SelectObject(a);
@@ -348,7 +349,7 @@ TEST_F(AnimationControllerTest, ShowingAColumnPutsObjectsAtTheEndOfItsSequence) 
     double x;
   };
   for (const Case& c : {Case{2, 30}, Case{3, 34}, Case{4, 38}}) {
-    m_pane->m_nSelectedColumn = c.column;
+    m_pane->SetSelectedColumn(c.column);
     m_pane->ShowSelectedColumn();
     EXPECT_NEAR(a->GetPositionX(), c.x, 1e-4) << c.column;
   }
@@ -391,7 +392,7 @@ TEST_F(AnimationControllerTest, EveryKeyAimedAtThePaneOrItsGridIsConsumed) {
   other.m_keyCode = 'X';
   other.SetEventObject(m_view);
   m_view->GetEventHandler()->ProcessEvent(other);
-  EXPECT_FALSE(m_pane->m_bCtrlDown);
+  EXPECT_FALSE(m_pane->IsCtrlDown());
 }
 
 // Run by hand with DROMLET_PANE_SCREENSHOT=<file.png> and

@@ -176,8 +176,8 @@ TEST_F(ViewKeysTest, EachKeyMovesResizesOrTurnsAndRecordsIntoTheSpotOrTheStep) {
           EXPECT_EQ(SpotAngles(spot), spotAngles);
           EXPECT_EQ(Matrix(spot->m_matrix), spotMatrix);
         }
-        EXPECT_FALSE(m_view->m_bCtrlDown);
-        EXPECT_FALSE(m_view->m_bShiftDown);
+        EXPECT_FALSE(m_view->IsCtrlDown());
+        EXPECT_FALSE(m_view->IsShiftDown());
         EXPECT_FALSE(m_doc->GetScene()->IsMultiSelect());
       }
     }
@@ -363,7 +363,7 @@ TEST_F(ViewKeysTest, DeleteOfThreeRemovesThemFromEveryAnimationAndTheSceneAndLow
   AddSequence(1.0);
   m_doc->RegisterObjectsInAnimations();
   Select({a, b, d});
-  Controller()->m_nSelectedRow = 4;
+  Controller()->SetSelectedRow(4);
   MessageBoxRecorder boxes;
   boxes.Answer(IDYES);
   Type(WXK_DELETE);
@@ -376,7 +376,7 @@ TEST_F(ViewKeysTest, DeleteOfThreeRemovesThemFromEveryAnimationAndTheSceneAndLow
     EXPECT_EQ(animation->GetSpotAt(0)->GetObject(), c);
   }
   EXPECT_EQ(Animation()->GetSequenceAt(0)->GetStepCount(), 1);
-  EXPECT_EQ(Controller()->m_nSelectedRow, 1);
+  EXPECT_EQ(Controller()->GetSelectedRow(), 1);
   EXPECT_EQ(m_frame->GetObjectDefinitionDlg()->GetObjectList()->GetCount(), 1u);
 }
 
@@ -385,21 +385,21 @@ TEST_F(ViewKeysTest, ModifiersComeFromEachKeyAndLosingTheFocusReleasesThem) {
   Select({cube});
   KeyDown(WXK_CONTROL, kCtrl);
   KeyDown(WXK_SHIFT, kCtrl | kShift);
-  EXPECT_TRUE(m_view->m_bCtrlDown);
-  EXPECT_TRUE(m_view->m_bShiftDown);
+  EXPECT_TRUE(m_view->IsCtrlDown());
+  EXPECT_TRUE(m_view->IsShiftDown());
   EXPECT_TRUE(m_doc->GetScene()->IsMultiSelect());
   EXPECT_TRUE(m_doc->GetScene()->IsShiftDown());
-  EXPECT_TRUE(Controller()->m_bCtrlDown);
+  EXPECT_TRUE(Controller()->IsCtrlDown());
 
   // Both released while another window had the focus.
   wxFocusEvent lost(wxEVT_KILL_FOCUS, m_view->GetId());
   lost.SetEventObject(m_view);
   m_view->GetEventHandler()->ProcessEvent(lost);
-  EXPECT_FALSE(m_view->m_bCtrlDown);
-  EXPECT_FALSE(m_view->m_bShiftDown);
+  EXPECT_FALSE(m_view->IsCtrlDown());
+  EXPECT_FALSE(m_view->IsShiftDown());
   EXPECT_FALSE(m_doc->GetScene()->IsMultiSelect());
   EXPECT_FALSE(m_doc->GetScene()->IsShiftDown());
-  EXPECT_FALSE(Controller()->m_bCtrlDown);
+  EXPECT_FALSE(Controller()->IsCtrlDown());
 
   // Held again, and this time the view misses the release altogether: the
   // next key shows it up, and the arrow moves.
@@ -407,8 +407,8 @@ TEST_F(ViewKeysTest, ModifiersComeFromEachKeyAndLosingTheFocusReleasesThem) {
   const Values angles = Angles(cube);
   const double x = cube->GetPositionX();
   KeyDown(WXK_RIGHT, kNone);
-  EXPECT_FALSE(m_view->m_bCtrlDown);
-  EXPECT_FALSE(Controller()->m_bCtrlDown);
+  EXPECT_FALSE(m_view->IsCtrlDown());
+  EXPECT_FALSE(Controller()->IsCtrlDown());
   EXPECT_EQ(cube->GetPositionX(), x + 0.25);
   EXPECT_EQ(Angles(cube), angles);
 }

@@ -150,19 +150,27 @@ TEST_F(ViewMouseTest, CtrlAddsToTheSelectionButCtrlWithShiftDoesNot) {
 
 TEST_F(ViewMouseTest, ModifiersComeFromEachMouseEventNotFromRememberedKeys) {
   // Ctrl and Shift went down in the view and came up in another window.
-  m_view->m_bCtrlDown = true;
-  m_view->m_bShiftDown = true;
+  for (int key : {int(WXK_CONTROL), int(WXK_SHIFT)}) {
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = key;
+    down.m_controlDown = true;
+    down.m_shiftDown = key == WXK_SHIFT;
+    down.SetEventObject(m_view);
+    m_view->GetEventHandler()->ProcessEvent(down);
+  }
+  ASSERT_TRUE(m_view->IsCtrlDown());
+  ASSERT_TRUE(m_view->IsShiftDown());
   m_doc->GetScene()->SetMultiSelect(TRUE);
   m_doc->GetScene()->SetShiftDown(TRUE);
   Send(wxEVT_MOTION, wxPoint(5, 5));
-  EXPECT_FALSE(m_view->m_bCtrlDown);
-  EXPECT_FALSE(m_view->m_bShiftDown);
+  EXPECT_FALSE(m_view->IsCtrlDown());
+  EXPECT_FALSE(m_view->IsShiftDown());
   EXPECT_FALSE(m_doc->GetScene()->IsMultiSelect());
   EXPECT_FALSE(m_doc->GetScene()->IsShiftDown());
 
   // Held while the mouse moves, they count.
   Send(wxEVT_MOTION, wxPoint(6, 5), kShift);
-  EXPECT_TRUE(m_view->m_bShiftDown);
+  EXPECT_TRUE(m_view->IsShiftDown());
   EXPECT_TRUE(m_doc->GetScene()->IsShiftDown());
   Send(wxEVT_MOTION, wxPoint(7, 5));
 }

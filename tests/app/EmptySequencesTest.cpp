@@ -38,7 +38,7 @@ TEST_F(EmptySequencesTest, RescaleNeighborLeavesNoLeftoverSequence) {
   EXPECT_STREQ(m_grid->GetValueRowCol(0, 4), "Sequence 2: 0.00%");
   EXPECT_TRUE(m_frame->RouteCommand(ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON));
   EXPECT_LENGTHS(Lengths(), {0.9, 0.1});
-  EXPECT_EQ(m_pane->m_columnWidths.size(), 2u);
+  EXPECT_EQ(m_pane->GetColumnWidths().size(), 2u);
 }
 
 TEST_F(EmptySequencesTest, StopAtOneHundredPercentAddsNoLeftoverSequence) {

@@ -142,7 +142,7 @@ TEST_F(GridRefreshTest, EditsShowAsAFullRefresh) {
       {"Insert",
        [&] {
          Select(4);
-         m_pane->m_dPercent = 5;
+         m_pane->SetPercent(5);
          m_pane->InsertSequence(false);
        }},
       {"Delete", [&] { m_pane->DeleteSequence(); }},
@@ -168,7 +168,7 @@ TEST_F(GridRefreshTest, EditsShowAsAFullRefresh) {
        [&] {
          Answer({kNeighbor});
          Select(3);
-         m_pane->m_dPercent = 60;
+         m_pane->SetPercent(60);
          m_pane->InsertSequence(false);
        }},
       {"Insert at the end, past 100%",
@@ -180,7 +180,7 @@ TEST_F(GridRefreshTest, EditsShowAsAFullRefresh) {
        [&] {
          Answer({kStop});
          Select(4);
-         m_pane->m_dPercent = 100;
+         m_pane->SetPercent(100);
          m_pane->InsertSequence(false);
        }},
       {"Move left",

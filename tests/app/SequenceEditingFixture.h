@@ -91,7 +91,7 @@ class SequenceEditingTest : public AnimationControllerTest {
   void Answer(const std::vector<int>& buttons) { m_buttons.assign(buttons.begin(), buttons.end()); }
 
   void Select(int column) {
-    m_pane->m_nSelectedColumn = column;
+    m_pane->SetSelectedColumn(column);
     m_doc->SetSequenceIndex(column >= 3 ? column - 3 : -1);
   }
 

@@ -34,7 +34,7 @@ TEST_F(SequenceEditingTest, InsertPlacesTheNewSequenceAndStartsItWhereObjectsWer
   Step(Sequence(0), 0)->SetX(40);
   Sequence(0)->FindStep(a)->SetRotationY(15);
   Select(3);
-  m_pane->m_dPercent = 25;
+  m_pane->SetPercent(25);
   m_pane->InsertSequence(false);
   ASSERT_EQ(Lengths().size(), 3u);
   EXPECT_DOUBLE_EQ(Sequence(0)->GetLength(), 0.25);
@@ -49,14 +49,14 @@ TEST_F(SequenceEditingTest, InsertPlacesTheNewSequenceAndStartsItWhereObjectsWer
   Build({0.5, 0.25});
   Step(Sequence(0), 0)->SetX(40);
   Select(4);
-  m_pane->m_dPercent = 25;
+  m_pane->SetPercent(25);
   m_pane->InsertSequence(false);
   EXPECT_DOUBLE_EQ(Step(Sequence(1), 0)->GetX(), 40.0);
   EXPECT_DOUBLE_EQ(Sequence(1)->GetLength(), 0.25);
 
   // The split button's own part follows the mode.
   Build({0.5});
-  m_pane->m_dPercent = 10;
+  m_pane->SetPercent(10);
   m_doc->SetInsertAtEnd(true);
   Select(3);
   m_frame->RouteCommand(ID_INSERT_SEQUENCE_BUTTON);
@@ -69,7 +69,7 @@ TEST_F(SequenceEditingTest, InsertPlacesTheNewSequenceAndStartsItWhereObjectsWer
 TEST_F(SequenceEditingTest, DeleteTakesBackTheTurnAndSelectsTheColumnBefore) {
   Build({0.25, 0.25, 0.5});
   CQor3DObject* a = m_objects[0];
-  ASSERT_EQ(m_pane->m_columnWidths, (std::vector<int>{225, 225, 450}));
+  ASSERT_EQ(m_pane->GetColumnWidths(), (std::vector<int>{225, 225, 450}));
   a->SetMatrixMode(false);
   a->SetAbsoluteRotationY(50);
   a->SetMatrixMode(true);
@@ -82,7 +82,7 @@ TEST_F(SequenceEditingTest, DeleteTakesBackTheTurnAndSelectsTheColumnBefore) {
   EXPECT_EQ(m_doc->GetSequenceIndex(), -1);
   EXPECT_EQ(m_pane->GetSelectedColumn(), 2);
   // The later columns keep their widths.
-  EXPECT_EQ(m_pane->m_columnWidths, (std::vector<int>{225, 450}));
+  EXPECT_EQ(m_pane->GetColumnWidths(), (std::vector<int>{225, 450}));
   EXPECT_EQ(m_grid->GetColWidth(4), 450);
 
   // On "Initial Pos", or without a selected animation, nothing goes.
@@ -96,7 +96,7 @@ TEST_F(SequenceEditingTest, DeleteTakesBackTheTurnAndSelectsTheColumnBefore) {
 TEST_F(SequenceEditingTest, MovesSwapNeighboursAndDoNothingAtTheEnds) {
   Build({0.25, 0.75});
   CQor3DAnimationSequence* first = Sequence(0);
-  const std::vector<int> widths = m_pane->m_columnWidths;
+  const std::vector<int> widths = m_pane->GetColumnWidths();
   struct Case {
     int column;
     int command;
@@ -117,10 +117,10 @@ TEST_F(SequenceEditingTest, MovesSwapNeighboursAndDoNothingAtTheEnds) {
     EXPECT_EQ(Sequence(0) != before, c.swapped);
   }
   EXPECT_EQ(Sequence(0), first);
-  EXPECT_EQ(m_pane->m_columnWidths, widths);
+  EXPECT_EQ(m_pane->GetColumnWidths(), widths);
   Select(3);
   m_pane->MoveSequenceRight();
-  EXPECT_EQ(m_pane->m_columnWidths, (std::vector<int>{widths[1], widths[0]}));
+  EXPECT_EQ(m_pane->GetColumnWidths(), (std::vector<int>{widths[1], widths[0]}));
   EXPECT_EQ(m_grid->GetColWidth(3), widths[1]);
 }
 
@@ -167,8 +167,8 @@ TEST_F(SequenceEditingTest, CopyTakesTheSelectedColumnsInThreeShapes) {
   EXPECT_DOUBLE_EQ(record.m_rotZ, 12.0);
   EXPECT_DOUBLE_EQ(record.m_sizeX, a->GetSizeX());
   EXPECT_TRUE(record.m_visible);
-  EXPECT_EQ(m_pane->m_copyRange.left, 4);
-  EXPECT_EQ(m_pane->m_copyRange.top, 1);
+  EXPECT_EQ(m_pane->GetCopyRange().left, 4);
+  EXPECT_EQ(m_pane->GetCopyRange().top, 1);
 
   // From the name column into the sequences: spots, the spots as a 0.1
   // sequence, then the sequences.
@@ -202,8 +202,8 @@ TEST_F(SequenceEditingTest, CopyWithoutAGridSelectionTakesTheInitialSpots) {
   m_grid->SelectRange(CGXRange(), FALSE);
   m_grid->SetCurrentCell(0, 0);
   m_pane->CopySequence();
-  EXPECT_EQ(m_pane->m_copyRange.left, 0);
-  EXPECT_EQ(m_pane->m_copyRange.right, 0);
+  EXPECT_EQ(m_pane->GetCopyRange().left, 0);
+  EXPECT_EQ(m_pane->GetCopyRange().right, 0);
   ASSERT_EQ(m_pane->GetClipboard().Spots().size(), 2u);
   EXPECT_FALSE(m_pane->GetClipboard().Spots()[0]->m_hasSequenceValues);
   EXPECT_TRUE(m_pane->GetClipboard().Sequences().empty());
@@ -253,7 +253,7 @@ TEST_F(SequenceEditingTest, PasteWritesTheBufferIntoTheSelectedColumnsAndBeyond)
   EXPECT_LENGTHS(Lengths(), {0.25, 0.25, 0.25});
   EXPECT_DOUBLE_EQ(Sequence(2)->FindStep(a)->GetZ(), 21.0);
   EXPECT_EQ(Sequence(2)->GetStepCount(), 2);
-  EXPECT_EQ(m_pane->m_columnWidths.size(), 3u);
+  EXPECT_EQ(m_pane->GetColumnWidths().size(), 3u);
 
   // The initial spots onto a sequence: its length stays, the steps move.
   Build({0.25, 0.25});
@@ -348,10 +348,10 @@ TEST_F(SequenceEditingTest, ThePercentEditIsReadAsItsLeadingNumber) {
   auto* edit = dynamic_cast<wxTextCtrl*>(m_frame->FindRibbonControl(ID_SET_PERCENTAGE_EDIT));
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit->GetValue(), "10");
-  EXPECT_DOUBLE_EQ(m_pane->m_dPercent, 10.0);
+  EXPECT_DOUBLE_EQ(m_pane->GetPercent(), 10.0);
   edit->ChangeValue("35 percent");
   m_frame->RouteCommand(ID_SET_PERCENTAGE_EDIT);
-  EXPECT_DOUBLE_EQ(m_pane->m_dPercent, 35.0);
+  EXPECT_DOUBLE_EQ(m_pane->GetPercent(), 35.0);
 
   // Set Percentage reads the edit too, with a selected animation only.
   Build({0.5, 0.5});

@@ -27,13 +27,13 @@ TEST_F(SequenceEditingTest, TheDialogShowsItsButtonsAndWritesTheChoice) {
   }
   // -1 hides the neighbour and stop buttons; any other value shows them.
   for (int before : {-1, -2, 0}) {
-    m_pane->m_nDragChoice = before;
+    m_pane->SetDragChoice(before);
     EXPECT_TRUE(dialog.OnInitDialog());
     EXPECT_EQ(dialog.FindWindow(6052)->IsShown(), before != -1) << before;
     EXPECT_EQ(dialog.FindWindow(6053)->IsShown(), before != -1) << before;
     EXPECT_TRUE(dialog.FindWindow(6070)->IsShown());
   }
-  EXPECT_EQ(m_pane->m_nDragChoice, 0);  // the pane starts with "Stop At 100%"
+  EXPECT_EQ(m_pane->GetDragChoice(), 0);  // the pane starts with "Stop At 100%"
 }
 
 TEST_F(SequenceEditingTest, TheModalDialogEndsWithOkAfterAChoiceAndCancelAfterEscape) {
@@ -43,7 +43,7 @@ TEST_F(SequenceEditingTest, TheModalDialogEndsWithOkAfterAChoiceAndCancelAfterEs
   };
   for (const Case& c : {Case{6070, IDOK, 2}, Case{6052, IDOK, 1}, Case{6053, IDOK, 0}, Case{3, IDCANCEL, 7},
                         Case{0, IDCANCEL, 7}}) {
-    m_pane->m_nDragChoice = 7;
+    m_pane->SetDragChoice(7);
     CAnimationDragDlg dialog(m_pane, m_frame);
     dialog.CallAfter([&dialog, c] {
       if (c.button) {
@@ -58,7 +58,7 @@ TEST_F(SequenceEditingTest, TheModalDialogEndsWithOkAfterAChoiceAndCancelAfterEs
       }
     });
     EXPECT_EQ(dialog.DoModal(), c.result) << c.button;
-    EXPECT_EQ(m_pane->m_nDragChoice, c.choice) << c.button;
+    EXPECT_EQ(m_pane->GetDragChoice(), c.choice) << c.button;
   }
 }
 
@@ -81,17 +81,17 @@ TEST_F(SequenceEditingTest, WideningAColumnPastOneHundredPercentAsksHowToMakeRoo
     EXPECT_EQ(m_asked, 1) << c.button;
     EXPECT_LENGTHS(Lengths(), c.lengths);
     EXPECT_EQ(m_grid->GetColWidth(3), c.width3) << c.button;
-    EXPECT_FALSE(m_pane->m_bRelayoutColumns);
+    EXPECT_FALSE(m_pane->IsRelayoutRequested());
     EXPECT_EQ(m_allShown.back(), true);
   }
-  EXPECT_EQ(m_pane->m_nDragChoice, -2);  // Cancel left what was stored before asking
+  EXPECT_EQ(m_pane->GetDragChoice(), -2);  // Cancel left what was stored before asking
 }
 
 TEST_F(SequenceEditingTest, SmallOrFittingWidthChangesNeedNoQuestion) {
   Build({0.5, 0.5});
   DragBorder(3, 2);  // rounding, not a drag
   EXPECT_LENGTHS(Lengths(), {0.5, 0.5});
-  EXPECT_EQ(m_pane->m_columnWidths, (std::vector<int>{300, 300}));
+  EXPECT_EQ(m_pane->GetColumnWidths(), (std::vector<int>{300, 300}));
 
   DragBorder(4, -300);  // column 4 dragged shut
   EXPECT_LENGTHS(Lengths(), {0.5});
@@ -102,7 +102,7 @@ TEST_F(SequenceEditingTest, SmallOrFittingWidthChangesNeedNoQuestion) {
   DragBorder(3, 60);
   EXPECT_EQ(m_asked, 0);
   EXPECT_LENGTHS(Lengths(), {0.3, 0.25});
-  EXPECT_EQ(m_pane->m_columnWidths, (std::vector<int>{360, 300}));
+  EXPECT_EQ(m_pane->GetColumnWidths(), (std::vector<int>{360, 300}));
   EXPECT_EQ(m_grid->GetColWidth(3), 360);  // kept, not laid out anew
   EXPECT_STREQ(m_grid->GetValueRowCol(0, 3), "Sequence 1: 30.00%");
 }
@@ -144,16 +144,16 @@ TEST_F(SequenceEditingTest, AColumnWithoutReferenceWidthTakesTheOtherColumnsScal
   // A sequence laid out at 0% has no reference width; dragging it open used
   // to divide by 0 and store a length that is no number.
   Build({0.0, 0.5});
-  ASSERT_EQ(m_pane->m_columnWidths[0], 0);
+  ASSERT_EQ(m_pane->GetColumnWidths()[0], 0);
   m_grid->SetColWidth(3, 3, 120);
   m_pane->OnSequenceColumnResized();
-  ASSERT_EQ(m_pane->m_columnWidths[1], 600);
+  ASSERT_EQ(m_pane->GetColumnWidths()[1], 600);
   EXPECT_LENGTHS(Lengths(), {120 * 0.5 / 600, 0.5});
 
   // Past 100% the dialog's answers all give numbers.
   for (int button : {kNeighbor, kAll, kStop, kCancel}) {
     Build({0.2, 0.9});
-    m_pane->m_columnWidths[0] = 0;
+    m_pane->SetColumnWidth(0, 0);
     Answer({button});
     m_pane->OnSequenceColumnResized();
     EXPECT_EQ(m_asked, 1);
@@ -162,7 +162,7 @@ TEST_F(SequenceEditingTest, AColumnWithoutReferenceWidthTakesTheOtherColumnsScal
 
   // Without any scale the length stays as it was.
   Build({0.5});
-  m_pane->m_columnWidths[0] = 0;
+  m_pane->SetColumnWidth(0, 0);
   m_pane->OnSequenceColumnResized();
   EXPECT_LENGTHS(Lengths(), {0.5});
 }
@@ -209,7 +209,7 @@ TEST_F(SequenceEditingTest, InsertPastOneHundredPercentFollowsTheChoice) {
     Build(c.before);
     Select(c.column);
     m_doc->SetInsertAtEnd(false);
-    m_pane->m_dPercent = c.percent;
+    m_pane->SetPercent(c.percent);
     Answer({c.button});
     MessageBoxRecorder boxes;
     for (int answer : c.answers) boxes.Answer(answer);
@@ -217,11 +217,11 @@ TEST_F(SequenceEditingTest, InsertPastOneHundredPercentFollowsTheChoice) {
     EXPECT_EQ(m_asked, 1) << c.button;
     EXPECT_LENGTHS(Lengths(), c.after);
     EXPECT_EQ(boxes.Shown().size(), c.answers.size());
-    EXPECT_EQ(m_pane->m_columnWidths.size(), c.after.size());
+    EXPECT_EQ(m_pane->GetColumnWidths().size(), c.after.size());
   }
   // Reaching exactly 100% asks nothing.
   Build({0.5, 0.25});
-  m_pane->m_dPercent = 25;
+  m_pane->SetPercent(25);
   m_pane->InsertSequence(true);
   EXPECT_EQ(m_asked, 0);
   EXPECT_LENGTHS(Lengths(), {0.5, 0.25, 0.25});
@@ -239,23 +239,23 @@ TEST_F(SequenceEditingTest, RejectedPercentsChangeNothing) {
         Case{150, "Percent greater than 100 may not be set. Please choose a different percent."}}) {
     MessageBoxRecorder boxes;
     m_pane->SetPercentage(c.percent);
-    m_pane->m_dPercent = c.percent;
+    m_pane->SetPercent(c.percent);
     m_pane->InsertSequence(true);
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(boxes.Shown()[0].text, c.message);
     EXPECT_EQ(boxes.Shown()[1].text, c.message);
-    m_pane->m_dPercent = 10;
+    m_pane->SetPercent(10);
   }
   {
     MessageBoxRecorder boxes;
     m_pane->SetPercentage(-1);
   }
-  EXPECT_EQ(m_pane->m_dPercent, 10.0);  // the stored percent stays too
+  EXPECT_EQ(m_pane->GetPercent(), 10.0);  // the stored percent stays too
   EXPECT_LENGTHS(Lengths(), {0.5, 0.5});
 
   // 0% inserts nothing and refreshes nothing.
   m_grid->SetValueRange(CGXRange(1, 1), "untouched");
-  m_pane->m_dPercent = 0;
+  m_pane->SetPercent(0);
   MessageBoxRecorder boxes;
   m_pane->InsertSequence(true);
   EXPECT_TRUE(boxes.Shown().empty());
@@ -286,14 +286,14 @@ TEST_F(SequenceEditingTest, SetPercentageSetsTheSelectedLengthAndRemovesNothing)
   for (const Case& c : cases) {
     Build(c.before);
     Select(c.column);
-    m_pane->m_dPercent = 10;
+    m_pane->SetPercent(10);
     Answer(c.buttons);
     MessageBoxRecorder boxes;
     for (int answer : c.answers) boxes.Answer(answer);
     m_pane->SetPercentage(c.percent);
     EXPECT_EQ(m_asked, static_cast<int>(c.buttons.size())) << c.percent;
     EXPECT_LENGTHS(Lengths(), c.after);
-    EXPECT_DOUBLE_EQ(m_pane->m_dPercent, c.stored);
+    EXPECT_DOUBLE_EQ(m_pane->GetPercent(), c.stored);
     if (!c.buttons.empty()) {
       EXPECT_EQ(m_allShown.back(), true);
     }
@@ -318,8 +318,8 @@ TEST_F(SequenceEditingTest, RescaleToOneHundredPercentKeepsTheProportions) {
     EXPECT_LENGTHS(Lengths(), c.after);
   }
   Build({0.2, 0.3});
-  const std::vector<int> widths = m_pane->m_columnWidths;
+  const std::vector<int> widths = m_pane->GetColumnWidths();
   m_frame->RouteCommand(ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON);
-  EXPECT_EQ(m_pane->m_columnWidths, widths);
+  EXPECT_EQ(m_pane->GetColumnWidths(), widths);
   EXPECT_STREQ(m_grid->GetValueRowCol(0, 3), "Sequence 1: 40.00%");
 }
