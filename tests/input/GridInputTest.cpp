@@ -65,14 +65,14 @@ TEST_P(GridInputTest, ADragPastAHundredPercentAsksAndRescalesTheNeighbour) {
   ASSERT_DOUBLE_EQ(Length(0), 0.5);
   const int width = Grid()->GetColWidth(3);
   bool asked = false;
-  ASSERT_TRUE(m_input->WhileDialogOpen(
-      [&] { m_grid->DragBorder(3, width / 5); },
-      [&](wxDialog* dialog) {
-        asked = dynamic_cast<CAnimationDragDlg*>(dialog) != nullptr;
-        wxWindow* button = dialog->FindWindow(CAnimationDragDlg::IDC_RESCALE_NEIGHBOR);
-        ASSERT_NE(button, nullptr);
-        m_input->Click(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-      }));
+  ASSERT_TRUE(m_input->WhileDialogOpen([&] { m_grid->DragBorder(3, width / 5); },
+                                       [&](wxDialog* dialog) {
+                                         asked = dynamic_cast<CAnimationDragDlg*>(dialog) != nullptr;
+                                         wxWindow* button =
+                                             dialog->FindWindow(CAnimationDragDlg::IDC_RESCALE_NEIGHBOR);
+                                         ASSERT_NE(button, nullptr);
+                                         m_input->ClickMiddleOf(button);
+                                       }));
   EXPECT_TRUE(asked);
   EXPECT_NEAR(Length(0), 0.6, 0.01);
   EXPECT_NEAR(Length(0) + Length(1), 1.0, 1e-9);
@@ -103,14 +103,14 @@ TEST_P(GridInputTest, AClickChoosesTheSequenceAndADoubleClickOpensTheStep) {
   EXPECT_EQ(m_doc->GetSequenceIndex(), 1);
   EXPECT_TRUE(Objects()[0]->IsSelected());
   bool detail = false;
-  ASSERT_TRUE(m_input->WhileDialogOpen(
-      [&] { EXPECT_TRUE(m_grid->DoubleClick(1, 3)); },
-      [&](wxDialog* dialog) {
-        detail = dynamic_cast<CObjectAnimationDetailDlg*>(dialog) != nullptr;
-        wxWindow* cancel = dialog->FindWindow(CObjectAnimationDetailDlg::IDC_CANCEL);
-        ASSERT_NE(cancel, nullptr);
-        m_input->Click(cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2);
-      }));
+  ASSERT_TRUE(m_input->WhileDialogOpen([&] { EXPECT_TRUE(m_grid->DoubleClick(1, 3)); },
+                                       [&](wxDialog* dialog) {
+                                         detail = dynamic_cast<CObjectAnimationDetailDlg*>(dialog) != nullptr;
+                                         wxWindow* cancel =
+                                             dialog->FindWindow(CObjectAnimationDetailDlg::IDC_CANCEL);
+                                         ASSERT_NE(cancel, nullptr);
+                                         m_input->ClickMiddleOf(cancel);
+                                       }));
   EXPECT_TRUE(detail);
   EXPECT_EQ(m_doc->GetSequenceIndex(), 0);
 }
@@ -201,7 +201,7 @@ TEST_P(GridInputTest, ADoubleClickOnInitialPosOpensThePositionAndOnAHeaderNothin
         position = dynamic_cast<CObjectAnimationInitialPositionDlg*>(dialog) != nullptr;
         wxWindow* cancel = dialog->FindWindow(CObjectAnimationInitialPositionDlg::IDC_CANCEL);
         ASSERT_NE(cancel, nullptr);
-        m_input->Click(cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2);
+        m_input->ClickMiddleOf(cancel);
       }));
   EXPECT_TRUE(position);
   EXPECT_EQ(m_doc->GetSequenceIndex(), -1);

@@ -65,11 +65,11 @@ TEST_P(PanesInputTest, PasteClickButtonsAndKeysLeaveThePaneShown) {
     EXPECT_TRUE(ok->IsShownOnScreen()) << what;
     EXPECT_TRUE(cancel->IsShownOnScreen()) << what;
   };
-  m_input->Click(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
+  m_input->ClickMiddleOf(ok);
   stillShown("OK");
   m_input->Key(WXK_RETURN);
   stillShown("Return");
-  m_input->Click(cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2);
+  m_input->ClickMiddleOf(cancel);
   stillShown("Cancel");
   m_input->Key(WXK_ESCAPE);
   stillShown("Escape");
@@ -105,7 +105,7 @@ TEST_P(PanesInputTest, AnAutoHiddenPaneSlidesOutFromItsButtonAndBackWhenLeft) {
   EXPECT_TRUE(Layout().IsSlidOut(paste));
   EXPECT_TRUE(paste->IsShownOnScreen());
   // A click in the view takes the keyboard there: the pane slides back.
-  m_input->Click(m_view->GetScreenRect().GetPosition() + m_view->GetSize() / 2);
+  m_input->ClickMiddleOf(m_view);
   m_input->Settle(100);
   EXPECT_FALSE(Layout().IsSlidOut(paste));
   EXPECT_FALSE(paste->IsShownOnScreen());

@@ -132,6 +132,10 @@ void RealInput::HoldModifiers(int modifiers, bool down) {
   }
 }
 
+void RealInput::ClickMiddleOf(const wxWindow* window) {
+  Click(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
+}
+
 void RealInput::DoubleClick(const wxPoint& screen) {
   MoveTo(screen);
   m_ok = m_sim.MouseDblClick() && m_ok;

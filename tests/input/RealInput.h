@@ -36,6 +36,8 @@ class RealInput {
   // A click with the modifiers (wxMOD_*) held.
   void Click(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT, int modifiers = wxMOD_NONE);
   void DoubleClick(const wxPoint& screen);
+  // A left click in the middle of the window as it shows on screen.
+  void ClickMiddleOf(const wxWindow* window);
   // Presses at one point, moves to the other in steps and releases there;
   // midway, when given, runs with the button still down at the last step.
   void Drag(const wxPoint& from, const wxPoint& to, int steps = 10, const std::function<void()>& midway = {});

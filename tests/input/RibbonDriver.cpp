@@ -75,7 +75,7 @@ RibbonDriver::Place RibbonDriver::Show(int id) {
   if (panel && panel->IsMinimised()) {
     place.minimisedPanel = true;
     if (!panel->GetExpandedPanel()) {
-      m_input.Click(panel->GetScreenRect().GetPosition() + panel->GetSize() / 2);
+      m_input.ClickMiddleOf(panel);
       if (!m_input.WaitFor([&] { return panel->GetExpandedPanel() != nullptr; }, 1000)) {
         place.why = m_lastWhy += "its minimised panel does not open when clicked";
         return place;

@@ -48,7 +48,7 @@ TEST_P(RibbonLayoutTest, AMinimisedPanelClosesAfterAChoiceAndOpensAgain) {
         << id << ": its panel stays open after the click";
     if (panel->GetExpandedPanel()) panel->HideExpanded();
     m_input->Settle();
-    m_input->Click(panel->GetScreenRect().GetPosition() + panel->GetSize() / 2);
+    m_input->ClickMiddleOf(panel);
     EXPECT_TRUE(m_input->WaitFor([&] { return panel->GetExpandedPanel() != nullptr; }, 1000))
         << id << ": its panel does not open again";
     if (panel->GetExpandedPanel()) panel->HideExpanded();

@@ -65,7 +65,7 @@ TEST_P(ViewMouseInputTest, ADoubleClickOpensTheObjectsInitialPosition) {
         position = dynamic_cast<CObjectAnimationInitialPositionDlg*>(dialog) != nullptr;
         wxWindow* cancel = dialog->FindWindow(CObjectAnimationInitialPositionDlg::IDC_CANCEL);
         ASSERT_NE(cancel, nullptr);
-        m_input->Click(cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2);
+        m_input->ClickMiddleOf(cancel);
       }));
   EXPECT_TRUE(position);
   EXPECT_DOUBLE_EQ(cube->GetPositionX(), x);
