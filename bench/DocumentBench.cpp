@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "OwnedAnimations.h"
 #include "CArchive.h"
 #include "CArchiveException.h"
 #include "CFile.h"
@@ -29,12 +30,7 @@ constexpr int kSequences = 50;
 // The pieces documents are read and written in, and the yardstick's.
 constexpr int kArchiveBuffer = 128 * 1024;
 
-typedef CTypedPtrArray<CPtrArray, CQor3DAnimation*> AnimationArray;
-
-void DeleteAnimations(AnimationArray& animations) {
-  for (int i = 0; i < animations.GetSize(); ++i) delete animations[i];
-  animations.RemoveAll();
-}
+typedef CQor3DAnimationArray AnimationArray;
 
 // A document as the editor leaves it: every cube has a spot and a step in
 // every sequence; the steps move the cubes about.

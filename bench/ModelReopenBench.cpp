@@ -13,6 +13,7 @@
 #include <string>
 #include <tuple>
 
+#include "OwnedAnimations.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DGLCommand.h"
@@ -26,14 +27,9 @@
 
 namespace {
 
-typedef CTypedPtrArray<CPtrArray, CQor3DAnimation*> AnimationArray;
+typedef CQor3DAnimationArray AnimationArray;
 
 constexpr int kTriangles = 200000;
-
-void DeleteAnimations(AnimationArray& animations) {
-  for (int i = 0; i < animations.GetSize(); ++i) delete animations[i];
-  animations.RemoveAll();
-}
 
 // A document of count copies of a generated model of that many triangles,
 // each with its spot in the one animation, every copy of its own colour

@@ -13,6 +13,7 @@
 #include <string>
 #include <tuple>
 
+#include "OwnedAnimations.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
@@ -26,12 +27,7 @@
 
 namespace {
 
-typedef CTypedPtrArray<CPtrArray, CQor3DAnimation*> AnimationArray;
-
-void DeleteAnimations(AnimationArray& animations) {
-  for (int i = 0; i < animations.GetSize(); ++i) delete animations[i];
-  animations.RemoveAll();
-}
+typedef CQor3DAnimationArray AnimationArray;
 
 // A document of count objects of one type on a 100-wide floor, each with a
 // spot and a step in each of the sequences, written once per kind and
