@@ -193,7 +193,7 @@ bool CPlorvaneDoc::OnOpenDocument(const CString& path) {
   try {
     scene->ReadContent(path, &animations);
   } catch (const CException& e) {
-    failure = e.GetErrorMessage();
+    failure = e.DescribeFor("Cannot open", path);
   } catch (const std::exception& e) {
     failure = FailureText("Could not read ", path, e);
   }
@@ -234,7 +234,7 @@ bool CPlorvaneDoc::OnSaveDocument(const CString& path) {
     SetModifiedFlag(false);
     return true;
   } catch (const CException& e) {
-    AfxMessageBox(e.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(e.DescribeFor("Cannot save", path), MB_OK | MB_ICONEXCLAMATION);
   } catch (const std::exception& e) {
     AfxMessageBox(FailureText("Could not save ", path, e), MB_OK | MB_ICONEXCLAMATION);
   }

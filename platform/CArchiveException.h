@@ -22,6 +22,9 @@ class CArchiveException : public CException {
   CArchiveException(int cause, const CString& fileName, const CString& detail);
 
   CString GetErrorMessage() const override;
+  // The words, else the cause's general text.
+  CString GetReason() const override;
+  CString GetFileName() const override { return m_strFileName; }
 
   int m_cause;
   CString m_strFileName;

@@ -11,16 +11,17 @@
 namespace {
 
 // Makes the file durable: its data, then (after a rename) the folder entry.
-void SyncPath(const std::string& path, bool folder) {
+// Errors name the file the person chose.
+void SyncPath(const std::string& path, bool folder, const CString& chosen) {
   const int fd = ::open(path.c_str(), (folder ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
   // The folder's entry is made durable where the system lets us; the file
   // is saved either way.
   if (fd < 0 && folder) return;
-  if (fd < 0) CFileException::ThrowOsError(errno, path.c_str());
+  if (fd < 0) CFileException::ThrowOsError(errno, chosen);
   const bool synced = ::fsync(fd) == 0;
   const int error = errno;
   ::close(fd);
-  if (!synced && !folder) CFileException::ThrowOsError(error, path.c_str());
+  if (!synced && !folder) CFileException::ThrowOsError(error, chosen);
 }
 
 // The mode a new file gets from the umask, or the mode of the file it
@@ -54,8 +55,11 @@ CAtomicFileReplace::CAtomicFileReplace(const CString& path) : m_path(path) {
   CFileException error;
   if (!m_file.Open(m_temporary.c_str(), CFile::modeWrite | CFile::typeBinary, &error)) {
     ::unlink(m_temporary.c_str());
-    throw error;
+    throw CFileException(error.m_cause, error.m_lOsError, path);
   }
+  // The temporary file is ours, not the person's: a write that fails says
+  // which of their files could not be saved.
+  m_file.SetFilePath(path);
 }
 
 CAtomicFileReplace::~CAtomicFileReplace() {
@@ -67,8 +71,8 @@ CAtomicFileReplace::~CAtomicFileReplace() {
 void CAtomicFileReplace::Commit() {
   m_file.Close();
   if (::chmod(m_temporary.c_str(), ModeFor(m_target)) != 0) CFileException::ThrowOsError(errno, m_path);
-  SyncPath(m_temporary, false);
+  SyncPath(m_temporary, false, m_path);
   if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) CFileException::ThrowOsError(errno, m_path);
   m_committed = true;
-  SyncPath(m_folder, true);
+  SyncPath(m_folder, true, m_path);
 }

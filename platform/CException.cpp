@@ -6,6 +6,19 @@ CString CException::GetErrorMessage() const {
   return m_message.IsEmpty() ? CString("An unknown error occurred.") : m_message;
 }
 
+CString CException::GetReason() const { return GetErrorMessage(); }
+
+CString CException::DescribeFor(const char* lead, const CString& path) const {
+  CString text;
+  text.Format("%s \"%s\": ", lead, path.GetString());
+  const CString other = GetFileName();
+  if (!other.IsEmpty() && other != path) text.AppendFormat("\"%s\": ", other.GetString());
+  CString reason = GetReason();
+  text += reason;
+  if (!reason.IsEmpty() && reason[reason.GetLength() - 1] != '.') text += ".";
+  return text;
+}
+
 const char* CException::what() const noexcept {
   if (m_what.empty()) {
     try {

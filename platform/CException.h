@@ -17,6 +17,16 @@ class CException : public std::exception {
 
   // The text to show the user.
   virtual CString GetErrorMessage() const;
+  // What is wrong, in words that follow the name of the file the person
+  // chose ("it is a folder, not a file"); the whole text when there are no
+  // such words.
+  virtual CString GetReason() const;
+  // The file the error is about; empty when it names none.
+  virtual CString GetFileName() const { return CString(); }
+  // The message about the file the person chose: "<lead> "<path>": <reason>."
+  // An error about another file (a file the chosen one names) names that
+  // file too.
+  CString DescribeFor(const char* lead, const CString& path) const;
   // The same text, for code that only knows std::exception.
   const char* what() const noexcept override;
   // Exceptions are values here; nothing to free. Kept so that handlers

@@ -61,6 +61,9 @@ class CFile {
   virtual bool IsOpen() const { return m_fd >= 0; }
 
   CString GetFilePath() const { return m_path; }
+  // The name errors give from now on, for a file that stands in for
+  // another (a temporary file that will replace it).
+  void SetFilePath(const CString& path) { m_path = path; }
   // The last component of the path.
   CString GetFileName() const;
 

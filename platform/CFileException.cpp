@@ -7,7 +7,9 @@
 CFileException::CFileException(int cause, long osError, const CString& fileName)
     : m_cause(cause), m_lOsError(osError), m_strFileName(fileName) {}
 
-CString CFileException::GetErrorMessage() const {
+namespace {
+// The general text of a cause.
+const char* CauseText(int cause) {
   // In the order of the causes.
   static const char* const kTexts[] = {"no error",
                                        "unknown error",
@@ -24,12 +26,59 @@ CString CFileException::GetErrorMessage() const {
                                        "lock violation",
                                        "disk full",
                                        "unexpected end of file",
-                                       "not a regular file (a pipe, device or socket)"};
-  const char* what =
-      m_cause >= 0 && m_cause < static_cast<int>(std::size(kTexts)) ? kTexts[m_cause] : "unknown error";
+                                       "not a regular file (a pipe, device or socket)",
+                                       "file too large"};
+  return cause >= 0 && cause < static_cast<int>(std::size(kTexts)) ? kTexts[cause] : "unknown error";
+}
+}  // namespace
+
+CString CFileException::GetErrorMessage() const {
   CString text("File error: ");
-  text += what;
+  text += CauseText(m_cause);
   if (!m_strFileName.IsEmpty()) text.AppendFormat(": \"%s\"", m_strFileName.GetString());
+  if (m_lOsError > 0) text.AppendFormat(" (%s)", std::strerror(static_cast<int>(m_lOsError)));
+  return text;
+}
+
+CString CFileException::GetReason() const {
+  // The system's error says more than the cause it maps to.
+  switch (m_lOsError) {
+    case EISDIR:
+      return "it is a folder, not a file";
+    case ELOOP:
+      return "it is a symbolic link that leads round in a loop, to no file";
+    case ENOTDIR:
+      return "a part of its path is not a folder";
+    case ENAMETOOLONG:
+      return "its name is too long";
+    case EACCES:
+    case EPERM:
+      return "you do not have permission to use it";
+    case EROFS:
+      return "it is on a read-only file system";
+    case EDQUOT:
+      return "the disk quota is used up";
+    case EIO:
+      return "the disk could not be read or written (input/output error)";
+    default:
+      break;
+  }
+  switch (m_cause) {
+    case notRegularFile:
+      return "it is not a regular file (a pipe, device or socket)";
+    case fileNotFound:
+      return "it does not exist";
+    case endOfFile:
+      return "it ends unexpectedly";
+    case diskFull:
+      return "the disk is full";
+    case fileTooLarge:
+      return "it would grow past the largest file size allowed here (the file-size limit)";
+    default:
+      break;
+  }
+  // No words of our own: the general text and the system's.
+  CString text(CauseText(m_cause));
   if (m_lOsError > 0) text.AppendFormat(" (%s)", std::strerror(static_cast<int>(m_lOsError)));
   return text;
 }
@@ -67,8 +116,9 @@ int CFileException::OsErrorToException(long osError) {
       return lockViolation;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
       return diskFull;
+    case EFBIG:
+      return fileTooLarge;
     default:
       return genericException;
   }

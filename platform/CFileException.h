@@ -23,12 +23,19 @@ class CFileException : public CException {
     endOfFile,
     // Not ours in the framework: a pipe, device or socket where a file was
     // expected.
-    notRegularFile
+    notRegularFile,
+    // Not ours either: the file would grow past the largest size the system
+    // lets it have (the user's file-size limit).
+    fileTooLarge
   };
 
   explicit CFileException(int cause = none, long osError = -1, const CString& fileName = "");
 
   CString GetErrorMessage() const override;
+  // What is wrong with the file, from the system's error where there is one:
+  // "it is a folder, not a file", "the disk is full".
+  CString GetReason() const override;
+  CString GetFileName() const override { return m_strFileName; }
 
   // The cause that matches an errno value.
   static int OsErrorToException(long osError);

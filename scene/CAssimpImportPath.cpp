@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CModelImporter.h"
+#include "CQor3DEmbeddedFile.h"
 #include "CQor3DObject.h"
 #include "CModelImportState.h"
 #include "CRegularFileIO.h"
@@ -274,6 +275,10 @@ int CAssimpImportPath::LoadAssimpTextures(const char* path) {
   try {
     const CString folder = ModelFolder(path);
     CString missing;
+    CString refused;  // no room in the table
+    const auto addName = [](CString& list, const CString& name) {
+      list += (list.IsEmpty() ? "\"" : ", \"") + name + "\"";
+    };
     for (unsigned int m = 0; m < m_assimpScene->mNumMaterials; ++m) {
       const aiMaterial* material = m_assimpScene->mMaterials[m];
       if (!material) continue;
@@ -287,16 +292,24 @@ int CAssimpImportPath::LoadAssimpTextures(const char* path) {
         // The name keeps its backslashes in the table; the loader converts
         // them when it opens the file.
         const CString full = folder.IsEmpty() ? name : folder + "\\" + name;
-        if (m_textures.LoadFile(full, name) < 0) missing += (missing.IsEmpty() ? "\"" : ", \"") + name + "\"";
+        const int slot = m_textures.LoadFile(full, name);
+        if (slot == CSceneTextureTable::kTableFull)
+          addName(refused, name);
+        else if (slot < 0)
+          addName(missing, name);
       }
     }
     // The model still imports; the user learns which pictures it lacks.
-    if (!missing.IsEmpty()) {
-      CString note;
+    CString note;
+    if (!missing.IsEmpty())
       note.Format("The model \"%s\" shows without pictures that could not be found or read: %s.", path,
                   missing.GetString());
-      m_state.SetLastImportError(note);
-    }
+    if (!refused.IsEmpty())
+      note.AppendFormat(
+          "%sThe model \"%s\" shows without the pictures %s: the scene's picture table is full, "
+          "with as many pictures as a document can carry (%d).",
+          note.IsEmpty() ? "" : " ", path, refused.GetString(), CQor3DEmbeddedFile::kMaxFilesPerDocument);
+    if (!note.IsEmpty()) m_state.SetLastImportError(note);
     return 0;
   } catch (...) {
     return -1;

@@ -15,7 +15,7 @@ bool CModelFileBytes::Open(const CString& path, CFile* file, CString* error) {
     error->Format("\"%s\" is not a file that can be read: it is a pipe, a device or a socket.",
                   path.GetString());
   else
-    error->Format("The file \"%s\" cannot be opened.", path.GetString());
+    *error = openError.DescribeFor("Cannot open the file", path);
   return false;
 }
 

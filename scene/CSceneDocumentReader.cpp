@@ -92,6 +92,26 @@ std::vector<BYTE> ReadRecord(CArchive& ar, UINT& length) {
 
 }  // namespace
 
+void CSceneDocumentReader::CheckDocumentStart(CFile& file, const CString& path) const {
+  // A newer program could only have counted up from ours; a larger number
+  // is no version at all.
+  constexpr int kLargestLikelyVersion = 1000;
+  if (file.GetLength() == 0) throw CArchiveException(CArchiveException::endOfFile, path, "the file is empty");
+  BYTE start[4] = {};
+  const UINT got = file.Read(start, sizeof start);
+  file.SeekToBegin();
+  const int version =
+      static_cast<int>(static_cast<uint32_t>(start[0]) | (static_cast<uint32_t>(start[1]) << 8) |
+                       (static_cast<uint32_t>(start[2]) << 16) | (static_cast<uint32_t>(start[3]) << 24));
+  const int current = m_scene.GetFileVersion();
+  if (got == sizeof start && version >= 0 && version <= current) return;
+  CString detail("it is not a Dromlet document");
+  if (got == sizeof start && version > current && version <= kLargestLikelyVersion)
+    detail.Format("it was saved by a newer version of Dromlet (file version %d; this one reads up to %d)",
+                  version, current);
+  throw CArchiveException(CArchiveException::badSchema, path, detail);
+}
+
 int CSceneDocumentReader::ReadBodyCount(CArchive& ar) {
   int count = 0;
   ar >> count;
@@ -104,6 +124,7 @@ void CSceneDocumentReader::ReadContent(const CString& path, AnimationArray* anim
   CFileException openError;
   if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &openError))
     throw openError;
+  CheckDocumentStart(file, path);
 
   BeginDocument();
   std::vector<CQor3DObject*> added;
@@ -359,16 +380,20 @@ int CSceneDocumentReader::ExtractRecord(const std::vector<BYTE>& record) {
 
 CQor3DObject* CSceneDocumentReader::ImportAnimationDocument(const CString& path, int typeCode) {
   // Why the import failed, for the user.
-  auto fail = [&](const CString& why) {
-    CString text;
-    text.Format("Cannot read the animation document \"%s\": %s", path.GetString(), why.GetString());
-    m_scene.SetLastImportError(text);
+  auto fail = [&](const CException& why) {
+    m_scene.SetLastImportError(why.DescribeFor("Cannot read the animation document", path));
   };
   CFile file;
   CFileException openError;
   if (!file.Open(CQor3DEmbeddedFile::ResolvePath(path),
                  CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &openError)) {
-    fail(openError.GetErrorMessage());
+    fail(openError);
+    return nullptr;
+  }
+  try {
+    CheckDocumentStart(file, path);
+  } catch (const CException& e) {
+    fail(e);
     return nullptr;
   }
   BeginDocument();
@@ -381,9 +406,9 @@ CQor3DObject* CSceneDocumentReader::ImportAnimationDocument(const CString& path,
     file.Close();
     return nested.release();
   } catch (CException& e) {
-    fail(e.GetErrorMessage());
+    fail(e);
   } catch (std::bad_alloc&) {
-    fail("there is not enough memory to read it, or the file is damaged");
+    fail(CException("there is not enough memory to read it, or the file is damaged"));
   }
   // The slots of the failed import are nobody's: they would be embedded at
   // the next save.

@@ -8,6 +8,7 @@
 #include "WinTypes.h"
 
 class CArchive;
+class CFile;
 class CQor3DAnimation;
 class CQor3DObject;
 class CScene;
@@ -70,6 +71,11 @@ class CSceneDocumentReader {
   static constexpr int kNestedNameVersion = 10;
   static constexpr int kTextureIdVersion = 13;
 
+  // Whether the open file is a document this program can read, by its
+  // length and its leading version; throws CArchiveException naming the path
+  // with words that say what it is instead (empty, not a document, from a
+  // newer version). The file is left at its start.
+  void CheckDocumentStart(CFile& file, const CString& path) const;
   // A count of the body; a negative one is a format error.
   static int ReadBodyCount(CArchive& ar);
   CQor3DObject* ReadNestedBody(CArchive& ar, int typeCode, int depth);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <filesystem>
 #include <memory>
 
 #include "CListCompilation.h"
+#include "CModelFileBytes.h"
 #include "CModelImporter.h"
 #include "CQor3DEmbeddedFile.h"
 #include "CQor3DObject.h"
@@ -103,12 +103,10 @@ bool CSketchUpImportPath::ReadModel(const CString& path, std::vector<CSketchUpFa
   const CString resolved = CQor3DEmbeddedFile::ResolvePath(path);
   if (!reader.ReadModel(resolved)) {
     // The format is closed and this build has no library that reads it: a
-    // file that is there is one this build cannot read, whatever it holds.
-    std::error_code missing;
-    if (std::filesystem::exists(resolved.str(), missing))
+    // file that opens is one this build cannot read, whatever it holds; one
+    // that does not open says why.
+    if (CModelFileBytes::CanOpen(path, &error))
       error.Format("Cannot import \"%s\": this build cannot read SketchUp files.", path.GetString());
-    else
-      error.Format("Cannot import \"%s\": the file does not exist.", path.GetString());
     m_state.SetLastImportError(error);
     return false;
   }

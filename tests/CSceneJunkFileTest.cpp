@@ -44,13 +44,14 @@ TEST_F(CSceneJunkFileTest, ADocumentOfJunkIsRefusedByItsVersion) {
     m_scene.ReadContent(path.c_str(), &animations.list);
     ADD_FAILURE() << "junk opened as a document";
   } catch (const CArchiveException& e) {
-    EXPECT_EQ(e.GetErrorMessage(),
-              CString(("Archive error: unsupported file version (\"" + path + "\")").c_str()));
+    EXPECT_EQ(e.DescribeFor("Cannot open", path.c_str()),
+              CString(("Cannot open \"" + path + "\": it is not a Dromlet document.").c_str()));
   }
   EXPECT_EQ(m_scene.ImportAnimationDocument(path.c_str(), 18), nullptr);
-  EXPECT_EQ(m_scene.GetLastImportError(), CString(("Cannot read the animation document \"" + path +
-                                                   "\": Archive error: unsupported file version")
-                                                      .c_str()));
+  EXPECT_EQ(
+      m_scene.GetLastImportError(),
+      CString(
+          ("Cannot read the animation document \"" + path + "\": it is not a Dromlet document.").c_str()));
 }
 
 TEST_F(CSceneJunkFileTest, TheSceneReadersSayWhatIsWrong) {
@@ -64,7 +65,7 @@ TEST_F(CSceneJunkFileTest, TheSceneReadersSayWhatIsWrong) {
       {"junk.qor3D", [](CScene& s, const std::string& p) { return s.ReadObjectFile(p.c_str()); },
        "\" holds binary data where a number belongs: it is not an object text file."},
       {"junk.md2", [](CScene& s, const std::string& p) { return s.ReadMd2Model(p.c_str(), ""); },
-       "\" cannot be read without its skin. The file \"\" cannot be opened."},
+       "\" cannot be read without its skin. Cannot open the file \"\": invalid path."},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

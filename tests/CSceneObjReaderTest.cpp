@@ -137,7 +137,7 @@ TEST_F(CSceneObjReaderTest, BrokenFacesGiveNullAndTheLineAtFault) {
 
 TEST_F(CSceneObjReaderTest, AFileThatCannotBeOpenedGivesNull) {
   EXPECT_EQ(m_scene.ReadObjFile((m_folder + "missing.obj").c_str(), ""), nullptr);
-  EXPECT_NE(m_scene.GetLastImportError().Find("cannot be opened"), -1) << m_scene.GetLastImportError();
+  EXPECT_NE(m_scene.GetLastImportError().Find("it does not exist"), -1) << m_scene.GetLastImportError();
   EXPECT_EQ(m_scene.ReadObjFile(m_folder.c_str(), ""), nullptr);  // a folder
 }
 

@@ -99,10 +99,9 @@ TEST_F(CSceneSpecialFileTest, DocumentsThatAreFifosAreRefusedAtOnce) {
   EXPECT_TRUE(
       ReturnsAtOnce(fifo, [&] { EXPECT_EQ(scene.ImportAnimationDocument(fifo.c_str(), 18), nullptr); }));
   EXPECT_TRUE(ReturnsAtOnce(fifo, [&] { EXPECT_EQ(scene.ImportFile(fifo.c_str(), 0), nullptr); }));
-  EXPECT_EQ(scene.GetLastImportError(),
-            CString(("Cannot read the animation document \"" + fifo +
-                     "\": File error: not a regular file (a pipe, device or socket): \"" + fifo + "\"")
-                        .c_str()));
+  EXPECT_EQ(scene.GetLastImportError(), CString(("Cannot read the animation document \"" + fifo +
+                                                 "\": it is not a regular file (a pipe, device or socket).")
+                                                    .c_str()));
   EXPECT_EQ(scene.GetObjectList()->GetSize(), 0);
 }
 

@@ -265,8 +265,8 @@ TEST_F(CSceneTexturesTest, AFullTableRefusesTheNextPictureAndItsDocumentOpensAga
   EXPECT_EQ(read.ImportAnimationDocument(small.c_str(), 18), nullptr);
   EXPECT_EQ(read.GetLastImportError(),
             CString(("Cannot read the animation document \"" + small +
-                     "\": Archive error: with its pictures the scene would hold more than 10000, more than a "
-                     "document can carry")
+                     "\": with its pictures the scene would hold more than 10000, more than a "
+                     "document can carry.")
                         .c_str()));
   EXPECT_EQ(read.GetTextureIds()->GetSize(), CQor3DEmbeddedFile::kMaxFilesPerDocument);
 }

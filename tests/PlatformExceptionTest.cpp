@@ -33,7 +33,8 @@ TEST(PlatformExceptionTest, ErrnoMapsToCauses) {
     int cause;
   } cases[] = {{ENOENT, CFileException::fileNotFound}, {EACCES, CFileException::accessDenied},
                {ENOSPC, CFileException::diskFull},     {EMFILE, CFileException::tooManyOpenFiles},
-               {ENOTDIR, CFileException::badPath},     {EIO, CFileException::hardIO}};
+               {ENOTDIR, CFileException::badPath},     {EIO, CFileException::hardIO},
+               {EFBIG, CFileException::fileTooLarge}};
   for (const Case& c : cases) EXPECT_EQ(CFileException::OsErrorToException(c.osError), c.cause);
 }
 
