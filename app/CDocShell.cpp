@@ -43,7 +43,9 @@ CDocShell::CDocShell(CMainFrame* frame, CPlorvaneDoc* doc, wxFileHistory* histor
 }
 
 wxString CDocShell::GetTitle() const {
-  return m_pathName.empty() ? wxString("Untitled") : wxFileName(m_pathName).GetFullName();
+  // A name that is not UTF-8 shows as its letters in the older code page.
+  return m_pathName.empty() ? wxString("Untitled")
+                            : CTextCodec::DisplayPath(wxFileName(m_pathName).GetFullName());
 }
 
 void CDocShell::UpdateFrameTitle() {

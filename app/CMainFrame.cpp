@@ -59,6 +59,7 @@ CMainFrame::CMainFrame(const Options& options)
   AddUpdateRange(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_LAST,
                  [this](CCmdUI& ui) { ui.SetRadio(ui.GetID() == m_nAppLook); });
   AddCommand(ID_APP_EXIT, [this] { Close(); });
+  AddCommand(ID_BUTTON_PASTE_CLICK, [this] { ShowPane(m_wndPasteClickPane); });
   BindCommandEvents();
   OnApplicationLook(m_nAppLook);
   if (m_paneLayout)
@@ -273,6 +274,27 @@ void CloseOpenedPanel(wxObject* element) {
     if (panel) panel->HideExpanded();
   });
 }
+
+// A button bar keeps the button under the pointer drawn highlighted until
+// the pointer leaves it; a dialog or menu that the button opened holds the
+// pointer, and the bar never hears that it left. Once the button's event is
+// done (the dialog closed), a bar the pointer is no longer over hears it.
+void ForgetLeftHover(wxObject* element) {
+  auto* bar = dynamic_cast<wxRibbonButtonBar*>(element);
+  if (!bar) return;
+  wxWeakRef<wxRibbonButtonBar> weak(bar);
+  bar->CallAfter([weak] {
+    if (!weak) return;
+    // A bar of a minimised panel goes back into it, unseen, as the panel
+    // that showed it closes.
+    const wxPoint pointer = wxGetMousePosition();
+    if (weak->IsShownOnScreen() && weak->GetScreenRect().Contains(pointer)) return;
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    leave.SetEventObject(weak.get());
+    leave.SetPosition(weak->ScreenToClient(pointer));
+    weak->GetEventHandler()->ProcessEvent(leave);
+  });
+}
 }  // namespace
 
 void CMainFrame::OnRibbonButton(wxCommandEvent& event) {
@@ -282,6 +304,7 @@ void CMainFrame::OnRibbonButton(wxCommandEvent& event) {
   // command is off.
   if (!m_ribbonIndex.IsEnabled(command)) return;
   if (!RouteCommand(command)) event.Skip();
+  ForgetLeftHover(event.GetEventObject());
 }
 
 void CMainFrame::OnRibbonDropdown(wxCommandEvent& event) {
@@ -294,6 +317,7 @@ void CMainFrame::OnRibbonDropdown(wxCommandEvent& event) {
   UpdateMenu(menu.get());
   ribbonEvent.PopupMenu(menu.get());
   CloseOpenedPanel(event.GetEventObject());
+  ForgetLeftHover(event.GetEventObject());
 }
 
 void CMainFrame::OnRibbonControl(wxCommandEvent& event) {

@@ -415,6 +415,25 @@ void CPaneLayout::Save(wxConfigBase& profile) {
   profile.Write("/Panes/Layout", m_manager.SavePerspective());
 }
 
+bool CPaneLayout::LoadLayout(const wxString& layout) {
+  const wxString before = m_manager.SavePerspective();
+  // The toolkit checks the layout's parts as it reads them; a part it
+  // cannot read is a failed check, not an answer, so the check is caught
+  // here while the layout loads.
+  static bool s_unreadable = false;
+  s_unreadable = false;
+  wxAssertHandler_t previous = wxSetAssertHandler(
+      [](const wxString&, int, const wxString&, const wxString&, const wxString&) { s_unreadable = true; });
+  const bool loaded = m_manager.LoadPerspective(layout, false);
+  wxSetAssertHandler(previous);
+  // The group is always shown in a layout that was saved; a layout that
+  // loses it lost the panes.
+  const wxAuiPaneInfo& group = m_manager.GetPane(m_group);
+  if (loaded && !s_unreadable && group.IsOk() && group.IsShown()) return true;
+  m_manager.LoadPerspective(before, false);
+  return false;
+}
+
 void CPaneLayout::Restore(wxConfigBase& profile) {
   std::vector<wxWindow*> panes;
   for (const Entry& entry : m_entries) panes.push_back(entry.pane);
@@ -438,7 +457,9 @@ void CPaneLayout::Restore(wxConfigBase& profile) {
       if (info.window != m_group && info.window != m_autoHideBar && !FindByNotebook(info.window))
         others.push_back(info);
     }
-    m_manager.LoadPerspective(layout, false);
+    // A layout that does not load (a damaged profile) is forgotten: the
+    // panes stay where the frame put them.
+    if (!LoadLayout(layout)) profile.DeleteEntry("/Panes/Layout");
     for (const wxAuiPaneInfo& info : others) m_manager.GetPane(info.window) = info;
     // What the profile says of the strip follows the panes that are there.
     UpdateAutoHideBar();

@@ -87,6 +87,9 @@ class CPaneLayout : public wxEvtHandler {
   // The group shows again where a pane that slid out covered it.
   void UncoverGroup();
   void Activate(Entry& entry);
+  // Loads a layout the profile kept; false, with the layout as it was,
+  // when it cannot be read whole or would hide the group.
+  bool LoadLayout(const wxString& layout);
   void OnPageClose(wxAuiNotebookEvent& event);
   void OnTabRightUp(wxAuiNotebookEvent& event);
   void OnPaneClose(wxAuiManagerEvent& event);

@@ -3,6 +3,7 @@
 #include <wx/config.h>
 #include <wx/filehistory.h>
 #include <wx/fileconf.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/printdlg.h>
 
@@ -15,6 +16,7 @@
 #include "CMessageBox.h"
 #include "CPlorvaneView.h"
 #include "CResources.h"
+#include "CTextCodec.h"
 #include "CViewPrintout.h"
 #include "CWxMessageBox.h"
 #include "CommandIds.h"
@@ -28,13 +30,40 @@ CPlorvaneApp::~CPlorvaneApp() = default;
 
 void CPlorvaneApp::IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
-wxString CPlorvaneApp::ProfilePath() {
+namespace {
+wxString ConfigFolder() {
   wxString base;
-  if (!wxGetEnv("XDG_CONFIG_HOME", &base) || base.empty()) base = wxFileName::GetHomeDir() + "/.config";
-  return base + "/" + kRegistryKey + "/Dromlet.ini";
+  // The base directory specification: a relative value is to be ignored.
+  if (!wxGetEnv("XDG_CONFIG_HOME", &base) || !base.StartsWith("/"))
+    base = wxFileName::GetHomeDir() + "/.config";
+  return base;
+}
+}  // namespace
+
+wxString CPlorvaneApp::ProfilePath() { return ConfigFolder() + "/dromlet/dromlet.conf"; }
+
+wxString CPlorvaneApp::OldProfilePath() { return ConfigFolder() + "/" + kOldProfileFolder + "/Dromlet.ini"; }
+
+bool CPlorvaneApp::PrepareProfile() {
+  const wxString path = ProfilePath();
+  if (!wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) return false;
+  const wxString old = OldProfilePath();
+  if (!wxFileName::FileExists(path) && wxFileName::FileExists(old)) wxCopyFile(old, path, false);
+  return true;
+}
+
+std::optional<wxArrayString>& CPlorvaneApp::KeptArguments() {
+  static std::optional<wxArrayString> arguments;
+  return arguments;
+}
+
+void CPlorvaneApp::KeepCommandLine(int argc, char** argv) {
+  wxArrayString& arguments = KeptArguments().emplace();
+  for (int i = 1; i < argc; ++i) arguments.Add(CTextCodec::FromFilePath(argv[i]));
 }
 
 bool CPlorvaneApp::OnInit() {
+  if (KeptArguments()) return InitInstance(*KeptArguments());
   wxArrayString arguments;
   for (int i = 1; i < argc; ++i) arguments.Add(argv[i]);
   return InitInstance(arguments);
@@ -53,7 +82,6 @@ bool CPlorvaneApp::InitInstance(const wxArrayString& arguments, bool showSplash)
   // Common controls, OLE, control containment and taskbar interaction have
   // no counterpart here.
   SetAppName("Dromlet");
-  SetVendorName(kRegistryKey);
   if (!CResources::Load()) {
     std::fprintf(stderr, "Dromlet: the resources under %s cannot be loaded\n",
                  CResources::Folder().utf8_str().data());
@@ -61,10 +89,9 @@ bool CPlorvaneApp::InitInstance(const wxArrayString& arguments, bool showSplash)
   }
   // The profile, unless one is in place already.
   if (!wxConfigBase::Get(false)) {
-    const wxString path = ProfilePath();
-    wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    PrepareProfile();
     wxConfigBase::Set(
-        new wxFileConfig("Dromlet", kRegistryKey, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
+        new wxFileConfig("Dromlet", wxEmptyString, ProfilePath(), wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
   }
   m_pHistory = std::make_unique<wxFileHistory>(kRecentFiles, wxID_FILE1);
   {

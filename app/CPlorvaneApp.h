@@ -5,6 +5,7 @@
 #include <wx/app.h>
 
 #include <memory>
+#include <optional>
 
 #include "CCommandTarget.h"
 
@@ -15,10 +16,17 @@ class wxPageSetupDialogData;
 class CPlorvaneApp : public wxApp, public CCommandTarget {
  public:
   static constexpr int kRecentFiles = 4;
-  static constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
+  // The folder under the user's configuration folder that earlier builds
+  // kept the profile in, named after the registry key of the Windows
+  // program.
+  static constexpr const char* kOldProfileFolder = "Local AppWizard-Generated Applications";
 
   CPlorvaneApp();
   ~CPlorvaneApp() override;
+
+  // Keeps the program's arguments, byte for byte, for OnInit; without them
+  // OnInit takes the toolkit's.
+  static void KeepCommandLine(int argc, char** argv);
 
   bool OnInit() override;
   int OnExit() override;
@@ -32,14 +40,21 @@ class CPlorvaneApp : public wxApp, public CCommandTarget {
   // The process ignores the signal of a write past the user's file-size
   // limit: the write fails with its error and the save reports it.
   static void IgnoreFileSizeSignal();
-  // The profile's file: under the user's configuration folder, in the
-  // folder of the registry key, named after the application title.
+  // The profile's file: "dromlet/dromlet.conf" under the user's
+  // configuration folder ($XDG_CONFIG_HOME, else ~/.config).
   static wxString ProfilePath();
+  // Where earlier builds kept it.
+  static wxString OldProfilePath();
+  // Makes the profile's folder; a profile at the old place, while there is
+  // none at the new one, is copied there once (the old file stays for an
+  // earlier build). False when the folder cannot be made.
+  static bool PrepareProfile();
 
   void OnAppAbout();
 
  private:
   void OnFilePrintSetup();
+  static std::optional<wxArrayString>& KeptArguments();
 
   CMainFrame* m_pMainFrame = nullptr;
   std::unique_ptr<wxFileHistory> m_pHistory;

@@ -303,9 +303,8 @@ class CPlorvaneDoc : public CCommandTarget {
   // object, or null when the scene makes none of that type.
   CQor3DObject* AddPrimitive(int typeCode, const std::function<void(CQor3DObject*)>& before = {});
   void OnAddPresetFilledCylinder();
-  // The import file dialog, in its open or its save form; empty when
-  // cancelled.
-  wxString ChooseImportFile(bool saveForm);
+  // The import file dialog; empty when cancelled.
+  wxString ChooseImportFile();
   // The object the file gives (a document as a nested animation when asked),
   // not yet added; null when there is none. Why a file could not be read is
   // shown.

@@ -110,8 +110,10 @@ void CPlorvaneDoc::OnAddPresetFilledCylinder() {
   });
 }
 
-wxString CPlorvaneDoc::ChooseImportFile(bool saveForm) {
-  return CFileChooser::ChooseFile(DialogParent(), saveForm, kImportFilter);
+wxString CPlorvaneDoc::ChooseImportFile() {
+  // Every import reads a file that is there: the chooser is the one for
+  // opening a file.
+  return CFileChooser::ChooseFile(DialogParent(), false, kImportFilter);
 }
 
 CQor3DObject* CPlorvaneDoc::ImportObject(const wxString& path, bool asDocument) {
@@ -136,7 +138,7 @@ CQor3DObject* CPlorvaneDoc::ImportObject(const wxString& path, bool asDocument) 
 
 void CPlorvaneDoc::OnAddImport() {
   m_pScene->SetProportionalImport(false);
-  const wxString path = ChooseImportFile(false);
+  const wxString path = ChooseImportFile();
   if (path.empty()) return;
   CQor3DObject* object = ImportObject(path, false);
   if (!object) return;
@@ -155,7 +157,7 @@ void CPlorvaneDoc::OnAddImport() {
 
 void CPlorvaneDoc::OnAddImportProportional() {
   m_pScene->SetProportionalImport(true);
-  const wxString path = ChooseImportFile(true);
+  const wxString path = ChooseImportFile();
   if (path.empty()) return;
   CQor3DObject* object = ImportObject(path, false);
   if (!object) return;
@@ -171,7 +173,7 @@ void CPlorvaneDoc::OnAddImportProportional() {
 void CPlorvaneDoc::OnReplaceWithImport() {
   CQor3DObject* old = m_pScene->GetSelectedObject();
   if (!old) return;
-  const wxString path = ChooseImportFile(true);
+  const wxString path = ChooseImportFile();
   if (path.empty()) {
     UpdateAllViews();
     return;

@@ -10,6 +10,7 @@
 #include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
+#include "CSystemPrinters.h"
 #include "CViewPrintout.h"
 #include "MessageBox.h"
 
@@ -28,6 +29,16 @@ wxWindow* CPlorvaneView::PrintParent() const {
 bool CPlorvaneView::Print(bool showDialog) {
   // While the preview is shown, Print prints from it.
   if (GetPreviewFrame() && showDialog && m_pPreview) return m_pPreview->Print(true);
+  // Quick Print goes to the printer without a dialog: with no printer it
+  // would go nowhere, without a word.
+  if (!showDialog && !CSystemPrinters::AnyPrinter()) {
+    AfxMessageBox(
+        "No printer is set up, so Quick Print cannot print. Set up a printer in the system's printer "
+        "settings, "
+        "or use Print to choose where to print (to a PDF file, for one).",
+        MB_OK | MB_ICONINFORMATION);
+    return false;
+  }
   wxPageSetupDialogData& setup = CViewPrintout::PageSetup();
   wxPrintDialogData data(setup.GetPrintData());
   wxPrinter printer(&data);

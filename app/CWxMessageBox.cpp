@@ -49,7 +49,8 @@ int CWxMessageBox::Show(const CString& text, const CString& caption, UINT type) 
   }
   if ((type & MB_DEFMASK) == MB_DEFBUTTON2 && (style & wxYES_NO)) style |= wxNO_DEFAULT;
   wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-  wxMessageDialog dialog(parent, CTextCodec::ToWx(text), CTextCodec::ToWx(caption), style);
+  // Messages name files, whose names are UTF-8 on this system.
+  wxMessageDialog dialog(parent, CTextCodec::ToDisplay(text), CTextCodec::ToWx(caption), style);
   const UINT kind = type & MB_TYPEMASK;
   if (kind == MB_RETRYCANCEL) dialog.SetOKCancelLabels("Retry", "Cancel");
   if (kind == MB_ABORTRETRYIGNORE) dialog.SetYesNoCancelLabels("Abort", "Retry", "Ignore");

@@ -1,4 +1,11 @@
 // The Dromlet program.
 #include "CPlorvaneApp.h"
 
-wxIMPLEMENT_APP(CPlorvaneApp);
+wxIMPLEMENT_APP_NO_MAIN(CPlorvaneApp);
+
+int main(int argc, char** argv) {
+  // The names on the command line as the system gave them: the toolkit's
+  // own conversion drops a name that is not UTF-8.
+  CPlorvaneApp::KeepCommandLine(argc, argv);
+  return wxEntry(argc, argv);
+}

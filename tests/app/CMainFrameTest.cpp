@@ -51,8 +51,8 @@ TEST_F(MainFrameTest, RibbonCarriesEveryCommandOfItsCategories) {
       // View Reset
       ID_VIEW_RESET_FRONT, ID_VIEW_RESET_LEFT, ID_VIEW_RESET_BACK, ID_VIEW_RESET_RIGHT, ID_VIEW_RESET_TOP,
       // Views
-      ID_BUTTON_OBJECTS, ID_BUTTON_ANIMATIONS, ID_BUTTON_EXPORT_SELECTION, ID_GROUP_SELECTION_BUTTON,
-      ID_UNGROUP_BUTTON,
+      ID_BUTTON_OBJECTS, ID_BUTTON_ANIMATIONS, ID_BUTTON_PASTE_CLICK, ID_BUTTON_EXPORT_SELECTION,
+      ID_GROUP_SELECTION_BUTTON, ID_UNGROUP_BUTTON,
       // Animation Definition
       ID_CREATE_NEW_ANIMATION, ID_RENAME_ANIMATION, ID_DELETE_ANIMATION, ID_COPY_CURRENT_ANIMATION,
       ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON, ID_PLAY_ANIMATION_BUTTON,
@@ -259,6 +259,26 @@ TEST_F(MainFrameTest, ChosenLookIsStoredAndReadByTheNextFrame) {
   CloseFrame(m_frame);
   m_frame = MakeFrame();
   EXPECT_EQ(m_frame->GetAppLook(), 216);
+}
+
+// A pane layout in the profile that the toolkit cannot read, or that would
+// lose the panes, is forgotten: the panes show where a first start puts them.
+TEST_F(MainFrameTest, ADamagedPaneLayoutIsForgottenAndThePanesShow) {
+  const char* const damaged[] = {
+      "layout2|name=panes;caption=Object Definition;dir=3;layer=1|not a pane|",
+      "layout2|name=panes;caption=Object Definition;dir=3;layer=1;besth=280;colour=green|",
+      "layout2|name=nothing;caption=Gone;dir=3|dock_size(3,1,0)=280|",
+  };
+  for (const char* layout : damaged) {
+    CloseFrame(m_frame);
+    wxConfigBase::Get()->Write("/Panes/Layout", layout);
+    m_frame = MakeFrame();
+    const wxAuiPaneInfo& group = m_frame->GetAuiManager().GetPane(m_frame->GetPaneNotebook());
+    EXPECT_TRUE(group.IsShown()) << layout;
+    EXPECT_EQ(group.dock_direction, wxAUI_DOCK_BOTTOM) << layout;
+    EXPECT_TRUE(m_frame->GetObjectDefinitionPane()->IsShownOnScreen()) << layout;
+    EXPECT_FALSE(wxConfigBase::Get()->HasEntry("/Panes/Layout")) << layout;
+  }
 }
 
 TEST(AboutBoxTest, ClosesItselfAfterTwoSeconds) {

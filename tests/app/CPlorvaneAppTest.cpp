@@ -17,6 +17,9 @@
 #include "CQor3DAnimation.h"
 #include "CScene.h"
 #include "CTempFolder.h"
+#include "CTextCodec.h"
+#include "EnvOverride.h"
+#include "ScratchFolder.h"
 #include "FileSizeLimit.h"
 #include "MessageBox.h"
 
@@ -118,6 +121,60 @@ TEST(PlorvaneAppTest, StartingWithAnUnreadablePathShowsWhyAndStartsANewDocument)
   EXPECT_EQ(doc->GetCurrentAnimation()->GetName(), "Initial Animation");
   CMessageBox::SetHandler(nullptr);
   delete frame;
+}
+
+// A name with a byte of an older code page, as old archives and network
+// shares carry, opens by its bytes; the title shows its letters.
+TEST(PlorvaneAppTest, StartingWithANameThatIsNotUtf8OpensItByItsBytes) {
+  const std::string path = TempPath("caf\xe9.3DQorAnimation");
+  WriteDocument(path, "Walk");
+  CPlorvaneApp& app = TheApp();
+  wxArrayString arguments;
+  arguments.Add(CTextCodec::FromFilePath(path.c_str()));
+  DialogAnswer answer(wxID_OK);
+  ASSERT_TRUE(app.InitInstance(arguments, false));
+  CMainFrame* frame = app.GetMainFrame();
+  ASSERT_NE(frame, nullptr);
+  Pump();
+  EXPECT_TRUE(answer.m_messages.empty());
+  EXPECT_EQ(CTextCodec::ToFilePath(frame->GetDocShell()->GetPathName()), CString(path.c_str()));
+  ASSERT_EQ(frame->GetDocument()->GetAnimationCount(), 1);
+  EXPECT_EQ(frame->GetDocument()->GetAnimationAt(0)->GetName(), "Walk");
+  EXPECT_TRUE(frame->GetTitle().Contains(wxString::FromUTF8("caf\xc3\xa9.3DQorAnimation")))
+      << frame->GetTitle();
+  CMessageBox::SetHandler(nullptr);
+  delete frame;
+  std::filesystem::remove(path);
+}
+
+// The profile lives under the user's configuration folder, in a folder of
+// the program's name; one at the old place is read once, at the first start
+// that has none at the new place, and later starts keep the new one.
+TEST(PlorvaneAppTest, AProfileAtTheOldPlaceIsTakenOnceIntoTheNewOne) {
+  ScratchFolder config;
+  EnvOverride home("XDG_CONFIG_HOME", config.Path().c_str());
+  const std::string old = config / "Local AppWizard-Generated Applications/Dromlet.ini";
+  std::filesystem::create_directories(std::filesystem::path(old).parent_path());
+  ScratchFolder::Write(old, "ApplicationLook=216\n");
+  EXPECT_EQ(CPlorvaneApp::ProfilePath(), wxString(config / "dromlet/dromlet.conf"));
+
+  std::unique_ptr<wxConfigBase> tests(wxConfigBase::Set(nullptr));
+  const auto start = [] {
+    CPlorvaneApp& app = TheApp();
+    EXPECT_TRUE(app.InitInstance(wxArrayString(), false));
+    CMainFrame* frame = app.GetMainFrame();
+    const int look = frame ? frame->GetAppLook() : 0;
+    delete frame;
+    delete wxConfigBase::Set(nullptr);
+    return look;
+  };
+  EXPECT_EQ(start(), 216);
+  ScratchFolder::Write(old, "ApplicationLook=215\n");
+  EXPECT_EQ(start(), 216) << "the new profile is the one read";
+  EXPECT_NE(ScratchFolder::Read(config / "dromlet/dromlet.conf").find("ApplicationLook=216"),
+            std::string::npos);
+  wxConfigBase::Set(tests.release());
+  CMessageBox::SetHandler(nullptr);
 }
 
 TEST(PlorvaneAppTest, SaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {

@@ -15,6 +15,7 @@
 #include "CCommandTable.h"
 #include "CDocShell.h"
 #include "CRibbonBar.h"
+#include "CSystemPrinters.h"
 #include "CommandIds.h"
 #include "InputFixture.h"
 #include "MenuBarDriver.h"
@@ -65,6 +66,28 @@ class MenusTest : public InputTest {
     return bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2);
   }
   std::string Document(const char* name) { return m_folder / name; }
+  // Runs Quick Print with the action. With a printer set up it prints at
+  // once: the toolkit's print dialog runs without showing itself (and is
+  // cancelled here). With none, as on a machine without a print system, it
+  // says so and prints nothing.
+  void ExpectQuickPrint(const std::function<void()>& quickPrint) {
+    MessageBoxRecorder boxes;
+    std::vector<bool> shown;
+    {
+      DialogsCancelled dialogs([&](wxDialog* dialog) {
+        if (auto* print = dynamic_cast<wxGtkPrintDialog*>(dialog)) shown.push_back(print->GetShowDialog());
+      });
+      quickPrint();
+    }
+    if (CSystemPrinters::AnyPrinter()) {
+      EXPECT_EQ(shown, std::vector<bool>{false});
+      EXPECT_TRUE(boxes.Shown().empty());
+      return;
+    }
+    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_NE(boxes.Shown()[0].text.Find("No printer is set up"), -1) << boxes.Shown()[0].text;
+  }
 
   std::unique_ptr<MenuBarDriver> m_menus;
   ScratchFolder m_folder;
@@ -156,16 +179,10 @@ TEST_P(MenusTest, PrintMenuShowsItsDialogsAndThePreview) {
     EXPECT_TRUE(dialogs.m_shown[0].Contains("PrintDialog")) << dialogs.m_shown[0];
     EXPECT_TRUE(dialogs.m_shown[1].Contains("PageSetupDialog")) << dialogs.m_shown[1];
   }
-  // Quick Print prints at once: the print dialog runs without showing.
-  std::vector<bool> shown;
-  {
-    DialogsCancelled dialogs([&](wxDialog* dialog) {
-      if (auto* print = dynamic_cast<wxGtkPrintDialog*>(dialog)) shown.push_back(print->GetShowDialog());
-    });
-    ASSERT_TRUE(m_menus->ChooseInSubmenu("File", XRCID("menu_print"),
+  ExpectQuickPrint([&] {
+    EXPECT_TRUE(m_menus->ChooseInSubmenu("File", XRCID("menu_print"),
                                          CCommandTable::ResourceId(ID_FILE_PRINT_DIRECT)));
-  }
-  EXPECT_EQ(shown, std::vector<bool>{false});
+  });
   ASSERT_TRUE(m_menus->ChooseInSubmenu("File", XRCID("menu_print"),
                                        CCommandTable::ResourceId(ID_FILE_PRINT_PREVIEW)));
   EXPECT_NE(m_view->GetPreviewFrame(), nullptr);
@@ -243,18 +260,8 @@ TEST_P(MenusTest, QuickAccessToolbarRunsItsCommands) {
     m_input->Click(QuickAccessPoint(ID_FILE_OPEN));
   }
   EXPECT_EQ(Objects().size(), 1u);
-  // Quick Print prints to the current printer without asking: the toolkit's
-  // print dialog runs without showing itself (cancelled here, as this
-  // machine has no printer).
-  std::vector<bool> shown;
-  {
-    DialogsCancelled dialogs([&](wxDialog* dialog) {
-      if (auto* print = dynamic_cast<wxGtkPrintDialog*>(dialog)) shown.push_back(print->GetShowDialog());
-    });
-    m_input->Click(QuickAccessPoint(ID_FILE_PRINT_DIRECT));
-  }
-  EXPECT_EQ(shown, std::vector<bool>{false});
   EXPECT_TRUE(boxes.Shown().empty());
+  ExpectQuickPrint([&] { m_input->Click(QuickAccessPoint(ID_FILE_PRINT_DIRECT)); });
 }
 
 // Alt with a category's letter opens it; Alt with a menu's letter opens the

@@ -24,13 +24,19 @@ INPUT_TEST_SIZES(PanesInputTest);
 TEST_P(PanesInputTest, ATabsCloseButtonHidesThePaneAndItsViewsButtonBringsItBack) {
   wxWindow* objects = m_frame->GetObjectDefinitionPane();
   wxWindow* controller = m_frame->GetAnimationControllerPane();
+  wxWindow* paste = m_frame->GetPasteClickPane();
   ASSERT_TRUE(m_panes->ClickClose(controller));
   EXPECT_EQ(Layout().GetState(controller), State::kHidden);
   EXPECT_FALSE(controller->IsShownOnScreen());
   EXPECT_EQ(m_frame->GetPaneNotebook()->GetPageCount(), 2u);
   ASSERT_TRUE(m_panes->ClickClose(objects));
   EXPECT_EQ(Layout().GetState(objects), State::kHidden);
+  ASSERT_TRUE(m_panes->ClickClose(paste));
+  EXPECT_EQ(Layout().GetState(paste), State::kHidden);
 
+  ASSERT_TRUE(m_ribbon->Click(ID_BUTTON_PASTE_CLICK)) << m_ribbon->LastWhy();
+  EXPECT_EQ(Layout().GetState(paste), State::kDocked);
+  EXPECT_TRUE(paste->IsShownOnScreen());
   ASSERT_TRUE(m_ribbon->Click(ID_BUTTON_ANIMATIONS));
   EXPECT_EQ(Layout().GetState(controller), State::kDocked);
   EXPECT_TRUE(controller->IsShownOnScreen());
@@ -40,6 +46,7 @@ TEST_P(PanesInputTest, ATabsCloseButtonHidesThePaneAndItsViewsButtonBringsItBack
   wxAuiNotebook* group = m_frame->GetPaneNotebook();
   EXPECT_EQ(group->GetPageIndex(objects), 0);
   EXPECT_EQ(group->GetPageIndex(controller), 1);
+  EXPECT_EQ(group->GetPageIndex(paste), 2);
   // Hide on the tab's menu hides it as the close button does.
   ASSERT_TRUE(m_panes->ChooseFromTabMenu(controller, ID_PANE_HIDE));
   EXPECT_EQ(Layout().GetState(controller), State::kHidden);

@@ -2,7 +2,10 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/checkbox.h>
+#include <wx/filedlg.h>
 #include <wx/image.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/panel.h>
 
 #include <filesystem>
 
@@ -74,6 +77,47 @@ TEST_P(RibbonHomeTest, ImportAndProportionalImportAddTheChosenModel) {
     EXPECT_EQ(m_doc->GetScene()->IsProportionalImport() != FALSE, button == ID_ADD_IMPORT_PROP);
   }
   EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// Proportional Import and Replace with Import ask for a file to open. The
+// person moves from the button to the chooser and closes it: the button is
+// not left drawn highlighted.
+TEST_P(RibbonHomeTest, ImportChoosersAreForOpeningAndLeaveTheirButtonUnhighlighted) {
+  ClickObject(AddWithRibbon(ID_ADD_CUBE));  // Replace with Import needs one
+  const auto barOf = [&](int button) -> wxRibbonButtonBar* {
+    for (wxWindow* child : m_ribbon->PanelOf(button)->GetChildren())
+      if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(child))
+        if (bar->GetItemById(button)) return bar;
+    return nullptr;
+  };
+  for (int button : {ID_ADD_IMPORT_PROP, ID_BUTTON_REPLACE_W_IMPORT}) {
+    wxString title;
+    long style = 0;
+    bool closed = false;
+    const bool opened =
+        m_input->WhileDialogOpen([&] { EXPECT_TRUE(m_ribbon->Click(button)); },
+                                 [&](wxDialog* chooser) {
+                                   // A file dialog's message is its title.
+                                   if (auto* file = dynamic_cast<wxFileDialog*>(chooser))
+                                     title = file->GetMessage();
+                                   style = chooser->GetWindowStyleFlag();
+                                   m_input->MoveTo(m_view->GetScreenRect().GetBottomRight() - wxSize(20, 20));
+                                   m_input->Key(WXK_ESCAPE);
+                                   closed = m_input->WaitFor([&] { return !chooser->IsShown(); });
+                                   if (!closed) chooser->EndModal(wxID_CANCEL);
+                                 });
+    ASSERT_TRUE(opened) << button;
+    EXPECT_TRUE(closed) << "Escape closes the chooser";
+    EXPECT_EQ(title, "Open") << button;
+    EXPECT_TRUE(style & wxFD_OPEN) << button;
+    EXPECT_FALSE(style & wxFD_SAVE) << button;
+    m_input->Settle(100);
+    wxRibbonButtonBar* bar = barOf(button);
+    ASSERT_NE(bar, nullptr) << button;
+    EXPECT_EQ(bar->GetHoveredItem(), nullptr) << button;
+    EXPECT_FALSE(m_ribbon->PanelOf(button)->IsHovered()) << button;
+  }
+  EXPECT_EQ(Objects().size(), 1u) << "nothing was chosen";
 }
 
 TEST_P(RibbonHomeTest, ColourTextureAndReplaceActOnTheClickedObject) {

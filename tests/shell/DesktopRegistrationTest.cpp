@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/bmpbndl.h>
 #include <wx/xml/xml.h>
 
 #include <cstdlib>
@@ -39,26 +40,33 @@ TEST(DesktopRegistrationTest, TheFileTypeIsNamedForAPersonAndMatchesTheDocuments
             std::string::npos);
 }
 
-// The desktop's own tools accept the entry, read the type and name the
-// program as the one that opens it.
-TEST(DesktopRegistrationTest, TheDesktopToolsRegisterTheProgramForTheType) {
+// The registration that scripts/run does, into a folder of the test's own:
+// the desktop's own tools accept the entry, read the type, name the program
+// as the one that opens it, and find the icons of both where the icon theme
+// looks for them.
+TEST(DesktopRegistrationTest, TheDesktopToolsRegisterTheProgramAndItsDocumentIcon) {
   ScratchFolder share;
-  std::filesystem::create_directories(share / "mime/packages");
-  std::filesystem::create_directories(share / "applications");
-  std::filesystem::copy_file(Resource("dromlet-mime.xml"), share / "mime/packages/dromlet.xml");
-  std::string entry = ScratchFolder::Read(Resource("dromlet.desktop"));
-  entry.replace(entry.find("@DROMLET@"), 9, "/usr/bin/dromlet");
-  ScratchFolder::Write(share / "applications/dromlet.desktop", entry);
+  ASSERT_EQ(RunTool("'" + Resource("../scripts/register") + "' '" + share.Path() + "' /usr/bin/dromlet"), 0);
 
   EXPECT_EQ(RunTool("desktop-file-validate '" + (share / "applications/dromlet.desktop") + "'"), 0);
-  ASSERT_EQ(RunTool("update-mime-database '" + (share / "mime") + "'"), 0);
-  ASSERT_EQ(RunTool("update-desktop-database '" + (share / "applications") + "'"), 0);
   const std::string globs = ScratchFolder::Read(share / "mime/globs2");
   EXPECT_NE(globs.find(std::string(kType) + ":*.3dqoranimation"), std::string::npos) << globs;
   const std::string described = ScratchFolder::Read(share / ("mime/" + std::string(kType) + ".xml"));
   EXPECT_NE(described.find("<comment>Dromlet animation</comment>"), std::string::npos) << described;
   const std::string cache = ScratchFolder::Read(share / "applications/mimeinfo.cache");
   EXPECT_NE(cache.find(std::string(kType) + "=dromlet.desktop;"), std::string::npos) << cache;
+
+  // The type names its own icon, which is not the program's, and both are
+  // pictures the toolkit can draw.
+  const std::string icons = ScratchFolder::Read(share / "mime/icons");
+  EXPECT_NE(icons.find(std::string(kType) + ":application-x-3dqoranimation"), std::string::npos) << icons;
+  const std::string document = share / "icons/hicolor/scalable/mimetypes/application-x-3dqoranimation.svg";
+  const std::string program = share / "icons/hicolor/scalable/apps/dromlet.svg";
+  EXPECT_NE(ScratchFolder::Read(document), ScratchFolder::Read(program));
+  for (const std::string& icon : {document, program}) {
+    const wxBitmap picture = wxBitmapBundle::FromSVGFile(icon, wxSize(48, 48)).GetBitmap(wxSize(48, 48));
+    EXPECT_TRUE(picture.IsOk()) << icon;
+  }
 }
 
 }  // namespace
