@@ -459,7 +459,10 @@ void CPaneLayout::Restore(wxConfigBase& profile) {
     }
     // A layout that does not load (a damaged profile) is forgotten: the
     // panes stay where the frame put them.
-    if (!LoadLayout(layout)) profile.DeleteEntry("/Panes/Layout");
+    if (!LoadLayout(layout)) {
+      profile.DeleteEntry("/Panes/Layout");
+      profile.Flush();
+    }
     for (const wxAuiPaneInfo& info : others) m_manager.GetPane(info.window) = info;
     // What the profile says of the strip follows the panes that are there.
     UpdateAutoHideBar();
