@@ -71,7 +71,8 @@ TEST_F(FileMessagesTest, AFileThatCannotBeReadIsNamedWithWhatIsWrongAndChangesNo
   };
   const Case cases[] = {
       {"folder.3DQorAnimation", ID_FILE_OPEN,
-       [](const std::string& path) { std::filesystem::create_directory(path); }, "it is a folder, not a file"},
+       [](const std::string& path) { std::filesystem::create_directory(path); },
+       "it is a folder, not a file"},
       {"noise.3DQorAnimation", ID_FILE_OPEN,
        [](const std::string& path) { ScratchFolder::Write(path, std::string("\x93\x7f\x01\xc4junk", 8)); },
        "it is not a Dromlet document"},
@@ -80,7 +81,8 @@ TEST_F(FileMessagesTest, AFileThatCannotBeReadIsNamedWithWhatIsWrongAndChangesNo
       {"empty-nested.3DQorAnimation", ID_ADD_IMPORT_PROP,
        [](const std::string& path) { ScratchFolder::Write(path, ""); }, "the file is empty"},
       {"folder.obj", ID_BUTTON_REPLACE_W_IMPORT,
-       [](const std::string& path) { std::filesystem::create_directory(path); }, "it is a folder, not a file"},
+       [](const std::string& path) { std::filesystem::create_directory(path); },
+       "it is a folder, not a file"},
       {"loop.obj", ID_BUTTON_REPLACE_W_IMPORT, symlinkLoop, "symbolic link that leads round in a loop"},
       {"loop.skp", ID_BUTTON_REPLACE_W_IMPORT, symlinkLoop, "symbolic link that leads round in a loop"},
       {"locked.obj", ID_BUTTON_REPLACE_W_IMPORT,
