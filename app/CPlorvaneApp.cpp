@@ -33,7 +33,7 @@ void CPlorvaneApp::IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 namespace {
 wxString ConfigFolder() {
   wxString base;
-  // The base directory specification: a relative value is to be ignored.
+  // XDG base directories: a relative value is to be ignored.
   if (!wxGetEnv("XDG_CONFIG_HOME", &base) || !base.StartsWith("/"))
     base = wxFileName::GetHomeDir() + "/.config";
   return base;
