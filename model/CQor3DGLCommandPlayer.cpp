@@ -1,6 +1,7 @@
 #include "CQor3DGLCommandPlayer.h"
 
-#include <GL/gl.h>
+#include <algorithm>
+#include <iterator>
 
 bool CQor3DGLCommandPlayer::BeginsPrimitive(int opcode) {
   return opcode == CQor3DGLCommand::kBeginTriangles || opcode == CQor3DGLCommand::kBeginQuads ||
@@ -47,7 +48,14 @@ void CQor3DGLCommandPlayer::Play(const CQor3DGLCommand& command) {
     return;
   }
   if (opcode == CQor3DGLCommand::kVertex || EndsPrimitive(opcode)) return;
-  command.Execute();
+  Emit(command);
+}
+
+void CQor3DGLCommandPlayer::Emit(const CQor3DGLCommand& command) const {
+  if (m_output)
+    m_output(command);
+  else
+    command.Execute();
 }
 
 void CQor3DGLCommandPlayer::PlayInsidePrimitive(const CQor3DGLCommand& command) {
@@ -68,19 +76,24 @@ void CQor3DGLCommandPlayer::PlayInsidePrimitive(const CQor3DGLCommand& command) 
     // Between whole primitives: the attributes gathered so far belong to
     // the vertices that follow, and hold outside the primitive as well.
     EndBegun();
-    for (const CQor3DGLCommand& attribute : m_pending) attribute.Execute();
+    for (const CQor3DGLCommand& attribute : m_pending) Emit(attribute);
     m_pending.clear();
-    command.Execute();
+    Emit(command);
   }
 }
 
 void CQor3DGLCommandPlayer::FlushGroup() {
   if (!m_begun) {
-    CQor3DGLCommand(m_beginOpcode, 0.0).Execute();
+    Emit(CQor3DGLCommand(m_beginOpcode, 0.0));
     m_begun = true;
   }
-  for (const CQor3DGLCommand& command : m_pending) command.Execute();
-  m_pending.clear();
+  const auto isVertex = [](const CQor3DGLCommand& command) {
+    return command.GetOpcode() == CQor3DGLCommand::kVertex;
+  };
+  const auto afterLastVertex = std::find_if(m_pending.rbegin(), m_pending.rend(), isVertex).base();
+  std::for_each(m_pending.begin(), afterLastVertex,
+                [this](const CQor3DGLCommand& command) { Emit(command); });
+  m_pending.erase(m_pending.begin(), afterLastVertex);
   m_pendingVertices = 0;
   if (m_held.empty()) return;
   EndBegun();
@@ -89,12 +102,13 @@ void CQor3DGLCommandPlayer::FlushGroup() {
 
 void CQor3DGLCommandPlayer::EndBegun() {
   if (!m_begun) return;
-  glEnd();
+  // Each mode's end opcode follows its begin opcode.
+  Emit(CQor3DGLCommand(m_beginOpcode + 1, 0.0));
   m_begun = false;
 }
 
 void CQor3DGLCommandPlayer::SetHeldMaterials() {
-  for (const CQor3DGLCommand& material : m_held) material.Execute();
+  for (const CQor3DGLCommand& material : m_held) Emit(material);
   m_held.clear();
 }
 
@@ -102,11 +116,12 @@ void CQor3DGLCommandPlayer::Finish() {
   if (m_beginOpcode < 0) return;
   if (GroupSize() == 0 && m_pendingVertices >= 3) FlushGroup();
   EndBegun();
-  // What is left is an incomplete primitive: its vertices and the
-  // attributes after its first one are dropped.
+  // What is left is what followed the last whole primitive: the attributes
+  // before the first vertex of an incomplete one are set; its vertices and
+  // the attributes after the first of them are dropped.
   for (const CQor3DGLCommand& command : m_pending) {
     if (command.GetOpcode() == CQor3DGLCommand::kVertex) break;
-    command.Execute();
+    Emit(command);
   }
   m_pending.clear();
   m_pendingVertices = 0;
