@@ -23,8 +23,8 @@ bool CQor3DGLCommandPlayer::IsVertexAttribute(int opcode) {
          opcode == CQor3DGLCommand::kColor4 || opcode == CQor3DGLCommand::kTexCoord;
 }
 
-int CQor3DGLCommandPlayer::GroupSize() const {
-  switch (m_beginOpcode) {
+int CQor3DGLCommandPlayer::GroupSize(int beginOpcode) {
+  switch (beginOpcode) {
     case CQor3DGLCommand::kBeginTriangles:
       return 3;
     case CQor3DGLCommand::kBeginQuads:
@@ -65,7 +65,7 @@ void CQor3DGLCommandPlayer::PlayInsidePrimitive(const CQor3DGLCommand& command) 
   } else if (opcode == CQor3DGLCommand::kVertex) {
     m_pending.push_back(command);
     ++m_pendingVertices;
-    if (m_pendingVertices == GroupSize()) FlushGroup();
+    if (m_pendingVertices == GroupSize(m_beginOpcode)) FlushGroup();
   } else if (IsVertexAttribute(opcode)) {
     m_pending.push_back(command);
   } else if (IsMaterial(opcode)) {
@@ -102,8 +102,7 @@ void CQor3DGLCommandPlayer::FlushGroup() {
 
 void CQor3DGLCommandPlayer::EndBegun() {
   if (!m_begun) return;
-  // Each mode's end opcode follows its begin opcode.
-  Emit(CQor3DGLCommand(m_beginOpcode + 1, 0.0));
+  Emit(CQor3DGLCommand(EndOpcode(m_beginOpcode), 0.0));
   m_begun = false;
 }
 
@@ -114,7 +113,7 @@ void CQor3DGLCommandPlayer::SetHeldMaterials() {
 
 void CQor3DGLCommandPlayer::Finish() {
   if (m_beginOpcode < 0) return;
-  if (GroupSize() == 0 && m_pendingVertices >= 3) FlushGroup();
+  if (GroupSize(m_beginOpcode) == 0 && m_pendingVertices >= 3) FlushGroup();
   EndBegun();
   // What is left is what followed the last whole primitive: the attributes
   // before the first vertex of an incomplete one are set; its vertices and

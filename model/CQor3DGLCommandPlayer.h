@@ -54,11 +54,13 @@ class CQor3DGLCommandPlayer {
   // Normal, colour and texture coordinate: the calls that set a vertex's
   // values inside a primitive.
   static bool IsVertexAttribute(int opcode);
+  // The vertices one whole primitive of the mode a begin opcode opens
+  // takes; 0 for a polygon, whose vertices all make one.
+  static int GroupSize(int beginOpcode);
+  // The end opcode of the mode a begin opcode opens.
+  static int EndOpcode(int beginOpcode) { return beginOpcode + 1; }
 
  private:
-  // The vertices one whole primitive of the open mode takes; 0 for a
-  // polygon, whose vertices all make one.
-  int GroupSize() const;
   void PlayInsidePrimitive(const CQor3DGLCommand& command);
   // Hands the gathered commands up to the last vertex (the whole primitive
   // gathered so far) to OpenGL, beginning the mode first when it is not

@@ -234,9 +234,9 @@ TEST_F(CQor3DGLCommandPlayerTest, AttributesAfterAPrimitivesLastVertexAreSetAfte
           Commands secondCorners = corners(second.corners, 0.5);
           secondCorners.insert(secondCorners.begin() + 1, inside.second);
           const Commands begin1 = {Command(first.begin)};
-          const Commands end1 = {Command(first.begin + 1)};
+          const Commands end1 = {Command(CQor3DGLCommandPlayer::EndOpcode(first.begin))};
           const Commands begin2 = {Command(second.begin)};
-          const Commands end2 = {Command(second.begin + 1)};
+          const Commands end2 = {Command(CQor3DGLCommandPlayer::EndOpcode(second.begin))};
           const Commands given =
               Join({wideLines, begin1, firstCorners, {trailing.trailing}, end1, begin2, secondCorners, end2});
           const Commands sound =
