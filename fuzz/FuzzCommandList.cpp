@@ -66,9 +66,9 @@ class ByteReader {
 const int kBegins[] = {Op::kBeginTriangles, Op::kBeginQuads, Op::kBeginPolygon, Op::kBeginLines};
 const int kEnds[] = {Op::kEndTriangles, Op::kEndQuads, Op::kEndPolygon, Op::kEndLines};
 const int kAttributes[] = {Op::kNormal, Op::kColor3, Op::kColor4, Op::kTexCoord};
-const int kStates[] = {Op::kEnableTexture,        Op::kDisableTexture,        Op::kEnableNormalize,
-                       Op::kDisableNormalize,     Op::kEnableColorMaterial,   Op::kDisableColorMaterial,
-                       Op::kTextureRepeatS,       Op::kTextureRepeatT,        Op::kLineWidth};
+const int kStates[] = {Op::kEnableTexture,    Op::kDisableTexture,      Op::kEnableNormalize,
+                       Op::kDisableNormalize, Op::kEnableColorMaterial, Op::kDisableColorMaterial,
+                       Op::kTextureRepeatS,   Op::kTextureRepeatT,      Op::kLineWidth};
 const int kTransforms[] = {Op::kTranslate, Op::kRotate, Op::kScale};
 
 template <typename T, size_t N>
@@ -145,7 +145,8 @@ std::vector<CQor3DGLCommand> Generate(const uint8_t* data, size_t size) {
 }
 
 [[noreturn]] void Fail(const std::string& why, size_t index) {
-  std::fprintf(stderr, "the player handed on a malformed list: %s (played command %zu)\n", why.c_str(), index);
+  std::fprintf(stderr, "the player handed on a malformed list: %s (played command %zu)\n", why.c_str(),
+               index);
   std::abort();
 }
 
@@ -160,7 +161,8 @@ void CheckWellFormed(const std::vector<CQor3DGLCommand>& played) {
   for (size_t i = 0; i < played.size(); ++i) {
     const int opcode = played[i].GetOpcode();
     if (begin < 0) {
-      if (opcode == Op::kVertex || CQor3DGLCommandPlayer::EndsPrimitive(opcode)) Fail("outside a primitive", i);
+      if (opcode == Op::kVertex || CQor3DGLCommandPlayer::EndsPrimitive(opcode))
+        Fail("outside a primitive", i);
       if (CQor3DGLCommandPlayer::BeginsPrimitive(opcode)) {
         begin = opcode;
         vertices = 0;

@@ -137,10 +137,10 @@ CString CSceneTextureTable::DescribeFull() const {
     text.Format("The scene holds %d pictures, as many as a document can carry", pictures);
   else
     text.Format(
-        "The scene's table of pictures is full: it holds %d %s and %d empty picture records kept from the "
+        "The scene's table of pictures is full: it holds %d %s and %d empty picture %s kept from the "
         "documents opened, %d in all, as many as a document can carry",
         pictures, pictures == 1 ? "picture" : "pictures", m_ids.GetSize() - pictures,
-        static_cast<int>(m_ids.GetSize()));
+        m_ids.GetSize() - pictures == 1 ? "record" : "records", static_cast<int>(m_ids.GetSize()));
   return text;
 }
 
