@@ -9,7 +9,6 @@
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CQor3DAnimation.h"
-#include "CQor3DEmbeddedFile.h"
 #include "CQor3DObject.h"
 #include "CQor3DTypeCode.h"
 #include "CScene.h"
@@ -97,10 +96,8 @@ void CPlorvaneDoc::OnSetTexture() {
   if (texture < 0) {
     CString text;
     if (texture == CSceneTextureTable::kTableFull)
-      text.Format(
-          "The scene holds %d pictures, as many as a document can carry; the texture \"%s\" was not "
-          "added.",
-          CQor3DEmbeddedFile::kMaxFilesPerDocument, file.GetString());
+      text.Format("%s; the texture \"%s\" was not added.", m_pScene->Textures().DescribeFull().GetString(),
+                  file.GetString());
     else
       text.Format("The texture \"%s\" could not be loaded; the textures are unchanged.", file.GetString());
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);

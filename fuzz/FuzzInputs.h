@@ -14,5 +14,9 @@ void ReadDocument(const uint8_t* data, size_t size);
 // Reads the input with the model reader its first byte picks (see
 // FuzzInputs.cpp); what the importer reads is drawn once.
 void ReadModel(const uint8_t* data, size_t size);
+// Makes a command list from the input (see FuzzCommandList.cpp), plays it
+// through the command player into a display list and calls the list; aborts
+// when what the player hands to OpenGL is not well-formed.
+void PlayCommandList(const uint8_t* data, size_t size);
 
 }  // namespace fuzz

@@ -1,6 +1,7 @@
 #include "CQor3DGLCommandPlayer.h"
 
-#include <GL/gl.h>
+#include <algorithm>
+#include <iterator>
 
 bool CQor3DGLCommandPlayer::BeginsPrimitive(int opcode) {
   return opcode == CQor3DGLCommand::kBeginTriangles || opcode == CQor3DGLCommand::kBeginQuads ||
@@ -22,8 +23,8 @@ bool CQor3DGLCommandPlayer::IsVertexAttribute(int opcode) {
          opcode == CQor3DGLCommand::kColor4 || opcode == CQor3DGLCommand::kTexCoord;
 }
 
-int CQor3DGLCommandPlayer::GroupSize() const {
-  switch (m_beginOpcode) {
+int CQor3DGLCommandPlayer::GroupSize(int beginOpcode) {
+  switch (beginOpcode) {
     case CQor3DGLCommand::kBeginTriangles:
       return 3;
     case CQor3DGLCommand::kBeginQuads:
@@ -47,7 +48,14 @@ void CQor3DGLCommandPlayer::Play(const CQor3DGLCommand& command) {
     return;
   }
   if (opcode == CQor3DGLCommand::kVertex || EndsPrimitive(opcode)) return;
-  command.Execute();
+  Emit(command);
+}
+
+void CQor3DGLCommandPlayer::Emit(const CQor3DGLCommand& command) const {
+  if (m_output)
+    m_output(command);
+  else
+    command.Execute();
 }
 
 void CQor3DGLCommandPlayer::PlayInsidePrimitive(const CQor3DGLCommand& command) {
@@ -57,7 +65,7 @@ void CQor3DGLCommandPlayer::PlayInsidePrimitive(const CQor3DGLCommand& command) 
   } else if (opcode == CQor3DGLCommand::kVertex) {
     m_pending.push_back(command);
     ++m_pendingVertices;
-    if (m_pendingVertices == GroupSize()) FlushGroup();
+    if (m_pendingVertices == GroupSize(m_beginOpcode)) FlushGroup();
   } else if (IsVertexAttribute(opcode)) {
     m_pending.push_back(command);
   } else if (IsMaterial(opcode)) {
@@ -68,19 +76,24 @@ void CQor3DGLCommandPlayer::PlayInsidePrimitive(const CQor3DGLCommand& command) 
     // Between whole primitives: the attributes gathered so far belong to
     // the vertices that follow, and hold outside the primitive as well.
     EndBegun();
-    for (const CQor3DGLCommand& attribute : m_pending) attribute.Execute();
+    for (const CQor3DGLCommand& attribute : m_pending) Emit(attribute);
     m_pending.clear();
-    command.Execute();
+    Emit(command);
   }
 }
 
 void CQor3DGLCommandPlayer::FlushGroup() {
   if (!m_begun) {
-    CQor3DGLCommand(m_beginOpcode, 0.0).Execute();
+    Emit(CQor3DGLCommand(m_beginOpcode, 0.0));
     m_begun = true;
   }
-  for (const CQor3DGLCommand& command : m_pending) command.Execute();
-  m_pending.clear();
+  const auto isVertex = [](const CQor3DGLCommand& command) {
+    return command.GetOpcode() == CQor3DGLCommand::kVertex;
+  };
+  const auto afterLastVertex = std::find_if(m_pending.rbegin(), m_pending.rend(), isVertex).base();
+  std::for_each(m_pending.begin(), afterLastVertex,
+                [this](const CQor3DGLCommand& command) { Emit(command); });
+  m_pending.erase(m_pending.begin(), afterLastVertex);
   m_pendingVertices = 0;
   if (m_held.empty()) return;
   EndBegun();
@@ -89,24 +102,25 @@ void CQor3DGLCommandPlayer::FlushGroup() {
 
 void CQor3DGLCommandPlayer::EndBegun() {
   if (!m_begun) return;
-  glEnd();
+  Emit(CQor3DGLCommand(EndOpcode(m_beginOpcode), 0.0));
   m_begun = false;
 }
 
 void CQor3DGLCommandPlayer::SetHeldMaterials() {
-  for (const CQor3DGLCommand& material : m_held) material.Execute();
+  for (const CQor3DGLCommand& material : m_held) Emit(material);
   m_held.clear();
 }
 
 void CQor3DGLCommandPlayer::Finish() {
   if (m_beginOpcode < 0) return;
-  if (GroupSize() == 0 && m_pendingVertices >= 3) FlushGroup();
+  if (GroupSize(m_beginOpcode) == 0 && m_pendingVertices >= 3) FlushGroup();
   EndBegun();
-  // What is left is an incomplete primitive: its vertices and the
-  // attributes after its first one are dropped.
+  // What is left is what followed the last whole primitive: the attributes
+  // before the first vertex of an incomplete one are set; its vertices and
+  // the attributes after the first of them are dropped.
   for (const CQor3DGLCommand& command : m_pending) {
     if (command.GetOpcode() == CQor3DGLCommand::kVertex) break;
-    command.Execute();
+    Emit(command);
   }
   m_pending.clear();
   m_pendingVertices = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "CQor3DGLCommand.h"
@@ -23,11 +25,18 @@
 // - what OpenGL refuses between glBegin and glEnd (transforms, texture
 //   state, a second glBegin, shapes) is dropped there, as the driver would
 //   drop it, and so are vertices and ends outside a primitive.
-// Attributes given after a primitive's last vertex are set after its glEnd;
-// the current values end up the same.
+// Attributes given after a primitive's last vertex, in every mode, are set
+// after its glEnd; the current values end up the same. (Inside the primitive
+// they made Mesa's list compiler write past its buffer when a later
+// primitive of the list gave a new attribute after its first vertex.)
 class CQor3DGLCommandPlayer {
  public:
+  // Where the played calls go, begins and ends included: by default each is
+  // performed in the current OpenGL context.
+  using Output = std::function<void(const CQor3DGLCommand&)>;
+
   CQor3DGLCommandPlayer() = default;
+  explicit CQor3DGLCommandPlayer(Output output) : m_output(std::move(output)) {}
   // Finishes, so that a list compiled with the player is never closed inside
   // a primitive.
   ~CQor3DGLCommandPlayer() { Finish(); }
@@ -45,15 +54,19 @@ class CQor3DGLCommandPlayer {
   // Normal, colour and texture coordinate: the calls that set a vertex's
   // values inside a primitive.
   static bool IsVertexAttribute(int opcode);
+  // The vertices one whole primitive of the mode a begin opcode opens
+  // takes; 0 for a polygon, whose vertices all make one.
+  static int GroupSize(int beginOpcode);
+  // The end opcode of the mode a begin opcode opens.
+  static int EndOpcode(int beginOpcode) { return beginOpcode + 1; }
 
  private:
-  // The vertices one whole primitive of the open mode takes; 0 for a
-  // polygon, whose vertices all make one.
-  int GroupSize() const;
   void PlayInsidePrimitive(const CQor3DGLCommand& command);
-  // Hands the whole primitive gathered so far to OpenGL, beginning the mode
-  // first when it is not begun.
+  // Hands the gathered commands up to the last vertex (the whole primitive
+  // gathered so far) to OpenGL, beginning the mode first when it is not
+  // begun; the attributes after that vertex stay gathered.
   void FlushGroup();
+  void Emit(const CQor3DGLCommand& command) const;
   void EndBegun();
   void SetHeldMaterials();
 
@@ -63,4 +76,5 @@ class CQor3DGLCommandPlayer {
   std::vector<CQor3DGLCommand> m_pending;
   int m_pendingVertices = 0;
   std::vector<CQor3DGLCommand> m_held;
+  Output m_output;
 };

@@ -234,19 +234,23 @@ void CSceneDocumentReader::BeginDocument() {
   m_missingPictures.Empty();
 }
 
+void CSceneDocumentReader::CountNewSlot() {
+  // The slots a document's records take join those the scene had: together
+  // they must fit in a document again. An empty record takes a slot (and a
+  // record at the next save) as one with content does.
+  if (m_slotsBefore + ++m_extracted <= CQor3DEmbeddedFile::kMaxFilesPerDocument) return;
+  CString detail;
+  if (m_slotsBefore == 0)
+    detail.Format("the document holds more than %d picture records",
+                  CQor3DEmbeddedFile::kMaxFilesPerDocument);
+  else
+    detail.Format("with its pictures the scene would hold more than %d, more than a document can carry",
+                  CQor3DEmbeddedFile::kMaxFilesPerDocument);
+  throw CArchiveException(CArchiveException::badIndex, "", detail);
+}
+
 int CSceneDocumentReader::ExtractAndLoad(CArchive& ar, const CString& extension, UINT length) {
-  // The files a document brings join the slots the scene had: together
-  // they must fit in a document again.
-  if (m_slotsBefore + ++m_extracted > CQor3DEmbeddedFile::kMaxFilesPerDocument) {
-    CString detail;
-    if (m_slotsBefore == 0)
-      detail.Format("the document holds more than %d picture files",
-                    CQor3DEmbeddedFile::kMaxFilesPerDocument);
-    else
-      detail.Format("with its pictures the scene would hold more than %d, more than a document can carry",
-                    CQor3DEmbeddedFile::kMaxFilesPerDocument);
-    throw CArchiveException(CArchiveException::badIndex, "", detail);
-  }
+  CountNewSlot();
   CSceneTextureTable& textures = m_scene.Textures();
   const CString path = CQor3DEmbeddedFile::Extract(ar, length, textures.NewTempFilePath(extension));
   if (path.IsEmpty()) {
@@ -371,7 +375,10 @@ int CSceneDocumentReader::ExtractRecord(const std::vector<BYTE>& record) {
   UINT length = 0;
   CQor3DEmbeddedFile::ReadHeader(in, extension, length);
   CSceneTextureTable& textures = m_scene.Textures();
-  if (length == 0) return textures.ReserveSlot(extension);
+  if (length == 0) {
+    CountNewSlot();
+    return textures.ReserveSlot(extension);
+  }
   const int slot = ExtractAndLoad(in, extension, length);
   // No file took the picture: the slot keeps the record's bytes, so that
   // the next save writes the picture again rather than an empty record.

@@ -103,6 +103,10 @@ class CSceneDocumentReader {
   int ExtractAndLoad(CArchive& ar, const CString& extension, UINT length);
   // A document read or import begins: its extractions are counted afresh.
   void BeginDocument();
+  // Counts one more slot the document's records take, empty ones included;
+  // throws a format error when the table would then hold more than a
+  // document can carry.
+  void CountNewSlot();
   // Turns the texture ids of an object just read from a body into the slots
   // the body's records took.
   static void MapTextureIds(CQor3DObject* object, const std::vector<int>& textureSlots);

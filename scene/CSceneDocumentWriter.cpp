@@ -6,7 +6,6 @@
 #include "CArchive.h"
 #include "CArchiveException.h"
 #include "CAtomicFileReplace.h"
-#include "CMemFile.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationObjectExt.h"
@@ -48,15 +47,6 @@ void CollectWrittenObjects(AnimationArray* animations, CQor3DObjectList& written
   }
 }
 
-// Whether an embedded-file record carries a file, which the reader extracts.
-bool HasContent(const std::vector<BYTE>& record) {
-  CMemFile file(record.data(), static_cast<UINT>(record.size()));
-  CArchive ar(&file, CArchive::load);
-  CString extension;
-  UINT length = 0;
-  return CQor3DEmbeddedFile::ReadHeader(ar, extension, length) && length > 0;
-}
-
 }  // namespace
 
 void CSceneDocumentWriter::WriteContent(CArchive& ar, AnimationArray* animations) {
@@ -85,21 +75,20 @@ void CSceneDocumentWriter::WriteBody(CArchive& ar, AnimationArray* animations, i
   // read once per save and its record written again from memory.
   CSceneTextureTable& textures = m_scene.Textures();
   const int textureCount = textures.GetIds()->GetSize();
+  // The reader refuses more records, empty ones included; the table takes
+  // no more, so this guards only against a table filled some other way.
+  if (textureCount > CQor3DEmbeddedFile::kMaxFilesPerDocument) {
+    CString detail;
+    detail.Format(
+        "the scene holds more than %d picture records, more than a document can carry; it was not saved",
+        CQor3DEmbeddedFile::kMaxFilesPerDocument);
+    throw CArchiveException(CArchiveException::badIndex, "", detail);
+  }
   ar << textureCount;
   records.resize(static_cast<size_t>(textureCount));
-  int files = 0;
   for (int i = 0; i < textureCount; ++i) {
     std::vector<BYTE>& record = records[static_cast<size_t>(i)];
     if (record.empty()) record = textures.SlotRecord(i);
-    if (HasContent(record)) ++files;
-  }
-  // The reader refuses more; the table takes no more, so this guards only
-  // against a table filled some other way.
-  if (files > CQor3DEmbeddedFile::kMaxFilesPerDocument) {
-    CString detail;
-    detail.Format("the scene holds more than %d pictures, more than a document can carry; it was not saved",
-                  CQor3DEmbeddedFile::kMaxFilesPerDocument);
-    throw CArchiveException(CArchiveException::badIndex, "", detail);
   }
   for (const std::vector<BYTE>& record : records) ar.Write(record.data(), static_cast<UINT>(record.size()));
 

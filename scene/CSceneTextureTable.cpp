@@ -118,6 +118,32 @@ bool CSceneTextureTable::IsFull() const {
   return m_ids.GetSize() >= CQor3DEmbeddedFile::kMaxFilesPerDocument;
 }
 
+int CSceneTextureTable::CountPictures() const {
+  int pictures = 0;
+  for (int i = 0; i < m_ids.GetSize(); ++i) {
+    const UINT* cell = m_ids[i];
+    if (!cell) continue;
+    const bool kept =
+        static_cast<size_t>(i) < m_keptRecords.size() && !m_keptRecords[static_cast<size_t>(i)].empty();
+    if (*cell != 0 || kept) ++pictures;
+  }
+  return pictures;
+}
+
+CString CSceneTextureTable::DescribeFull() const {
+  const int pictures = CountPictures();
+  CString text;
+  if (pictures >= m_ids.GetSize())
+    text.Format("The scene holds %d pictures, as many as a document can carry", pictures);
+  else
+    text.Format(
+        "The scene's table of pictures is full: it holds %d %s and %d empty picture %s kept from the "
+        "documents opened, %d in all, as many as a document can carry",
+        pictures, pictures == 1 ? "picture" : "pictures", m_ids.GetSize() - pictures,
+        m_ids.GetSize() - pictures == 1 ? "record" : "records", static_cast<int>(m_ids.GetSize()));
+  return text;
+}
+
 int CSceneTextureTable::LoadFile(const CString& path, const CString& name) {
   if (IsFull()) return kTableFull;
   try {
@@ -274,9 +300,9 @@ bool CSceneTextureTable::GetGLName(int index, GLuint* name) const {
 }
 
 int CSceneTextureTable::ReserveSlot(const CString& extension) {
-  UINT* cell = new UINT(0);
-  glGenTextures(1, cell);
-  const int index = m_ids.Add(cell);
+  // Not a free slot (a null cell), but no driver texture either: a document
+  // may bring thousands of empty records.
+  const int index = m_ids.Add(new UINT(0));
   m_names.SetSize(index + 1);
   m_paths.SetSize(index + 1);
   m_names[index] = CString();

@@ -73,8 +73,15 @@ class CSceneTextureTable {
   int LoadFile(const CString& path, const CString& name);
   static constexpr int kTableFull = -4;
   // Whether no slot is free and the table holds as many slots as a document
-  // may carry files (CQor3DEmbeddedFile::kMaxFilesPerDocument).
+  // may carry records (CQor3DEmbeddedFile::kMaxFilesPerDocument); the empty
+  // slots count, as they take a record each in the document.
   bool IsFull() const;
+  // How many slots hold a picture (a file loaded, or a record kept): the
+  // taken slots less the empty ones ReserveSlot made.
+  int CountPictures() const;
+  // Why a full table takes no picture, as a sentence without its full stop:
+  // how many pictures it holds, and how many empty records take the rest.
+  CString DescribeFull() const;
   // The index of the first taken slot loaded under that name, else LoadFile
   // with the name as path and name.
   int FindOrLoad(const CString& fileName);
@@ -95,7 +102,9 @@ class CSceneTextureTable {
   // or a free slot, which draw untextured.
   bool GetGLName(int index, GLuint* name) const;
   // A slot without an image for a record that brought no usable file; its
-  // path keeps the record's extension and names no file.
+  // path keeps the record's extension and names no file. It takes no
+  // OpenGL texture: its name is 0, which draws untextured, as an imageless
+  // texture does.
   int ReserveSlot(const CString& extension);
   // A reserved slot that keeps an embedded-file record as it was read,
   // because no file could take its content: the slot's record is those bytes

@@ -52,4 +52,14 @@ TEST_F(CFuzzFindingsTest, ModelsRead) {
   }
 }
 
+TEST_F(CFuzzFindingsTest, CommandListsPlayWellFormed) {
+  const std::vector<fs::path> findings = Findings("commands");
+  EXPECT_FALSE(findings.empty());
+  for (const fs::path& path : findings) {
+    SCOPED_TRACE(path.filename().string());
+    const std::vector<uint8_t> bytes = Bytes(path);
+    fuzz::PlayCommandList(bytes.data(), bytes.size());
+  }
+}
+
 }  // namespace

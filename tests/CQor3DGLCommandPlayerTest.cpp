@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,15 +32,17 @@ std::vector<Rgba> DrawnDirectly(const Commands& commands) {
   return ReadPixels();
 }
 
-// The picture of the commands compiled into a list through the player and
-// called; no OpenGL error may come of either.
-std::vector<Rgba> DrawnThroughThePlayer(const Commands& commands) {
+// The picture of the commands compiled into a list, through the player or
+// straight, and called; no OpenGL error may come of either.
+std::vector<Rgba> DrawnFromAList(const Commands& commands, bool throughThePlayer) {
   ClearGLErrors();
   const GLuint list = glGenLists(1);
   glNewList(list, GL_COMPILE);
-  {
+  if (throughThePlayer) {
     CQor3DGLCommandPlayer player;
     for (const CQor3DGLCommand& command : commands) player.Play(command);
+  } else {
+    for (const CQor3DGLCommand& command : commands) command.Execute();
   }
   glEndList();
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "while compiling";
@@ -51,6 +55,8 @@ std::vector<Rgba> DrawnThroughThePlayer(const Commands& commands) {
   return ReadPixels();
 }
 
+std::vector<Rgba> DrawnThroughThePlayer(const Commands& commands) { return DrawnFromAList(commands, true); }
+
 // A unit triangle, a quad and a line ending in the given corner, for lists
 // that draw several shapes side by side.
 Commands Triangle(double x, double y) { return {Vertex(x, y), Vertex(x + 0.3, y), Vertex(x, y + 0.3)}; }
@@ -62,6 +68,25 @@ Commands Join(std::initializer_list<Commands> parts) {
   Commands all;
   for (const Commands& part : parts) all.insert(all.end(), part.begin(), part.end());
   return all;
+}
+
+// Commands as text ("opcode(a,b,c,d) ..."), for comparing what was played.
+std::string Described(const Commands& commands) {
+  std::ostringstream text;
+  for (const CQor3DGLCommand& command : commands)
+    text << command.GetOpcode() << '(' << command.GetA() << ',' << command.GetB() << ',' << command.GetC()
+         << ',' << command.GetD() << ") ";
+  return text.str();
+}
+
+// The commands the player hands on, in order.
+std::string Played(const Commands& commands) {
+  Commands played;
+  {
+    CQor3DGLCommandPlayer player([&](const CQor3DGLCommand& command) { played.push_back(command); });
+    for (const CQor3DGLCommand& command : commands) player.Play(command);
+  }
+  return Described(played);
 }
 
 class CQor3DGLCommandPlayerTest : public GLTest {};
@@ -160,6 +185,69 @@ TEST_F(CQor3DGLCommandPlayerTest, IncompletePrimitivesLoseTheirLastVerticesAndTh
     SCOPED_TRACE(row.name);
     const std::vector<Rgba> expected = DrawnDirectly(row.drawsAs);
     EXPECT_EQ(DrawnThroughThePlayer(row.commands), expected);
+  }
+}
+
+// An attribute given after the last vertex of a primitive, in every mode, is
+// handed on after the primitive's end, and a following primitive that gives
+// a new attribute after its first vertex plays as given. With a polygon's
+// trailing attribute left inside it, such lists made the driver's list
+// compiler write past its buffer.
+TEST_F(CQor3DGLCommandPlayerTest, AttributesAfterAPrimitivesLastVertexAreSetAfterItsEnd) {
+  const struct {
+    const char* name;
+    int begin;
+    int corners;
+  } modes[] = {
+      {"triangles", Op::kBeginTriangles, 3},  {"quads", Op::kBeginQuads, 4},
+      {"polygon of 3", Op::kBeginPolygon, 3}, {"polygon of 5", Op::kBeginPolygon, 5},
+      {"lines", Op::kBeginLines, 2},
+  };
+  const struct {
+    const char* name;
+    CQor3DGLCommand trailing;  // after the first primitive's last vertex
+    CQor3DGLCommand second;    // after the second primitive's first vertex
+  } attributes[] = {
+      {"normal", CQor3DGLCommand(Op::kNormal, 0, 0, 1), CQor3DGLCommand(Op::kNormal, 0, 1, 0)},
+      {"colour", CQor3DGLCommand(Op::kColor3, 0, 1, 0), CQor3DGLCommand(Op::kColor3, 0, 0, 1)},
+      {"colour with alpha", CQor3DGLCommand(Op::kColor4, 1, 0, 1, 1),
+       CQor3DGLCommand(Op::kColor4, 1, 1, 0, 1)},
+      {"texture coordinate", CQor3DGLCommand(Op::kTexCoord, 0.5, 0.5), CQor3DGLCommand(Op::kTexCoord, 1, 0)},
+  };
+  // The corners of a convex shape of that many corners around (x, y).
+  const auto corners = [](int count, double x) {
+    Commands vertices;
+    for (int i = 0; i < count; ++i) {
+      const double angle = 0.3 + 2.0 * M_PI * i / count;
+      vertices.push_back(Vertex(x + 0.4 * std::cos(angle), 0.4 * std::sin(angle)));
+    }
+    return vertices;
+  };
+  const Commands wideLines = {CQor3DGLCommand(Op::kLineWidth, 4.0)};
+  for (const auto& first : modes) {
+    for (const auto& trailing : attributes) {
+      for (const auto& second : modes) {
+        for (const auto& inside : attributes) {
+          SCOPED_TRACE(std::string(first.name) + " + " + trailing.name + " after the last vertex, then " +
+                       second.name + " + " + inside.name + " after the first");
+          const Commands firstCorners = corners(first.corners, -0.5);
+          Commands secondCorners = corners(second.corners, 0.5);
+          secondCorners.insert(secondCorners.begin() + 1, inside.second);
+          const Commands begin1 = {Command(first.begin)};
+          const Commands end1 = {Command(CQor3DGLCommandPlayer::EndOpcode(first.begin))};
+          const Commands begin2 = {Command(second.begin)};
+          const Commands end2 = {Command(CQor3DGLCommandPlayer::EndOpcode(second.begin))};
+          const Commands given =
+              Join({wideLines, begin1, firstCorners, {trailing.trailing}, end1, begin2, secondCorners, end2});
+          const Commands sound =
+              Join({wideLines, begin1, firstCorners, end1, {trailing.trailing}, begin2, secondCorners, end2});
+          EXPECT_EQ(Played(given), Described(sound));
+          // Against the driver's own list of the sound commands: it shades
+          // a quad after a colour otherwise than immediate mode does.
+          EXPECT_EQ(DrawnThroughThePlayer(given), DrawnFromAList(sound, false));
+        }
+      }
+    }
   }
 }
 

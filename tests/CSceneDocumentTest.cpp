@@ -78,6 +78,17 @@ Bytes HandBuiltBody(int v) {
   return b;
 }
 
+// The body of a document that holds one vertex solid of those recorded
+// commands, and no animation.
+ArchiveBytes SolidBody(const std::vector<ArchiveBytes>& commands) {
+  ArchiveBytes body;
+  body.Int(13).Int(0).Int(1);
+  body.Int(16).String("").Doubles({0, 0, 0}).Int(1).Int(-1);
+  body.Int(static_cast<int>(commands.size()));
+  for (const ArchiveBytes& command : commands) body.Raw(command);
+  return body.Int(0);
+}
+
 // The body of a document that holds only the empty first animation.
 ArchiveBytes EmptyBody(const std::string& animationName) {
   ArchiveBytes b;
@@ -95,6 +106,19 @@ class CSceneDocumentTest : public ::testing::Test {
   void ReadBytes(const Bytes& bytes, CScene& scene, AnimationList& animations) {
     WriteFileBytes(Path("in.3DQorAnimation"), bytes);
     scene.ReadContent(Path("in.3DQorAnimation").c_str(), &animations.list);
+  }
+  // Reads a document of one vertex solid of those commands, which takes size
+  // bytes; the solid, which must keep every command, or null.
+  CQor3DObject* ReadSolid(const std::vector<ArchiveBytes>& commands, size_t size, CScene& scene,
+                          AnimationList& animations) {
+    const ArchiveBytes body = SolidBody(commands);
+    EXPECT_EQ(body.Get().size(), size);
+    ClearGLErrors();
+    ReadBytes(body, scene, animations);
+    if (scene.GetObjectList()->GetSize() != 1) return nullptr;
+    CQor3DObject* solid = scene.GetObjectList()->GetAt(0);
+    EXPECT_EQ(solid->GetCommands().GetSize(), static_cast<int>(commands.size()));
+    return solid;
   }
   void ExpectRejected(const Bytes& bytes, int cause) {
     ExpectDocumentRejected(Path("in.3DQorAnimation"), bytes, cause);
@@ -397,21 +421,10 @@ TEST_F(CSceneDocumentTest, SolidsWithAnIncompletePrimitiveOpenAndDraw) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    ArchiveBytes body;
-    body.Int(13).Int(0).Int(1);
-    body.Int(16).String("").Doubles({0, 0, 0}).Int(1).Int(-1);
-    body.Int(static_cast<int>(row.commands.size()));
-    for (const ArchiveBytes& command : row.commands) body.Raw(command);
-    body.Int(0);
-    ASSERT_EQ(body.Get().size(), row.size);
-
     CScene scene;
     AnimationList animations;
-    ClearGLErrors();
-    ReadBytes(body, scene, animations);
-    ASSERT_EQ(scene.GetObjectList()->GetSize(), 1);
-    CQor3DObject* solid = scene.GetObjectList()->GetAt(0);
-    EXPECT_EQ(solid->GetCommands().GetSize(), static_cast<int>(row.commands.size()));
+    CQor3DObject* solid = ReadSolid(row.commands, row.size, scene, animations);
+    ASSERT_NE(solid, nullptr);
     scene.InitGL();
     scene.Resize(GLTestContext::kWidth, GLTestContext::kHeight);
     scene.Draw(-1);
@@ -419,6 +432,55 @@ TEST_F(CSceneDocumentTest, SolidsWithAnIncompletePrimitiveOpenAndDraw) {
     solid->Draw();
     glFinish();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+}
+
+// Solids whose polygon has an attribute after its last vertex, followed by
+// quads whose normal first comes after their first vertex: compiled with
+// the attribute inside the polygon, the driver's list compiler wrote past
+// its buffer. They open, keep every command, and draw the quad.
+TEST_F(CSceneDocumentTest, SolidsWithAnAttributeAfterAPolygonsLastVertexOpenAndDraw) {
+  const auto vertex = [](double x, double y) { return ArchiveBytes().Int(34).Doubles({x, y, 0}); };
+  const ArchiveBytes texCoord = ArchiveBytes().Int(17).Doubles({0.5, 0.5});
+  const ArchiveBytes colour = ArchiveBytes().Int(4).Doubles({1, 0, 0});
+  const ArchiveBytes normal = ArchiveBytes().Int(3).Doubles({0, 0, 1});
+  const std::vector<ArchiveBytes> quads = {ArchiveBytes().Int(8), vertex(0.1, 0.1), normal,
+                                           vertex(0.9, 0.1),      vertex(0.9, 0.9), vertex(0.1, 0.9),
+                                           ArchiveBytes().Int(9)};
+  const struct {
+    const char* name;
+    std::vector<ArchiveBytes> polygon;
+    size_t size;
+  } rows[] = {
+      {"a texture coordinate after three corners",
+       {ArchiveBytes().Int(35), vertex(-0.9, -0.9), vertex(-0.1, -0.9), vertex(-0.1, -0.1), texCoord,
+        ArchiveBytes().Int(36)},
+       317},
+      {"a colour after three corners",
+       {ArchiveBytes().Int(35), vertex(-0.9, -0.9), vertex(-0.1, -0.9), vertex(-0.1, -0.1), colour,
+        ArchiveBytes().Int(36)},
+       325},
+      {"a texture coordinate after four corners",
+       {ArchiveBytes().Int(35), vertex(-0.9, -0.9), vertex(-0.1, -0.9), vertex(-0.1, -0.1),
+        vertex(-0.9, -0.1), texCoord, ArchiveBytes().Int(36)},
+       345},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<ArchiveBytes> commands = row.polygon;
+    commands.insert(commands.end(), quads.begin(), quads.end());
+    CScene scene;
+    AnimationList animations;
+    CQor3DObject* solid = ReadSolid(commands, row.size, scene, animations);
+    ASSERT_NE(solid, nullptr);
+    ClearToFrontView(-1, 1, -1, 1);
+    glColor3f(1, 1, 1);
+    solid->Draw();
+    glFinish();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const int quarter = GLTestContext::kWidth / 4;
+    EXPECT_NE(ReadPixel(3 * quarter, 3 * quarter), Rgba{}) << "the quad";
+    EXPECT_NE(ReadPixel(quarter + quarter / 2, quarter / 2 + quarter / 4), Rgba{}) << "the polygon";
   }
 }
 

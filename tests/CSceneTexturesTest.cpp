@@ -270,3 +270,96 @@ TEST_F(CSceneTexturesTest, AFullTableRefusesTheNextPictureAndItsDocumentOpensAga
                         .c_str()));
   EXPECT_EQ(read.GetTextureIds()->GetSize(), CQor3DEmbeddedFile::kMaxFilesPerDocument);
 }
+
+// Empty picture records take a slot each, and count against what a document
+// may carry as pictures do: a document of more is refused at the first
+// record too many, with the table and the scene as they were. Up to the
+// cap they open without a driver texture each, and the full table says
+// what fills it.
+TEST_F(CSceneTexturesTest, EmptyPictureRecordsCountAgainstTheCapAndTakeNoDriverTexture) {
+  const int cap = CQor3DEmbeddedFile::kMaxFilesPerDocument;
+  const auto emptyRecords = [](int count, const ArchiveBytes::Bytes& picture) {
+    ArchiveBytes body;
+    body.Int(13).Int(count + (picture.empty() ? 0 : 1));
+    if (!picture.empty()) body.Raw(EmbeddedTextureRecord("bmp", picture));
+    for (int i = 0; i < count; ++i) body.Raw(EmbeddedTextureRecord("bmp", {}));
+    return body.Int(0).Int(0);
+  };
+  const std::string tooMany = m_folder + "too-many.3DQorAnimation";
+  ExpectDocumentRejected(tooMany, emptyRecords(cap + 1, {}), CArchiveException::badIndex);
+  CString detail;
+  try {
+    CScene scene;
+    scene.ReadContent(tooMany.c_str(), nullptr);
+  } catch (CArchiveException& e) {
+    detail = e.m_strDetail;
+  }
+  EXPECT_EQ(detail, CString("the document holds more than 10000 picture records"));
+
+  // A scene with a picture of its own keeps it, and takes none of the slots.
+  const CString wall = WriteImage("wall.bmp");
+  ASSERT_EQ(m_scene.LoadTextureFile(wall, "wall"), 0);
+  GLuint wallName = 0;
+  ASSERT_TRUE(m_scene.GetTextureGLName(0, &wallName));
+  CQor3DObject* cube = m_scene.CreateObject(4);
+  m_scene.AddObject(cube, 0, 0, 0, 0);
+  EXPECT_THROW(m_scene.ReadContent(tooMany.c_str(), nullptr), CArchiveException);
+  EXPECT_EQ(TableSize(), 1);
+  EXPECT_EQ(m_scene.GetObjectList()->GetSize(), 1);
+  GLuint name = 0;
+  EXPECT_TRUE(m_scene.GetTextureGLName(0, &name));
+  EXPECT_EQ(name, wallName);
+  EXPECT_EQ(LevelSize(0), std::make_pair(4, 4));
+
+  // A picture and empty records up to the cap open; the empty slots have no
+  // driver texture, and Set Texture's refusal says what fills the table.
+  const std::string full = m_folder + "full.3DQorAnimation";
+  WriteFileBytes(full, emptyRecords(cap - 1, BitmapBytes(2, 0, 255, 0)));
+  CScene read;
+  read.ReadContent(full.c_str(), nullptr);
+  ASSERT_EQ(read.GetTextureIds()->GetSize(), cap);
+  EXPECT_EQ(TextureLevelSize(read, 0), std::make_pair(2, 2));
+  for (int slot : {1, cap / 2, cap - 1}) {
+    ASSERT_TRUE(read.GetTextureGLName(slot, &name));
+    EXPECT_EQ(name, 0u) << slot;
+  }
+  EXPECT_EQ(read.Textures().CountPictures(), 1);
+  EXPECT_TRUE(read.Textures().IsFull());
+  EXPECT_EQ(read.LoadTextureFile(wall, "wall"), CSceneTextureTable::kTableFull);
+  EXPECT_EQ(
+      read.Textures().DescribeFull(),
+      CString("The scene's table of pictures is full: it holds 1 picture and 9999 empty picture records "
+              "kept from the documents opened, 10000 in all, as many as a document can carry"));
+}
+
+// A document with a few empty picture records among its pictures opens and
+// saves again byte for byte, the objects naming the same slots.
+TEST_F(CSceneTexturesTest, EmptyPictureRecordsSaveAgainAsTheyWere) {
+  CScene scene;
+  ASSERT_EQ(scene.LoadTextureFile(WriteImage("red.bmp"), "red"), 0);
+  EXPECT_EQ(scene.Textures().ReserveSlot("png"), 1);
+  EXPECT_EQ(scene.Textures().ReserveSlot(""), 2);
+  ASSERT_EQ(scene.LoadTextureFile(WriteEncoded("blue.png", ".png"), "blue"), 3);
+  EXPECT_EQ(scene.Textures().ReserveSlot("bmp"), 4);
+  CQor3DObject* cube = scene.CreateObject(4);
+  scene.AddObject(cube, 0, 0, 0, 0);
+  cube->SetSideTextureId(3);
+  CQor3DObject* ball = scene.CreateObject(2);
+  scene.AddObject(ball, 0, 0, 0, 0);
+  ball->SetSideTextureId(1);
+  AnimationList animations;
+  CQor3DAnimation* animation = animations.Add(scene, "Initialize");
+  animation->AddObject(cube);
+  animation->AddObject(ball);
+  const std::string first = m_folder + "first.3DQorAnimation";
+  scene.WriteContentToFile(first.c_str(), &animations.list);
+
+  CScene read;
+  AnimationList readAnimations;
+  read.ReadContent(first.c_str(), &readAnimations.list);
+  ASSERT_EQ(read.GetTextureIds()->GetSize(), 5);
+  EXPECT_EQ(read.Textures().CountPictures(), 2);
+  const std::string second = m_folder + "second.3DQorAnimation";
+  read.WriteContentToFile(second.c_str(), &readAnimations.list);
+  EXPECT_EQ(ReadFileBytes(second), ReadFileBytes(first));
+}

@@ -212,27 +212,41 @@ TEST_F(SelectedObjectsTest, SetTextureSkipsModelsAndRefusesAnUnreadableFile) {
 }
 
 // A scene that holds as many pictures as a document can carry refuses the
-// next one with a message, and the selection keeps its texture.
+// next one with a message, and the selection keeps its texture. When empty
+// picture records of an opened document fill the table, the message says
+// so rather than count them as pictures.
 TEST_F(SelectedObjectsTest, SetTextureOnAFullTableSaysWhy) {
   CQor3DObject* cube = AddCubeAt(20, 1, 30);
   Select({cube});
   const std::string image = m_folder / "wood.bmp";
   wxImage(4, 4).SaveFile(image, wxBITMAP_TYPE_BMP);
   m_view->MakeCurrent();
-  for (int i = 0; i < CQor3DEmbeddedFile::kMaxFilesPerDocument; ++i)
-    ASSERT_GE(m_scene->LoadTextureFile(image.c_str(), image.c_str()), 0);
-  cube->SetTextureId(3);
-  ChooseFile(image);
-  MessageBoxRecorder boxes;
-  m_frame->RouteCommand(ID_BUTTON_SET_TEXTURE);
-  EXPECT_EQ(cube->GetTextureId(), 3);
-  EXPECT_EQ(m_scene->GetTextureIds()->GetSize(), CQor3DEmbeddedFile::kMaxFilesPerDocument);
-  ASSERT_EQ(boxes.Shown().size(), 1u);
-  EXPECT_EQ(boxes.Shown()[0].text,
-            CString(("The scene holds 10000 pictures, as many as a document can carry; the "
-                     "texture \"" +
-                     image + "\" was not added.")
-                        .c_str()));
+  const struct {
+    int emptySlots;
+    std::string says;
+  } rows[] = {
+      {0, "The scene holds 10000 pictures, as many as a document can carry"},
+      {9997,
+       "The scene's table of pictures is full: it holds 3 pictures and 9997 empty picture records kept from "
+       "the "
+       "documents opened, 10000 in all, as many as a document can carry"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.emptySlots);
+    m_scene->DeleteTextures();
+    for (int i = 0; i < row.emptySlots; ++i) m_scene->Textures().ReserveSlot("bmp");
+    for (int i = row.emptySlots; i < CQor3DEmbeddedFile::kMaxFilesPerDocument; ++i)
+      ASSERT_GE(m_scene->LoadTextureFile(image.c_str(), image.c_str()), 0);
+    cube->SetTextureId(3);
+    ChooseFile(image);
+    MessageBoxRecorder boxes;
+    m_frame->RouteCommand(ID_BUTTON_SET_TEXTURE);
+    EXPECT_EQ(cube->GetTextureId(), 3);
+    EXPECT_EQ(m_scene->GetTextureIds()->GetSize(), CQor3DEmbeddedFile::kMaxFilesPerDocument);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text,
+              CString((row.says + "; the texture \"" + image + "\" was not added.").c_str()));
+  }
 }
 
 TEST_F(SelectedObjectsTest, AlignRepeatsTheLastDirectionFrontAtFirst) {
