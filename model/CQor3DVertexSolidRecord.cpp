@@ -151,7 +151,7 @@ void CQor3DVertexSolidRecord::Read(CQor3DObject& object, int version, CArchive& 
   // A document's copies of one model hold the same commands: they draw one
   // recording of them, compiled for the first.
   CQor3DSharedLists* lists = scene ? scene->GetSharedLists() : nullptr;
-  const bool shared = object.GetGeometryDisplayList() != 0 && lists;
+  bool shared = false;
   // The whole record is read before anything is compiled: the embedded
   // files load textures, and texture calls made while a list is being
   // compiled would go into the list instead of creating the texture.
@@ -159,6 +159,7 @@ void CQor3DVertexSolidRecord::Read(CQor3DObject& object, int version, CArchive& 
   std::shared_ptr<const CQor3DSharedLists::Recording> recording;
   try {
     object.CQor3DObject::Load(version, ar, scene);
+    shared = lists && object.GetGeometryDisplayList() != 0;
     int count = 0;
     ar >> count;
     if (count < 0) throw CArchiveException(CArchiveException::badIndex);
