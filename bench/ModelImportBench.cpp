@@ -1,3 +1,4 @@
+#include <GL/gl.h>
 #include <assimp/cimport.h>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
@@ -15,17 +16,18 @@
 #include "OffscreenContext.h"
 #include "ThreadClock.h"
 
-// Importing models: Assimp's own read of the file with the import's
+// Importing models: Assimp's own read of the file with the program's first
 // post-processing, beside a first import into a fresh scene (read, record,
 // compile, make the instance) and a repeat import that finds the template;
-// the ratio of the two first reads, format by format, measured in turn in
-// every iteration; and what each further copy of an imported model costs
-// in memory.
+// the first import beside the least a read and a compile of the same
+// triangles take, format by format, measured in turn in every iteration;
+// and what each further copy of an imported model costs in memory.
 
 namespace {
 
 using generated_models::Format;
 using generated_models::ModelPath;
+using generated_models::Surface;
 
 void BM_AssimpImport(benchmark::State& state) {
   const std::string path = ModelPath(Format::kObj, static_cast<int>(state.range(0)));
@@ -66,40 +68,67 @@ void BM_ImportFileRepeat(benchmark::State& state) {
 }
 
 // Assimp's read of the file with the given steps, in this thread's
-// processor time.
-double AssimpSeconds(const std::string& path, unsigned int steps) {
+// processor time; with compile set, the read's triangles (position and
+// normal at every corner) are also compiled into one display list before
+// the scene is released, as the least any import that keeps a list of the
+// model must do.
+double AssimpSeconds(const std::string& path, unsigned int steps, bool compile) {
   const double start = ThreadSeconds();
   const aiScene* read = aiImportFile(path.c_str(), steps);
   benchmark::DoNotOptimize(read);
+  GLuint list = 0;
+  if (compile && read) {
+    list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    glBegin(GL_TRIANGLES);
+    for (unsigned int m = 0; m < read->mNumMeshes; ++m) {
+      const aiMesh* mesh = read->mMeshes[m];
+      if (!mesh->mNormals) continue;
+      for (unsigned int f = 0; f < mesh->mNumFaces; ++f) {
+        const aiFace& face = mesh->mFaces[f];
+        if (face.mNumIndices != 3) continue;
+        for (unsigned int k = 0; k < 3; ++k) {
+          const aiVector3D& n = mesh->mNormals[face.mIndices[k]];
+          const aiVector3D& v = mesh->mVertices[face.mIndices[k]];
+          glNormal3f(n.x, n.y, n.z);
+          glVertex3f(v.x, v.y, v.z);
+        }
+      }
+    }
+    glEnd();
+    glEndList();
+  }
   aiReleaseImport(read);
-  return ThreadSeconds() - start;
+  const double took = ThreadSeconds() - start;
+  if (list != 0) glDeleteLists(list, 1);
+  return took;
 }
 
 // The first import of a file (into a scene that has not read it) beside
-// Assimp's aiImportFile of the same file with the post-processing the import
-// was made with, the yardstick, measured in turn in every iteration (the
-// order turns), so that all see the same machine, each in this thread's
-// processor time. The time reported is the import's; "ratio" is the
-// import's time over the yardstick's. Beside them, Assimp's read with the
-// steps the import runs now ("assimp_pared_ms"), and the import's time over
-// that ("ratio_pared"): what recording and compiling add to the read. Run
-// with --benchmark_repetitions to get the medians.
-void ImportBesideAssimp(benchmark::State& state, Format format) {
+// the yardstick, Assimp's read of the same file with the post-processing
+// steps the import runs plus compiling the triangles read into one display
+// list, and beside Assimp's read alone with those steps; measured in turn
+// in every iteration (the order turns), so that all see the same machine,
+// each in this thread's processor time. The time reported is the import's;
+// "ratio" is the import's time over the yardstick's, "ratio_assimp" over
+// the read alone's. Run with --benchmark_repetitions to get the medians.
+void ImportBesideYardstick(benchmark::State& state, Format format) {
   if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no OpenGL context");
-  const std::string path = ModelPath(format, static_cast<int>(state.range(0)));
+  const auto surface = state.range(1) != 0 ? Surface::kSmoothSphere : Surface::kGrid;
+  const std::string path = ModelPath(format, static_cast<int>(state.range(0)), surface);
   if (path.empty()) return state.SkipWithError("the model cannot be written in this format");
-  double assimp = 0.0, pared = 0.0, ours = 0.0;
+  double yardstick = 0.0, assimp = 0.0, ours = 0.0;
   int first = 0;
   for (auto _ : state) {
     auto scene = std::make_unique<CScene>();
-    double yardstick = 0.0, paredRead = 0.0, import = 0.0;
+    double compiled = 0.0, read = 0.0, import = 0.0;
     for (int turn = 0; turn < 3; ++turn) {
       switch ((first + turn) % 3) {
         case 0:
-          yardstick = AssimpSeconds(path, CAssimpImportPath::kFullPostProcessFlags);
+          compiled = AssimpSeconds(path, CAssimpImportPath::kPostProcessFlags, true);
           break;
         case 1:
-          paredRead = AssimpSeconds(path, CAssimpImportPath::kPostProcessFlags);
+          read = AssimpSeconds(path, CAssimpImportPath::kPostProcessFlags, false);
           break;
         default: {
           const double start = ThreadSeconds();
@@ -113,23 +142,23 @@ void ImportBesideAssimp(benchmark::State& state, Format format) {
     first = (first + 1) % 3;
     scene.reset();
     state.SetIterationTime(import);
-    assimp += yardstick;
-    pared += paredRead;
+    yardstick += compiled;
+    assimp += read;
     ours += import;
   }
   const double n = static_cast<double>(state.iterations());
+  state.counters["yardstick_ms"] = 1000.0 * yardstick / n;
   state.counters["assimp_ms"] = 1000.0 * assimp / n;
-  state.counters["assimp_pared_ms"] = 1000.0 * pared / n;
   state.counters["import_ms"] = 1000.0 * ours / n;
-  state.counters["ratio"] = assimp > 0.0 ? ours / assimp : 0.0;
-  state.counters["ratio_pared"] = pared > 0.0 ? ours / pared : 0.0;
+  state.counters["ratio"] = yardstick > 0.0 ? ours / yardstick : 0.0;
+  state.counters["ratio_assimp"] = assimp > 0.0 ? ours / assimp : 0.0;
 }
 
-void BM_ImportBesideAssimp_OBJ(benchmark::State& state) { ImportBesideAssimp(state, Format::kObj); }
-void BM_ImportBesideAssimp_DAE(benchmark::State& state) { ImportBesideAssimp(state, Format::kDae); }
-void BM_ImportBesideAssimp_STL(benchmark::State& state) { ImportBesideAssimp(state, Format::kStl); }
-void BM_ImportBesideAssimp_DXF(benchmark::State& state) { ImportBesideAssimp(state, Format::kDxf); }
-void BM_ImportBesideAssimp_3DS(benchmark::State& state) { ImportBesideAssimp(state, Format::k3ds); }
+void BM_ImportBesideYardstick_OBJ(benchmark::State& state) { ImportBesideYardstick(state, Format::kObj); }
+void BM_ImportBesideYardstick_DAE(benchmark::State& state) { ImportBesideYardstick(state, Format::kDae); }
+void BM_ImportBesideYardstick_STL(benchmark::State& state) { ImportBesideYardstick(state, Format::kStl); }
+void BM_ImportBesideYardstick_DXF(benchmark::State& state) { ImportBesideYardstick(state, Format::kDxf); }
+void BM_ImportBesideYardstick_3DS(benchmark::State& state) { ImportBesideYardstick(state, Format::k3ds); }
 
 // The heap in use, the OpenGL driver's lists included (it allocates them
 // from the same heap), less the slabs the commands' pool keeps empty for
@@ -181,14 +210,29 @@ void BM_ImportCopyMemory(benchmark::State& state) {
 BENCHMARK(BM_AssimpImport)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportFileFirst)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportFileRepeat)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportBesideAssimp_OBJ)
-    ->Arg(20000)
-    ->Arg(200000)
-    ->Arg(1000000)
+// Arguments: triangles, and 1 for the smooth sphere (0 for the grid that
+// shares one normal).
+BENCHMARK(BM_ImportBesideYardstick_OBJ)
+    ->Args({19800, 1})
+    ->Args({199080, 1})
+    ->Args({20000, 0})
+    ->Args({1000000, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportBesideAssimp_DAE)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportBesideAssimp_STL)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportBesideAssimp_DXF)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportBesideAssimp_3DS)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBesideYardstick_DAE)
+    ->Args({19800, 1})
+    ->Args({199080, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBesideYardstick_STL)
+    ->Args({19800, 1})
+    ->Args({199080, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBesideYardstick_DXF)
+    ->Args({19800, 1})
+    ->Args({199080, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBesideYardstick_3DS)->Args({19800, 1})->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportCopyMemory)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);

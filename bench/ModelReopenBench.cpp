@@ -29,7 +29,9 @@ namespace {
 
 typedef CQor3DAnimationArray AnimationArray;
 
-constexpr int kTriangles = 200000;
+// The large model: a smooth sphere, whose every corner has a normal of its
+// own, as most models have them.
+constexpr int kTriangles = 199080;
 
 // A document of count copies of a generated model of that many triangles,
 // each with its spot in the one animation, every copy of its own colour
@@ -53,7 +55,9 @@ class CopyDocuments {
 
  private:
   static void Write(const std::string& path, int count, int triangles, bool distinct) {
-    const std::string model = generated_models::ModelPath(generated_models::Format::kObj, triangles);
+    const auto surface =
+        triangles == kTriangles ? generated_models::Surface::kSmoothSphere : generated_models::Surface::kGrid;
+    const std::string model = generated_models::ModelPath(generated_models::Format::kObj, triangles, surface);
     CScene scene;
     AnimationArray animations;
     CQor3DAnimation* animation = scene.CreateAnimation();
@@ -135,7 +139,9 @@ void BM_ReopenCopies(benchmark::State& state) {
   state.counters["further_over_first"] = one.megabytes > 0.0 ? further / one.megabytes : 0.0;
   state.counters["open_1_ms"] = 1000.0 * one.seconds;
   state.counters["open_10_ms"] = 1000.0 * many.seconds;
-  state.counters["further_copy_ms"] = 1000.0 * (many.seconds - one.seconds) / (kCopies - 1);
+  const double furtherSeconds = (many.seconds - one.seconds) / (kCopies - 1);
+  state.counters["further_copy_ms"] = 1000.0 * furtherSeconds;
+  state.counters["further_over_first_time"] = one.seconds > 0.0 ? furtherSeconds / one.seconds : 0.0;
 }
 
 // Many small models: count copies of a model of 20 triangles, all alike or

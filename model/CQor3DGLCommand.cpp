@@ -286,11 +286,28 @@ void CQor3DGLCommand::Load(int version, CArchive& ar) {
     ar >> m_a >> m_b >> m_c >> m_d;
     return;
   }
-  double values[4] = {0.0, 0.0, 0.0, 0.0};
-  const int count = StoredValueCount(opcode);
-  for (int i = 0; i < count; ++i) ar >> values[i];
-  m_a = values[0];
-  m_b = values[1];
-  m_c = values[2];
-  m_d = values[3];
+  // Straight into the values, without an array between: a large model's
+  // million commands are read here, and an array written value by value
+  // and read back whole cost most of the read.
+  double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
+  switch (StoredValueCount(opcode)) {
+    case 4:
+      ar >> a >> b >> c >> d;
+      break;
+    case 3:
+      ar >> a >> b >> c;
+      break;
+    case 2:
+      ar >> a >> b;
+      break;
+    case 1:
+      ar >> a;
+      break;
+    default:
+      break;
+  }
+  m_a = a;
+  m_b = b;
+  m_c = c;
+  m_d = d;
 }

@@ -9,6 +9,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "CArchive.h"
+#include "CMemFile.h"
 #include "CQor3DGLCommandPlayer.h"
 
 namespace {
@@ -84,6 +86,35 @@ struct CQor3DSharedLists::Table {
   std::unordered_multimap<std::size_t, Held<Entry>> entries;
   std::map<ShapeKey, ShapeSlot> shapes;
   std::unordered_multimap<std::size_t, Held<Recording>> recordings;
+  // The stored forms made while a document is read, the latest first, and
+  // how many reads are going on.
+  struct Stored {
+    std::weak_ptr<const Recording> handle;
+    int version;
+    std::shared_ptr<const StoredForm> form;
+  };
+  std::vector<Stored> stored;
+  int documentReads = 0;
+  // The latest recordings of each number of commands, at most
+  // kComparedRecordings of them, the latest first.
+  std::unordered_map<std::size_t, std::vector<Held<Recording>>> recordingsByCount;
+  void ListByCount(std::size_t count, const std::shared_ptr<Recording>& recording) {
+    std::vector<Held<Recording>>& latest = recordingsByCount[count];
+    if (latest.size() == static_cast<std::size_t>(kComparedRecordings)) latest.pop_back();
+    latest.insert(latest.begin(), Held<Recording>{recording.get(), recording});
+  }
+  void UnlistByCount(std::size_t count, const Recording* recording) {
+    auto found = recordingsByCount.find(count);
+    if (found == recordingsByCount.end()) return;
+    std::vector<Held<Recording>>& latest = found->second;
+    for (auto it = latest.begin(); it != latest.end(); ++it) {
+      if (it->item == recording) {
+        latest.erase(it);
+        break;
+      }
+    }
+    if (latest.empty()) recordingsByCount.erase(found);
+  }
 };
 
 CQor3DSharedLists::Entry::~Entry() {
@@ -103,7 +134,10 @@ CQor3DSharedLists::Shape::~Shape() {
 }
 
 CQor3DSharedLists::Recording::~Recording() {
-  if (std::shared_ptr<Table> table = m_table.lock()) Table::Unlist(table->recordings, m_hash, this);
+  if (std::shared_ptr<Table> table = m_table.lock()) {
+    Table::Unlist(table->recordings, m_hash, this);
+    table->UnlistByCount(static_cast<std::size_t>(m_commands->Commands().GetSize()), this);
+  }
   if (m_list != 0) glDeleteLists(m_list, 1);
 }
 
@@ -205,7 +239,99 @@ std::shared_ptr<const CQor3DSharedLists::Recording> CQor3DSharedLists::HoldRecor
   }
   glEndList();
   m_table->recordings.emplace(hash, Table::Held<Recording>{recording.get(), recording});
+  m_table->ListByCount(commands.size(), recording);
   return recording;
+}
+
+CQor3DSharedLists::Candidates CQor3DSharedLists::FindCandidates(std::size_t count) const {
+  Candidates candidates;
+  candidates.m_count = count;
+  auto found = m_table->recordingsByCount.find(count);
+  if (found == m_table->recordingsByCount.end()) return candidates;
+  for (const Table::Held<Recording>& listed : found->second) {
+    // A recording whose last holder is letting go right now is passed over.
+    std::shared_ptr<const Recording> held = listed.handle.lock();
+    if (!held) continue;
+    CQor3DGLCommand* const* commands = held->GetCommands()->Commands().GetData();
+    candidates.m_held.push_back(Candidates::Held{std::move(held), commands});
+  }
+  return candidates;
+}
+
+CQor3DSharedLists::DocumentRead::DocumentRead(CQor3DSharedLists* lists)
+    : m_table(lists ? lists->m_table : nullptr) {
+  if (m_table) ++m_table->documentReads;
+}
+
+CQor3DSharedLists::DocumentRead::~DocumentRead() {
+  if (m_table && --m_table->documentReads == 0) m_table->stored.clear();
+}
+
+std::shared_ptr<const CQor3DSharedLists::StoredForm> CQor3DSharedLists::GetStoredForm(
+    const std::shared_ptr<const Recording>& recording, int version) {
+  if (!recording || m_table->documentReads == 0 || version < 8) return nullptr;
+  std::vector<Table::Stored>& stored = m_table->stored;
+  for (auto it = stored.begin(); it != stored.end(); ++it) {
+    if (it->handle.lock() != recording || it->version != version) continue;
+    Table::Stored found = *it;
+    stored.erase(it);
+    stored.insert(stored.begin(), found);
+    return found.form;
+  }
+  auto form = std::make_shared<StoredForm>();
+  const CQor3DGLCommandArray& commands = recording->GetCommands()->Commands();
+  std::size_t size = 0;
+  for (const CQor3DGLCommand* command : commands) {
+    if (!command) return nullptr;
+    const int values = CQor3DGLCommand::StoredValueCount(command->GetOpcode());
+    const double all[4] = {command->GetA(), command->GetB(), command->GetC(), command->GetD()};
+    for (int i = values; i < 4; ++i)
+      if (Bits(all[i]) != 0) return nullptr;
+    if (command->GetOpcode() == CQor3DGLCommand::kBindTexture) form->bindsTexture = true;
+    size += sizeof(std::int32_t) + sizeof(double) * static_cast<std::size_t>(values);
+  }
+  // The archive's buffer size is an int.
+  if (size >= 0x7FFFFFFFu) return nullptr;
+  // The archive writes into the form's own bytes, its buffer, which has room
+  // for all of them (and one more, as the archive keeps one free): nothing
+  // is written to the file, which the archive lets go of at the end.
+  form->bytes.resize(size + 1);
+  CMemFile unused;
+  CArchive ar(&unused, CArchive::store, static_cast<int>(size + 1), form->bytes.data());
+  for (const CQor3DGLCommand* command : commands) command->Save(version, ar);
+  ar.Abort();
+  form->bytes.pop_back();
+  if (stored.size() == static_cast<std::size_t>(kComparedRecordings)) stored.pop_back();
+  stored.insert(stored.begin(), Table::Stored{recording, version, form});
+  return form;
+}
+
+bool CQor3DSharedLists::Candidates::Next(const CQor3DGLCommand& command) {
+  const std::size_t index = m_given++;
+  // The commands further on are fetched while these are compared: each is
+  // a block of its own, and waiting for each in turn took most of the time.
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t i = m_held.size(); i-- > 0;) {
+    const Held& held = m_held[i];
+    if (index < m_count) {
+      if (index + kAhead < m_count) __builtin_prefetch(held.commands[index + kAhead]);
+      const CQor3DGLCommand* mine = held.commands[index];
+      if (mine && SameCommand(*mine, command)) continue;
+    }
+    m_dropped = held.recording;
+    m_held.erase(m_held.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  return !m_held.empty();
+}
+
+void CQor3DSharedLists::Candidates::AppendMatched(std::vector<CQor3DGLCommand>& commands) const {
+  if (!m_dropped || m_given == 0) return;
+  const CQor3DGLCommandArray& held = m_dropped->GetCommands()->Commands();
+  for (std::size_t i = 0; i + 1 < m_given; ++i) commands.push_back(*held.GetData()[i]);
+}
+
+std::shared_ptr<const CQor3DSharedLists::Recording> CQor3DSharedLists::Candidates::GetWhole() const {
+  return m_given == m_count && !m_held.empty() ? m_held.front().recording : nullptr;
 }
 
 std::size_t CQor3DSharedLists::GetEntryCount() const { return m_table->entries.size(); }

@@ -115,6 +115,68 @@ class CQor3DSharedLists {
     std::weak_ptr<Table> m_table;
   };
 
+  // The held recordings that a record of a known number of commands, read
+  // one command at a time, may turn out to hold: compared with each command
+  // as it comes, they drop out at the first that differs. A copy of a
+  // recording held already is so found without keeping, hashing or
+  // compiling its commands; a record that differs leaves the commands read
+  // so far to be taken from the last recording that dropped out, whose
+  // commands they were up to there.
+  class Candidates {
+   public:
+    Candidates() = default;
+    // Whether a recording is still in the running after the next command
+    // of the record (each command once, in order).
+    bool Next(const CQor3DGLCommand& command);
+    // Whether no recording is in the running any more.
+    bool IsEmpty() const { return m_held.empty(); }
+    // The latest recording in the running; null when none is.
+    std::shared_ptr<const Recording> GetFirst() const {
+      return m_held.empty() ? nullptr : m_held.front().recording;
+    }
+    // Appends the commands given before the one the last recording dropped
+    // out at: the record's first commands, as they were read.
+    void AppendMatched(std::vector<CQor3DGLCommand>& commands) const;
+    // The recording that holds every command given; null while a command
+    // of the record is still to come, or none holds them.
+    std::shared_ptr<const Recording> GetWhole() const;
+
+   private:
+    friend class CQor3DSharedLists;
+    struct Held {
+      std::shared_ptr<const Recording> recording;
+      // Its commands, m_count of them.
+      CQor3DGLCommand* const* commands;
+    };
+    std::vector<Held> m_held;
+    std::shared_ptr<const Recording> m_dropped;
+    std::size_t m_count = 0;
+    std::size_t m_given = 0;
+  };
+
+  // The bytes a document stores a recording's commands in, and whether one
+  // of them binds a texture (a record that embeds texture files stores more
+  // after each such command).
+  struct StoredForm {
+    std::vector<unsigned char> bytes;
+    bool bindsTexture = false;
+  };
+
+  // While one lives, the table keeps the stored forms it makes (see
+  // GetStoredForm); they go when the last one ends. A document read holds
+  // one, so that its further copies of a model are compared with the first
+  // one's bytes, and nothing is kept once it is read.
+  class DocumentRead {
+   public:
+    explicit DocumentRead(CQor3DSharedLists* lists);
+    ~DocumentRead();
+    DocumentRead(const DocumentRead&) = delete;
+    DocumentRead& operator=(const DocumentRead&) = delete;
+
+   private:
+    std::shared_ptr<Table> m_table;
+  };
+
   CQor3DSharedLists();
   // Deletes the shape lists no one holds; entries and shapes still held keep
   // their lists.
@@ -134,6 +196,17 @@ class CQor3DSharedLists {
   // is compiled now, well-formed as the command player makes it. Null when
   // a list is open or OpenGL gives none.
   std::shared_ptr<const Recording> HoldRecording(const std::vector<CQor3DGLCommand>& commands);
+  // The latest recordings held now of exactly count commands, at most a
+  // few: those a record of that many commands, read next, may turn out to
+  // hold.
+  Candidates FindCandidates(std::size_t count) const;
+  // The recording's commands as a document of that version (8 or later)
+  // stores them, made on first use and kept, for the latest few recordings
+  // asked for, while a DocumentRead lives; null when none lives, or when
+  // the bytes would not read back as the recording (a value that the
+  // document does not store is not zero).
+  std::shared_ptr<const StoredForm> GetStoredForm(const std::shared_ptr<const Recording>& recording,
+                                                  int version);
 
   // Entries, shapes and recordings held now.
   std::size_t GetEntryCount() const;

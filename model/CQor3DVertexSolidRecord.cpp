@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "CArchive.h"
@@ -56,7 +58,7 @@ class GeometryCompilation {
 // bytes at least), so that a damaged count asks for nothing it cannot bring.
 // Only a large count asks the file: the archive then gives back what it
 // read ahead and reads it again, which a record of few commands would not
-// repay.
+// repay (nor is a small one compared with a stored copy's bytes).
 constexpr int kCountReservedUnasked = 16384;
 
 std::size_t CommandRoom(CArchive& ar, int count) {
@@ -72,6 +74,41 @@ std::size_t CommandRoom(CArchive& ar, int count) {
     // A file that cannot tell (or seek): the list grows as it is read.
     return kCountReservedUnasked;
   }
+}
+
+// The recording, when the record's commands come next in the archive
+// stored exactly as the recording's are (so that they read back as its
+// commands): they are then taken from the archive in large pieces, not read
+// one by one. Else null, with the archive where it was.
+std::shared_ptr<const CQor3DSharedLists::Recording> TakeStoredCopy(
+    CArchive& ar, CQor3DSharedLists& lists,
+    const std::shared_ptr<const CQor3DSharedLists::Recording>& recording, int version,
+    bool embeddedTextures) {
+  const std::shared_ptr<const CQor3DSharedLists::StoredForm> form = lists.GetStoredForm(recording, version);
+  // A record that embeds texture files stores one after each bind: its
+  // bytes are not the commands' alone.
+  if (!form || (embeddedTextures && form->bindsTexture)) return nullptr;
+  const std::vector<unsigned char>& expected = form->bytes;
+  std::uint64_t start = 0;
+  try {
+    CFile* file = ar.GetFile();
+    if (!file) return nullptr;
+    start = file->GetPosition();
+  } catch (CException&) {
+    // A file that cannot tell where it is cannot be taken back either.
+    return nullptr;
+  }
+  constexpr std::size_t kPiece = 64 * 1024;
+  std::vector<unsigned char> piece(std::min(expected.size(), kPiece));
+  for (std::size_t done = 0; done < expected.size();) {
+    const UINT size = static_cast<UINT>(std::min(expected.size() - done, kPiece));
+    if (ar.Read(piece.data(), size) != size || std::memcmp(piece.data(), expected.data() + done, size) != 0) {
+      ar.GetFile()->Seek(static_cast<std::int64_t>(start), CFile::begin);
+      return nullptr;
+    }
+    done += size;
+  }
+  return recording;
 }
 
 void EmptyGeometry(CQor3DObject& object) {
@@ -111,20 +148,39 @@ void CQor3DVertexSolidRecord::Write(CQor3DObject& object, CArchive& ar, CQor3DOb
 void CQor3DVertexSolidRecord::Read(CQor3DObject& object, int version, CArchive& ar, CQor3DObjectHost* scene,
                                    bool resolveBackReferences, bool embeddedTextures) {
   if (version < 5) return;
+  // A document's copies of one model hold the same commands: they draw one
+  // recording of them, compiled for the first.
+  CQor3DSharedLists* lists = scene ? scene->GetSharedLists() : nullptr;
+  bool shared = false;
   // The whole record is read before anything is compiled: the embedded
   // files load textures, and texture calls made while a list is being
   // compiled would go into the list instead of creating the texture.
   std::vector<CQor3DGLCommand> commands;
+  std::shared_ptr<const CQor3DSharedLists::Recording> recording;
   try {
     object.CQor3DObject::Load(version, ar, scene);
+    shared = lists && object.GetGeometryDisplayList() != 0;
     int count = 0;
     ar >> count;
     if (count < 0) throw CArchiveException(CArchiveException::badIndex);
-    commands.reserve(CommandRoom(ar, count));
+    const std::size_t room = CommandRoom(ar, count);
+    // A record that holds the commands of a recording held already (a
+    // further copy of a model) is compared with it as it is read, and none
+    // of its commands is kept; the others are kept as they are read.
+    CQor3DSharedLists::Candidates candidates;
+    if (shared) candidates = lists->FindCandidates(static_cast<std::size_t>(count));
+    // Records with back-references store other bytes than the commands; a
+    // small record is compared as quickly command by command, without
+    // asking the file where it is.
+    if (!candidates.IsEmpty() && !resolveBackReferences && count > kCountReservedUnasked)
+      recording = TakeStoredCopy(ar, *lists, candidates.GetFirst(), version, embeddedTextures);
+    if (candidates.IsEmpty()) commands.reserve(room);
+    // A copy taken whole has no command left to read.
+    const int unread = recording ? 0 : count;
     // The commands of this record that were not themselves back-references,
     // in file order: what a back-reference's index counts.
     std::vector<CQor3DGLCommand> distinct;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < unread; ++i) {
       CQor3DGLCommand command;
       command.Load(version, ar);
       if (resolveBackReferences && IsBackReference(command.GetOpcode())) {
@@ -143,21 +199,24 @@ void CQor3DVertexSolidRecord::Read(CQor3DObject& object, int version, CArchive& 
         if (scene && scene->GetTextureGLName(index, &name))
           command.Set(command.GetOpcode(), name, command.GetB(), command.GetC(), command.GetD());
       }
+      if (!candidates.IsEmpty()) {
+        if (candidates.Next(command)) continue;
+        // The last recording in the running held the commands read before.
+        commands.reserve(room);
+        candidates.AppendMatched(commands);
+      }
       commands.push_back(command);
     }
+    if (!recording) recording = candidates.GetWhole();
   } catch (...) {
     EmptyGeometry(object);
     throw;
   }
 
   object.ClearCommands();
-  // A document's copies of one model hold the same commands: they draw one
-  // recording of them, compiled for the first.
-  CQor3DSharedLists* lists = scene ? scene->GetSharedLists() : nullptr;
-  if (object.GetGeometryDisplayList() != 0 && lists) {
-    std::shared_ptr<const CQor3DSharedLists::Recording> recording;
+  if (shared) {
     try {
-      recording = lists->HoldRecording(commands);
+      if (!recording) recording = lists->HoldRecording(commands);
     } catch (...) {
       EmptyGeometry(object);
       throw;

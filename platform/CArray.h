@@ -3,6 +3,7 @@
 // array throws CInvalidArgException; new elements are value-initialised (null
 // pointers, zero numbers, empty strings).
 
+#include <algorithm>
 #include <type_traits>
 #include <vector>
 
@@ -27,6 +28,14 @@ class CArray {
     m_data.resize(static_cast<size_t>(newSize));
   }
   void FreeExtra() { m_data.shrink_to_fit(); }
+  // Makes room for at least count elements in all, so that adding up to
+  // there moves none; room grows at least twofold, so that making room
+  // again and again costs no more than adding one by one would.
+  void Reserve(int count) {
+    if (count < 0) throw CInvalidArgException();
+    const size_t wanted = static_cast<size_t>(count);
+    if (wanted > m_data.capacity()) m_data.reserve(std::max(wanted, 2 * m_data.capacity()));
+  }
   void RemoveAll() { m_data.clear(); }
 
   const TYPE& GetAt(int index) const { return m_data[Checked(index)]; }

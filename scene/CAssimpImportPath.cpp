@@ -73,7 +73,19 @@ CString ModelFolder(const CString& path) {
 // half the time this way.
 class MeshRecorder {
  public:
-  explicit MeshRecorder(CQor3DObject& object) : m_commands(object.GetCommands()) {}
+  // Room is made at once for the commands the mesh's faces record (a
+  // model's million commands would otherwise move their list again and
+  // again as it grows).
+  MeshRecorder(CQor3DObject& object, const aiMesh& mesh) : m_commands(object.GetCommands()) {
+    const long long perCorner =
+        1 + (mesh.mColors[0] ? 1 : 0) + (mesh.mNormals ? 1 + (mesh.mTextureCoords[0] ? 1 : 0) : 0);
+    long long count = m_commands.GetSize();
+    for (unsigned int fi = 0; fi < mesh.mNumFaces; ++fi) {
+      const aiFace& face = mesh.mFaces[fi];
+      if (face.mNumIndices >= 2) count += 2 + perCorner * face.mNumIndices;
+    }
+    if (count < 0x7FFFFFFF) m_commands.Reserve(static_cast<int>(count));
+  }
   // Ends what is open, also when an exception leaves the mesh part way.
   ~MeshRecorder() {
     if (m_open != kNone) glEnd();
@@ -441,7 +453,7 @@ void CAssimpImportPath::RecordNode(CQor3DObject* object, const aiScene* scene, c
       const aiColor4D* colours = mesh->mColors[0];
       const aiVector3D* normals = mesh->mNormals;
       const aiVector3D* uvs = mesh->mTextureCoords[0];
-      MeshRecorder recorder(*object);
+      MeshRecorder recorder(*object, *mesh);
       for (unsigned int fi = 0; fi < mesh->mNumFaces; ++fi) {
         const aiFace& face = mesh->mFaces[fi];
         if (face.mNumIndices < 2 || !FaceIndicesValid(mesh, face)) continue;

@@ -16,6 +16,7 @@
 #include "CQor3DEmbeddedFile.h"
 #include "CQor3DObject.h"
 #include "CQor3DTypeCode.h"
+#include "CQor3DSharedLists.h"
 #include "CScene.h"
 
 namespace {
@@ -137,6 +138,7 @@ void CSceneDocumentReader::ReadContent(const CString& path, AnimationArray* anim
     m_scene.Textures().TakeBack(textureMark);
   };
   try {
+    const CQor3DSharedLists::DocumentRead reading(m_scene.GetSharedLists());
     CArchive ar(&file, CArchive::load, kBufferSize);
     int version = 0;
     ar >> version;
@@ -407,6 +409,7 @@ CQor3DObject* CSceneDocumentReader::ImportAnimationDocument(const CString& path,
   CSceneTextureTable& textures = m_scene.Textures();
   const CSceneTextureTable::Mark textureMark = textures.MarkState();
   try {
+    const CQor3DSharedLists::DocumentRead reading(m_scene.GetSharedLists());
     CArchive ar(&file, CArchive::load, kBufferSize);
     ObjectTree nested(ReadNestedContent(ar, typeCode), &CScene::DeleteObjectTree);
     ar.Close();

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +33,44 @@ std::vector<double> Normals(const CQor3DObject& object) {
   for (const CQor3DGLCommand* c : object.ReadCommands())
     if (c->GetOpcode() == CQor3DGLCommand::kNormal) out.insert(out.end(), {c->GetA(), c->GetB(), c->GetC()});
   return out;
+}
+
+// Every command's opcode and the bits of its values; a bind's name is left
+// out, as each scene names the textures it loads.
+std::vector<std::array<uint64_t, 5>> Stream(const CQor3DObject& object) {
+  auto bits = [](double value) {
+    uint64_t b;
+    std::memcpy(&b, &value, sizeof b);
+    return b;
+  };
+  std::vector<std::array<uint64_t, 5>> out;
+  for (const CQor3DGLCommand* c : object.ReadCommands()) {
+    const bool bind = c->GetOpcode() == CQor3DGLCommand::kBindTexture;
+    out.push_back({static_cast<uint64_t>(c->GetOpcode()), bind ? 0 : bits(c->GetA()), bits(c->GetB()),
+                   bits(c->GetC()), bits(c->GetD())});
+  }
+  return out;
+}
+
+// A grid of 2,400 triangles: each copy's record holds more than 16,384
+// commands, so that further copies are compared with the first one's
+// stored bytes.
+std::string LargeObj(const std::string& mtl) {
+  std::ostringstream text;
+  text << "mtllib " << mtl << "\n";
+  constexpr int kColumns = 60, kRows = 20;
+  for (int r = 0; r <= kRows; ++r)
+    for (int c = 0; c <= kColumns; ++c)
+      text << "v " << c << " " << r << " " << (r * 7 + c * 3) % 5 << "\nvt " << c % 2 << " " << r % 2 << "\n";
+  text << "usemtl wood\n";
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      const int a = r * (kColumns + 1) + c + 1, b = a + 1, d = a + kColumns + 1, e = d + 1;
+      text << "f " << a << "/" << a << " " << b << "/" << b << " " << e << "/" << e << "\n";
+      text << "f " << a << "/" << a << " " << e << "/" << e << " " << d << "/" << d << "\n";
+    }
+  }
+  return text.str();
 }
 
 // The frames are the same, pixel for pixel; else how many pixels differ.
@@ -74,14 +116,15 @@ class CSceneReopenedCopiesTest : public GLTest {
     return scene;
   }
 
-  // Count copies of the cube model side by side, each placed by the
-  // "Initialize" animation; they hold the template's commands.
-  std::vector<CQor3DObject*> ImportCopies(int count) {
+  // Count copies of the model (the cube unless named) side by side, each
+  // placed by the "Initialize" animation; they hold the template's
+  // commands.
+  std::vector<CQor3DObject*> ImportCopies(int count, const std::string& model = "cube.obj", int mode = 0) {
     CQor3DAnimation* animation = m_animations.Add(*m_scene, "Initialize");
     std::vector<CQor3DObject*> copies;
     for (int i = 0; i < count; ++i) {
-      CQor3DObject* copy = m_scene->ImportFile((m_folder + "cube.obj").c_str(), 0);
-      EXPECT_EQ(copy->GetTypeCode(), 16);
+      CQor3DObject* copy = m_scene->ImportFile((m_folder + model).c_str(), mode);
+      EXPECT_EQ(copy->GetTypeCode(), mode == 1 ? 9 : 16);
       copy->SetName(("copy " + std::to_string(i)).c_str());
       m_scene->AddObject(copy, 27.0f + 3.0f * i, 1.0f, 30.0f, 0);
       copy->SetSizeX(2.0f);
@@ -241,6 +284,85 @@ TEST_F(CSceneReopenedCopiesTest, ADamagedDocumentLeavesNoRecordingBehind) {
   EXPECT_TRUE(
       m_scene->GetObjectList()->GetAt(3.0)->SharesCommandsWith(*m_scene->GetObjectList()->GetAt(1.0)));
   EXPECT_EQ(m_scene->GetSharedLists()->GetRecordingCount(), 1u);
+}
+
+// Four copies of a large model, the third with one value of one command
+// changed (in the first command that stores a value, one in the middle, or
+// the last), saved and read back: the other three share one recording; the
+// changed one reads back apart, with exactly the commands it was saved
+// with. Plain and textured copies, and proportional ones that embed their
+// picture after each bind.
+TEST_F(CSceneReopenedCopiesTest, ALargeCopyChangedInOneValueReadsBackApart) {
+  ASSERT_TRUE(cv::imwrite(m_folder + "wood.bmp", cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 128, 255))));
+  WriteText(m_folder + "wood.mtl", WoodMtl());
+  WriteText(m_folder + "plain.obj", LargeObj("cube.mtl"));
+  WriteText(m_folder + "textured.obj", LargeObj("wood.mtl"));
+  enum Where { kFirst, kMiddle, kLast };
+  const struct {
+    const char* model;
+    int mode;
+    Where where;
+  } rows[] = {{"plain.obj", 0, kFirst},    {"plain.obj", 0, kMiddle},    {"plain.obj", 0, kLast},
+              {"textured.obj", 0, kFirst}, {"textured.obj", 0, kMiddle}, {"textured.obj", 0, kLast},
+              {"textured.obj", 1, kFirst}, {"textured.obj", 1, kMiddle}, {"textured.obj", 1, kLast}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.model) + " mode " + std::to_string(row.mode) + " where " +
+                 std::to_string(row.where));
+    m_animations.Clear();
+    m_saved = m_scene = NewScene();
+    std::vector<CQor3DObject*> imported = ImportCopies(4, row.model, row.mode);
+    CQor3DGLCommandArray& changed = imported[2]->GetCommands();
+    ASSERT_GT(changed.GetSize(), 16384);
+    std::vector<int> valued;
+    for (int i = 0; i < changed.GetSize(); ++i)
+      if (CQor3DGLCommand::StoredValueCount(changed[i]->GetOpcode()) > 0 &&
+          changed[i]->GetOpcode() != CQor3DGLCommand::kBindTexture)
+        valued.push_back(i);
+    const int at = valued[row.where == kFirst    ? 0
+                          : row.where == kMiddle ? valued.size() / 2
+                                                 : valued.size() - 1];
+    CQor3DGLCommand& command = *changed[at];
+    command.Set(command.GetOpcode(), command.GetA() + 0.25, command.GetB(), command.GetC(), command.GetD());
+
+    std::vector<CQor3DObject*> copies = SaveAndOpen("large.3DQorAnimation");
+    ASSERT_EQ(copies.size(), 4u);
+    EXPECT_TRUE(copies[1]->SharesCommandsWith(*copies[0]));
+    EXPECT_TRUE(copies[3]->SharesCommandsWith(*copies[0]));
+    EXPECT_FALSE(copies[2]->SharesCommandsWith(*copies[0]));
+    EXPECT_EQ(m_scene->GetSharedLists()->GetRecordingCount(), 2u);
+    EXPECT_EQ(Stream(*copies[0]), Stream(*imported[0]));
+    EXPECT_EQ(Stream(*copies[2]), Stream(*imported[2]));
+    for (CQor3DObject* copy : copies) {
+      for (const CQor3DGLCommand* c : copy->ReadCommands()) {
+        if (c->GetOpcode() == CQor3DGLCommand::kBindTexture) {
+          EXPECT_GT(c->GetA(), 0.0) << "binds a texture read";
+        }
+      }
+    }
+  }
+}
+
+// A document that ends inside the commands of a further copy of a large
+// model is refused, and leaves no recording behind.
+TEST_F(CSceneReopenedCopiesTest, ADocumentEndingInALargeFurtherCopyIsRefused) {
+  WriteText(m_folder + "plain.obj", LargeObj("cube.mtl"));
+  ImportCopies(3, "plain.obj");
+  const std::string whole = m_folder + "whole.3DQorAnimation";
+  m_saved->WriteContentToFile(whole.c_str(), &m_animations.list);
+  ArchiveBytes::Bytes bytes = ReadFileBytes(whole);
+  bytes.resize(bytes.size() * 5 / 6);
+  const std::string damaged = m_folder + "damaged.3DQorAnimation";
+  WriteFileBytes(damaged, bytes);
+
+  m_scene = NewScene();
+  AnimationList read;
+  EXPECT_THROW(m_scene->ReadContent(damaged.c_str(), &read.list), CArchiveException);
+  EXPECT_EQ(m_scene->GetObjectList()->GetSize(), 0.0);
+  EXPECT_EQ(m_scene->GetSharedLists()->GetRecordingCount(), 0u);
+  m_scene->ReadContent(whole.c_str(), &read.list);
+  ASSERT_EQ(m_scene->GetObjectList()->GetSize(), 3.0);
+  EXPECT_TRUE(
+      m_scene->GetObjectList()->GetAt(2.0)->SharesCommandsWith(*m_scene->GetObjectList()->GetAt(0.0)));
 }
 
 }  // namespace

@@ -88,6 +88,14 @@ TEST(PlatformArrayTest, SizingCopyingAndAppending) {
   // An element of the array itself may be inserted.
   a.InsertAt(0, a[1], 2);
   EXPECT_EQ(std::vector<int>(a.begin(), a.end()), (std::vector<int>{5, 5, 0, 5, 0, 5}));
+  // Room made keeps the elements; adding up to it moves none of them.
+  a.Reserve(100);
+  EXPECT_EQ(std::vector<int>(a.begin(), a.end()), (std::vector<int>{5, 5, 0, 5, 0, 5}));
+  const int* room = a.GetData();
+  for (int i = 0; i < 94; ++i) a.Add(i);
+  EXPECT_EQ(a.GetData(), room);
+  EXPECT_EQ(a[99], 93);
+  EXPECT_THROW(a.Reserve(-1), CInvalidArgException);
 
   CStringArray names;
   names.Add("a");
