@@ -189,6 +189,18 @@ struct CAssimpImportPath::Placement {
 CAssimpImportPath::CAssimpImportPath(CModelImportState& state, CSceneTextureTable& textures)
     : m_state(state), m_textures(textures) {}
 
+bool CAssimpImportPath::HoldsOnlyPoints(const aiScene* scene) {
+  if (!scene || !scene->mMeshes) return false;
+  bool points = false;
+  for (unsigned int i = 0; i < scene->mNumMeshes; ++i) {
+    const aiMesh* mesh = scene->mMeshes[i];
+    if (!mesh || mesh->mNumFaces == 0) continue;
+    if (mesh->mPrimitiveTypes != aiPrimitiveType_POINT) return false;
+    points = true;
+  }
+  return points;
+}
+
 bool CAssimpImportPath::HasSeveralParts(const aiScene* scene) {
   if (!scene || !scene->mRootNode) return false;
   unsigned long long parts = 0;
@@ -246,6 +258,8 @@ int CAssimpImportPath::ImportAssimpScene(const char* path) {
       for (int i = 0; i < 3; ++i) boxFinite = boxFinite && std::isfinite(g_importMax[i] - g_importMin[i]);
       if (m_vertexCount == 0)
         error.Format("The model file \"%s\" holds no geometry.", path);
+      else if (HoldsOnlyPoints(m_assimpScene))
+        error.Format("The model file \"%s\" holds only points, which this program does not draw.", path);
       else if (!m_allFinite || !boxFinite)
         error.Format("The model file \"%s\" holds values that are not finite numbers.", path);
     }
@@ -287,7 +301,12 @@ int CAssimpImportPath::LoadAssimpTextures(const char* path) {
         // The name keeps its backslashes in the table; the loader converts
         // them when it opens the file.
         const CString full = folder.IsEmpty() ? name : folder + "\\" + name;
-        if (m_textures.LoadFile(full, name) < 0) missing += (missing.IsEmpty() ? "\"" : ", \"") + name + "\"";
+        // A picture that does not decode still takes a slot, and draws as
+        // none: the user learns of it as of a missing file.
+        CString why;
+        if (m_textures.LoadFile(full, name, &why) == CSceneTextureTable::kTableFull)
+          why = "the scene holds as many pictures as a document can carry";
+        if (!why.IsEmpty()) missing += (missing.IsEmpty() ? "\"" : ", \"") + name + "\" (" + why + ")";
       }
     }
     // The model still imports; the user learns which pictures it lacks.
@@ -295,7 +314,7 @@ int CAssimpImportPath::LoadAssimpTextures(const char* path) {
       CString note;
       note.Format("The model \"%s\" shows without pictures that could not be found or read: %s.", path,
                   missing.GetString());
-      m_state.SetLastImportError(note);
+      m_state.SetImportNote(note);
     }
     return 0;
   } catch (...) {
