@@ -58,8 +58,8 @@ void BM_ColladaCheckBesideAssimp_Teapots(benchmark::State& state) {
   ColladaCheckBesideAssimp(state, std::string(DROMLET_SHARED_MODELS) + "/teapots.DAE");
 }
 void BM_ColladaCheckBesideAssimp_Generated(benchmark::State& state) {
-  ColladaCheckBesideAssimp(state,
-                           generated_models::ModelPath(generated_models::Format::kDae, static_cast<int>(state.range(0))));
+  ColladaCheckBesideAssimp(
+      state, generated_models::ModelPath(generated_models::Format::kDae, static_cast<int>(state.range(0))));
 }
 
 }  // namespace

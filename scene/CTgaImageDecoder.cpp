@@ -106,7 +106,8 @@ bool CTgaImageDecoder::Decode(const BYTE* data, size_t size, int* width, int* he
   if (header.kind == kMapped) {
     const size_t entryBytes = (header.mapBits + 7) / 8;
     map.resize(static_cast<size_t>(header.mapLength) * 3);
-    for (size_t i = 0; i < header.mapLength; ++i) Colour(data + mapAt + i * entryBytes, header.mapBits, &map[i * 3]);
+    for (size_t i = 0; i < header.mapLength; ++i)
+      Colour(data + mapAt + i * entryBytes, header.mapBits, &map[i * 3]);
   }
 
   std::vector<BYTE> out(pixels * 3);

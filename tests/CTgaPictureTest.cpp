@@ -75,16 +75,17 @@ TEST_F(CTgaPictureTest, EveryFormOfAPictureGivesItsPixels) {
        Join({Header(2, 32, 0x28), kRed, {0}, kGreen, {0}, kBlue, {0}, kWhite, {0}})},
       {"24 bits, right to left", Join({Header(2, 24, 0x10), kWhite, kBlue, kGreen, kRed})},
       {"16 bits", Join({Header(2, 16, 0), {0x1f, 0}, {0xff, 0x7f}, {0, 0x7c}, {0xe0, 0x03}})},
-      {"run-length encoded",
-       Join({Header(10, 24, 0), {0x00}, kBlue, {0x80}, kWhite, {0x01}, kRed, kGreen})},
+      {"run-length encoded", Join({Header(10, 24, 0), {0x00}, kBlue, {0x80}, kWhite, {0x01}, kRed, kGreen})},
       {"colour-mapped", Join({Header(1, 8, 0, 2, 2, 4, 24), map, {2, 3, 0, 1}})},
-      {"colour-mapped, run-length encoded", Join({Header(9, 8, 0x20, 2, 2, 4, 24), map, {0x01, 0, 1, 0x01, 2, 3}})},
+      {"colour-mapped, run-length encoded",
+       Join({Header(9, 8, 0x20, 2, 2, 4, 24), map, {0x01, 0, 1, 0x01, 2, 3}})},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.form);
     int width = 0, height = 0;
     CString why;
-    std::unique_ptr<BYTE[]> pixels(CSceneTextureTable::LoadImagePixels(Write(row.file).c_str(), &width, &height, &why));
+    std::unique_ptr<BYTE[]> pixels(
+        CSceneTextureTable::LoadImagePixels(Write(row.file).c_str(), &width, &height, &why));
     ASSERT_TRUE(pixels) << why.GetString();
     ASSERT_EQ(width, 2);
     ASSERT_EQ(height, 2);

@@ -110,9 +110,11 @@ TEST_F(ImportedPicturesTest, AModelImportedAfterATexturedDocumentKeepsItsPicture
   const std::string second = In("second.3DQorAnimation");
   Run(ID_FILE_SAVE_AS, second);
 
-  const std::string command = "'" + fs::read_symlink("/proc/self/exe").string() +
-                              "' --gtest_filter=ImportedPicturesTest.ADocumentOpenedInAFreshProgramShowsItsPicture"
-                              " > '" + In("fresh.log") + "' 2>&1";
+  const std::string command =
+      "'" + fs::read_symlink("/proc/self/exe").string() +
+      "' --gtest_filter=ImportedPicturesTest.ADocumentOpenedInAFreshProgramShowsItsPicture"
+      " > '" +
+      In("fresh.log") + "' 2>&1";
   ::setenv(kFreshOpenVariable, second.c_str(), 1);
   const int status = std::system(command.c_str());
   ::unsetenv(kFreshOpenVariable);
@@ -211,7 +213,8 @@ TEST_F(ImportedPicturesTest, ThePublicColladaModelsImportWithTheirPictures) {
 }
 
 // A picture that cannot be read leaves the model without it, and the user
-// learns which file it is and why.
+// learns which file it is and why; set as an object's texture, it changes
+// nothing, and the user learns why.
 TEST_F(ImportedPicturesTest, APictureThatCannotBeReadIsNamedWithTheReason) {
   // A TGA header for a 4 x 4 true-colour picture, and one pixel of sixteen.
   const std::string shortTga = std::string("\0\0\2\0\0\0\0\0\0\0\0\0\4\0\4\0\x18\0", 18) + "\1\2\3";
@@ -239,6 +242,19 @@ TEST_F(ImportedPicturesTest, APictureThatCannotBeReadIsNamedWithTheReason) {
     const std::string text = boxes.Shown()[0].text.GetString();
     EXPECT_NE(text.find(std::string("\"") + row.picture + "\""), std::string::npos) << text;
     EXPECT_NE(text.find(row.reason), std::string::npos) << text;
+
+    CQor3DObject* cube = Run(ID_ADD_CUBE, "");
+    ASSERT_NE(cube, nullptr);
+    Select({cube});
+    const int slots = m_doc->GetScene()->GetTextureIds()->GetSize();
+    MessageBoxRecorder refused;
+    Run(ID_BUTTON_SET_TEXTURE, folder + "/" + row.picture);
+    ASSERT_EQ(refused.Shown().size(), 1u);
+    const std::string why = refused.Shown()[0].text.GetString();
+    EXPECT_NE(why.find(std::string("/") + row.picture + "\""), std::string::npos) << why;
+    EXPECT_NE(why.find(row.reason), std::string::npos) << why;
+    EXPECT_EQ(cube->GetTextureId(), -1);
+    EXPECT_EQ(m_doc->GetScene()->GetTextureIds()->GetSize(), slots);
   }
 }
 
