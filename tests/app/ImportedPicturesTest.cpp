@@ -112,7 +112,8 @@ TEST_F(ImportedPicturesTest, AModelImportedAfterATexturedDocumentKeepsItsPicture
 
   const std::string command =
       "'" + fs::read_symlink("/proc/self/exe").string() +
-      "' --gtest_filter=ImportedPicturesTest.ADocumentOpenedInAFreshProgramShowsItsPicture"
+      "' --gtest_also_run_disabled_tests"
+      " --gtest_filter=ImportedPicturesTest.DISABLED_ADocumentOpenedInAFreshProgramShowsItsPicture"
       " > '" +
       In("fresh.log") + "' 2>&1";
   ::setenv(kFreshOpenVariable, second.c_str(), 1);
@@ -139,12 +140,30 @@ TEST_F(ImportedPicturesTest, AModelImportedAfterATexturedDocumentKeepsItsPicture
 
 // Run by the test above in a program of its own: File > Open of the
 // document it saved, as right after the program started.
-TEST_F(ImportedPicturesTest, ADocumentOpenedInAFreshProgramShowsItsPicture) {
+TEST_F(ImportedPicturesTest, DISABLED_ADocumentOpenedInAFreshProgramShowsItsPicture) {
   const char* document = std::getenv(kFreshOpenVariable);
   if (!document) GTEST_SKIP() << "run by AModelImportedAfterATexturedDocumentKeepsItsPicture";
   Run(ID_FILE_OPEN, document);
   ASSERT_EQ(m_doc->GetScene()->GetObjectList()->GetSize(), 1.0);
   EXPECT_GT(GreenPixels(), 100);
+}
+
+// A textured document imported into another as a nested object shows its
+// picture, and so it does when the document that holds it is opened again.
+TEST_F(ImportedPicturesTest, ATexturedDocumentImportedIntoAnotherShowsItsPicture) {
+  MessageBoxRecorder boxes;
+  ASSERT_NE(Run(ID_ADD_IMPORT, TexturedCube("green", 30, 220, 30)), nullptr);
+  const std::string inner = In("inner.3DQorAnimation");
+  Run(ID_FILE_SAVE_AS, inner);
+  Run(ID_FILE_NEW, "");
+  ASSERT_NE(Run(ID_ADD_IMPORT, inner), nullptr);
+  EXPECT_GT(GreenPixels(), 100);
+  const std::string outer = In("outer.3DQorAnimation");
+  Run(ID_FILE_SAVE_AS, outer);
+  Run(ID_FILE_OPEN, outer);
+  ASSERT_EQ(m_doc->GetScene()->GetObjectList()->GetSize(), 1.0);
+  EXPECT_GT(GreenPixels(), 100);
+  EXPECT_TRUE(boxes.Shown().empty());
 }
 
 // Documents saved before bind commands were saved by the picture's place
