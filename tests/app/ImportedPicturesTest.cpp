@@ -59,12 +59,13 @@ class ImportedPicturesTest : public DocumentTest {
     return In(folder + "/cube.obj");
   }
 
-  // The object the command added, or null when it added none.
+  // The object the command added, or null when it added none (New and Open
+  // put a scene of their own in the old one's place).
   CQor3DObject* Run(int command, const std::string& answer) {
     ChooserAnswer chooser(answer);
-    CQor3DObjectList* objects = m_doc->GetScene()->GetObjectList();
-    const double before = objects->GetSize();
+    const double before = m_doc->GetScene()->GetObjectList()->GetSize();
     EXPECT_TRUE(m_frame->RouteCommand(command));
+    CQor3DObjectList* objects = m_doc->GetScene()->GetObjectList();
     return objects->GetSize() == before + 1 ? objects->GetAt(objects->GetSize() - 1) : nullptr;
   }
 
