@@ -125,14 +125,18 @@ CQor3DObject* CPlorvaneDoc::ImportObject(const wxString& path, bool asDocument) 
                              ? m_pScene->ImportAnimationDocument(file, CQor3DTypeCode::kNestedAnimation)
                              : m_pScene->ImportFile(file, 0);
   // A model that cannot be read still comes as a cube, and a document that
-  // cannot be read as nothing: either way the user learns why.
+  // cannot be read as nothing: either way the user learns why. A model read
+  // without some of its pictures comes, and the user learns which.
   CString why = m_pScene->GetLastImportError();
   if (!object && why.IsEmpty()) {
     why = "Cannot import \"";
     why += file;
     why += "\".";
   }
-  if (!why.IsEmpty()) AfxMessageBox(why, MB_OK | MB_ICONEXCLAMATION);
+  if (!why.IsEmpty())
+    AfxMessageBox(why, MB_OK | MB_ICONEXCLAMATION);
+  else if (!m_pScene->GetImportNote().IsEmpty())
+    AfxMessageBox(m_pScene->GetImportNote(), MB_OK | MB_ICONINFORMATION);
   return object;
 }
 

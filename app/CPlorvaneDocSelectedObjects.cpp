@@ -90,16 +90,22 @@ void CPlorvaneDoc::OnSetTexture() {
   if (path.empty()) return;
   MakeViewCurrent();
   const CString file = CTextCodec::ToFilePath(path);
-  const int texture = m_pScene->LoadTextureFile(file, file);
+  CSceneTextureTable& textures = m_pScene->Textures();
+  const CSceneTextureTable::Mark before = textures.MarkState();
+  CString why;
+  const int texture = textures.LoadFile(file, file, &why);
   // A failure code kept as a texture index would strip the objects of their
-  // textures without a word.
-  if (texture < 0) {
+  // textures without a word; a picture that does not decode would draw
+  // nothing, and is taken back.
+  if (texture < 0 || !why.IsEmpty()) {
+    if (texture >= 0) textures.TakeBack(before);
     CString text;
     if (texture == CSceneTextureTable::kTableFull)
       text.Format("%s; the texture \"%s\" was not added.", m_pScene->Textures().DescribeFull().GetString(),
                   file.GetString());
     else
-      text.Format("The texture \"%s\" could not be loaded; the textures are unchanged.", file.GetString());
+      text.Format("The texture \"%s\" could not be loaded (%s); the textures are unchanged.",
+                  file.GetString(), why.GetString());
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     return;
   }

@@ -72,4 +72,9 @@ class CQor3DObjectHost {
   // is extracted and loaded (a negative result when that fails). A record
   // without content names no texture: -1.
   virtual int FindOrExtractEmbeddedFile(CArchive& ar, const CString& extension, UINT length) = 0;
+  // While a document is read: the OpenGL name that a bind-texture command
+  // saved with this value binds. A document saves the place of the picture in
+  // its texture section (1 for the first). False where no document's texture
+  // section is being read; the command then binds the value as it is.
+  virtual bool MapSavedTextureName(double /*saved*/, GLuint* /*name*/) { return false; }
 };

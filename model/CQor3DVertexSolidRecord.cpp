@@ -129,6 +129,10 @@ int CQor3DVertexSolidRecord::TextureIndexOfBoundName(CQor3DObjectHost* scene, do
   return -1;
 }
 
+double CQor3DVertexSolidRecord::SavedTextureName(int slot, double boundName) {
+  return slot >= 0 ? static_cast<double>(slot) + 1.0 : boundName;
+}
+
 void CQor3DVertexSolidRecord::Write(CQor3DObject& object, CArchive& ar, CQor3DObjectHost* scene,
                                     bool embedTextures) {
   object.CQor3DObject::Save(kVersion, ar, scene);
@@ -139,9 +143,16 @@ void CQor3DVertexSolidRecord::Write(CQor3DObject& object, CArchive& ar, CQor3DOb
   ar << count;
   for (const CQor3DGLCommand* command : commands) {
     if (!command) continue;
-    command->Save(kVersion, ar);
-    if (embedTextures && command->GetOpcode() == CQor3DGLCommand::kBindTexture)
-      object.WriteEmbeddedFile(kVersion, ar, TextureIndexOfBoundName(scene, command->GetA()), scene);
+    if (command->GetOpcode() != CQor3DGLCommand::kBindTexture) {
+      command->Save(kVersion, ar);
+      continue;
+    }
+    const int slot = TextureIndexOfBoundName(scene, command->GetA());
+    CQor3DGLCommand saved(*command);
+    saved.Set(saved.GetOpcode(), SavedTextureName(slot, command->GetA()), saved.GetB(), saved.GetC(),
+              saved.GetD());
+    saved.Save(kVersion, ar);
+    if (embedTextures) object.WriteEmbeddedFile(kVersion, ar, slot, scene);
   }
 }
 
@@ -191,12 +202,14 @@ void CQor3DVertexSolidRecord::Read(CQor3DObject& object, int version, CArchive& 
       } else if (resolveBackReferences) {
         distinct.push_back(command);
       }
-      if (embeddedTextures && command.GetOpcode() == CQor3DGLCommand::kBindTexture) {
-        const int index = object.ReadEmbeddedFile(version, ar, scene);
+      if (command.GetOpcode() == CQor3DGLCommand::kBindTexture) {
+        const int index = embeddedTextures ? object.ReadEmbeddedFile(version, ar, scene) : -1;
         GLuint name = 0;
-        // Without a usable texture the command binds the name it was saved
-        // with.
-        if (scene && scene->GetTextureGLName(index, &name))
+        // Without a texture of its own the command binds the picture the
+        // document's texture section gives its saved value, else the value
+        // itself.
+        if (scene &&
+            (scene->GetTextureGLName(index, &name) || scene->MapSavedTextureName(command.GetA(), &name)))
           command.Set(command.GetOpcode(), name, command.GetB(), command.GetC(), command.GetD());
       }
       if (!candidates.IsEmpty()) {

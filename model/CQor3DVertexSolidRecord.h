@@ -17,9 +17,12 @@ class CQor3DVertexSolidRecord {
   // The version every solid is written with.
   static constexpr int kVersion = 13;
 
-  // Writes the record. With embedTextures, each bind-texture command is
-  // followed by the embedded file of the scene's texture whose OpenGL name it
-  // binds; a name that no texture of the table has gets the empty record.
+  // Writes the record. A bind-texture command is saved with the place of the
+  // texture it binds in the scene's table (SavedTextureName), not with the
+  // OpenGL name, which only this run of the program gave it. With
+  // embedTextures, each bind-texture command is followed by the embedded file
+  // of the scene's texture whose OpenGL name it binds; a name that no texture
+  // of the table has gets the empty record.
   static void Write(CQor3DObject& object, CArchive& ar, CQor3DObjectHost* scene, bool embedTextures);
 
   // Reads a record of the given version (nothing below 5) and compiles its
@@ -30,7 +33,9 @@ class CQor3DVertexSolidRecord {
   // resolveBackReferences: opcodes 50 and 100 stand for a copy of an earlier
   // command of the record; embeddedTextures: an embedded texture file
   // follows each bind-texture command, whose value then becomes the OpenGL
-  // name of the texture read (or stays as stored when none was loaded).
+  // name of the texture read. A bind-texture command without a texture of
+  // its own binds what the scene makes of its saved value
+  // (CQor3DObjectHost::MapSavedTextureName), else the value as stored.
   //
   // Any exception (archive errors, a back-reference to a command not read
   // yet, a negative count) leaves the object without commands and with an
@@ -43,4 +48,9 @@ class CQor3DVertexSolidRecord {
   // name is the one a bind-texture command with this value binds; -1 when
   // none has it (or there is no scene).
   static int TextureIndexOfBoundName(CQor3DObjectHost* scene, double value);
+  // The value a bind-texture command is saved with: the texture's slot + 1,
+  // the name a document's first picture gets when it is opened in a program
+  // that has made no texture before, and so what older documents hold; a
+  // name that no slot has (slot -1) is saved as it is.
+  static double SavedTextureName(int slot, double boundName);
 };

@@ -202,6 +202,18 @@ struct CAssimpImportPath::Placement {
 CAssimpImportPath::CAssimpImportPath(CModelImportState& state, CSceneTextureTable& textures)
     : m_state(state), m_textures(textures) {}
 
+bool CAssimpImportPath::HoldsOnlyPoints(const aiScene* scene) {
+  if (!scene || !scene->mMeshes) return false;
+  bool points = false;
+  for (unsigned int i = 0; i < scene->mNumMeshes; ++i) {
+    const aiMesh* mesh = scene->mMeshes[i];
+    if (!mesh || mesh->mNumFaces == 0) continue;
+    if (mesh->mPrimitiveTypes != aiPrimitiveType_POINT) return false;
+    points = true;
+  }
+  return points;
+}
+
 bool CAssimpImportPath::HasSeveralParts(const aiScene* scene) {
   if (!scene || !scene->mRootNode) return false;
   unsigned long long parts = 0;
@@ -259,6 +271,8 @@ int CAssimpImportPath::ImportAssimpScene(const char* path) {
       for (int i = 0; i < 3; ++i) boxFinite = boxFinite && std::isfinite(g_importMax[i] - g_importMin[i]);
       if (m_vertexCount == 0)
         error.Format("The model file \"%s\" holds no geometry.", path);
+      else if (HoldsOnlyPoints(m_assimpScene))
+        error.Format("The model file \"%s\" holds only points, which this program does not draw.", path);
       else if (!m_allFinite || !boxFinite)
         error.Format("The model file \"%s\" holds values that are not finite numbers.", path);
     }
@@ -304,11 +318,13 @@ int CAssimpImportPath::LoadAssimpTextures(const char* path) {
         // The name keeps its backslashes in the table; the loader converts
         // them when it opens the file.
         const CString full = folder.IsEmpty() ? name : folder + "\\" + name;
-        const int slot = m_textures.LoadFile(full, name);
-        if (slot == CSceneTextureTable::kTableFull)
+        // A picture that does not decode still takes a slot, and draws as
+        // none: the user learns of it as of a missing file.
+        CString why;
+        if (m_textures.LoadFile(full, name, &why) == CSceneTextureTable::kTableFull)
           addName(refused, name);
-        else if (slot < 0)
-          addName(missing, name);
+        else if (!why.IsEmpty())
+          missing += (missing.IsEmpty() ? "\"" : ", \"") + name + "\" (" + why + ")";
       }
     }
     // The model still imports; the user learns which pictures it lacks.
@@ -321,7 +337,7 @@ int CAssimpImportPath::LoadAssimpTextures(const char* path) {
           "%sThe model \"%s\" shows without the pictures %s: the scene's picture table is full, "
           "with as many pictures as a document can carry (%d).",
           note.IsEmpty() ? "" : " ", path, refused.GetString(), CQor3DEmbeddedFile::kMaxFilesPerDocument);
-    if (!note.IsEmpty()) m_state.SetLastImportError(note);
+    if (!note.IsEmpty()) m_state.SetImportNote(note);
     return 0;
   } catch (...) {
     return -1;

@@ -94,6 +94,9 @@ class CAssimpImportPath {
   // Whether the scene's nodes name more than one mesh (a mesh named twice
   // counts twice): only then are the parts placed.
   static bool HasSeveralParts(const aiScene* scene);
+  // Whether every mesh with faces holds points alone (no line, triangle or
+  // polygon): the recorded commands have no way to draw a point.
+  static bool HoldsOnlyPoints(const aiScene* scene);
   // The diffuse texture's slot in the table, -1 when it holds none.
   int FindTextureSlot(const CString& name) const;
 

@@ -33,11 +33,50 @@ bool IsWholeNumber(std::string_view token) {
   return !token.empty();
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the letters at `at` are the word, in any case; moves past it.
+bool TakeWord(std::string_view token, size_t& at, std::string_view word) {
+  if (token.size() - at < word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if ((token[at + i] | 0x20) != word[i]) return false;
+  at += word.size();
+  return true;
+}
+
+// A number as Assimp's reader takes one, the whole token: a sign, then
+// "nan", "inf" or "infinity" in any case, or digits with a decimal point or
+// a decimal comma (as exporters under a comma locale write), a point needing
+// no digits after it, and an exponent.
 bool IsNumber(std::string_view token) {
-  const std::string text(token);
-  char* end = nullptr;
-  std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size();
+  size_t at = 0;
+  if (at < token.size() && (token[at] == '-' || token[at] == '+')) ++at;
+  if (TakeWord(token, at, "nan")) return at == token.size();
+  if (TakeWord(token, at, "inf")) {
+    TakeWord(token, at, "inity");
+    return at == token.size();
+  }
+  auto digits = [&]() {
+    const size_t start = at;
+    while (at < token.size() && IsDigit(token[at])) ++at;
+    return at > start;
+  };
+  const bool whole = digits();
+  const bool separator = at < token.size() && (token[at] == '.' || token[at] == ',');
+  if (separator && at + 1 < token.size() && IsDigit(token[at + 1])) {
+    ++at;
+    digits();
+  } else if (!whole) {
+    return false;
+  } else if (at < token.size() && token[at] == '.') {
+    ++at;
+  }
+  if (at < token.size() && (token[at] == 'e' || token[at] == 'E')) {
+    ++at;
+    if (at < token.size() && (token[at] == '-' || token[at] == '+')) ++at;
+    if (!digits()) return false;
+  }
+  return at == token.size();
 }
 
 // One start tag: its name, attributes, and the text up to the next tag.

@@ -104,10 +104,10 @@ int CModelImporter::GetModelFormat(const CString& extension) {
   return kRefusedFormat;
 }
 
-CQor3DObject* CModelImporter::FindTemplate(const CString& key, bool nested) {
+CQor3DObject* CModelImporter::FindTemplate(const CString& path, bool nested) {
   CQor3DObject* found = nullptr;
   m_scene.GetLoadedObjectList()->ForEach([&](CQor3DObject* object) {
-    if (found || Lowered(object->GetModelName()) != key) return;
+    if (found || object->GetModelName() != path) return;
     if (nested && object->GetModelKind() != kNestedKind) return;
     found = object;
   });
@@ -131,9 +131,9 @@ CQor3DObject* CModelImporter::Import(const CString& path, int mode, const double
   m_scene.ClearLastImportError();
   const CString key = Lowered(path);
   try {
-    if (key.Find(kNestedMarker) >= 0) return ImportNested(path, key, angles != nullptr);
+    if (key.Find(kNestedMarker) >= 0) return ImportNested(path, angles != nullptr);
 
-    CQor3DObject* model = FindTemplate(key, false);
+    CQor3DObject* model = FindTemplate(path, false);
     if (!model) {
       OwnedObject loaded;
       try {
@@ -196,8 +196,8 @@ CQor3DObject* CModelImporter::Import(const CString& path, int mode, const double
   }
 }
 
-CQor3DObject* CModelImporter::ImportNested(const CString& path, const CString& key, bool rotated) {
-  CQor3DObject* model = FindTemplate(key, true);
+CQor3DObject* CModelImporter::ImportNested(const CString& path, bool rotated) {
+  CQor3DObject* model = FindTemplate(path, true);
   if (!model) {
     std::unique_ptr<CQor3DObject> read(m_scene.ImportAnimationDocument(path, kNestedKind));
     if (!read) {

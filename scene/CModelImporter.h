@@ -28,8 +28,9 @@ extern float g_importExtent[3];
 // changes its commands takes a copy of its own then).
 //
 // Paths: the model name keeps the path as given and files are opened as
-// given; the cache is keyed by the lower-cased path, and the extension and
-// the nested-document test read the lower-cased path too.
+// given; the cache is keyed by the path as given, as file names tell letter
+// case apart, while the extension and the nested-document test read the
+// lower-cased path.
 //
 // A failed read caches nothing: the scene's last import error says why, and
 // a repaired file is read at the next import. Every operation runs on the
@@ -91,10 +92,10 @@ class CModelImporter {
   // angles: null, or three degrees recorded as rotations before the model.
   CQor3DObject* Load(const CString& path, int mode, const CString& extension, const double* angles);
   CQor3DObject* Import(const CString& path, int mode, const double* angles);
-  CQor3DObject* ImportNested(const CString& path, const CString& key, bool rotated);
-  // The first template whose lower-cased model name is the key; kind 18
-  // only when nested is set.
-  CQor3DObject* FindTemplate(const CString& key, bool nested);
+  CQor3DObject* ImportNested(const CString& path, bool rotated);
+  // The first template whose model name is the path, letter case and all;
+  // kind 18 only when nested is set.
+  CQor3DObject* FindTemplate(const CString& path, bool nested);
   // Whether Assimp may read the COLLADA file (see CColladaCheck); false,
   // with the scene's last import error set, when not.
   bool CheckCollada(const CString& path);

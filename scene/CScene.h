@@ -122,6 +122,9 @@ class CScene : public CQor3DObjectHost, public CSceneSelection, public CSceneObj
   const CString& GetLastImportError() const { return m_importState.GetLastImportError(); }
   void SetLastImportError(const CString& text) { m_importState.SetLastImportError(text); }
   void ClearLastImportError() { m_importState.ClearLastImportError(); }
+  // What the last import that read its model lacks (pictures); empty when it
+  // is whole. Cleared with the error.
+  const CString& GetImportNote() const { return m_importState.GetImportNote(); }
   // The import settings and the last import error, for the readers.
   CModelImportState& ImportState() { return m_importState; }
 
@@ -631,6 +634,9 @@ class CScene : public CQor3DObjectHost, public CSceneSelection, public CSceneObj
   int ExtractEmbeddedFile(int, CArchive& ar) { return m_reader.ExtractEmbeddedFile(ar); }
   int FindOrExtractEmbeddedFile(CArchive& ar, const CString& extension, UINT length) override {
     return m_reader.FindOrExtractEmbeddedFile(ar, extension, length);
+  }
+  bool MapSavedTextureName(double saved, GLuint* name) override {
+    return m_reader.MapSavedTextureName(saved, name);
   }
 
   // ==== Geometry helpers; they read no scene state ==========================

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "CArchive.h"
 #include "CArchiveException.h"
@@ -113,6 +114,21 @@ void CSceneDocumentReader::CheckDocumentStart(CFile& file, const CString& path) 
   throw CArchiveException(CArchiveException::badSchema, path, detail);
 }
 
+class CSceneDocumentReader::SectionScope {
+ public:
+  explicit SectionScope(CSceneDocumentReader& reader)
+      : m_reader(reader), m_outer(std::move(reader.m_section)) {
+    m_reader.m_section = Section();
+  }
+  ~SectionScope() { m_reader.m_section = std::move(m_outer); }
+  SectionScope(const SectionScope&) = delete;
+  SectionScope& operator=(const SectionScope&) = delete;
+
+ private:
+  CSceneDocumentReader& m_reader;
+  Section m_outer;
+};
+
 int CSceneDocumentReader::ReadBodyCount(CArchive& ar) {
   int count = 0;
   ar >> count;
@@ -128,6 +144,7 @@ void CSceneDocumentReader::ReadContent(const CString& path, AnimationArray* anim
   CheckDocumentStart(file, path);
 
   BeginDocument();
+  const SectionScope section(*this);
   std::vector<CQor3DObject*> added;
   std::vector<std::unique_ptr<CQor3DAnimation>> read;
   const CScene::IdMark mark = m_scene.MarkIds();
@@ -215,14 +232,39 @@ CQor3DObject* CSceneDocumentReader::ReadObjectEntry(CArchive& ar, int version, i
 }
 
 std::vector<int> CSceneDocumentReader::ReadTextureSection(CArchive& ar, bool reuseSlots) {
-  std::vector<int> slots;
+  Section section;
+  section.read = true;
   const int count = ReadBodyCount(ar);
+  int pictures = 0;
   // Not reserved: the count is the file's, and a damaged file would ask for
   // gigabytes before its first record failed to read.
-  for (int i = 0; i < count; ++i)
+  for (int i = 0; i < count; ++i) {
+    UINT length = 0;
+    const std::vector<BYTE> record = ReadRecord(ar, length);
+    const int slot = reuseSlots ? ReuseOrExtract(record, i) : ExtractRecord(record);
     // NOLINTNEXTLINE(performance-inefficient-vector-operation)
-    slots.push_back(reuseSlots ? ReuseOrExtract(ar, i) : ExtractEmbeddedFile(ar));
-  return slots;
+    section.slots.push_back(slot);
+    section.picture.push_back(length > 0);
+    if (length > 0 && slot != section.onlyPicture) {
+      ++pictures;
+      section.onlyPicture = slot;
+    }
+  }
+  if (pictures != 1) section.onlyPicture = -1;
+  m_section = section;
+  return section.slots;
+}
+
+bool CSceneDocumentReader::MapSavedTextureName(double saved, GLuint* name) const {
+  if (!m_section.read) return false;
+  int slot = m_section.onlyPicture;
+  if (saved >= 1.0 && saved < static_cast<double>(m_section.slots.size()) + 1.0) {
+    const size_t record = static_cast<size_t>(saved) - 1;
+    if (m_section.picture[record] || slot < 0) slot = m_section.slots[record];
+  }
+  *name = 0;
+  if (slot >= 0) m_scene.Textures().GetGLName(slot, name);
+  return true;
 }
 
 int CSceneDocumentReader::ExtractEmbeddedFile(CArchive& ar) {
@@ -298,6 +340,7 @@ CQor3DObject* CSceneDocumentReader::ReadNestedBody(CArchive& ar, int typeCode, i
   if (version < 0 || version > m_scene.GetFileVersion()) ThrowFormatError(CArchiveException::badSchema);
   if (version < kFirstBodyVersion) return nested.release();
 
+  const SectionScope section(*this);
   std::vector<int> textureSlots;
   if (version >= kTextureSectionVersion) textureSlots = ReadTextureSection(ar, true);
 
@@ -347,9 +390,7 @@ CQor3DObject* CSceneDocumentReader::ReadNestedBody(CArchive& ar, int typeCode, i
   return nested.release();
 }
 
-int CSceneDocumentReader::ReuseOrExtract(CArchive& ar, int recordIndex) {
-  UINT length = 0;
-  const std::vector<BYTE> record = ReadRecord(ar, length);
+int CSceneDocumentReader::ReuseOrExtract(const std::vector<BYTE>& record, int recordIndex) {
   // The writer repeats the host's own table in every nested body, so slot
   // recordIndex is the likely match; an imported document may share any.
   const int slot = m_scene.Textures().SlotWithRecord(record, recordIndex);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <GL/gl.h>
+
 #include <vector>
 
 #include "CPtrArray.h"
@@ -61,6 +63,13 @@ class CSceneDocumentReader {
   // file is extracted and loaded as a texture (a negative result when that
   // fails). A record without content names no texture: -1.
   int FindOrExtractEmbeddedFile(CArchive& ar, const CString& extension, UINT length);
+  // While a body with a texture section is read: the OpenGL name that a
+  // bind-texture command saved with this value binds. The value counts the
+  // section's records from 1. A value that names no record with a picture
+  // binds the section's only picture when it has exactly one (documents
+  // saved with the name the driver happened to give), else nothing (name 0).
+  // False outside such a body.
+  bool MapSavedTextureName(double saved, GLuint* name) const;
 
  private:
   // Versions at which the body gained its parts. From kTextureIdVersion on,
@@ -89,10 +98,12 @@ class CSceneDocumentReader {
   // Reads the texture section of a body; entry i is the slot of the table
   // that record i now names. A nested body repeats textures the table may
   // hold already, and reuses those slots (reuseSlots).
+  // It also becomes the section whose saved texture names are mapped
+  // (MapSavedTextureName) until the body is read.
   std::vector<int> ReadTextureSection(CArchive& ar, bool reuseSlots);
   // Record i of a nested body: a slot whose record would be the same bytes
   // (slot i first), else a new slot.
-  int ReuseOrExtract(CArchive& ar, int recordIndex);
+  int ReuseOrExtract(const std::vector<BYTE>& record, int recordIndex);
   // Extracts the record held in memory into a new slot; a slot without an
   // image when it has no content or no file could take it, the latter
   // keeping the record's bytes.
@@ -111,7 +122,18 @@ class CSceneDocumentReader {
   // the body's records took.
   static void MapTextureIds(CQor3DObject* object, const std::vector<int>& textureSlots);
 
+  // The texture section of the body being read, for MapSavedTextureName.
+  struct Section {
+    bool read = false;
+    std::vector<int> slots;     // by record: the slot it took
+    std::vector<bool> picture;  // by record: whether it carried a file
+    int onlyPicture = -1;       // the slot of the section's only picture
+  };
+  // Puts back the section of the enclosing body when a nested one is done.
+  class SectionScope;
+
   CScene& m_scene;
+  Section m_section;
   int m_extracted = 0;
   int m_slotsBefore = 0;  // the table's slots when the document began
   CString m_missingPictures;

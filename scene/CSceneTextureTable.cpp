@@ -17,6 +17,7 @@
 #include "CQor3DEmbeddedFile.h"
 #include "CQor3DPrimitiveRecorder.h"
 #include "CTempFolder.h"
+#include "CTgaImageDecoder.h"
 
 CSceneTextureTable::~CSceneTextureTable() {
   DeleteAll();
@@ -144,7 +145,8 @@ CString CSceneTextureTable::DescribeFull() const {
   return text;
 }
 
-int CSceneTextureTable::LoadFile(const CString& path, const CString& name) {
+int CSceneTextureTable::LoadFile(const CString& path, const CString& name, CString* why) {
+  if (why) why->Empty();
   if (IsFull()) return kTableFull;
   try {
     const int dot = path.ReverseFind('.');
@@ -152,30 +154,37 @@ int CSceneTextureTable::LoadFile(const CString& path, const CString& name) {
     {
       // CFile refuses folders, which a C stream would open.
       CFile probe;
-      if (!probe.Open(CQor3DEmbeddedFile::ResolvePath(path), CFile::modeRead)) return -1;
+      if (!probe.Open(CQor3DEmbeddedFile::ResolvePath(path), CFile::modeRead)) {
+        if (why) *why = "it cannot be opened";
+        return -1;
+      }
     }
-    if (extension == "bmp") return Load(path, name);
-    return LoadViaTempCopy(path, name);
+    if (extension == "bmp") return Load(path, name, why);
+    return LoadViaTempCopy(path, name, why);
   } catch (...) {
+    if (why) *why = "it could not be loaded";
     return -3;
   }
 }
 
-int CSceneTextureTable::LoadViaTempCopy(const CString& sourcePath, const CString& name) {
+int CSceneTextureTable::LoadViaTempCopy(const CString& sourcePath, const CString& name, CString* why) {
   try {
     const CString copyPath = NewTempFilePath("bmp");
     // A failed copy would leave an older file of that name to be loaded in
     // its place.
     if (copyPath.IsEmpty() ||
-        !CTempFolder::CopyFile(CQor3DEmbeddedFile::ResolvePath(sourcePath), copyPath, false))
+        !CTempFolder::CopyFile(CQor3DEmbeddedFile::ResolvePath(sourcePath), copyPath, false)) {
+      if (why) *why = "it could not be copied into the temporary folder";
       return -2;
-    return Load(copyPath, name);
+    }
+    return Load(copyPath, name, why);
   } catch (...) {
+    if (why) *why = "it could not be copied into the temporary folder";
     return -2;
   }
 }
 
-int CSceneTextureTable::Load(const CString& loadPath, const CString& name) {
+int CSceneTextureTable::Load(const CString& loadPath, const CString& name, CString* why) {
   int index = -1;
   try {
     std::unique_ptr<UINT> newCell(new UINT(0));
@@ -208,7 +217,7 @@ int CSceneTextureTable::Load(const CString& loadPath, const CString& name) {
 
     int width = 0;
     int height = 0;
-    std::unique_ptr<BYTE[]> pixels(LoadImagePixels(loadPath, &width, &height));
+    std::unique_ptr<BYTE[]> pixels(LoadImagePixels(loadPath, &width, &height, why));
     const BYTE* data = pixels.get();
     GLint alignment = static_cast<GLint>(kRowAlignment);
     // The mipmap builder scales a side that is not a power of two itself, and
@@ -250,17 +259,35 @@ int CSceneTextureTable::Load(const CString& loadPath, const CString& name) {
   }
 }
 
-BYTE* CSceneTextureTable::LoadImagePixels(const CString& path, int* width, int* height) {
+BYTE* CSceneTextureTable::LoadImagePixels(const CString& path, int* width, int* height, CString* why) {
   try {
     // Orientation tags are ignored: the texture shows the pixels as stored.
     // Read through our file class, which opens only regular files: OpenCV
     // would wait for ever on a FIFO named like an image.
     std::vector<BYTE> bytes;
     CString error;
-    if (!CModelFileBytes::ReadAll(path, CModelFileBytes::kMaxImageBytes, &bytes, &error) || bytes.empty())
+    if (!CModelFileBytes::ReadAll(path, CModelFileBytes::kMaxImageBytes, &bytes, &error) || bytes.empty()) {
+      // The sentence names the file read, which may be the table's copy.
+      if (why) *why = !error.IsEmpty() ? "it cannot be read, or is too large" : "the file is empty";
       return nullptr;
+    }
     cv::Mat image = cv::imdecode(bytes, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
-    if (image.empty() || image.type() != CV_8UC3) return nullptr;
+    if (image.empty() && CTgaImageDecoder::HasTgaHeader(bytes.data(), bytes.size())) {
+      // OpenCV reads no TGA, which has no signature to tell it by: tried
+      // when nothing else took the bytes.
+      int w = 0;
+      int h = 0;
+      std::vector<BYTE> bgr;
+      if (!CTgaImageDecoder::Decode(bytes.data(), bytes.size(), &w, &h, &bgr, &error)) {
+        if (why) *why = "the TGA picture cannot be read: " + error;
+        return nullptr;
+      }
+      cv::Mat(h, w, CV_8UC3, bgr.data()).copyTo(image);
+    }
+    if (image.empty() || image.type() != CV_8UC3) {
+      if (why) *why = "it is not a picture in a format this program reads";
+      return nullptr;
+    }
     cv::flip(image, image, 0);
     const size_t rowBytes = static_cast<size_t>(image.cols) * 3;
     const size_t stride = PaddedRowBytes(image.cols);
@@ -272,6 +299,7 @@ BYTE* CSceneTextureTable::LoadImagePixels(const CString& path, int* width, int* 
     *height = image.rows;
     return pixels;
   } catch (...) {
+    if (why) *why = "it could not be decoded";
     return nullptr;
   }
 }

@@ -69,8 +69,10 @@ class CSceneTextureTable {
   // opens but does not decode still takes a slot, whose texture has no image,
   // so that a document's textures keep the indices they were saved with.
   // The strings are read after the table has grown, so they are never the
-  // table's own entries (GetPaths, GetNames).
-  int LoadFile(const CString& path, const CString& name);
+  // table's own entries (GetPaths, GetNames). why, when given: empty when the
+  // picture loaded, else why it did not (a phrase: the file cannot be opened
+  // or copied, or its content cannot be decoded), also when a slot was made.
+  int LoadFile(const CString& path, const CString& name, CString* why = nullptr);
   static constexpr int kTableFull = -4;
   // Whether no slot is free and the table holds as many slots as a document
   // may carry records (CQor3DEmbeddedFile::kMaxFilesPerDocument); the empty
@@ -86,14 +88,15 @@ class CSceneTextureTable {
   // with the name as path and name.
   int FindOrLoad(const CString& fileName);
   // Decodes the file into a new mipmapped texture in a slot; -1 on error.
-  int Load(const CString& loadPath, const CString& name);
+  int Load(const CString& loadPath, const CString& name, CString* why = nullptr);
   // Copies the file into the table's folder and loads the copy; -2 when the
   // copy fails (also when there is no folder) or on error.
-  int LoadViaTempCopy(const CString& sourcePath, const CString& name);
+  int LoadViaTempCopy(const CString& sourcePath, const CString& name, CString* why = nullptr);
   // The image as 8-bit blue-green-red triples, bottom row first, each row
   // padded to a multiple of 4 bytes; free it with delete[]. Null (width and
-  // height untouched) when the file cannot be decoded.
-  static BYTE* LoadImagePixels(const CString& path, int* width, int* height);
+  // height untouched, and why it failed, a phrase, in *why when given) when
+  // the file cannot be read or decoded. Reads what OpenCV reads, and TGA.
+  static BYTE* LoadImagePixels(const CString& path, int* width, int* height, CString* why = nullptr);
   // Frees one taken slot for the next load: its name becomes empty, its path
   // stays. False, changing nothing, for an index outside the table or a free
   // slot.

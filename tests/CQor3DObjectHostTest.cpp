@@ -85,7 +85,9 @@ TEST_F(CQor3DObjectHostTest, ObjectRecordsReadAndWriteTheirEmbeddedTexturesThrou
   ASSERT_EQ(solid.GetCommands().GetSize(), 2);
   EXPECT_EQ(solid.GetCommands()[0]->GetA(), hostName);
   EXPECT_EQ(solid.GetCommands()[1]->GetA(), 8.0);
-  EXPECT_EQ(ArchiveBytes::Written([&](CArchive& ar) { solid.Save(13, ar, &m_host); }), solidRecord(hostName));
+  // Written back, the bind names the texture by its place in the host's
+  // table (slot 2 is 3), which the next run of the program gives it too.
+  EXPECT_EQ(ArchiveBytes::Written([&](CArchive& ar) { solid.Save(13, ar, &m_host); }), solidRecord(3));
 
   // Without a host the files are skipped and no texture is named.
   CQor3DCubeObject alone;

@@ -243,4 +243,42 @@ TEST_F(CSceneModelImportDamageTest, ColladaArraysAndIndicesAreCheckedBeforeAssim
                                                     .c_str()));
 }
 
+// Exporters under a comma locale write decimal commas ("34,693176"), which
+// Assimp reads: the check takes every number Assimp takes, as a whole token,
+// and the model imports as it would with decimal points.
+TEST_F(CSceneModelImportDamageTest, ColladaNumbersAreTakenAsAssimpTakesThem) {
+  const std::string pointed = TranslatedCollada();
+  auto withLast = [&](const std::string& value) {
+    std::string text = pointed;
+    const std::string last = "0 0 0 2 0 0 0 2 1";
+    return text.replace(text.find(last), last.size(), "0 0 0 2 0 0 0 2 " + value);
+  };
+  for (const char* number : {"34,693176", "-,5", "2.", "+1e-3", "1E+2", ".5", "nan", "-Infinity"}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(CColladaCheck::Check(ToBytes(withLast(number))), CString());
+  }
+  for (const char* junk : {"1,", "1e", ",", "1.5.5", "0x10", "-", "infinit"}) {
+    SCOPED_TRACE(junk);
+    EXPECT_EQ(CColladaCheck::Check(ToBytes(withLast(junk))),
+              CString("the array \"tri-pos-array\" holds something that is not a number"));
+  }
+
+  WriteText(m_folder + "pointed.dae", withLast("1.5"));
+  WriteText(m_folder + "commas.dae", withLast("1,5"));
+  CScene scene;
+  std::unique_ptr<CQor3DObject> byPoint(scene.ImportFile((m_folder + "pointed.dae").c_str(), 0));
+  std::unique_ptr<CQor3DObject> byComma(scene.ImportFile((m_folder + "commas.dae").c_str(), 0));
+  ASSERT_TRUE(byPoint && byComma);
+  EXPECT_EQ(byComma->GetTypeCode(), CQor3DTypeCode::kVertexSolid) << scene.GetLastImportError().GetString();
+  auto vertices = [](const CQor3DObject& object) {
+    std::vector<double> values;
+    for (const CQor3DGLCommand* command : object.ReadCommands())
+      if (command->GetOpcode() == CQor3DGLCommand::kVertex)
+        values.insert(values.end(), {command->GetA(), command->GetB(), command->GetC()});
+    return values;
+  };
+  EXPECT_FALSE(vertices(*byComma).empty());
+  EXPECT_EQ(vertices(*byComma), vertices(*byPoint));
+}
+
 }  // namespace

@@ -155,10 +155,8 @@ TEST_F(CSceneModelImportTest, SecondImportOfAFileSharesTheTemplateAndItsList) {
   g_busy = g_idle = 0;
   const CWaitCursor::Hook before = CWaitCursor::SetHook(&CountCursor);
   Owned first = Import(path);
-  // The cache is keyed by the lower-cased path; the file is not read again.
-  std::string upper = path;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  Owned second = Import(upper);
+  // The cache is keyed by the path; the file is not read again.
+  Owned second = Import(path);
   CWaitCursor::SetHook(before);
   EXPECT_EQ(g_busy, 2);
   EXPECT_EQ(g_idle, 2);
@@ -174,7 +172,7 @@ TEST_F(CSceneModelImportTest, SecondImportOfAFileSharesTheTemplateAndItsList) {
   EXPECT_EQ(first->GetAlternateDisplayList(), model->GetGeometryDisplayList());
   EXPECT_EQ(second->GetAlternateDisplayList(), model->GetGeometryDisplayList());
   EXPECT_EQ(first->GetModelName(), CString(path.c_str()));
-  EXPECT_EQ(second->GetModelName(), CString(upper.c_str()));
+  EXPECT_EQ(second->GetModelName(), CString(path.c_str()));
   // Each instance stores the commands (asked for to change them, it has a
   // copy of its own).
   EXPECT_EQ(Opcodes(first.get()), Opcodes(model));
@@ -565,10 +563,12 @@ TEST_F(CSceneModelImportTest, MissingTextureRecordsTexturingOff) {
   ASSERT_TRUE(object);
   EXPECT_EQ(m_scene->GetTextureNames()->GetSize(), 0);
   EXPECT_TRUE(Values(object.get(), Cmd::kBindTexture).empty());
-  // The model comes all the same, and the user learns what it lacks.
-  EXPECT_EQ(m_scene->GetLastImportError(),
+  // The model comes all the same, and the user learns what it lacks and why.
+  EXPECT_TRUE(m_scene->GetLastImportError().IsEmpty());
+  EXPECT_EQ(m_scene->GetImportNote(),
             CString(("The model \"" + m_folder +
-                     "cube.obj\" shows without pictures that could not be found or read: \"wood.bmp\".")
+                     "cube.obj\" shows without pictures that could not be found or read: \"wood.bmp\" (it "
+                     "cannot be opened).")
                         .c_str()));
 }
 

@@ -120,12 +120,12 @@ class CSceneSketchUpImportTest : public GLTest {
 TEST_F(CSceneSketchUpImportTest, ModelBecomesATemplateOfPolygonsInTheUnitBox) {
   BoxModel("Models/Box.SKP");
   Owned first = Import("Models/Box.SKP");
-  Owned second = Import("models/box.skp");
+  Owned second = Import("Models/Box.SKP");
   ASSERT_TRUE(first && second);
   EXPECT_TRUE(m_scene->GetLastImportError().IsEmpty()) << m_scene->GetLastImportError().GetString();
   EXPECT_EQ(first->GetTypeCode(), 16);
   // The file was opened once, by the name as given; the second import found
-  // the template by the lowered name.
+  // the template by that name.
   EXPECT_EQ(m_standIn.Calls().at("SUModelCreateFromFile"), 1);
   ASSERT_EQ(TemplateCount(), 1);
   CQor3DObject* model = m_scene->GetLoadedObjectList()->GetAt(0.0);
