@@ -127,9 +127,13 @@ TEST_F(SequenceClipboardTest, APasteMeasuresWhatItBringsAndWhatItLeaves) {
     std::vector<int> covered;
   };
   const Case cases[] = {
-      {0, 0.5, 0.5, {0, 1}}, {1, 0.5, 0.2, {1, 2}},
-      {2, 0.5, 0.5, {2}},    {-1, 0.0, 1.0, {}},  // onto the initial positions
-      {3, 0.0, 1.0, {}},                          // past the last sequence
+      {0, 0.5, 0.5, {0, 1}},
+      {1, 0.5, 0.2, {1, 2}},
+      {2, 0.5, 0.5, {2}},
+      // Onto the initial positions: the first column goes into the spots,
+      // the copied sequence over sequence 0.
+      {-1, 0.3, 0.8, {0}},
+      {3, 0.5, 1.0, {}},  // past the last sequence: both are appended
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.s);

@@ -263,7 +263,9 @@ TEST_F(SequenceEditingTest, RejectedPercentsChangeNothing) {
   EXPECT_EQ(Lengths().size(), 2u);
 }
 
-TEST_F(SequenceEditingTest, SetPercentageSetsTheSelectedLengthAndRemovesNothing) {
+// Set Percentage keeps the sequence it sets, even at 0%; what the "Rescale
+// Neighbor" cascade empties goes, as its question says.
+TEST_F(SequenceEditingTest, SetPercentageSetsTheSelectedLengthAndRemovesOnlyWhatItEmptied) {
   struct Case {
     std::initializer_list<double> before;
     int column;
@@ -280,8 +282,8 @@ TEST_F(SequenceEditingTest, SetPercentageSetsTheSelectedLengthAndRemovesNothing)
       {{0.5, 0.5}, 3, 70, {kAll}, {}, {0.7, 0.3}, 70},
       {{0.5, 0.5}, 3, 70, {kNeighbor}, {}, {0.7, 0.3}, 70},
       {{0.5, 0.5}, 3, 70, {kCancel}, {}, {0.5, 0.5}, 70},
-      // Zeroed by the cascade, and still there.
-      {{0.5, 0.3, 0.2}, 3, 90, {kNeighbor}, {IDYES}, {0.9, 0.0, 0.1}, 90},
+      // Zeroed by the cascade, and deleted as the question said.
+      {{0.5, 0.3, 0.2}, 3, 90, {kNeighbor}, {IDYES}, {0.9, 0.1}, 90},
   };
   for (const Case& c : cases) {
     Build(c.before);
