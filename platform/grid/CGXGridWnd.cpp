@@ -102,7 +102,9 @@ void CGXGridWnd::UpdateCellTip(wxWindow* part, CPoint point) {
   if (HitTestCell(point, row, col)) {
     const int r = static_cast<int>(row), c = static_cast<int>(col);
     const wxString text = m_pTable->GetCellValue(r, c);
-    wxGridCellAttr* attr = m_pTable->GetOrCreateCellAttr(r, c);
+    // The engine's table gives each cell's look as the table draws it.
+    wxGridCellAttr* attr =
+        m_pTable->GetTable() ? m_pTable->GetTable()->GetAttr(r, c, wxGridCellAttr::Any) : nullptr;
     wxGridCellRenderer* renderer = attr ? attr->GetRenderer(m_pTable, r, c) : nullptr;
     const auto* own = dynamic_cast<const CGXCellRenderer*>(renderer);
     wxClientDC dc(part);

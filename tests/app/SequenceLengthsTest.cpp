@@ -325,3 +325,30 @@ TEST_F(SequenceEditingTest, RescaleToOneHundredPercentKeepsTheProportions) {
   EXPECT_EQ(m_pane->GetColumnWidths(), widths);
   EXPECT_STREQ(m_grid->GetValueRowCol(0, 3), "Sequence 1: 40.00%");
 }
+
+// Lengths of whole percents that add up to 100% are the whole animation,
+// whatever the rounding of their sum: Insert, Paste and a drag ask nothing
+// and Rescale to 100% changes nothing.
+TEST_F(SequenceEditingTest, WholePercentsAddingUpToAHundredAskNothing) {
+  Build({0.34, 0.56});
+  m_pane->SetPercent(10);
+  m_pane->InsertSequence(true);
+  EXPECT_EQ(m_asked, 0);
+  EXPECT_LENGTHS(Lengths(), {0.34, 0.56, 0.1});
+  const std::vector<double> lengths = Lengths();
+  EXPECT_TRUE(m_frame->RouteCommand(ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON));
+  EXPECT_EQ(Lengths(), lengths);
+
+  // A sequence pasted onto itself beside the rest of 100%.
+  for (int p = 1; p < 100; ++p) {
+    SCOPED_TRACE(p);
+    Build({p / 100.0, (100 - p) / 100.0});
+    m_grid->SelectRange(CGXRange(), FALSE);
+    m_grid->SetCurrentCell(1, 3);
+    m_pane->CopySequence();
+    Select(3);
+    EXPECT_TRUE(m_pane->PasteSequence());
+    EXPECT_EQ(m_asked, 0);
+    EXPECT_LENGTHS(Lengths(), {p / 100.0, (100 - p) / 100.0});
+  }
+}
