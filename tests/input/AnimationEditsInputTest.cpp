@@ -18,7 +18,6 @@
 #include "CommandIds.h"
 #include "GridCellSpot.h"
 #include "InputFixture.h"
-#include "MenuBarDriver.h"
 #include "MessageBoxRecorder.h"
 
 namespace {
@@ -43,15 +42,6 @@ class DialogsCounted : public wxModalDialogHook {
 // used, and every row, name and cell can be reached and read.
 class AnimationEditsInputTest : public InputTest {
  protected:
-  void SetUp() override {
-    InputTest::SetUp();
-    m_menus = std::make_unique<MenuBarDriver>(m_frame, *m_input);
-  }
-  void TearDown() override {
-    m_menus.reset();
-    InputTest::TearDown();
-  }
-
   CQor3DAnimation* Current() const { return m_doc->GetCurrentAnimation(); }
   std::vector<double> Lengths() const {
     std::vector<double> lengths;
@@ -109,8 +99,6 @@ class AnimationEditsInputTest : public InputTest {
     }
     m_input->Settle(100);
   }
-
-  std::unique_ptr<MenuBarDriver> m_menus;
 };
 INPUT_TEST_SIZES(AnimationEditsInputTest);
 
@@ -127,7 +115,8 @@ TEST_P(AnimationEditsInputTest, ACopiedAnimationPlaysAsItsSource) {
   ASSERT_TRUE(m_grid->Click(0, 4));
   CQor3DAnimation* source = Current();
   const double* start = source->FindSpot(cube)->m_matrix;
-  ASSERT_NE(std::vector<double>(cube->GetMatrix(), cube->GetMatrix() + 16), std::vector<double>(start, start + 16));
+  ASSERT_NE(std::vector<double>(cube->GetMatrix(), cube->GetMatrix() + 16),
+            std::vector<double>(start, start + 16));
   ASSERT_TRUE(m_ribbon->Click(ID_COPY_CURRENT_ANIMATION));
   CQor3DAnimation* copy = Current();
   ASSERT_NE(copy, source);
@@ -173,7 +162,8 @@ TEST_P(AnimationEditsInputTest, APasteThatWouldPassAHundredPercentAsksAndNoChang
   CopyColumns(5, 5);
   ASSERT_TRUE(m_grid->Click(1, 3));
   boxes.Answer(IDNO);
-  EXPECT_TRUE(Answer100([&] { m_ribbon->Click(ID_PASTE_SEQUENCE_BUTTON); }, CAnimationDragDlg::IDC_RESCALE_NEIGHBOR));
+  EXPECT_TRUE(
+      Answer100([&] { m_ribbon->Click(ID_PASTE_SEQUENCE_BUTTON); }, CAnimationDragDlg::IDC_RESCALE_NEIGHBOR));
   ASSERT_EQ(boxes.Shown().size(), 1u);
   EXPECT_EQ(boxes.Shown()[0].type, static_cast<UINT>(MB_YESNO));
   EXPECT_EQ(Lengths(), (std::vector<double>{0.1, 0.1, 0.8}));
@@ -181,7 +171,8 @@ TEST_P(AnimationEditsInputTest, APasteThatWouldPassAHundredPercentAsksAndNoChang
 
   CopyColumns(3, 5);
   ASSERT_TRUE(m_grid->Click(1, 2));
-  EXPECT_TRUE(Answer100([&] { m_ribbon->Click(ID_PASTE_SEQUENCE_BUTTON); }, CAnimationDragDlg::IDC_STOP_AT_100));
+  EXPECT_TRUE(
+      Answer100([&] { m_ribbon->Click(ID_PASTE_SEQUENCE_BUTTON); }, CAnimationDragDlg::IDC_STOP_AT_100));
   EXPECT_LE(Total(), 1.0 + 1e-9);
   EXPECT_DOUBLE_EQ(Current()->GetSequenceAt(1)->FindStep(cube)->GetX(), 42);  // the paste went on
 }
@@ -194,7 +185,8 @@ TEST_P(AnimationEditsInputTest, RescaleNeighborDeletesTheNeighbourItSaidItWould)
   ASSERT_TRUE(m_grid->Click(0, 3));
   ASSERT_TRUE(m_ribbon->Enter(ID_SET_PERCENTAGE_EDIT, "90"));
   boxes.Answer(IDYES);
-  EXPECT_TRUE(Answer100([&] { m_ribbon->Click(ID_SET_PERCENTAGE_BUTTON); }, CAnimationDragDlg::IDC_RESCALE_NEIGHBOR));
+  EXPECT_TRUE(
+      Answer100([&] { m_ribbon->Click(ID_SET_PERCENTAGE_BUTTON); }, CAnimationDragDlg::IDC_RESCALE_NEIGHBOR));
   EXPECT_EQ(boxes.Shown().size(), 1u);
   ASSERT_EQ(Lengths().size(), 2u);
   EXPECT_DOUBLE_EQ(Lengths()[0], 0.9);
@@ -291,8 +283,8 @@ TEST_P(AnimationEditsInputTest, DISABLED_Screenshots) {
   m_input->MoveTo(m_grid->CellPoint(1, 3));
   m_input->Settle(1500);
   const wxRect r = m_frame->GetScreenRect();
-  EXPECT_EQ(wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s/animation-%dx%d.png", r.width,
-                                       r.height, r.x, r.y, folder, r.width, r.height),
+  EXPECT_EQ(wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s/animation-%dx%d.png",
+                                       r.width, r.height, r.x, r.y, folder, r.width, r.height),
                       wxEXEC_SYNC),
             0);
 }

@@ -47,12 +47,7 @@ class DialogsCancelled : public wxModalDialogHook {
 // the key tips, used with the pointer and the keyboard.
 class MenusTest : public InputTest {
  protected:
-  void SetUp() override {
-    InputTest::SetUp();
-    m_menus = std::make_unique<MenuBarDriver>(m_frame, *m_input);
-  }
   void TearDown() override {
-    m_menus.reset();
     CFileChooser::SetHandler({});
     InputTest::TearDown();
   }
@@ -66,7 +61,6 @@ class MenusTest : public InputTest {
   }
   std::string Document(const char* name) { return m_folder / name; }
 
-  std::unique_ptr<MenuBarDriver> m_menus;
   ScratchFolder m_folder;
 };
 INPUT_TEST_SIZES(MenusTest);
