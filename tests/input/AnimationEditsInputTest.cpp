@@ -283,8 +283,16 @@ TEST_P(AnimationEditsInputTest, DISABLED_Screenshots) {
   m_input->MoveTo(m_grid->CellPoint(1, 3));
   m_input->Settle(1500);
   const wxRect r = m_frame->GetScreenRect();
-  EXPECT_EQ(wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s/animation-%dx%d.png",
-                                       r.width, r.height, r.x, r.y, folder, r.width, r.height),
-                      wxEXEC_SYNC),
-            0);
+  auto shoot = [&](const char* name) {
+    EXPECT_EQ(wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s/%s-%dx%d.png", r.width,
+                                         r.height, r.x, r.y, folder, name, r.width, r.height),
+                        wxEXEC_SYNC),
+              0);
+  };
+  shoot("animation");
+  // A name longer than the box shows its end.
+  ASSERT_TRUE(m_ribbon->Enter(ID_RENAME_ANIMATION_EDIT, "The walk of the first robot arm to the belt- Copy"));
+  ASSERT_TRUE(m_ribbon->Click(ID_RENAME_ANIMATION));
+  m_input->Settle(300);
+  shoot("long-name");
 }
