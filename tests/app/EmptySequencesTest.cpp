@@ -60,4 +60,19 @@ TEST_F(EmptySequencesTest, AShortSequenceSetOnPurposeStays) {
   EXPECT_LENGTHS(Lengths(), {0.0001, 0.25});
 }
 
+// A document that already holds a 0% sequence (as Set Percentage used to
+// leave one) opens as it is: nothing is removed on the way in.
+TEST_F(EmptySequencesTest, ADocumentHoldingAnEmptySequenceOpensAsItIs) {
+  Build({0.5, 0.0, 0.5});
+  const std::string path = File("empty.3DQorAnimation");
+  ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(path));
+  ASSERT_TRUE(m_frame->GetDocShell()->NewDocument());
+  {
+    ChooserAnswer answer(path);
+    ASSERT_TRUE(m_frame->RouteCommand(ID_FILE_OPEN));
+  }
+  EXPECT_EQ(Lengths(), (std::vector<double>{0.5, 0.0, 0.5}));
+  EXPECT_FALSE(m_doc->IsModified());
+}
+
 }  // namespace
