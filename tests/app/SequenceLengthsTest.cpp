@@ -327,7 +327,7 @@ TEST_F(SequenceEditingTest, RescaleToOneHundredPercentKeepsTheProportions) {
 }
 
 // Lengths of whole percents that add up to 100% are the whole animation,
-// whatever the rounding of their sum: Insert, Paste and a drag ask nothing
+// whatever the rounding of their sum: Insert and Paste ask nothing
 // and Rescale to 100% changes nothing.
 TEST_F(SequenceEditingTest, WholePercentsAddingUpToAHundredAskNothing) {
   Build({0.34, 0.56});
@@ -339,16 +339,22 @@ TEST_F(SequenceEditingTest, WholePercentsAddingUpToAHundredAskNothing) {
   EXPECT_TRUE(m_frame->RouteCommand(ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON));
   EXPECT_EQ(Lengths(), lengths);
 
-  // A sequence pasted onto itself beside the rest of 100%.
-  for (int p = 1; p < 100; ++p) {
-    SCOPED_TRACE(p);
-    Build({p / 100.0, (100 - p) / 100.0});
+  // A sequence pasted onto itself beside the rest of 100%: whole percents
+  // whose sums round above 1 as the paste adds them.
+  const struct {
+    int percents[3];
+    int column;
+  } pastes[] = {{{10, 34, 56}, 3}, {{33, 11, 56}, 4}, {{34, 56, 10}, 5}, {{20, 30, 50}, 4}};
+  for (const auto& c : pastes) {
+    SCOPED_TRACE(c.column);
+    const std::vector<double> whole = {c.percents[0] / 100.0, c.percents[1] / 100.0, c.percents[2] / 100.0};
+    Build({whole[0], whole[1], whole[2]});
     m_grid->SelectRange(CGXRange(), FALSE);
-    m_grid->SetCurrentCell(1, 3);
+    m_grid->SetCurrentCell(1, static_cast<ROWCOL>(c.column));
     m_pane->CopySequence();
-    Select(3);
+    Select(c.column);
     EXPECT_TRUE(m_pane->PasteSequence());
     EXPECT_EQ(m_asked, 0);
-    EXPECT_LENGTHS(Lengths(), {p / 100.0, (100 - p) / 100.0});
+    EXPECT_LENGTHS(Lengths(), whole);
   }
 }
