@@ -5,6 +5,8 @@
 // cell click, a double click and a button release a nonzero answer of the
 // parent stops the kit's own handling.
 
+#include <cstdint>
+
 #include "CGXGridWnd.h"
 
 class CGXTavrikGridWnd : public CGXGridWnd {
@@ -22,10 +24,19 @@ class CGXTavrikGridWnd : public CGXGridWnd {
   CGXTavrikGridWnd* SetNotifyButtonClick(bool notify);
   CGXTavrikGridWnd* SetNotifyModifyCell(bool notify);
 
-  // The parameter packing: column in the high word and row in the low
-  // word; for a release, x high and y low.
+  // The parameter packing: the column in the high half and the row in the
+  // low half, each whole (a table may hold far more than 32,767 rows); for
+  // a release, x in the high word and y in the low one.
+  static_assert(sizeof(LPARAM) >= 2 * sizeof(std::uint32_t), "a cell travels in one parameter");
   static LPARAM PackCell(ROWCOL row, ROWCOL col) {
-    return MAKELPARAM(static_cast<int>(row), static_cast<int>(col));
+    return static_cast<LPARAM>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(col)) << 32) |
+                               static_cast<std::uint32_t>(row));
+  }
+  static ROWCOL CellRow(LPARAM packed) {
+    return static_cast<ROWCOL>(static_cast<std::uint64_t>(packed) & 0xFFFFFFFFu);
+  }
+  static ROWCOL CellColumn(LPARAM packed) {
+    return static_cast<ROWCOL>(static_cast<std::uint64_t>(packed) >> 32);
   }
   static LPARAM PackPoint(CPoint point) { return MAKELPARAM(point.y, point.x); }
 

@@ -323,6 +323,7 @@ void CMainFrame::OnRibbonDropdown(wxCommandEvent& event) {
 void CMainFrame::OnRibbonControl(wxCommandEvent& event) {
   const int id = m_ribbonIndex.CommandOfWindow(event.GetId());
   if (!id || !RouteCommand(id)) event.Skip();
+  if (id == ID_SELECTED_ANIMATION_COMBO && event.GetEventType() == wxEVT_COMBOBOX) ShowAnimationNameEnd();
 }
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {

@@ -84,6 +84,9 @@ class CMainFrame : public wxFrame, public CCommandTarget, public CDocumentFrame 
   int GetSelectedAnimationItem() const override;
   void SetAnimationItems(const std::vector<wxString>& names, int selected) override;
   void AppendAnimationItem(const wxString& name) override;
+  // The animation box shows the end of its name when the name is longer
+  // than the box.
+  void ShowAnimationNameEnd();
   wxString GetRibbonText(int command) const override;
   void SetRibbonText(int command, const wxString& text) override;
   void SetButtonLabel(int command, const wxString& label) override;

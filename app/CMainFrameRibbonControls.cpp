@@ -21,6 +21,7 @@ void CMainFrame::SetAnimationItems(const std::vector<wxString>& names, int selec
   combo->Clear();
   for (const wxString& name : names) combo->Append(name);
   if (selected >= 0 && selected < static_cast<int>(combo->GetCount())) combo->SetSelection(selected);
+  ShowAnimationNameEnd();
 }
 
 void CMainFrame::AppendAnimationItem(const wxString& name) {
@@ -28,6 +29,13 @@ void CMainFrame::AppendAnimationItem(const wxString& name) {
   if (!combo) return;
   combo->Append(name);
   combo->SetSelection(static_cast<int>(combo->GetCount()) - 1);
+  ShowAnimationNameEnd();
+}
+
+void CMainFrame::ShowAnimationNameEnd() {
+  // A copy's name differs from its source's at the end ("- Copy"): a name
+  // longer than the box shows its end rather than its start.
+  if (wxComboBox* combo = GetAnimationCombo()) combo->SetInsertionPointEnd();
 }
 
 wxString CMainFrame::GetRibbonText(int command) const {

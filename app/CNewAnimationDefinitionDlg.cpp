@@ -215,8 +215,8 @@ CQor3DObject* CNewAnimationDefinitionDlg::SelectRowObject(int row, bool toggle) 
 }
 
 void CNewAnimationDefinitionDlg::OnCellClick(LPARAM lParam) {
-  const int col = static_cast<short>(HIWORD(static_cast<uintptr_t>(lParam)));
-  const int row = static_cast<short>(LOWORD(static_cast<uintptr_t>(lParam)));
+  const int col = static_cast<int>(CGXTavrikGridWnd::CellColumn(lParam));
+  const int row = static_cast<int>(CGXTavrikGridWnd::CellRow(lParam));
   CScene* scene = m_pDocument ? m_pDocument->GetScene() : nullptr;
   if (!scene) return;
   if (col != m_nSelectedColumn) {

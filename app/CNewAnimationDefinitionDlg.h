@@ -50,6 +50,9 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   // Height of an object row, and width of the name and initial columns.
   static constexpr int kRowHeight = 35;
   static constexpr int kFixedColumnWidth = 280;
+  // What a paste says when none of the copied objects is in the document.
+  static constexpr const char* kNothingToPaste =
+      "None of the copied cells' objects is in this document. Nothing was pasted.";
 
   typedef CTypedPtrArray<CPtrArray, CQor3DObject*> ObjectArray;
   // The editors a double click opens: the initial position of an object
@@ -134,8 +137,9 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   // the lengths set here become exactly 0 below it.
   static constexpr double kEmptyLength = 0.00005;
   // Deletes every empty sequence (shorter than kEmptyLength), with its
-  // width entry.
-  void RemoveEmptySequences();
+  // width entry, but the one at keep (none when -1), whose index after the
+  // removal it returns.
+  int RemoveEmptySequences(int keep = -1);
   // The grid's notifications and every other command sent to the pane:
   // true when the pane took it.
   bool OnCommand(WPARAM wParam, LPARAM lParam);
@@ -152,8 +156,10 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   void MoveSequenceRight();
   // The grid's selected cells into the copy buffer.
   void CopySequence();
-  // The copy buffer into the selected column and the ones to its right.
-  void PasteSequence();
+  // The copy buffer into the selected column and the ones to its right;
+  // false when nothing was pasted (cancelled, refused, or none of the
+  // copied objects is in the document, which is said).
+  bool PasteSequence();
   // A new animation "Initial Animation" made of copies of the copied objects
   // and the copied rows' steps, centred on the mean target of those rows in
   // the first copied sequence; its spot objects take the pick id. Records

@@ -242,7 +242,7 @@ void CNewAnimationDefinitionDlg::WriteHeadersAndWidths() {
     double total = kSequenceWidth * count;
     double sum = 0.0;
     for (int i = 0; i < count; ++i) sum += length(i);
-    if (sum != 1.0 && sum != 0.0) total = Pixels(total * (1.0 / sum));
+    if (!CQor3DAnimation::IsWhole(sum) && sum != 0.0) total = Pixels(total * (1.0 / sum));
     m_columnWidths.clear();
     for (int i = 0; i < count; ++i) {
       const ROWCOL col = static_cast<ROWCOL>(kFirstSequenceColumn + i);
@@ -477,18 +477,19 @@ void CNewAnimationDefinitionDlg::ClampSelection() {
   if (m_pDocument && m_pDocument->GetSequenceIndex() > count - 1) m_pDocument->SetSequenceIndex(count - 1);
 }
 
-void CNewAnimationDefinitionDlg::RemoveEmptySequences() {
+int CNewAnimationDefinitionDlg::RemoveEmptySequences(int keep) {
   CQor3DAnimation* animation = m_pDocument ? m_pDocument->GetCurrentAnimation() : nullptr;
-  if (!animation || !m_pGrid) return;
+  if (!animation || !m_pGrid) return keep;
   // The sequences now where one went, which show moves against another
   // sequence than before.
   std::vector<int> touched;
   for (int i = 0; i < animation->GetSequenceCount();) {
     CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i);
-    if (!sequence || sequence->GetLength() >= kEmptyLength) {
+    if (!sequence || sequence->GetLength() >= kEmptyLength || i == keep) {
       ++i;
       continue;
     }
+    if (i < keep) --keep;
     animation->RemoveSequenceAt(i);
     if (static_cast<size_t>(i) < m_columnWidths.size()) m_columnWidths.erase(m_columnWidths.begin() + i);
     delete sequence;
@@ -497,7 +498,7 @@ void CNewAnimationDefinitionDlg::RemoveEmptySequences() {
       if (t > i) --t;
     touched.push_back(i);
   }
-  if (touched.empty()) return;
+  if (touched.empty()) return keep;
   // The selection may have named a sequence that went, or one past the new
   // end: it stays on a column and a sequence that exist. The table is laid
   // out anew once, whatever number went.
@@ -506,4 +507,5 @@ void CNewAnimationDefinitionDlg::RemoveEmptySequences() {
   m_bRelayoutColumns = true;
   RefreshSequences(*std::min_element(touched.begin(), touched.end()),
                    *std::max_element(touched.begin(), touched.end()));
+  return keep;
 }

@@ -15,8 +15,6 @@
 namespace {
 // A width change this small is rounding, not a drag.
 const int kWidthTolerance = 4;
-// Lengths may pass 100% by this much before Set Percentage asks.
-const double kPercentSlack = 0.000001;
 }  // namespace
 
 CQor3DAnimation* CNewAnimationDefinitionDlg::CurrentAnimation() const {
@@ -166,7 +164,7 @@ void CNewAnimationDefinitionDlg::OnSequenceColumnResized() {
       continue;
     if (!std::isfinite(newLength)) continue;
 
-    if (others + newLength <= 1.0) {
+    if (!CQor3DAnimation::PassesWhole(others + newLength)) {
       SetLength(i, newLength);
       m_columnWidths[static_cast<size_t>(i)] = w;
       continue;
@@ -185,7 +183,7 @@ void CNewAnimationDefinitionDlg::OnSequenceColumnResized() {
             SetLength(i, newLength);
             SetLength(neighbour, together - newLength);
           } else if (ConfirmNeighbourDeletion()) {
-            if (newLength > 1.0) {
+            if (CQor3DAnimation::PassesWhole(newLength)) {
               onlyThis();
             } else {
               const double excess = newLength - Length(i);
@@ -196,7 +194,7 @@ void CNewAnimationDefinitionDlg::OnSequenceColumnResized() {
           break;
         }
         case CAnimationDragDlg::kRescaleAllColumns:
-          if (newLength > 1.0) {
+          if (CQor3DAnimation::PassesWhole(newLength)) {
             onlyThis();
           } else {
             SetLength(i, newLength);
@@ -234,7 +232,7 @@ void CNewAnimationDefinitionDlg::SetPercentage(double percent) {
   if (sequence >= 0 && sequence < SequenceCount()) {
     const double p = percent / 100;
     const double others = LengthsBut(sequence);
-    if (others + p - 1 <= kPercentSlack) {
+    if (!CQor3DAnimation::PassesWhole(others + p)) {
       SetLength(sequence, p);
     } else {
       std::vector<double> widths;
@@ -245,7 +243,16 @@ void CNewAnimationDefinitionDlg::SetPercentage(double percent) {
         otherWidths += widths.back();
       }
       m_nDragChoice = -2;
-      if (AskDragChoice()) ApplyDragChoice(sequence, p, others, widths, otherWidths);
+      if (AskDragChoice()) {
+        ApplyDragChoice(sequence, p, others, widths, otherWidths);
+        // The sequences the rule emptied to make room go, as the question
+        // said; the one set here stays, even at 0%, and stays selected.
+        const int kept = RemoveEmptySequences(sequence);
+        if (kept != sequence) {
+          m_nSelectedColumn = kFirstSequenceColumn + kept;
+          if (m_pDocument) m_pDocument->SetSequenceIndex(kept);
+        }
+      }
     }
     m_bRelayoutColumns = true;
   }

@@ -36,7 +36,7 @@ void CNewAnimationDefinitionDlg::InsertSequence(bool atEnd) {
     shown += grid;
   }
 
-  const bool overflow = total + q > 1.0;
+  const bool overflow = CQor3DAnimation::PassesWhole(total + q);
   bool moved = false;
   if (!overflow || AskDragChoice()) {
     CQor3DAnimationSequence* sequence = CQor3DAnimationSequence::Create(m_pDocument->GetScene(), q);
@@ -49,25 +49,7 @@ void CNewAnimationDefinitionDlg::InsertSequence(bool atEnd) {
     InsertSequenceColumn(at);
     RegisterSceneObjects();
     // Every object starts where the sequence before left it.
-    CQor3DAnimationSequence* before = at > 0 ? animation->GetSequenceAt(at - 1) : nullptr;
-    const auto spots = at == 0 ? animation->IndexSpots() : decltype(animation->IndexSpots())();
-    const auto lasts = before ? before->IndexSteps() : decltype(before->IndexSteps())();
-    for (int d = 0; d < sequence->GetStepCount(); ++d) {
-      CQor3DAnimationSimulStep* step = sequence->GetStepAt(d);
-      CQor3DObject* object = step ? step->GetObject() : nullptr;
-      if (!object) continue;
-      if (at == 0) {
-        const auto spot = spots.find(object);
-        if (spot != spots.end()) {
-          step->SetX(spot->second->m_x).SetY(spot->second->m_y).SetZ(spot->second->m_z);
-          step->SetMatrix(spot->second->m_matrix);
-        }
-      } else if (const auto found = lasts.find(object); found != lasts.end()) {
-        CQor3DAnimationSimulStep* last = found->second;
-        step->SetX(last->GetX()).SetY(last->GetY()).SetZ(last->GetZ());
-        step->SetMatrix(last->GetMatrix());
-      }
-    }
+    animation->StartWhereObjectsWere(at);
     if (overflow) {
       // The widths of the sequences as they were, at their new places.
       widths.insert(widths.begin() + at, 0.0);
@@ -182,7 +164,7 @@ bool CNewAnimationDefinitionDlg::FitPaste(int s) {
   const CQor3DSequenceClipboard::Footprint footprint = m_clipboard.Measure(animation, s);
   const double pasted = footprint.pasted;
   const double uncovered = footprint.uncovered;
-  if (!(uncovered + pasted > 1.0)) return true;
+  if (!CQor3DAnimation::PassesWhole(uncovered + pasted)) return true;
   if (!AskDragChoice()) return false;
   const int count = animation.GetSequenceCount();
   const int m = static_cast<int>(m_clipboard.Sequences().size());
@@ -198,6 +180,8 @@ bool CNewAnimationDefinitionDlg::FitPaste(int s) {
         SetLength(neighbour, Length(neighbour) - over);
       else if (ConfirmNeighbourDeletion())
         TakeFromSequences(neighbour, over, s - 1);
+      else
+        return false;  // No: the paste ends with nothing changed
       break;
     }
     case CAnimationDragDlg::kRescaleAllColumns:
@@ -206,18 +190,28 @@ bool CNewAnimationDefinitionDlg::FitPaste(int s) {
           if (!m_clipboard.Covers(animation, s, j)) SetLength(j, Length(j) * (1 - pasted) / uncovered);
       break;
     default:
-      // The buffer itself is shortened, so a later paste of it fits too.
-      m_clipboard.ShortenToFit(animation, s, uncovered);
       break;
   }
+  // What the others could not make room for (all of the paste's, for "Stop
+  // At 100%") comes off the buffer's own lengths, so that neither this paste
+  // nor a later one of the same buffer passes 100%.
+  const double left = m_clipboard.Measure(animation, s).uncovered;
+  if (CQor3DAnimation::PassesWhole(left + pasted)) m_clipboard.ShortenToFit(animation, s, left);
   return true;
 }
 
-void CNewAnimationDefinitionDlg::PasteSequence() {
+bool CNewAnimationDefinitionDlg::PasteSequence() {
   CQor3DAnimation* animation = CurrentAnimation();
-  if (!animation || m_clipboard.IsEmpty()) return;
+  if (!animation || m_clipboard.IsEmpty()) return false;
+  // After New or Open, or once the copied rows were deleted, the buffer has
+  // nothing to write into: pasting its lengths alone would change the
+  // animation without its values.
+  if (!m_clipboard.RefersToAny(*m_pDocument->GetScene()->GetObjectList())) {
+    AfxMessageBox(kNothingToPaste);
+    return false;
+  }
   const int s = m_nSelectedColumn - kFirstSequenceColumn;
-  if (!FitPaste(s)) return;
+  if (!FitPaste(s)) return false;
   m_clipboard.Write(*animation, s, [this](double length) { return AppendSequence(length); });
   const int written = animation->GetSequenceCount();
   RemoveEmptySequences();
@@ -231,4 +225,5 @@ void CNewAnimationDefinitionDlg::PasteSequence() {
     RefreshGrid();
   m_bRelayoutColumns = false;
   ShowSelectedColumn();
+  return true;
 }

@@ -248,7 +248,8 @@ class CPlorvaneDoc : public CCommandTarget {
   void OnMoveSequenceLeft();
   void OnMoveSequenceRight();
   void OnCopySequence();
-  void OnPasteSequence();
+  // False when nothing was pasted.
+  bool OnPasteSequence();
   void OnPercentageEdit();
   void OnSetPercentage();
   void OnRescaleTo100Percent();
@@ -344,6 +345,8 @@ class CPlorvaneDoc : public CCommandTarget {
   bool HasSelectedAnimation() const;
   // The text of the ribbon's "Percentage:" edit.
   CString PercentText() const;
+  // Inserts a sequence of the percent the "Percentage:" edit shows.
+  void InsertWithShownPercent(bool atEnd);
 
   CScene* m_pScene = nullptr;
   int m_nInteractionMode = 1;

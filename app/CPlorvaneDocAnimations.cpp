@@ -218,6 +218,11 @@ void CPlorvaneDoc::OnCopyAnimation() {
     to->m_x = from->m_x;
     to->m_y = from->m_y;
     to->m_z = from->m_z;
+    // The copy starts as its source does, not as the objects stand now.
+    std::copy(std::begin(from->m_matrix), std::end(from->m_matrix), std::begin(to->m_matrix));
+    to->m_hasMatrix = from->m_hasMatrix;
+    to->m_nestedAnimationName = from->m_nestedAnimationName;
+    to->m_nestedAnimationTime = from->m_nestedAnimationTime;
     to->SetObject(from->GetObject());
   }
   for (int s = 0; s < source->GetSequenceCount(); ++s) {
@@ -228,9 +233,9 @@ void CPlorvaneDoc::OnCopyAnimation() {
       const CQor3DAnimationSimulStep* step = from->GetStepAt(t);
       if (!step || !step->GetObject()) continue;
       to->AddStepForObject(step->GetObject());
-      to->GetStepAt(to->GetStepCount() - 1)
-          ->Set(step->GetObject(), step->IsVisible(), step->GetKind(), step->GetX(), step->GetY(),
-                step->GetZ(), step->GetRotationX(), step->GetRotationY(), step->GetRotationZ());
+      // Every value of the source step, its turn's matrix and the nested
+      // animation it plays included: the copy plays as its source does.
+      to->GetStepAt(to->GetStepCount() - 1)->CopyValuesFrom(*step);
     }
     copy->AddSequence(to);
   }

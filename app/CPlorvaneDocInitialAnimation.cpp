@@ -5,7 +5,7 @@
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"
-#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationObject.h"
 #include "CQor3DObject.h"
 #include "CQor3DObjectList.h"
 #include "CQor3DTypeCode.h"
@@ -20,8 +20,12 @@ void CPlorvaneDoc::BindInitialAnimationCommand() {
 void CPlorvaneDoc::OnBuildInitialAnimation() {
   MakeViewCurrent();
   m_pScene->CompactObjectList();
-  CQor3DObject* nested = m_pScene->CreateObject(CQor3DTypeCode::kNestedAnimation);
-  if (!nested) return;
+  CQor3DObject* created = m_pScene->CreateObject(CQor3DTypeCode::kNestedAnimation);
+  auto* nested = dynamic_cast<CQor3DAnimationObject*>(created);
+  if (!nested) {
+    if (created) CScene::DeleteObjectTree(created);
+    return;
+  }
   CNewAnimationDefinitionDlg* controller = m_pFrame ? m_pFrame->GetAnimationControllerDlg() : nullptr;
   CQor3DAnimation* animation =
       controller ? controller->BuildInitialAnimation(static_cast<int>(nested->GetPickId())) : nullptr;
@@ -30,10 +34,9 @@ void CPlorvaneDoc::OnBuildInitialAnimation() {
     return;
   }
   animation->ComputeBounds();
-  nested->AddAnimation(animation);
-  // The spot objects belong to the nested object, as a read document's do.
-  for (int e = 0; e < animation->GetSpotCount(); ++e)
-    if (CQor3DObject* object = animation->GetSpotAt(e)->m_object) nested->GetChildren()->Add(object);
+  // The spot objects become the nested object's members, as a read
+  // document's do, so the object shows the same before Save and after Open.
+  nested->AdoptAnimation(animation);
 
   FitToAnimationBounds(nested);
   AddNewObject(nested);

@@ -45,8 +45,8 @@ void CPlorvaneDoc::AddSequenceCommands() {
   // Copying changes nothing of the document.
   AddCommand(ID_COPY_SEQUENCE_BUTTON, [this] { OnCopySequence(); });
   AddCommand(ID_PASTE_SEQUENCE_BUTTON, [this] {
-    OnPasteSequence();
-    NoteRecordsChanged();
+    // A paste that was cancelled or refused changed nothing.
+    if (OnPasteSequence()) NoteRecordsChanged();
   });
   AddCommand(ID_SET_PERCENTAGE_EDIT, [this] { OnPercentageEdit(); });
   AddCommand(ID_SET_PERCENTAGE_BUTTON, [this] {
@@ -99,21 +99,29 @@ double CPlorvaneDoc::ReadPercent(const CString& text) {
   return std::strtod(all.substr(start, at - start).c_str(), nullptr);
 }
 
-void CPlorvaneDoc::OnInsertSequence() {
+void CPlorvaneDoc::InsertWithShownPercent(bool atEnd) {
   CNewAnimationDefinitionDlg* controller = AnimationController();
   if (!controller) return;
-  controller->InsertSequence(m_bInsertAtEnd);
+  // The percent the box shows, whether or not Enter committed it, as Set
+  // Percentage reads it.
+  controller->SetPercent(ReadPercent(PercentText()));
+  controller->InsertSequence(atEnd);
+}
+
+void CPlorvaneDoc::OnInsertSequence() {
+  if (!AnimationController()) return;
+  InsertWithShownPercent(m_bInsertAtEnd);
   if (CPlorvaneView* view = GetView()) view->Render();
 }
 
 void CPlorvaneDoc::OnInsertSequenceInPlace() {
   m_bInsertAtEnd = false;
-  if (CNewAnimationDefinitionDlg* controller = AnimationController()) controller->InsertSequence(false);
+  InsertWithShownPercent(false);
 }
 
 void CPlorvaneDoc::OnInsertSequenceAtEnd() {
   m_bInsertAtEnd = true;
-  if (CNewAnimationDefinitionDlg* controller = AnimationController()) controller->InsertSequence(true);
+  InsertWithShownPercent(true);
 }
 
 void CPlorvaneDoc::OnDeleteSequence() {
@@ -136,9 +144,9 @@ void CPlorvaneDoc::OnCopySequence() {
   if (controller && HasSelectedAnimation()) controller->CopySequence();
 }
 
-void CPlorvaneDoc::OnPasteSequence() {
+bool CPlorvaneDoc::OnPasteSequence() {
   CNewAnimationDefinitionDlg* controller = AnimationController();
-  if (controller && HasSelectedAnimation()) controller->PasteSequence();
+  return controller && HasSelectedAnimation() && controller->PasteSequence();
 }
 
 void CPlorvaneDoc::OnPercentageEdit() {
@@ -157,7 +165,7 @@ void CPlorvaneDoc::OnRescaleTo100Percent() {
   double sum = 0.0;
   for (int i = 0; i < animation->GetSequenceCount(); ++i)
     if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i)) sum += sequence->GetLength();
-  if (sum != 1.0 && sum != 0.0)
+  if (!CQor3DAnimation::IsWhole(sum) && sum != 0.0)
     for (int i = 0; i < animation->GetSequenceCount(); ++i)
       if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i))
         sequence->SetLength(sequence->GetLength() / sum);

@@ -223,6 +223,30 @@ void CQor3DAnimation::SwapSequences(int a, int b) {
   std::swap(m_sequences[a], m_sequences[b]);
 }
 
+void CQor3DAnimation::StartWhereObjectsWere(int index) {
+  CQor3DAnimationSequence* sequence = index >= 0 && index < GetSequenceCount() ? m_sequences[index] : nullptr;
+  if (!sequence) return;
+  const CQor3DAnimationSequence* before = index > 0 ? m_sequences[index - 1] : nullptr;
+  // Each object is looked up once in an index: a large document starts its
+  // new sequence in time linear in its objects.
+  const auto spots = index == 0 ? IndexSpots() : decltype(IndexSpots())();
+  const auto lasts = before ? before->IndexSteps() : decltype(before->IndexSteps())();
+  for (CQor3DAnimationSimulStep* step : sequence->m_steps) {
+    CQor3DObject* object = step ? step->GetObject() : nullptr;
+    if (!object) continue;
+    if (index == 0) {
+      const auto spot = spots.find(object);
+      if (spot == spots.end()) continue;
+      step->SetX(spot->second->m_x).SetY(spot->second->m_y).SetZ(spot->second->m_z);
+      step->SetMatrix(spot->second->m_matrix);
+    } else if (const auto found = lasts.find(object); found != lasts.end()) {
+      const CQor3DAnimationSimulStep* last = found->second;
+      step->SetX(last->GetX()).SetY(last->GetY()).SetZ(last->GetZ());
+      step->SetMatrix(last->GetMatrix());
+    }
+  }
+}
+
 void CQor3DAnimation::AddObject(CQor3DObject* object) { AddObjects(std::vector<CQor3DObject*>{object}); }
 
 namespace {

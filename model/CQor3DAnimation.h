@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -44,6 +45,20 @@ class CQor3DAnimation {
   int GetSequenceCount() const { return static_cast<int>(m_sequences.size()); }
   CQor3DAnimationSequence* GetSequenceAt(int index) const;
   void SwapSequences(int a, int b);
+
+  // Sequence lengths are fractions of the animation. Lengths made from
+  // whole or decimal percents add up to the whole with a rounding
+  // remainder far below this, so a total within it of 1 is the whole
+  // animation: it neither passes 100% nor falls short of it.
+  static constexpr double kWholeTolerance = 0.000001;
+  static bool PassesWhole(double total) { return total - 1.0 > kWholeTolerance; }
+  static bool IsWhole(double total) { return std::fabs(total - 1.0) <= kWholeTolerance; }
+
+  // Every step of the sequence at the index starts where its object was
+  // before it: the target and matrix of the object's step in the sequence
+  // before, or of its initial spot for the first sequence. Kind,
+  // visibility and turns stay, so the sequence holds every object still.
+  void StartWhereObjectsWere(int index);
 
   // Registers an object: a spot from its present state (the object is in
   // matrix mode afterwards), and a step in every sequence that lacks one.

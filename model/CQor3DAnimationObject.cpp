@@ -191,6 +191,23 @@ void CQor3DAnimationObject::AddAnimation(CQor3DAnimation* animation) {
   m_currentAnimation = animation;
 }
 
+void CQor3DAnimationObject::AdoptMember(CQor3DObject& holder, CQor3DObject* member) {
+  if (!member) return;
+  member->SetOwnGeometry(TRUE);
+  member->SetParent(nullptr);
+  holder.AddChild(member);
+  member->SetMatrixMode(true);
+  member->SetImmediateMode(true);
+}
+
+void CQor3DAnimationObject::AdoptAnimation(CQor3DAnimation* animation) {
+  if (!animation) return;
+  AddAnimation(animation);
+  for (int e = 0; e < animation->GetSpotCount(); ++e)
+    if (CQor3DAnimationInitialSpot* spot = animation->GetSpotAt(e)) AdoptMember(*this, spot->m_object);
+  SetAnimationState(animation->GetName(), 0.0);
+}
+
 CQor3DAnimationArray* CQor3DAnimationObject::GetAnimations() { return &m_animations; }
 CQor3DAnimationArray* CQor3DAnimationObject::GetAnimationArray() { return &m_animations; }
 

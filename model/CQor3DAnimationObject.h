@@ -55,6 +55,13 @@ class CQor3DAnimationObject : public CQor3DSkewObject {
   void SetAnimationState(const CString& name, double time) override;
   // Appends (owned) and makes it the current animation; null is ignored.
   void AddAnimation(CQor3DAnimation* animation) override;
+  // Takes the object as a member of the holder, as a read document's members
+  // are taken: the holder is its parent, it draws its own geometry, placed
+  // anew every frame and turned by its matrix.
+  static void AdoptMember(CQor3DObject& holder, CQor3DObject* member);
+  // Takes a new animation with its spots' objects as members, shown at the
+  // animation's start: as the document reader leaves a nested animation.
+  void AdoptAnimation(CQor3DAnimation* animation);
   CQor3DAnimationArray* GetAnimations() override;
   // Empties the list without deleting the animations; no current animation.
   void RemoveAllAnimations() override;

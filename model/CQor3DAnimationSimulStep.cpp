@@ -90,6 +90,19 @@ void CQor3DAnimationSimulStep::Set(CQor3DObject* object, bool visible, int kind,
   m_rotZ = rotZ;
 }
 
+void CQor3DAnimationSimulStep::CopyValuesFrom(const CQor3DAnimationSimulStep& source) {
+  if (&source == this) return;
+  Set(source.m_object, source.m_visible, source.m_kind, source.m_x, source.m_y, source.m_z, source.m_rotX,
+      source.m_rotY, source.m_rotZ);
+  std::copy(source.m_matrix, source.m_matrix + 16, m_matrix);
+  m_hasMatrix = source.m_hasMatrix;
+  m_nestedAnimationName = source.m_nestedAnimationName;
+  m_fromPercent = source.m_fromPercent;
+  m_toPercent = source.m_toPercent;
+  m_speed = source.m_speed;
+  m_repeat = source.m_repeat;
+}
+
 void CQor3DAnimationSimulStep::SetNestedAnimation(const CString& name, double fromPercent, double toPercent) {
   m_nestedAnimationName = name;
   m_fromPercent = fromPercent;

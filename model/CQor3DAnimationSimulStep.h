@@ -69,6 +69,10 @@ class CQor3DAnimationSimulStep {
   // The object the step moves: the replacement when there is one.
   CQor3DObject* GetEffectiveObject() const { return m_replacement ? m_replacement : m_object; }
 
+  // Everything the source holds but its owner: the object, flag, kind, six
+  // values, matrix with its flag and the nested animation's settings; any
+  // replacement is dropped, as Set drops it.
+  void CopyValuesFrom(const CQor3DAnimationSimulStep& source);
   // Sets the object, flag, kind and six values anew and drops any replacement.
   void Set(CQor3DObject* object, bool visible, int kind, double x, double y, double z, double rotX,
            double rotY, double rotZ);

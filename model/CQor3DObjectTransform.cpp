@@ -27,6 +27,15 @@ double BoundToFloor(double value) {
   return std::isnan(value) ? kFloorMin : std::min(std::max(value, kFloorMin), kFloorMax);
 }
 
+// A member of a nested animation is placed about the animation's centre, on
+// either side of it; only the floor bounds a scene object. A coordinate that
+// is not a finite number puts the member at the centre.
+double BoundForParent(CQor3DObject* parent, double value) {
+  if (parent && parent->GetTypeCode() == CQor3DTypeCode::kNestedAnimation)
+    return std::isfinite(value) ? value : 0.0;
+  return BoundToFloor(value);
+}
+
 // Anything not above zero (NaN included) becomes the smallest size, so that a
 // size is never zero, negative or undefined.
 double BoundedSize(float value) { return value > 0.0f ? static_cast<double>(value) : kMinimumSize; }
@@ -350,7 +359,7 @@ void CQor3DObject::RecentreOnChildren() {
 }
 
 void CQor3DObject::SetPositionX(double x) {
-  PlaceAlongAxis(m_position[0], m_previousPosition[0], BoundToFloor(x), m_children,
+  PlaceAlongAxis(m_position[0], m_previousPosition[0], BoundForParent(m_parent, x), m_children,
                  &CQor3DObject::GetParentOffsetX, &CQor3DObject::SetPositionX);
   m_transformDirty = true;
 }
@@ -360,7 +369,7 @@ void CQor3DObject::SetPositionY(double y) {
   m_transformDirty = true;
 }
 void CQor3DObject::SetPositionZ(double z) {
-  PlaceAlongAxis(m_position[2], m_previousPosition[2], BoundToFloor(z), m_children,
+  PlaceAlongAxis(m_position[2], m_previousPosition[2], BoundForParent(m_parent, z), m_children,
                  &CQor3DObject::GetParentOffsetZ, &CQor3DObject::SetPositionZ);
   m_transformDirty = true;
 }

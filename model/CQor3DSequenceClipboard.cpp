@@ -190,8 +190,11 @@ CQor3DObject* CQor3DSequenceClipboard::FindCopiedObject(const CQor3DObjectList& 
 }
 
 bool CQor3DSequenceClipboard::Covers(const CQor3DAnimation& animation, int s, int j) const {
+  if (j < 0 || j >= animation.GetSequenceCount()) return false;
+  // The first column goes into sequence s when s names one (into the
+  // initial spots otherwise), the further columns into s + 1 on.
   const int m = static_cast<int>(m_sequences.size());
-  return s >= 0 && s < animation.GetSequenceCount() && j >= s && j <= s + m;
+  return (s >= 0 && j == s) || (j > s && j <= s + m);
 }
 
 double CQor3DSequenceClipboard::FirstLength(const CQor3DAnimation& animation, int s) const {
@@ -204,28 +207,36 @@ double CQor3DSequenceClipboard::FirstLength(const CQor3DAnimation& animation, in
 CQor3DSequenceClipboard::Footprint CQor3DSequenceClipboard::Measure(const CQor3DAnimation& animation,
                                                                     int s) const {
   Footprint footprint;
-  const int count = animation.GetSequenceCount();
-  if (s >= 0 && s < count) {
-    footprint.pasted = FirstLength(animation, s);
-    for (const auto& copy : m_sequences) footprint.pasted += copy->GetLength();
-  }
-  for (int j = 0; j < count; ++j)
+  // Every length the paste writes counts, into sequences it overwrites or
+  // appends alike; a paste onto the initial positions writes none for its
+  // first column.
+  if (s >= 0) footprint.pasted = FirstLength(animation, s);
+  const int m = static_cast<int>(m_sequences.size());
+  for (int k = 0; k < m; ++k)
+    if (s + 1 + k >= 0) footprint.pasted += m_sequences[static_cast<size_t>(k)]->GetLength();
+  for (int j = 0; j < animation.GetSequenceCount(); ++j)
     if (!Covers(animation, s, j)) footprint.uncovered += LengthOf(animation, j);
   return footprint;
 }
 
 void CQor3DSequenceClipboard::ShortenToFit(const CQor3DAnimation& animation, int s, double uncovered) {
-  double room = 1 - uncovered - FirstLength(animation, s);
-  if (!m_spots.empty() && room < 0 && m_spots.front()->m_hasSequenceValues) {
-    CopiedSpot& head = *m_spots.front();
-    head.m_length = std::max(0.0, head.m_length + room);
+  double room = 1 - uncovered;
+  if (s >= 0) {
+    room -= FirstLength(animation, s);
+    if (!m_spots.empty() && room < 0 && m_spots.front()->m_hasSequenceValues) {
+      CopiedSpot& head = *m_spots.front();
+      head.m_length = std::max(0.0, head.m_length + room);
+    }
   }
-  for (const auto& copy : m_sequences) {
+  const int m = static_cast<int>(m_sequences.size());
+  for (int k = 0; k < m; ++k) {
+    if (s + 1 + k < 0) continue;  // a column left of the first sequence writes nothing
+    CQor3DAnimationSequence& copy = *m_sequences[static_cast<size_t>(k)];
     if (room < 0) {
-      copy->SetLength(0.0);
+      copy.SetLength(0.0);
     } else {
-      room -= copy->GetLength();
-      if (room < 0) copy->SetLength(std::max(0.0, copy->GetLength() + room));
+      room -= copy.GetLength();
+      if (room < 0) copy.SetLength(std::max(0.0, copy.GetLength() + room));
     }
   }
 }
@@ -277,4 +288,100 @@ void CQor3DSequenceClipboard::Write(CQor3DAnimation& animation, int s, const Seq
                 from->GetRotationX(), from->GetRotationY(), from->GetRotationZ(), from->GetMatrix());
     }
   }
+}
+
+namespace {
+// The objects of the list, for looking many up.
+std::unordered_map<const CQor3DObject*, CQor3DObject*> IndexObjects(const CQor3DObjectList& objects) {
+  std::unordered_map<const CQor3DObject*, CQor3DObject*> index;
+  const double count = objects.GetSize();
+  for (double i = 0; i < count; ++i)
+    if (CQor3DObject* object = objects.GetAt(i)) index.emplace(object, object);
+  return index;
+}
+}  // namespace
+
+bool CQor3DSequenceClipboard::RefersToAny(const CQor3DObjectList& objects) const {
+  const auto live = IndexObjects(objects);
+  for (const auto& [copied, identity] : m_identities) {
+    const auto found = live.find(copied);
+    if (found != live.end() && found->second->GetIdentity() == identity) return true;
+  }
+  return false;
+}
+
+CQor3DAnimation* CQor3DSequenceClipboard::BuildAnimation(CQor3DObjectHost* host,
+                                                         const CQor3DObjectList& objects, int first, int last,
+                                                         double pickId, const ObjectMaker& make) const {
+  if (m_sequences.empty()) return nullptr;
+  const auto live = IndexObjects(objects);
+  // Records and steps whose objects are gone (Delete, New, Open) are left
+  // out; a gone object is never read.
+  auto alive = [&](const CQor3DObject* copied) -> CQor3DObject* {
+    const auto found = copied ? live.find(copied) : live.end();
+    return found != live.end() && IsCopiedObject(found->second) ? found->second : nullptr;
+  };
+  if (std::none_of(m_spots.begin(), m_spots.end(),
+                   [&](const auto& record) { return alive(record->m_object); }))
+    return nullptr;
+
+  // No step in the rows leaves the centre at the origin.
+  double centre[3] = {0.0, 0.0, 0.0};
+  int counted = 0;
+  const CQor3DAnimationSequence& head = *m_sequences.front();
+  for (int f = std::max(first, 0); f <= last && f < head.GetStepCount(); ++f) {
+    const CQor3DAnimationSimulStep* step = head.GetStepAt(f);
+    if (!step) continue;
+    centre[0] += step->GetX();
+    centre[1] += step->GetY();
+    centre[2] += step->GetZ();
+    ++counted;
+  }
+  if (counted > 0)
+    for (double& c : centre) c /= counted;
+
+  auto animation = std::make_unique<CQor3DAnimation>(host);
+  // Each copied object's copy, by the object itself: names may repeat.
+  std::unordered_map<const CQor3DObject*, CQor3DObject*> copyOf;
+  for (const auto& record : m_spots) {
+    CQor3DObject* source = alive(record->m_object);
+    CQor3DObject* copy = source && make ? make(source->GetTypeCode()) : nullptr;
+    if (!copy) continue;
+    copy->CopyFrom(source);
+    copy->SetPickId(pickId);
+    copy->SaveSizeSnapshot();
+    copy->SetMatrixMode(true);
+    CQor3DAnimationInitialSpot* spot = CQor3DAnimationInitialSpot::Create(host);
+    spot->m_object = copy;
+    CopyPlacement(*record, *spot);
+    spot->m_visible = record->m_visible;
+    spot->m_x -= centre[0];
+    spot->m_y -= centre[1];
+    spot->m_z -= centre[2];
+    animation->AddSpot(spot);
+    copyOf.emplace(source, copy);
+  }
+
+  for (const auto& copied : m_sequences) {
+    CQor3DAnimationSequence* sequence = CQor3DAnimationSequence::Create(host, copied->GetLength());
+    animation->AddSequence(sequence);
+    for (int f = std::max(first, 0); f <= last && f < copied->GetStepCount(); ++f) {
+      const CQor3DAnimationSimulStep* step = copied->GetStepAt(f);
+      const CQor3DObject* original = step ? alive(step->GetObject()) : nullptr;
+      // A step for none of the copies has nothing to move: it is left out.
+      const auto found = original ? copyOf.find(original) : copyOf.end();
+      if (found == copyOf.end()) continue;
+      CQor3DAnimationSimulStep* made = CQor3DAnimationSimulStep::Create(host);
+      made->ResetDefaults();
+      made->Set(found->second, step->IsVisible(), step->GetKind(), step->GetX() - centre[0],
+                step->GetY() - centre[1], step->GetZ() - centre[2], step->GetRotationX(),
+                step->GetRotationY(), step->GetRotationZ());
+      made->SetMatrix(step->GetMatrix());
+      // Rows that do not start at the first step, or steps left out before
+      // this one, put it at the end instead of past it.
+      sequence->InsertStepAt(std::min(f, sequence->GetStepCount()), made);
+    }
+  }
+  animation->SetName("Initial Animation");
+  return animation.release();
 }

@@ -69,6 +69,22 @@ class CQor3DSequenceClipboard {
   // by its address.
   std::unordered_map<const CQor3DObject*, std::uint64_t>& Identities() { return m_identities; }
 
+  // Whether any object the buffer refers to is still in the list: without
+  // one a paste has nothing to write.
+  bool RefersToAny(const CQor3DObjectList& objects) const;
+
+  // Makes a new object of a type code (null when it cannot).
+  typedef std::function<CQor3DObject*(int typeCode)> ObjectMaker;
+  // The copied cells as a new animation named "Initial Animation": a copy of
+  // every copied object still in the list as its spot objects, and the
+  // copied sequences' steps of the step indices first to last, all
+  // relative to the mean target of those steps in the first copied
+  // sequence. The copies take the pick id and are turned by their matrices.
+  // Null when the buffer holds no sequence or no record of an object still
+  // in the list. The caller owns the animation and its spots' objects.
+  CQor3DAnimation* BuildAnimation(CQor3DObjectHost* host, const CQor3DObjectList& objects, int first,
+                                  int last, double pickId, const ObjectMaker& make) const;
+
   // The object of the list that the buffer's pointer stood for when it was
   // copied, or null when that object is gone. The pointer is only compared,
   // never followed.
@@ -77,11 +93,12 @@ class CQor3DSequenceClipboard {
   // ---- Paste at sequence index s; below 0 the first column goes into the
   // initial spots and the further ones into the sequences from 0 on ----
 
-  // Whether a paste at s overwrites sequence j: s to s plus the number of
-  // copied sequences, while s names a sequence.
+  // Whether a paste at s overwrites sequence j: s (when s names a
+  // sequence) and the sequences after it, one per copied sequence. A paste
+  // onto the initial positions overwrites the sequences from 0 on.
   bool Covers(const CQor3DAnimation& animation, int s, int j) const;
-  // What the paste brings (only when s names a sequence) and the lengths of
-  // the sequences it leaves.
+  // The lengths the paste writes (into sequences it overwrites or appends)
+  // and the lengths of the sequences it leaves.
   Footprint Measure(const CQor3DAnimation& animation, int s) const;
   // The length the first column gets at s: the one it carries, else the
   // target sequence's own, else kSpotSequenceLength.

@@ -14,6 +14,7 @@
 #include "CMemFile.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationObject.h"
 #include "CQor3DEmbeddedFile.h"
 #include "CQor3DObject.h"
 #include "CQor3DTypeCode.h"
@@ -352,12 +353,8 @@ CQor3DObject* CSceneDocumentReader::ReadNestedBody(CArchive& ar, int typeCode, i
     if (code < 0) break;
     ObjectTree child(ReadObjectEntry(ar, version, code, textureSlots, depth + 1), &CScene::DeleteObjectTree);
     child->SetScene(&m_scene);
-    child->SetOwnGeometry(TRUE);
-    child->SetParent(nullptr);
-    nested->AddChild(child.get());
-    CQor3DObject* added = child.release();
-    added->SetMatrixMode(true);
-    added->SetImmediateMode(true);
+    CQor3DObject* added = child.get();
+    CQor3DAnimationObject::AdoptMember(*nested, child.release());
     readObjects.Add(added);
   }
 

@@ -476,4 +476,22 @@ TEST_F(CQor3DAnimationObjectTest, ResetAndDestructionDeleteChildrenAndAnimations
   EXPECT_EQ(ext.GetAnimations(), nullptr);
 }
 
+// A member of a nested animation is placed about the animation's centre, on
+// either side of it; a scene object stays on the floor's 0..100.
+TEST(NestedMemberPlacementTest, AMemberKeepsAPlaceLeftOfTheCentreAndASceneObjectStaysOnTheFloor) {
+  CQor3DAnimationObject holder;
+  auto* member = new CQor3DObject();
+  CQor3DAnimationObject::AdoptMember(holder, member);
+  EXPECT_EQ(member->GetParent(), &holder);
+  CQor3DObject loose;
+  for (CQor3DObject* object : {member, &loose}) {
+    object->SetPositionX(-5);
+    object->SetPositionZ(-7);
+  }
+  EXPECT_DOUBLE_EQ(member->GetPositionX(), -5);
+  EXPECT_DOUBLE_EQ(member->GetPositionZ(), -7);
+  EXPECT_DOUBLE_EQ(loose.GetPositionX(), 0);
+  EXPECT_DOUBLE_EQ(loose.GetPositionZ(), 0);
+}
+
 }  // namespace

@@ -127,9 +127,13 @@ TEST_F(SequenceClipboardTest, APasteMeasuresWhatItBringsAndWhatItLeaves) {
     std::vector<int> covered;
   };
   const Case cases[] = {
-      {0, 0.5, 0.5, {0, 1}}, {1, 0.5, 0.2, {1, 2}},
-      {2, 0.5, 0.5, {2}},    {-1, 0.0, 1.0, {}},  // onto the initial positions
-      {3, 0.0, 1.0, {}},                          // past the last sequence
+      {0, 0.5, 0.5, {0, 1}},
+      {1, 0.5, 0.2, {1, 2}},
+      {2, 0.5, 0.5, {2}},
+      // Onto the initial positions: the first column goes into the spots,
+      // the copied sequence over sequence 0.
+      {-1, 0.3, 0.8, {0}},
+      {3, 0.5, 1.0, {}},  // past the last sequence: both are appended
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.s);
@@ -227,6 +231,82 @@ TEST_F(SequenceClipboardTest, AnObjectGoneSinceTheCopyIsNotFoundEvenAtItsAddress
   m_clipboard.Clear();
   EXPECT_TRUE(m_clipboard.IsEmpty());
   EXPECT_EQ(m_clipboard.FindCopiedObject(m_list, a), nullptr);
+}
+
+// Insert's start state: a new sequence holds every object where it was, at
+// its initial spot for the first sequence, else at its step before.
+TEST_F(SequenceClipboardTest, ANewSequenceStartsWhereEachObjectWas) {
+  Build({0.5, 0.5});
+  double turned[16] = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+  Step(0, 1)->SetMatrix(turned);
+  struct Case {
+    int at;
+    double x[2];
+    bool turnedB;
+  };
+  for (const Case& c : {Case{0, {1.0, 2.0}, false}, Case{1, {10.0, 11.0}, true}}) {
+    SCOPED_TRACE(c.at);
+    CQor3DAnimationSequence* added = CQor3DAnimationSequence::Create(nullptr, 0.1);
+    m_animation.InsertSequenceAt(c.at, added);
+    for (auto& object : m_objects) m_animation.AddObject(object.get());
+    added->GetStepAt(0)->SetX(50).SetRotationY(7);
+    m_animation.StartWhereObjectsWere(c.at);
+    for (int d = 0; d < 2; ++d) EXPECT_DOUBLE_EQ(added->GetStepAt(d)->GetX(), c.x[d]) << d;
+    EXPECT_DOUBLE_EQ(added->GetStepAt(0)->GetRotationY(), 7.0);  // its own turn stays
+    EXPECT_EQ(added->GetStepAt(1)->GetMatrix()[2] == -1.0, c.turnedB);
+    m_animation.RemoveSequenceAt(c.at);
+    delete added;
+  }
+}
+
+// The copied cells as an animation of copies of the copied objects, laid out
+// about the mean target of the copied rows in the first copied sequence:
+// places on either side of that centre stay where they were relative to it.
+TEST_F(SequenceClipboardTest, TheBuiltAnimationLaysCopiesOutAboutTheCentreOfTheRows) {
+  Build({0.5, 0.5});
+  m_clipboard.Copy(m_animation, nullptr, -1, 0);  // the spots and sequence 0
+  std::vector<std::unique_ptr<CQor3DObject>> made;
+  const CQor3DSequenceClipboard::ObjectMaker make = [&](int /*typeCode*/) {
+    made.push_back(std::make_unique<CQor3DObject>());
+    return made.back().get();
+  };
+  struct Case {
+    int first, last;
+    double centre;
+    int steps;
+  };
+  // Both rows: targets 10 and 11; the second row alone: 11.
+  for (const Case& c : {Case{0, 1, 10.5, 2}, Case{1, 1, 11.0, 1}}) {
+    SCOPED_TRACE(c.first);
+    std::unique_ptr<CQor3DAnimation> built(
+        m_clipboard.BuildAnimation(nullptr, m_list, c.first, c.last, 7.0, make));
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->GetName(), "Initial Animation");
+    ASSERT_EQ(built->GetSpotCount(), 2);  // every record, whatever the rows
+    for (int e = 0; e < 2; ++e) {
+      const CQor3DAnimationInitialSpot& spot = *built->GetSpotAt(e);
+      ASSERT_NE(spot.m_object, m_objects[static_cast<size_t>(e)].get());
+      EXPECT_EQ(spot.m_object->GetName(), m_objects[static_cast<size_t>(e)]->GetName());
+      EXPECT_EQ(spot.m_object->GetPickId(), 7.0);
+      EXPECT_DOUBLE_EQ(spot.m_x, 1.0 + e - c.centre);  // left of the centre: below 0
+    }
+    ASSERT_EQ(built->GetSequenceCount(), 1);
+    const CQor3DAnimationSequence& sequence = *built->GetSequenceAt(0);
+    ASSERT_EQ(sequence.GetStepCount(), c.steps);
+    const CQor3DAnimationSimulStep& last = *sequence.GetStepAt(c.steps - 1);
+    EXPECT_EQ(last.GetObject(), built->GetSpotAt(1)->m_object);
+    EXPECT_DOUBLE_EQ(last.GetX(), 11.0 - c.centre);
+  }
+
+  // Nothing to build from: no copied sequence, or none of the objects left.
+  m_clipboard.Copy(m_animation, nullptr, -1, -1);
+  EXPECT_EQ(m_clipboard.BuildAnimation(nullptr, m_list, 0, 1, 7.0, make), nullptr);
+  m_clipboard.Copy(m_animation, nullptr, -1, 0);
+  EXPECT_TRUE(m_clipboard.RefersToAny(m_list));
+  m_list.SetAt(0, nullptr);
+  m_list.SetAt(1, nullptr);
+  EXPECT_FALSE(m_clipboard.RefersToAny(m_list));
+  EXPECT_EQ(m_clipboard.BuildAnimation(nullptr, m_list, 0, 1, 7.0, make), nullptr);
 }
 
 }  // namespace

@@ -74,11 +74,7 @@ void CGXCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const w
   const wxArrayString lines = Lines(dc, text, inner.width);
   const int lineHeight = dc.GetCharHeight();
   const int height = lineHeight * static_cast<int>(lines.size());
-  int y = inner.y;
-  if (vertical == wxALIGN_CENTRE_VERTICAL || vertical == wxALIGN_CENTRE)
-    y += (inner.height - height) / 2;
-  else if (vertical == wxALIGN_BOTTOM)
-    y += inner.height - height;
+  int y = TextTop(inner.y, inner.height, height, vertical);
   wxDCClipper clip(dc, inner);
   for (const wxString& line : lines) {
     const int width = dc.GetTextExtent(line).x;
@@ -98,4 +94,24 @@ wxSize CGXCellRenderer::GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc
   int width = 0;
   for (const wxString& line : lines) width = std::max(width, dc.GetTextExtent(line).x);
   return wxSize(width + 2 * kMargin, dc.GetCharHeight() * static_cast<int>(lines.size()) + 2 * kMargin);
+}
+
+int CGXCellRenderer::TextTop(int innerTop, int innerHeight, int textHeight, int vertical) {
+  if (textHeight > innerHeight) return innerTop;
+  if (vertical == wxALIGN_CENTRE_VERTICAL || vertical == wxALIGN_CENTRE)
+    return innerTop + (innerHeight - textHeight) / 2;
+  if (vertical == wxALIGN_BOTTOM) return innerTop + innerHeight - textHeight;
+  return innerTop;
+}
+
+bool CGXCellRenderer::ShowsWhole(wxDC& dc, const wxFont& font, const wxString& text,
+                                 const wxSize& cell) const {
+  if (text.empty()) return true;
+  dc.SetFont(font);
+  const int width = cell.x - 2 * kMargin;
+  const wxArrayString lines = Lines(dc, text, width);
+  if (dc.GetCharHeight() * static_cast<int>(lines.size()) > cell.y - 2 * kMargin) return false;
+  for (const wxString& line : lines)
+    if (dc.GetTextExtent(line).x > width) return false;
+  return true;
 }

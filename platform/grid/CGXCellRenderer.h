@@ -1,7 +1,9 @@
 #pragma once
 // Draws one grid cell the kit's way: the interior colour, an optional raised
 // or inset three-dimensional frame, and the text aligned as the cell's
-// attributes say, broken at "\n" and, when wrapping, between words.
+// attributes say, broken at "\n" and, when wrapping, between words. Text
+// taller than the cell shows its first lines; the grid window shows it whole
+// in a tooltip.
 
 #include <wx/grid.h>
 
@@ -18,6 +20,14 @@ class CGXCellRenderer : public wxGridCellRenderer {
 
   bool Wraps() const { return m_wrap; }
   GXDraw3dFrameType Frame() const { return m_frame; }
+
+  // Whether the cell of the size shows all of the text in the font: every
+  // line, as broken here, within its width and height.
+  bool ShowsWhole(wxDC& dc, const wxFont& font, const wxString& text, const wxSize& cell) const;
+  // Where the first of lines of the height begins in a cell's inner area
+  // (top y and height) by the vertical alignment. Text taller than the area
+  // begins at its top, so that what fits is read from the first line on.
+  static int TextTop(int innerTop, int innerHeight, int textHeight, int vertical);
 
  private:
   wxArrayString Lines(wxDC& dc, const wxString& text, int width) const;

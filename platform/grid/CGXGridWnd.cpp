@@ -1,6 +1,10 @@
 #include "CGXGridWnd.h"
 
+#include <wx/dcclient.h>
 #include <wx/grid.h>
+#include <wx/tooltip.h>
+
+#include "CGXCellRenderer.h"
 
 #include "CWindows1252.h"
 
@@ -83,11 +87,39 @@ void CGXGridWnd::OnTableMouse(wxMouseEvent& event) {
   } else if (type == wxEVT_LEFT_DCLICK) {
     OnLButtonDblClk(flags, point);
   } else {
+    UpdateCellTip(dynamic_cast<wxWindow*>(event.GetEventObject()), point);
     if (!DoMouseMove(flags, point)) event.Skip();
     return;
   }
   // A press gives this window the keyboard focus, as the table would.
   if (type == wxEVT_LEFT_DOWN && m_pTable) m_pTable->SetFocus();
+}
+
+void CGXGridWnd::UpdateCellTip(wxWindow* part, CPoint point) {
+  if (!part || !m_pTable) return;
+  wxString tip;
+  ROWCOL row = 0, col = 0;
+  if (HitTestCell(point, row, col)) {
+    const int r = static_cast<int>(row), c = static_cast<int>(col);
+    const wxString text = m_pTable->GetCellValue(r, c);
+    // The engine's table gives each cell's look as the table draws it.
+    wxGridCellAttr* attr =
+        m_pTable->GetTable() ? m_pTable->GetTable()->GetAttr(r, c, wxGridCellAttr::Any) : nullptr;
+    wxGridCellRenderer* renderer = attr ? attr->GetRenderer(m_pTable, r, c) : nullptr;
+    const auto* own = dynamic_cast<const CGXCellRenderer*>(renderer);
+    wxClientDC dc(part);
+    if (own &&
+        !own->ShowsWhole(dc, attr->GetFont(), text, wxSize(m_pTable->GetColSize(c), m_pTable->GetRowSize(r))))
+      tip = text;
+    if (renderer) renderer->DecRef();
+    if (attr) attr->DecRef();
+  }
+  // Set only when it changes: the toolkit restarts a shown tip on each set.
+  if (tip.empty()) {
+    if (part->GetToolTip()) part->UnsetToolTip();
+  } else if (part->GetToolTipText() != tip) {
+    part->SetToolTip(tip);
+  }
 }
 
 void CGXGridWnd::OnTableCaptureLost(wxMouseCaptureLostEvent& /*event*/) { CancelTracking(); }

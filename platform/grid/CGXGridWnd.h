@@ -42,6 +42,9 @@ class CGXGridWnd : public wxWindow, public CGXGridCore {
 
  private:
   void HookTableWindow(wxWindow* window);
+  // The tooltip of the table's part under the pointer: the whole text of the
+  // cell at the point when the cell cannot show all of it, else none.
+  void UpdateCellTip(wxWindow* part, CPoint point);
   void OnTableMouse(wxMouseEvent& event);
   void OnTableCaptureLost(wxMouseCaptureLostEvent& event);
   void OnCellChanging(wxGridEvent& event);

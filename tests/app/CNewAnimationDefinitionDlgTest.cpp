@@ -179,7 +179,8 @@ TEST_F(AnimationControllerTest, AClickReachesThePaneAsPressReleaseClickAndReleas
     Click(2, 3);
     EXPECT_EQ(log.Ids(), (std::vector<WPARAM>{WM_LBUTTONDOWN, 10009, 10003, WM_LBUTTONUP, 10009}));
     ASSERT_EQ(log.Entries().size(), 5u);
-    EXPECT_EQ(log.Entries()[2].lParam, (3 << 16) | 2);
+    EXPECT_EQ(CGXTavrikGridWnd::CellColumn(log.Entries()[2].lParam), 3u);
+    EXPECT_EQ(CGXTavrikGridWnd::CellRow(log.Entries()[2].lParam), 2u);
     // The release point, x high and y low, in the grid's client area.
     const LPARAM release = log.Entries()[1].lParam;
     const wxRect cell = m_grid->GetTable()->CellToRect(2, 3);
@@ -191,7 +192,7 @@ TEST_F(AnimationControllerTest, AClickReachesThePaneAsPressReleaseClickAndReleas
     GridMessageLog log(m_pane);
     Click(0, 3);
     ASSERT_EQ(log.Entries().size(), 5u);
-    EXPECT_EQ(log.Entries()[2].lParam, 3 << 16);  // a header reports row 0
+    EXPECT_EQ(log.Entries()[2].lParam, CGXTavrikGridWnd::PackCell(0, 3));  // a header reports row 0
   }
   {
     m_grid->m_bNotifyCellClick = false;

@@ -222,7 +222,9 @@ TEST_F(AnimationListTest, CopyingOneAnimationTwiceRepeatsTheNameAndABlankNameEdi
   EXPECT_EQ(Names().size(), 3u);
 }
 
-TEST_F(AnimationListTest, ACopyTakesTheSpotsFieldsAndRebuildsTheSteps) {
+// The copy plays as its source: every value of its spots and steps, their
+// matrices and nested animations included, whatever the objects show now.
+TEST_F(AnimationListTest, ACopyTakesEveryValueOfTheSpotsAndSteps) {
   CQor3DObject* a = AddCube("A");
   CQor3DObject* b = AddCube("B");
   CQor3DAnimation* source = m_doc->GetCurrentAnimation();
@@ -232,7 +234,8 @@ TEST_F(AnimationListTest, ACopyTakesTheSpotsFieldsAndRebuildsTheSteps) {
   spot->m_sizeX = 2, spot->m_sizeY = 3, spot->m_sizeZ = 4;
   spot->m_rotX = 10, spot->m_rotY = 20, spot->m_rotZ = 30;
   spot->m_x = 5, spot->m_y = 6, spot->m_z = 7;
-  spot->m_matrix[12] = 99;  // not copied: the copy takes the object's matrix
+  spot->m_matrix[12] = 99;
+  spot->m_hasMatrix = false;
   spot->SetNestedAnimation("Jog", 0.5);
   CQor3DAnimationSequence* sequence = AddSequence(source, 0.4);
   AddSequence(source, 0.6);
@@ -256,11 +259,13 @@ TEST_F(AnimationListTest, ACopyTakesTheSpotsFieldsAndRebuildsTheSteps) {
                                  copied->m_rotY, copied->m_rotZ, copied->m_x, copied->m_y, copied->m_z}),
             (std::vector<double>{2, 3, 4, 10, 20, 30, 5, 6, 7}));
   EXPECT_EQ(std::vector<double>(copied->m_matrix, copied->m_matrix + 16),
-            std::vector<double>(a->GetMatrix(), a->GetMatrix() + 16));
+            std::vector<double>(spot->m_matrix, spot->m_matrix + 16));
+  EXPECT_FALSE(copied->m_hasMatrix);
   CString nested;
   double time = -1;
   copied->GetNestedAnimation(nested, time);
-  EXPECT_EQ(nested, "");
+  EXPECT_EQ(nested, "Jog");
+  EXPECT_EQ(time, 0.5);
 
   ASSERT_EQ(copy->GetSequenceCount(), 2);
   EXPECT_EQ(copy->GetSequenceAt(0)->GetLength(), 0.4);
@@ -276,12 +281,14 @@ TEST_F(AnimationListTest, ACopyTakesTheSpotsFieldsAndRebuildsTheSteps) {
                                  rebuilt->GetRotationY(), rebuilt->GetRotationZ()}),
             (std::vector<double>{1, 2, 3, 15, 25, 35}));
   EXPECT_EQ(std::vector<double>(rebuilt->GetMatrix(), rebuilt->GetMatrix() + 16),
-            std::vector<double>(b->GetMatrix(), b->GetMatrix() + 16));
+            std::vector<double>(step->GetMatrix(), step->GetMatrix() + 16));
   double from = -1, to = -1;
   rebuilt->GetNestedAnimation(nested, from, to);
-  EXPECT_EQ(nested, "");
-  EXPECT_FALSE(rebuilt->IsRepeat());
-  EXPECT_NE(rebuilt->GetSpeed(), 2.5);
+  EXPECT_EQ(nested, "Run");
+  EXPECT_EQ(from, 10);
+  EXPECT_EQ(to, 50);
+  EXPECT_TRUE(rebuilt->IsRepeat());
+  EXPECT_EQ(rebuilt->GetSpeed(), 2.5);
   EXPECT_EQ(m_doc->GetSequenceIndex(), -1);
   ExpectComboInStep();
 }

@@ -31,13 +31,9 @@ TEST_F(EmptySequencesTest, RescaleNeighborLeavesNoLeftoverSequence) {
   boxes.Answer(IDYES);
   EXPECT_TRUE(m_frame->RouteCommand(ID_SET_PERCENTAGE_BUTTON));
   EXPECT_EQ(m_asked, 1);
-  // Set Percentage keeps the emptied neighbour at exactly 0%, as it keeps
-  // every sequence it empties; the next rescale removes it.
-  ASSERT_EQ(Lengths().size(), 3u);
-  EXPECT_EQ(Lengths()[1], 0.0);
-  EXPECT_STREQ(m_grid->GetValueRowCol(0, 4), "Sequence 2: 0.00%");
-  EXPECT_TRUE(m_frame->RouteCommand(ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON));
+  // The neighbour the question said would be deleted is deleted.
   EXPECT_LENGTHS(Lengths(), {0.9, 0.1});
+  EXPECT_STREQ(m_grid->GetValueRowCol(0, 4), "Sequence 2: 10.00%");
   EXPECT_EQ(m_pane->GetColumnWidths().size(), 2u);
 }
 
@@ -62,6 +58,21 @@ TEST_F(EmptySequencesTest, AShortSequenceSetOnPurposeStays) {
   EXPECT_TRUE(m_frame->RouteCommand(ID_SET_PERCENTAGE_BUTTON));
   EXPECT_EQ(m_asked, 0);
   EXPECT_LENGTHS(Lengths(), {0.0001, 0.25});
+}
+
+// A document that already holds a 0% sequence (as Set Percentage used to
+// leave one) opens as it is: nothing is removed on the way in.
+TEST_F(EmptySequencesTest, ADocumentHoldingAnEmptySequenceOpensAsItIs) {
+  Build({0.5, 0.0, 0.5});
+  const std::string path = File("empty.3DQorAnimation");
+  ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(path));
+  ASSERT_TRUE(m_frame->GetDocShell()->NewDocument());
+  {
+    ChooserAnswer answer(path);
+    ASSERT_TRUE(m_frame->RouteCommand(ID_FILE_OPEN));
+  }
+  EXPECT_EQ(Lengths(), (std::vector<double>{0.5, 0.0, 0.5}));
+  EXPECT_FALSE(m_doc->IsModified());
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Command 32849: the Animation Controller's copied cells become a nested
 // animation object.
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+
+#include <wx/image.h>
 
 #include "CDefinedObjectsDlg.h"
 #include "CMainFrame.h"
@@ -188,4 +192,49 @@ TEST_F(InitialAnimationTest, ANewObjectAtADeletedObjectsAddressIsNotTakenForIt) 
   // Every object gets an identity of its own, a later one a greater one.
   EXPECT_GT(reused->GetIdentity(), m_objects[2]->GetIdentity());
   EXPECT_NE(m_objects[0]->GetIdentity(), m_objects[2]->GetIdentity());
+}
+
+// The built object's members keep their places about its centre, those left
+// of it and behind it included, and have it as their parent, as a read
+// document's members do: the view shows the same picture before Save and
+// after Open.
+TEST_F(InitialAnimationTest, TheBuiltObjectShowsTheSameBeforeSaveAndAfterOpen) {
+  BuildThree();
+  // The spots where the steps aim: A 20 left of the centre, C 6 in front.
+  const double spots[3][3] = {{10, 0.5, 0}, {20, 0.5, 0}, {60, 0.5, 9}};
+  for (int i = 0; i < 3; ++i) {
+    CQor3DAnimationInitialSpot* spot = m_doc->GetCurrentAnimation()->FindSpot(m_objects[i]);
+    spot->m_x = spots[i][0], spot->m_y = spots[i][1], spot->m_z = spots[i][2];
+  }
+  CopyRows(1, 3);
+  ASSERT_TRUE(m_frame->RouteCommand(ID_BUILD_INITIAL_ANIMATION));
+  CQor3DObject* nested = LastObject();
+  ASSERT_EQ(nested->GetTypeCode(), 18);
+  CQor3DAnimation* built = nested->GetAnimations()->GetAt(0);
+  CQor3DObject* a = built->GetSpotAt(0)->m_object;
+  EXPECT_EQ(a->GetParent(), nested);
+  EXPECT_DOUBLE_EQ(a->GetPositionX(), -20.0);
+  EXPECT_DOUBLE_EQ(a->GetPositionZ(), -3.0);
+
+  auto picture = [&] {
+    m_doc->GetScene()->DeselectAll();
+    m_doc->GetCurrentAnimation()->Evaluate(0.0);
+    EXPECT_TRUE(m_frame->RouteCommand(ID_VIEW_RESET_FRONT));
+    return m_view->ReadPicture();
+  };
+  const wxImage before = picture();
+  const std::string path = File("built.3DQorAnimation");
+  ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(path));
+  {
+    ChooserAnswer answer(path);
+    ASSERT_TRUE(m_frame->RouteCommand(ID_FILE_OPEN));
+  }
+  ASSERT_EQ(m_doc->GetScene()->GetObjectList()->GetSize(), 4.0);
+  const wxImage after = picture();
+  ASSERT_EQ(before.GetSize(), after.GetSize());
+  const size_t bytes = static_cast<size_t>(before.GetWidth()) * static_cast<size_t>(before.GetHeight()) * 3;
+  size_t differing = 0;
+  for (size_t i = 0; i < bytes; i += 3)
+    if (!std::equal(before.GetData() + i, before.GetData() + i + 3, after.GetData() + i)) ++differing;
+  EXPECT_EQ(differing, 0u);
 }

@@ -263,7 +263,9 @@ TEST_F(SequenceEditingTest, RejectedPercentsChangeNothing) {
   EXPECT_EQ(Lengths().size(), 2u);
 }
 
-TEST_F(SequenceEditingTest, SetPercentageSetsTheSelectedLengthAndRemovesNothing) {
+// Set Percentage keeps the sequence it sets, even at 0%; what the "Rescale
+// Neighbor" cascade empties goes, as its question says.
+TEST_F(SequenceEditingTest, SetPercentageSetsTheSelectedLengthAndRemovesOnlyWhatItEmptied) {
   struct Case {
     std::initializer_list<double> before;
     int column;
@@ -280,8 +282,8 @@ TEST_F(SequenceEditingTest, SetPercentageSetsTheSelectedLengthAndRemovesNothing)
       {{0.5, 0.5}, 3, 70, {kAll}, {}, {0.7, 0.3}, 70},
       {{0.5, 0.5}, 3, 70, {kNeighbor}, {}, {0.7, 0.3}, 70},
       {{0.5, 0.5}, 3, 70, {kCancel}, {}, {0.5, 0.5}, 70},
-      // Zeroed by the cascade, and still there.
-      {{0.5, 0.3, 0.2}, 3, 90, {kNeighbor}, {IDYES}, {0.9, 0.0, 0.1}, 90},
+      // Zeroed by the cascade, and deleted as the question said.
+      {{0.5, 0.3, 0.2}, 3, 90, {kNeighbor}, {IDYES}, {0.9, 0.1}, 90},
   };
   for (const Case& c : cases) {
     Build(c.before);
@@ -322,4 +324,37 @@ TEST_F(SequenceEditingTest, RescaleToOneHundredPercentKeepsTheProportions) {
   m_frame->RouteCommand(ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON);
   EXPECT_EQ(m_pane->GetColumnWidths(), widths);
   EXPECT_STREQ(m_grid->GetValueRowCol(0, 3), "Sequence 1: 40.00%");
+}
+
+// Lengths of whole percents that add up to 100% are the whole animation,
+// whatever the rounding of their sum: Insert and Paste ask nothing
+// and Rescale to 100% changes nothing.
+TEST_F(SequenceEditingTest, WholePercentsAddingUpToAHundredAskNothing) {
+  Build({0.34, 0.56});
+  m_pane->SetPercent(10);
+  m_pane->InsertSequence(true);
+  EXPECT_EQ(m_asked, 0);
+  EXPECT_LENGTHS(Lengths(), {0.34, 0.56, 0.1});
+  const std::vector<double> lengths = Lengths();
+  EXPECT_TRUE(m_frame->RouteCommand(ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON));
+  EXPECT_EQ(Lengths(), lengths);
+
+  // A sequence pasted onto itself beside the rest of 100%: whole percents
+  // whose sums round above 1 as the paste adds them.
+  const struct {
+    int percents[3];
+    int column;
+  } pastes[] = {{{10, 34, 56}, 3}, {{33, 11, 56}, 4}, {{34, 56, 10}, 5}, {{20, 30, 50}, 4}};
+  for (const auto& c : pastes) {
+    SCOPED_TRACE(c.column);
+    const std::vector<double> whole = {c.percents[0] / 100.0, c.percents[1] / 100.0, c.percents[2] / 100.0};
+    Build({whole[0], whole[1], whole[2]});
+    m_grid->SelectRange(CGXRange(), FALSE);
+    m_grid->SetCurrentCell(1, static_cast<ROWCOL>(c.column));
+    m_pane->CopySequence();
+    Select(c.column);
+    EXPECT_TRUE(m_pane->PasteSequence());
+    EXPECT_EQ(m_asked, 0);
+    EXPECT_LENGTHS(Lengths(), whole);
+  }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CGXCellRenderer.h"
 #include "CGXFont.h"
 #include "CGXGridCore.h"
 #include "CGXRange.h"
@@ -80,6 +81,20 @@ TEST(GridFontTest, TakesOverOnlyWhatTheOtherSets) {
   EXPECT_EQ(font.GetSize(), 8.0);
   EXPECT_EQ(font, CGXFont().SetSize(8.0).SetBold(TRUE));
   EXPECT_FALSE(CGXFont().GetIncludeBold());
+}
+
+// Text that fits is placed as its alignment says; taller text begins at the
+// top, so that its first lines are the ones shown.
+TEST(GridRendererTest, TextTallerThanTheCellBeginsAtItsTop) {
+  const struct {
+    int textHeight, vertical, top;
+  } cases[] = {
+      {20, wxALIGN_CENTRE_VERTICAL, 15}, {20, wxALIGN_BOTTOM, 20}, {20, wxALIGN_TOP, 10},
+      {45, wxALIGN_CENTRE_VERTICAL, 10}, {45, wxALIGN_BOTTOM, 10},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CGXCellRenderer::TextTop(10, 30, c.textHeight, c.vertical), c.top)
+        << c.textHeight << " " << c.vertical;
 }
 
 TEST(GridMessageTest, ParametersPackAndUnpackAsTheWindowsWords) {

@@ -17,6 +17,7 @@
 #include "CNewAnimationDefinitionDlg.h"
 #include "DocumentFixture.h"
 #include "GridDriver.h"
+#include "MenuBarDriver.h"
 #include "PaneDriver.h"
 #include "RealInput.h"
 #include "RibbonDriver.h"
@@ -37,6 +38,7 @@ class InputTest : public DocumentTest, public ::testing::WithParamInterface<wxSi
     m_ribbon = std::make_unique<RibbonDriver>(m_frame, *m_input);
     m_panes = std::make_unique<PaneDriver>(m_frame, *m_input);
     m_grid = std::make_unique<GridDriver>(m_frame->GetAnimationControllerDlg()->GetGrid(), *m_input);
+    m_menus = std::make_unique<MenuBarDriver>(m_frame, *m_input);
     m_input->Settle(200);
     ASSERT_EQ(m_frame->GetSize(), GetParam());
     ASSERT_NO_FATAL_FAILURE(OpenNewDocument());
@@ -46,6 +48,7 @@ class InputTest : public DocumentTest, public ::testing::WithParamInterface<wxSi
     m_input->Settle(100);
   }
   void TearDown() override {
+    m_menus.reset();
     m_grid.reset();
     m_panes.reset();
     m_ribbon.reset();
@@ -122,6 +125,7 @@ class InputTest : public DocumentTest, public ::testing::WithParamInterface<wxSi
   std::unique_ptr<RibbonDriver> m_ribbon;
   std::unique_ptr<PaneDriver> m_panes;
   std::unique_ptr<GridDriver> m_grid;
+  std::unique_ptr<MenuBarDriver> m_menus;
 };
 
 // Every input test runs at both sizes.

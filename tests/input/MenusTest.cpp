@@ -48,12 +48,7 @@ class DialogsCancelled : public wxModalDialogHook {
 // the key tips, used with the pointer and the keyboard.
 class MenusTest : public InputTest {
  protected:
-  void SetUp() override {
-    InputTest::SetUp();
-    m_menus = std::make_unique<MenuBarDriver>(m_frame, *m_input);
-  }
   void TearDown() override {
-    m_menus.reset();
     CFileChooser::SetHandler({});
     InputTest::TearDown();
   }
@@ -89,7 +84,6 @@ class MenusTest : public InputTest {
     EXPECT_NE(boxes.Shown()[0].text.Find("No printer is set up"), -1) << boxes.Shown()[0].text;
   }
 
-  std::unique_ptr<MenuBarDriver> m_menus;
   ScratchFolder m_folder;
 };
 INPUT_TEST_SIZES(MenusTest);

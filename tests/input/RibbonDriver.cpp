@@ -156,12 +156,17 @@ bool RibbonDriver::Toggle(int id) {
   return true;
 }
 
-bool RibbonDriver::Enter(int id, const char* text) {
+bool RibbonDriver::Type(int id, const char* text) {
   const Place place = Show(id);
   if (!place.shown) return false;
   m_input.Click(wxPoint(place.rect.x + place.rect.width / 3, place.rect.y + place.rect.height / 2));
   m_input.Key('A', wxMOD_CONTROL);
   m_input.Type(text);
+  return true;
+}
+
+bool RibbonDriver::Enter(int id, const char* text) {
+  if (!Type(id, text)) return false;
   m_input.Key(WXK_RETURN);
   return true;
 }

@@ -48,6 +48,8 @@ class RibbonDriver {
   // Replaces an edit's text (or a combo box's) as a person does: click,
   // select all, type, and Return.
   bool Enter(int id, const char* text);
+  // The same without the Return: the text stands in the box uncommitted.
+  bool Type(int id, const char* text);
   // Chooses the item of the combo box by its place in the list with the
   // wheel over it; false when another is chosen then.
   bool Pick(int id, int index);
