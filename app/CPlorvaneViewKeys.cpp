@@ -329,15 +329,17 @@ void CPlorvaneView::NudgeSelection(int key) {
     // From the selected sequence on (from the first for the initial
     // positions); the keys write the object's angles as the steps' turns.
     if (m_bPropagatePositions)
-      later.ForEach(object, [object](CQor3DAnimationSimulStep* step) {
-        step->SetX(object->GetPositionX()).SetY(object->GetSettablePositionY()).SetZ(object->GetPositionZ());
+      later.ForEach(object, [object](CQor3DAnimationSimulStep* laterStep) {
+        laterStep->SetX(object->GetPositionX())
+            .SetY(object->GetSettablePositionY())
+            .SetZ(object->GetPositionZ());
       });
     if (m_bPropagateRotations)
-      later.ForEach(object, [object](CQor3DAnimationSimulStep* step) {
-        step->SetRotationX(object->GetRotationAngleX())
+      later.ForEach(object, [object](CQor3DAnimationSimulStep* laterStep) {
+        laterStep->SetRotationX(object->GetRotationAngleX())
             .SetRotationY(object->GetRotationAngleY())
             .SetRotationZ(object->GetRotationAngleZ());
-        step->SetMatrix(object->GetMatrix());
+        laterStep->SetMatrix(object->GetMatrix());
       });
   }
   RefreshAfterEdit();

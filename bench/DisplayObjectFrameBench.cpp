@@ -91,9 +91,9 @@ void TimeDrawn(benchmark::State& state, Drawn& drawn) {
     state.SetIterationTime(frames.wall.back());
     timeFrame(*flat, yardsticks);
   }
-  auto report = [&state](const char* name, const std::vector<double>& scene,
-                         const std::vector<double>& flat) {
-    const double sceneMs = 1000.0 * Median(scene), flatMs = 1000.0 * Median(flat);
+  auto report = [&state](const char* name, const std::vector<double>& sceneTimes,
+                         const std::vector<double>& flatTimes) {
+    const double sceneMs = 1000.0 * Median(sceneTimes), flatMs = 1000.0 * Median(flatTimes);
     const std::string prefix(name);
     state.counters[prefix + "frame_ms"] = sceneMs;
     state.counters[prefix + "yardstick_ms"] = flatMs;

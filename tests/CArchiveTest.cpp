@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         WideCase{"Surrogates", WideRecord({0x04}, {0xD83D, 0xDE00, 0xDC00, 'z'}), "??z"},
         WideCase{"SixteenBitLength", WideRecord({0xFF, 0x00, 0x01}, std::vector<WORD>(256, 'w')),
                  std::string(256, 'w')}),
-    [](const ::testing::TestParamInfo<WideCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<WideCase>& wide) { return wide.param.name; });
 
 // A record of several kinds, cut at every byte, must end in endOfFile and
 // never read past the cut (ASan watches the copies Load makes).

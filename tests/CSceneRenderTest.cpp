@@ -475,14 +475,14 @@ TEST_F(CSceneRenderPictureTest, LabelledPrimitivesFromTheFront) {
                           {3, "Cylinder", 0.8, 0.6, 0.1}};
   m_scene->CreateLabelFont(&m_dc);
   std::vector<CQor3DObject*> objects;
-  float x = 44.0f;
+  float nextX = 44.0f;
   for (const Shape& s : shapes) {
     CQor3DObject* object = m_scene->CreateObject(s.type);
-    m_scene->AddObject(object, x, 0.5f, 50.0f, 0);
+    m_scene->AddObject(object, nextX, 0.5f, 50.0f, 0);
     object->SetName(s.name);
     object->SetColor(s.r, s.g, s.b);
     objects.push_back(object);
-    x += 4.0f;
+    nextX += 4.0f;
   }
   m_scene->ViewFront();
 

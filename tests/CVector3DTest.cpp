@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // X is applied first even though it is the last argument:
                       // (0,1,0) about X by 90 gives (0,0,1), then about Y by 90 gives (1,0,0).
                       RotationCase{"XBeforeY", 0, 90, 90, {0, 1, 0}, {1, 0, 0}}),
-    [](const ::testing::TestParamInfo<RotationCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RotationCase>& rotation) { return std::string(rotation.param.name); });
 
 TEST(CVector3DTest, TransformPointUsesColumnMajorTranslation) {
   double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

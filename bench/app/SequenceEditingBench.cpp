@@ -87,9 +87,9 @@ class SequenceBench {
     m_doc->RegisterObjectsInAnimations();
     for (int s = 0; s < kSequences; ++s) {
       CQor3DAnimationSequence* sequence = scene->CreateSequence(length);
-      CQor3DObjectList* objects = scene->GetObjectList();
-      for (double i = 0; i < objects->GetSize(); i += 1)
-        if (CQor3DObject* object = objects->GetAt(i)) sequence->AddStepForObject(object);
+      CQor3DObjectList* list = scene->GetObjectList();
+      for (double i = 0; i < list->GetSize(); i += 1)
+        if (CQor3DObject* object = list->GetAt(i)) sequence->AddStepForObject(object);
       m_doc->GetCurrentAnimation()->AddSequence(sequence);
     }
     Relayout();

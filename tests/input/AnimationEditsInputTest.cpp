@@ -97,7 +97,7 @@ class AnimationEditsInputTest : public InputTest {
       ChooserAnswer answer(path);
       ASSERT_TRUE(m_menus->Choose("File", ID_FILE_OPEN));
     }
-    m_input->Settle(100);
+    m_input->Settle();
   }
 };
 INPUT_TEST_SIZES(AnimationEditsInputTest);
@@ -234,7 +234,7 @@ TEST_P(AnimationEditsInputTest, AClickOnAnyOfFortyThousandRowsSelectsItsObject) 
   for (int row : {30000, 35000, kObjects}) {
     SCOPED_TRACE(row);
     grid->GetTable()->MakeCellVisible(row, 2);
-    m_input->Settle(100);
+    m_input->Settle();
     ASSERT_TRUE(m_grid->Click(row, 2));
     const std::vector<CQor3DObject*> selected = Selected();
     ASSERT_EQ(selected.size(), 1u);
@@ -263,13 +263,13 @@ TEST_P(AnimationEditsInputTest, ANarrowCellShowsItsWholeTextUnderThePointer) {
   ASSERT_LT(grid->GetColWidth(3), grid->GetColWidth(4));
   const GridCellSpot narrow = SpotOfCell(grid, 1, 3);
   m_input->MoveTo(m_grid->CellPoint(1, 4));
-  m_input->Settle(100);
+  m_input->Settle();
   EXPECT_TRUE(SpotOfCell(grid, 1, 4).window->GetToolTipText().empty());
   m_input->MoveTo(m_grid->CellPoint(1, 3));
-  m_input->Settle(100);
   const wxString text = grid->GetTable()->GetCellValue(1, 3);
   ASSERT_TRUE(text.Contains("DelZR"));
-  EXPECT_EQ(narrow.window->GetToolTipText(), text);
+  EXPECT_TRUE(m_input->WaitFor([&] { return narrow.window->GetToolTipText() == text; },
+                               "the cell's whole text as its tooltip"));
 }
 
 // Run by hand with DROMLET_ANIMATION_SCREENSHOTS set to a folder: the
@@ -281,7 +281,9 @@ TEST_P(AnimationEditsInputTest, DISABLED_Screenshots) {
   ASSERT_TRUE(m_ribbon->Click(ID_COPY_CURRENT_ANIMATION));
   ShowAnimationController();
   m_input->MoveTo(m_grid->CellPoint(1, 3));
-  m_input->Settle(1500);
+  // The toolkit shows a tooltip only after the pointer has rested a while.
+  wxMilliSleep(1500);
+  m_input->Settle();
   const wxRect r = m_frame->GetScreenRect();
   auto shoot = [&](const char* name) {
     EXPECT_EQ(wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s/%s-%dx%d.png", r.width,
@@ -293,6 +295,6 @@ TEST_P(AnimationEditsInputTest, DISABLED_Screenshots) {
   // A name longer than the box shows its end.
   ASSERT_TRUE(m_ribbon->Enter(ID_RENAME_ANIMATION_EDIT, "The walk of the first robot arm to the belt- Copy"));
   ASSERT_TRUE(m_ribbon->Click(ID_RENAME_ANIMATION));
-  m_input->Settle(300);
+  m_input->Settle();
   shoot("long-name");
 }

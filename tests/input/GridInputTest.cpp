@@ -165,7 +165,7 @@ TEST_P(GridInputTest, ASmallDragChangesNothingAndAColumnDraggedShutGoes) {
   EXPECT_DOUBLE_EQ(Length(0), 0.1);
   EXPECT_DOUBLE_EQ(Length(1), 0.1);
   m_grid->DragBorder(4, -width - 20);
-  m_input->WaitFor([&] { return Animation()->GetSequenceCount() == 1; }, 1000);
+  m_input->WaitFor([&] { return Animation()->GetSequenceCount() == 1; }, "the column dragged shut to go");
   ASSERT_EQ(Animation()->GetSequenceCount(), 1);
   EXPECT_DOUBLE_EQ(Length(0), 0.1);
   EXPECT_TRUE(boxes.Shown().empty());

@@ -39,13 +39,12 @@ class InputTest : public DocumentTest, public ::testing::WithParamInterface<wxSi
     m_panes = std::make_unique<PaneDriver>(m_frame, *m_input);
     m_grid = std::make_unique<GridDriver>(m_frame->GetAnimationControllerDlg()->GetGrid(), *m_input);
     m_menus = std::make_unique<MenuBarDriver>(m_frame, *m_input);
-    m_input->Settle(200);
-    ASSERT_EQ(m_frame->GetSize(), GetParam());
+    ASSERT_TRUE(WaitForFrameShown());
     ASSERT_NO_FATAL_FAILURE(OpenNewDocument());
     // The keyboard goes to the frame, as to the window a person works in.
     m_frame->Raise();
     m_input->MoveTo(m_frame->GetScreenRect().GetPosition() + GetParam() / 2);
-    m_input->Settle(100);
+    ASSERT_TRUE(m_input->WaitFor([&] { return m_frame->IsActive(); }, "the keyboard to go to the frame"));
   }
   void TearDown() override {
     m_menus.reset();
@@ -54,6 +53,15 @@ class InputTest : public DocumentTest, public ::testing::WithParamInterface<wxSi
     m_ribbon.reset();
     DocumentTest::TearDown();
     m_input.reset();
+  }
+
+  // The frame on the screen at the top left, at the test's size.
+  bool WaitForFrameShown() {
+    return m_input->WaitFor(
+        [&] {
+          return m_frame->IsShownOnScreen() && m_frame->GetScreenRect() == wxRect(wxPoint(0, 0), GetParam());
+        },
+        "the frame to show at the top left at its size");
   }
 
   // The objects of the scene's list, in order.
@@ -115,8 +123,8 @@ class InputTest : public DocumentTest, public ::testing::WithParamInterface<wxSi
   // The Animation Controller's tab clicked, its grid on the screen.
   void ShowAnimationController() {
     EXPECT_TRUE(m_panes->ClickTab(m_frame->GetAnimationControllerPane()));
-    m_input->Settle(100);
-    EXPECT_TRUE(m_frame->GetAnimationControllerDlg()->GetGrid()->IsShownOnScreen());
+    m_input->WaitFor([&] { return m_frame->GetAnimationControllerDlg()->GetGrid()->IsShownOnScreen(); },
+                     "the Animation Controller's grid to show");
   }
 
   // The recent documents of the File menu.

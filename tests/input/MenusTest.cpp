@@ -180,8 +180,10 @@ TEST_P(MenusTest, PrintMenuShowsItsDialogsAndThePreview) {
   ASSERT_TRUE(m_menus->ChooseInSubmenu("File", XRCID("menu_print"),
                                        CCommandTable::ResourceId(ID_FILE_PRINT_PREVIEW)));
   EXPECT_NE(m_view->GetPreviewFrame(), nullptr);
+  // Back over the preview, for the menu bar's click (the X server has
+  // raised it once settled).
   m_frame->Raise();
-  m_input->Settle(100);
+  m_input->Settle();
   ASSERT_TRUE(m_menus->ChooseInSubmenu("File", XRCID("menu_print"),
                                        CCommandTable::ResourceId(ID_FILE_PRINT_PREVIEW)));
   EXPECT_EQ(m_view->GetPreviewFrame(), nullptr);
@@ -230,7 +232,8 @@ TEST_P(MenusTest, AboutFromTheHelpMenuAndTheHelpButton) {
         },
         [&](wxDialog* dialog) {
           about = dynamic_cast<CAboutDlg*>(dialog) != nullptr;
-          closedItself = m_input->WaitFor([&] { return !dialog->IsShown(); }, 4000);
+          closedItself =
+              m_input->WaitFor([&] { return !dialog->IsShown(); }, "the about box to close itself");
         });
     EXPECT_TRUE(about) << way;
     EXPECT_TRUE(closedItself) << way;
@@ -281,7 +284,7 @@ TEST_P(MenusTest, KeyTipsOpenCategoriesAndMenus) {
       m_frame, [&] { m_input->Key('F', wxMOD_ALT); },
       [&](wxMenu*) {
         m_input->Key('P');
-        m_input->WaitFor([&] { return opened != nullptr; }, 1000);
+        m_input->WaitFor([&] { return opened != nullptr; }, "P to open the Print submenu");
         m_input->Key(WXK_ESCAPE);
         m_input->Key(WXK_ESCAPE);
       }));

@@ -6,6 +6,7 @@
 #include "CCommandTable.h"
 #include "CMainFrame.h"
 #include "CPaneLayout.h"
+#include "CommandIds.h"
 #include "RealInput.h"
 
 namespace {
@@ -24,7 +25,27 @@ wxAuiTabCtrl* TabCtrlOf(wxAuiNotebook* book, const wxWindow* pane, size_t& index
   }
   return nullptr;
 }
+
+// Where each entry of a tab's menu puts the pane.
+CPaneLayout::State StateAfter(int entryCommand) {
+  switch (entryCommand) {
+    case ID_PANE_FLOATING:
+      return CPaneLayout::State::kFloating;
+    case ID_PANE_AUTO_HIDE:
+      return CPaneLayout::State::kAutoHidden;
+    case ID_PANE_HIDE:
+      return CPaneLayout::State::kHidden;
+    default:
+      return CPaneLayout::State::kDocked;
+  }
+}
 }  // namespace
+
+bool PaneDriver::WaitForState(const wxWindow* pane, CPaneLayout::State state) {
+  CPaneLayout& layout = m_frame->GetPaneLayout();
+  return m_input.WaitFor([&] { return layout.GetState(pane) == state; },
+                         "the pane " + pane->GetName().ToStdString() + " to change its place");
+}
 
 wxRect PaneDriver::TabOf(const wxWindow* pane) const {
   size_t index = 0;
@@ -72,24 +93,25 @@ bool PaneDriver::ChooseFromTabMenu(const wxWindow* pane, int entryCommand) {
   if (tab.IsEmpty() || !book) return false;
   const wxPoint at(tab.x + tab.width / 3, tab.y + tab.height / 2);
   // The menu opens where the pointer is.
-  const bool chosen = m_input.ChooseFromMenu(
-      book, [&] { m_input.Click(at, wxMOUSE_BTN_RIGHT); }, at, CCommandTable::ResourceId(entryCommand));
-  m_input.Settle(100);
-  return chosen;
+  return m_input.ChooseFromMenu(
+             book, [&] { m_input.Click(at, wxMOUSE_BTN_RIGHT); }, at,
+             CCommandTable::ResourceId(entryCommand)) &&
+         WaitForState(pane, StateAfter(entryCommand));
 }
 
 bool PaneDriver::ClickClose(const wxWindow* pane) {
   const wxPoint at = CloseButtonOf(pane);
   if (at.x < 0) return false;
   m_input.Click(at);
-  m_input.Settle(100);
-  return true;
+  return WaitForState(pane, CPaneLayout::State::kHidden);
 }
 
 bool PaneDriver::ClickStripButton(const wxWindow* pane) {
   const wxRect button = StripButtonOf(pane);
   if (button.IsEmpty()) return false;
+  CPaneLayout& layout = m_frame->GetPaneLayout();
+  const bool slidOut = layout.IsSlidOut(pane);
   m_input.Click(button.GetPosition() + button.GetSize() / 2);
-  m_input.Settle(100);
-  return true;
+  return m_input.WaitFor([&] { return layout.IsSlidOut(pane) != slidOut; },
+                         "the pane " + pane->GetName().ToStdString() + " to slide");
 }

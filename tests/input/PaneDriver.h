@@ -4,6 +4,8 @@
 
 #include <wx/gdicmn.h>
 
+#include "CPaneLayout.h"
+
 class CMainFrame;
 class RealInput;
 class wxAuiNotebook;
@@ -25,11 +27,17 @@ class PaneDriver {
   bool ClickTab(const wxWindow* pane);
   // Chooses an entry (ID_PANE_FLOATING, ID_PANE_DOCKING, ID_PANE_AUTO_HIDE,
   // ID_PANE_HIDE) of the menu that a right click on the pane's tab opens.
+  // False too when the pane did not come to the entry's place.
   bool ChooseFromTabMenu(const wxWindow* pane, int entryCommand);
+  // Clicks the close button of the pane's tab; false when there is none or
+  // the pane stayed.
   bool ClickClose(const wxWindow* pane);
+  // Clicks the pane's button on the strip: it slides out, or back.
   bool ClickStripButton(const wxWindow* pane);
 
  private:
+  bool WaitForState(const wxWindow* pane, CPaneLayout::State state);
+
   CMainFrame* m_frame;
   RealInput& m_input;
 };

@@ -61,7 +61,7 @@ TEST_P(PanesInputTest, ATabsCloseButtonHidesThePaneAndItsViewsButtonBringsItBack
 TEST_P(PanesInputTest, PasteClickButtonsAndKeysLeaveThePaneShown) {
   wxWindow* paste = m_frame->GetPasteClickPane();
   ASSERT_TRUE(m_panes->ClickTab(paste));
-  m_input->Settle(100);
+  m_input->WaitFor([&] { return paste->IsShownOnScreen(); }, "the Paste Click pane to show");
   wxWindow* ok = paste->FindWindow(wxID_OK);
   wxWindow* cancel = paste->FindWindow(wxID_CANCEL);
   ASSERT_NE(ok, nullptr);
@@ -113,8 +113,7 @@ TEST_P(PanesInputTest, AnAutoHiddenPaneSlidesOutFromItsButtonAndBackWhenLeft) {
   EXPECT_TRUE(paste->IsShownOnScreen());
   // A click in the view takes the keyboard there: the pane slides back.
   m_input->ClickMiddleOf(m_view);
-  m_input->Settle(100);
-  EXPECT_FALSE(Layout().IsSlidOut(paste));
+  m_input->WaitFor([&] { return !Layout().IsSlidOut(paste); }, "the pane to slide back");
   EXPECT_FALSE(paste->IsShownOnScreen());
   EXPECT_EQ(Layout().GetState(paste), State::kAutoHidden);
 
@@ -140,7 +139,7 @@ TEST_P(PanesInputTest, ThePanesPlacesAreKeptForTheNextStart) {
   CloseFrame(m_frame);
 
   m_frame = MakeFrame(wxRect(wxPoint(0, 0), GetParam()), &m_history);
-  m_input->Settle(200);
+  ASSERT_TRUE(WaitForFrameShown());
   EXPECT_EQ(Layout().GetState(m_frame->GetObjectDefinitionPane()), State::kHidden);
   EXPECT_EQ(Layout().GetState(m_frame->GetAnimationControllerPane()), State::kFloating);
   EXPECT_EQ(Layout().GetState(m_frame->GetPasteClickPane()), State::kAutoHidden);
@@ -158,8 +157,8 @@ TEST_P(PanesInputTest, TheGroupDraggedByItsCaptionFloatsAtAUsableSize) {
   const wxPoint from =
       m_frame->ClientToScreen(wxPoint(group.rect.x + group.rect.width / 3, group.rect.y - caption / 2 - 1));
   m_input->Drag(from, from - wxPoint(0, 250), 15);
-  m_input->Settle(200);
-  ASSERT_TRUE(manager.GetPane(m_frame->GetPaneNotebook()).IsFloating());
+  ASSERT_TRUE(m_input->WaitFor([&] { return manager.GetPane(m_frame->GetPaneNotebook()).IsFloating(); },
+                               "the group to float"));
   wxWindow* floating = WindowOf(m_frame->GetPaneNotebook());
   EXPECT_NE(floating, m_frame);
   EXPECT_GE(floating->GetSize().x, 500);
@@ -172,9 +171,10 @@ TEST_P(PanesInputTest, TheControllersTextsShowWholeWhilePlaying) {
   ASSERT_TRUE(m_ribbon->Click(ID_INSERT_SEQUENCE_BUTTON));
   ShowAnimationController();
   ASSERT_TRUE(m_ribbon->Click(ID_PLAY_ANIMATION_BUTTON));
-  m_input->Settle(300);
-  ASSERT_TRUE(m_ribbon->Click(ID_PLAY_ANIMATION_BUTTON));
   CNewAnimationDefinitionDlg* pane = m_frame->GetAnimationControllerDlg();
+  m_input->WaitFor([&] { return pane->GetSequenceText().StartsWith("Current Sequence: "); },
+                   "the controller to show the sequence playing");
+  ASSERT_TRUE(m_ribbon->Click(ID_PLAY_ANIMATION_BUTTON));
   for (int id : {CNewAnimationDefinitionDlg::IDC_CURRENT_SEQUENCE, CNewAnimationDefinitionDlg::IDC_PERCENT}) {
     auto* text = dynamic_cast<wxStaticText*>(pane->FindWindow(id));
     ASSERT_NE(text, nullptr);

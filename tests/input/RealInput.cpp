@@ -1,5 +1,7 @@
 #include "RealInput.h"
 
+#include <gtest/gtest.h>
+
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/dialog.h>
@@ -13,8 +15,10 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 // How far apart the pointer's stops are when it moves down a menu.
@@ -25,12 +29,26 @@ const int kMenuScanIndent = 16;
 // Longer and wider than the toolkit's double click.
 const auto kDoubleClickTime = std::chrono::milliseconds(600);
 const int kDoubleClickDistance = 8;
+// How long a state may take to come before the wait counts as a fault: far
+// longer than any state takes on a machine loaded well past its cores.
+const auto kPatience = std::chrono::seconds(30);
+// How often a menu's or a dialog's own loop looks whether it is ready.
+const int kLookEveryMs = 5;
+// Longer than a frame of the toolkit (60 a second), which hands the
+// pointer's motion over and lays out once a frame.
+const auto kFrame = std::chrono::milliseconds(20);
+// How long the program may stay busy in one settling (a playing animation
+// never stops) and how many idle rounds it gets.
+const auto kBusyEnough = std::chrono::seconds(1);
+const int kIdleRounds = 20;
 
-// Watches one window for the opening of a menu and its highlighted entries.
+// Watches one window for the menus it opens and closes and their
+// highlighted entries.
 class MenuWatch : public wxEvtHandler {
  public:
   explicit MenuWatch(wxWindow* owner, int& highlighted) : m_owner(owner), m_highlighted(highlighted) {
     m_owner->Bind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, this);
+    m_owner->Bind(wxEVT_MENU_CLOSE, &MenuWatch::OnClose, this);
     m_owner->Bind(wxEVT_MENU_HIGHLIGHT, &MenuWatch::OnHighlight, this);
   }
   ~MenuWatch() override {
@@ -38,17 +56,25 @@ class MenuWatch : public wxEvtHandler {
     // floats or hides the pane's notebook), so unbind only from one alive.
     if (!m_owner) return;
     m_owner->Unbind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, this);
+    m_owner->Unbind(wxEVT_MENU_CLOSE, &MenuWatch::OnClose, this);
     m_owner->Unbind(wxEVT_MENU_HIGHLIGHT, &MenuWatch::OnHighlight, this);
   }
-  std::function<void(wxMenu*)> onFirstOpen;
-  wxMenu* opened = nullptr;
+  // The first menu that opened.
+  wxMenu* Opened() const { return m_opened.empty() ? nullptr : m_opened.front(); }
+  bool HasOpened(const wxMenu* menu) const {
+    return std::find(m_opened.begin(), m_opened.end(), menu) != m_opened.end();
+  }
+  // The first menu has closed again, or its window went with a choice.
+  bool Closed() const { return m_closed || !m_owner; }
 
  private:
   void OnOpen(wxMenuEvent& event) {
     event.Skip();
-    if (opened || !event.GetMenu()) return;
-    opened = event.GetMenu();
-    if (onFirstOpen) onFirstOpen(opened);
+    if (event.GetMenu()) m_opened.push_back(event.GetMenu());
+  }
+  void OnClose(wxMenuEvent& event) {
+    event.Skip();
+    if (event.GetMenu() && event.GetMenu() == Opened()) m_closed = true;
   }
   void OnHighlight(wxMenuEvent& event) {
     event.Skip();
@@ -56,6 +82,8 @@ class MenuWatch : public wxEvtHandler {
   }
   wxWeakRef<wxWindow> m_owner;
   int& m_highlighted;
+  std::vector<wxMenu*> m_opened;
+  bool m_closed = false;
 };
 }  // namespace
 
@@ -72,64 +100,103 @@ RealInput::~RealInput() {
   if (m_display) XCloseDisplay(m_display);
 }
 
-void RealInput::Settle(int milliseconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+void RealInput::Settle() {
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  Display* display = wxGetX11Display();
+  const auto start = std::chrono::steady_clock::now();
+  int idleRounds = 0;
   for (;;) {
-    wxTheApp->ProcessPendingEvents();
-    while (loop && loop->Pending()) loop->Dispatch();
-    wxTheApp->ProcessIdle();
-    if (std::chrono::steady_clock::now() >= end && !(loop && loop->Pending())) break;
-    wxMilliSleep(2);
+    // A round trip to the X server: it has done what the program asked of
+    // it, and the events it sent back are queued.
+    if (display) XSync(display, False);
+    bool handled = false;
+    while (loop && loop->Pending()) {
+      loop->Dispatch();
+      handled = true;
+    }
+    if (wxTheApp->HasPendingEvents()) {
+      wxTheApp->ProcessPendingEvents();
+      handled = true;
+    }
+    // Idle handlers that ask for more idle time forever (a playing view)
+    // get a few rounds.
+    if (wxTheApp->ProcessIdle() && ++idleRounds < kIdleRounds) handled = true;
+    // The toolkit hands the pointer's motion over, and lays out and draws,
+    // at its next frame: settled is at least a frame after the action, with
+    // nothing left to do. Something that never stops (a playing animation)
+    // gets a while.
+    const auto now = std::chrono::steady_clock::now();
+    if ((!handled && now - start >= kFrame) || now - start >= kBusyEnough) break;
+    if (!handled) wxMilliSleep(1);
   }
 }
 
-bool RealInput::WaitFor(const std::function<bool()>& condition, int milliseconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    Settle(5);
+bool RealInput::WaitFor(const std::function<bool()>& state, const std::string& what) {
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  for (;;) {
+    Settle();
+    if (state()) return true;
+    if (std::chrono::steady_clock::now() >= end) {
+      ADD_FAILURE() << "Waited " << std::chrono::duration_cast<std::chrono::seconds>(kPatience).count()
+                    << " s for " << what << ", in vain";
+      return false;
+    }
+    wxMilliSleep(1);
   }
-  return true;
 }
 
 void RealInput::MoveTo(const wxPoint& screen) {
   m_ok = m_sim.MouseMove(screen) && m_ok;
-  Settle(15);
+  Settle();
 }
 
 void RealInput::PauseAfterClickAt(const wxPoint& screen) {
   // Two clicks at one spot in quick succession are a double click to the
   // toolkit; a person who means two clicks pauses between them.
-  const auto since = std::chrono::steady_clock::now() - m_lastClick;
-  if (std::abs(screen.x - m_lastClickAt.x) <= kDoubleClickDistance &&
-      std::abs(screen.y - m_lastClickAt.y) <= kDoubleClickDistance && since < kDoubleClickTime)
-    Settle(static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(kDoubleClickTime - since).count()));
+  if (std::abs(screen.x - m_lastClickAt.x) > kDoubleClickDistance ||
+      std::abs(screen.y - m_lastClickAt.y) > kDoubleClickDistance)
+    return;
+  WaitFor([&] { return std::chrono::steady_clock::now() - m_lastClick >= kDoubleClickTime; },
+          "the double-click time since the last click");
+}
+
+void RealInput::Press(const std::function<bool()>& down, std::function<bool()> up) {
+  m_ok = down() && m_ok;
+  m_letGo = std::move(up);
+  Settle();
+  LetGo();
+}
+
+void RealInput::LetGo() {
+  if (!m_letGo) return;
+  const std::function<bool()> up = std::move(m_letGo);
+  m_letGo = nullptr;
+  m_ok = up() && m_ok;
+  Settle();
 }
 
 void RealInput::Click(const wxPoint& screen, int button, int modifiers) {
   PauseAfterClickAt(screen);
   m_lastClickAt = screen;
   MoveTo(screen);
-  HoldModifiers(modifiers, true);
-  m_ok = m_sim.MouseDown(button) && m_ok;
-  Settle(15);
-  m_ok = m_sim.MouseUp(button) && m_ok;
-  m_lastClick = std::chrono::steady_clock::now();
-  HoldModifiers(modifiers, false);
+  m_ok = SendModifiers(modifiers, true) && m_ok;
   Settle();
+  Press([&] { return m_sim.MouseDown(button); },
+        [this, button, modifiers] {
+          const bool up = m_sim.MouseUp(button);
+          m_lastClick = std::chrono::steady_clock::now();
+          return SendModifiers(modifiers, false) && up;
+        });
 }
 
-void RealInput::HoldModifiers(int modifiers, bool down) {
+bool RealInput::SendModifiers(int modifiers, bool down) {
   const struct {
     int modifier, key;
   } keys[] = {{wxMOD_CONTROL, WXK_CONTROL}, {wxMOD_SHIFT, WXK_SHIFT}, {wxMOD_ALT, WXK_ALT}};
-  for (const auto& k : keys) {
-    if (!(modifiers & k.modifier)) continue;
-    m_ok = (down ? m_sim.KeyDown(k.key) : m_sim.KeyUp(k.key)) && m_ok;
-    Settle(10);
-  }
+  bool ok = true;
+  for (const auto& k : keys)
+    if (modifiers & k.modifier) ok = (down ? m_sim.KeyDown(k.key) : m_sim.KeyUp(k.key)) && ok;
+  return ok;
 }
 
 void RealInput::ClickMiddleOf(const wxWindow* window) {
@@ -147,13 +214,16 @@ void RealInput::Drag(const wxPoint& from, const wxPoint& to, int steps, const st
   PauseAfterClickAt(from);
   MoveTo(from);
   m_ok = m_sim.MouseDown() && m_ok;
-  Settle(20);
+  Settle();
   for (int i = 1; i <= steps; ++i) {
     MoveTo(from + (to - from) * i / steps);
   }
-  Settle(20);
   if (midway) midway();
   m_ok = m_sim.MouseUp() && m_ok;
+  // The press and the release are a click to the toolkit, where it was
+  // pressed.
+  m_lastClickAt = from;
+  m_lastClick = std::chrono::steady_clock::now();
   Settle();
 }
 
@@ -169,16 +239,16 @@ void RealInput::Wheel(const wxPoint& screen, int clicks) {
   for (int i = 0; i < std::abs(clicks); ++i) {
     m_ok = XTestFakeButtonEvent(m_display, button, True, CurrentTime) && m_ok;
     m_ok = XTestFakeButtonEvent(m_display, button, False, CurrentTime) && m_ok;
-    XFlush(m_display);
-    Settle(30);
+    // Our own connection: once the server has answered, it has taken the
+    // steps.
+    XSync(m_display, False);
+    Settle();
   }
 }
 
 void RealInput::Key(int keyCode, int modifiers) {
-  m_ok = m_sim.KeyDown(keyCode, modifiers) && m_ok;
-  Settle(10);
-  m_ok = m_sim.KeyUp(keyCode, modifiers) && m_ok;
-  Settle();
+  Press([&] { return m_sim.KeyDown(keyCode, modifiers); },
+        [this, keyCode, modifiers] { return m_sim.KeyUp(keyCode, modifiers); });
 }
 
 void RealInput::Type(const char* text) {
@@ -189,31 +259,32 @@ void RealInput::Type(const char* text) {
 bool RealInput::WhileMenuOpen(wxWindow* owner, const std::function<void()>& open,
                               const std::function<void(wxMenu*)>& action) {
   MenuWatch watch(owner, m_highlighted);
-  bool done = false;
+  bool acted = false;
   // A popup menu runs a loop of its own until it closes: the action runs
-  // from a timer, which that loop serves.
-  wxTimer timer;
-  wxMenu* menu = nullptr;
-  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    action(menu);
-    done = true;
+  // from a timer, which that loop serves, once the menu is open. The key or
+  // button that opened it is let go first, as a person's hand does (a menu
+  // that opens on the press has its loop running before the release).
+  // Settled, the X server has mapped the menu and given it the keyboard and
+  // the pointer, which the program asked for while opening it.
+  wxTimer look;
+  look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (acted || !watch.Opened()) return;
+    acted = true;
+    look.Stop();
+    LetGo();
+    Settle();
+    action(watch.Opened());
   });
-  watch.onFirstOpen = [&](wxMenu* opened) {
-    menu = opened;
-    timer.StartOnce(60);
-  };
+  look.Start(kLookEveryMs);
   m_highlighted = 0;
   open();
-  // A menu that does not open within a moment will not.
-  const auto start = std::chrono::steady_clock::now();
-  WaitFor(
-      [&] {
-        return done ||
-               (!watch.opened && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(1500));
-      },
-      8000);
-  if (!done) timer.Stop();
-  return done;
+  Settle();
+  // A menu opens while the program handles the click or the key that
+  // opens it: once that is handled, no menu means none opens.
+  if (!watch.Opened()) return false;
+  // Closed, the menu has let the keyboard go; settled, the X server has
+  // done so too: the next key goes to the window, not to a closed menu.
+  return WaitFor([&] { return acted && watch.Closed(); }, "the menu to close");
 }
 
 bool RealInput::PointAtEntry(const wxPoint& from, int entryId) {
@@ -253,11 +324,14 @@ bool RealInput::ChooseFromMenu(wxWindow* owner, const std::function<void()>& ope
 bool RealInput::ChooseFromSubmenu(wxWindow* owner, const std::function<void()>& open, const wxPoint& anchor,
                                   int submenuId, int entryId) {
   bool found = false;
-  const bool opened = WhileMenuOpen(owner, open, [&](wxMenu*) {
+  MenuWatch submenus(owner, m_highlighted);
+  const bool opened = WhileMenuOpen(owner, open, [&](wxMenu* menu) {
     if (PointAtEntry(anchor + wxPoint(kMenuScanIndent, 2), submenuId)) {
       // The submenu opens after a moment, its first entries level with its
       // parent entry: right of it, the pointer meets them.
-      Settle(500);
+      wxMenuItem* parent = menu->FindItem(submenuId);
+      wxMenu* submenu = parent ? parent->GetSubMenu() : nullptr;
+      WaitFor([&] { return submenu && submenus.HasOpened(submenu); }, "the submenu to open");
       const wxPoint at = wxGetMousePosition();
       for (int x = at.x; x < at.x + kMenuScanDepth && m_highlighted == submenuId; x += kMenuScanStep)
         MoveTo(wxPoint(x, at.y));
@@ -275,13 +349,17 @@ bool RealInput::ChooseFromSubmenu(wxWindow* owner, const std::function<void()>& 
 }
 
 namespace {
-// Tells when a modal dialog opens and runs the action inside its loop.
+// Tells when a modal dialog opens and runs the action inside its loop once
+// the dialog shows.
 class DialogWatch : public wxModalDialogHook {
  public:
-  explicit DialogWatch(std::function<void(wxDialog*)> action) : m_action(std::move(action)) {
-    m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-      if (m_dialog) m_action(m_dialog);
-      m_done = true;
+  DialogWatch(RealInput& input, std::function<void(wxDialog*)> action) : m_action(std::move(action)) {
+    m_look.Bind(wxEVT_TIMER, [this, &input](wxTimerEvent&) {
+      if (m_acted || !m_dialog || !m_dialog->IsShownOnScreen()) return;
+      m_acted = true;
+      m_look.Stop();
+      input.Settle();
+      m_action(m_dialog);
     });
     Register();
   }
@@ -289,34 +367,35 @@ class DialogWatch : public wxModalDialogHook {
   int Enter(wxDialog* dialog) override {
     if (!m_dialog) {
       m_dialog = dialog;
-      m_timer.StartOnce(150);
+      m_look.Start(kLookEveryMs);
     }
     return wxID_NONE;
   }
-  void Exit(wxDialog*) override {}
+  void Exit(wxDialog* dialog) override {
+    if (dialog == m_dialog) m_closed = true;
+  }
   wxDialog* Dialog() const { return m_dialog; }
-  bool Done() const { return m_done; }
+  bool Done() const { return m_acted && m_closed; }
 
  private:
   std::function<void(wxDialog*)> m_action;
-  wxTimer m_timer;
+  wxTimer m_look;
   wxDialog* m_dialog = nullptr;
-  bool m_done = false;
+  bool m_acted = false;
+  bool m_closed = false;
 };
 }  // namespace
 
 bool RealInput::WhileDialogOpen(const std::function<void()>& open,
                                 const std::function<void(wxDialog*)>& action) {
-  DialogWatch watch(action);
+  DialogWatch watch(*this, action);
   open();
-  const auto start = std::chrono::steady_clock::now();
-  WaitFor(
-      [&] {
-        return watch.Done() || (!watch.Dialog() &&
-                                std::chrono::steady_clock::now() - start > std::chrono::milliseconds(1500));
-      },
-      10000);
-  return watch.Dialog() != nullptr;
+  Settle();
+  // A modal dialog opens while the program handles what opens it: once
+  // that is handled, no dialog means none opens.
+  if (!watch.Dialog()) return false;
+  WaitFor([&] { return watch.Done(); }, "the dialog to close");
+  return true;
 }
 
 wxMenu* RealInput::MenuOpenedBy(wxWindow* owner, const std::function<void()>& open) {

@@ -3,7 +3,9 @@
 // through the X server's test extension, so that each press goes through the
 // X server and GTK as a person's does (focus, key navigation, grabs, popups).
 // After each action the program handles what it caused before the caller
-// looks.
+// looks. What an action brings about later (a menu that opens, a window
+// shown, the keyboard back after a menu) is waited for as a state, never for
+// a time: a loaded machine only makes the wait longer.
 
 #include <wx/event.h>
 #include <wx/gdicmn.h>
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 class wxEventLoopActivator;
 class wxGUIEventLoop;
@@ -26,11 +29,15 @@ class RealInput {
   RealInput(const RealInput&) = delete;
   RealInput& operator=(const RealInput&) = delete;
 
-  // Lets the program handle what came in: events and idle handling run
-  // until nothing is left and at least the time has passed.
-  void Settle(int milliseconds = 40);
-  // Runs the program until the condition holds; false when the time ran out.
-  bool WaitFor(const std::function<bool()>& condition, int milliseconds = 3000);
+  // Lets the program handle what came in: until the X server has done all
+  // that the program asked of it, the program has handled every event that
+  // came back, every queued call and its idle work, and the toolkit has had
+  // its next frame (where it hands motion over and lays out).
+  void Settle();
+  // Runs the program until the state holds. A state that has not come after
+  // a generous time (a fault, not a slow machine) fails the test, naming
+  // what was waited for; false then.
+  bool WaitFor(const std::function<bool()>& state, const std::string& what);
 
   void MoveTo(const wxPoint& screen);
   // A click with the modifiers (wxMOD_*) held.
@@ -65,12 +72,15 @@ class RealInput {
   wxMenu* MenuOpenedBy(wxWindow* owner, const std::function<void()>& open);
 
   // Runs the action while a modal dialog that the opening action shows is
-  // up, inside the dialog's own loop; false when none opened. The action is
-  // expected to close the dialog, which may be gone once this returns.
+  // up (shown on the screen), inside the dialog's own loop; false when none
+  // opened. The action is expected to close the dialog, which may be gone
+  // once this returns.
   bool WhileDialogOpen(const std::function<void()>& open, const std::function<void(wxDialog*)>& action);
 
-  // Runs the action while a menu is open, inside the menu's own loop when
-  // it has one; false when no menu opened.
+  // Runs the action while a menu is open and has the keyboard and the
+  // pointer, inside the menu's own loop when it has one; false when no menu
+  // opened. Returns once the menu has closed and the X server has given the
+  // keyboard back, so that the next key goes to the window again.
   bool WhileMenuOpen(wxWindow* owner, const std::function<void()>& open,
                      const std::function<void(wxMenu*)>& action);
 
@@ -78,8 +88,13 @@ class RealInput {
   bool Ok() const { return m_ok; }
 
  private:
-  void HoldModifiers(int modifiers, bool down);
-  // Waits out the double-click time when the last click was at the point.
+  // Presses, lets the program handle the press, and lets go unless a
+  // menu's loop, which the press opened, let go first.
+  void Press(const std::function<bool()>& down, std::function<bool()> up);
+  void LetGo();
+  bool SendModifiers(int modifiers, bool down);
+  // Waits until a click at the point can no longer make a double click
+  // with the last one.
   void PauseAfterClickAt(const wxPoint& screen);
   // Moves the pointer down from the point to the middle of the menu entry;
   // false when it meets no such entry.
@@ -88,6 +103,8 @@ class RealInput {
   std::unique_ptr<wxGUIEventLoop> m_loop;
   std::unique_ptr<wxEventLoopActivator> m_activator;
   bool m_ok = true;
+  // What lets go of the key or button pressed last, until it is let go.
+  std::function<bool()> m_letGo;
   int m_highlighted = 0;
   struct _XDisplay* m_display = nullptr;
   wxPoint m_lastClickAt;

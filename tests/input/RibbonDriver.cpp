@@ -7,6 +7,7 @@
 #include <wx/ribbon/panel.h>
 
 #include <algorithm>
+#include <string>
 
 #include "CCommandTable.h"
 #include "CMainFrame.h"
@@ -54,14 +55,15 @@ bool RibbonDriver::OpenCategory(size_t page) {
   const wxRect tab = bar->GetTabRect(page);
   if (tab.IsEmpty()) return false;
   m_input.Click(bar->ClientToScreen(tab.GetPosition() + tab.GetSize() / 2));
-  return m_input.WaitFor([&] { return bar->GetActivePage() == static_cast<int>(page); }, 1000);
+  return m_input.WaitFor([&] { return bar->GetActivePage() == static_cast<int>(page); },
+                         "the category " + std::to_string(page) + " to open");
 }
 
 RibbonDriver::Place RibbonDriver::Show(int id) {
   Place place;
-  // What the last action still has pending (a panel closing after a
+  // What the last action still has queued (a panel closing after a
   // choice) happens first.
-  m_input.Settle(100);
+  m_input.Settle();
   m_lastWhy = wxString::Format("%d: ", id);
   if (!WindowOf(id)) {
     place.why = m_lastWhy += "not in the ribbon";
@@ -76,7 +78,8 @@ RibbonDriver::Place RibbonDriver::Show(int id) {
     place.minimisedPanel = true;
     if (!panel->GetExpandedPanel()) {
       m_input.ClickMiddleOf(panel);
-      if (!m_input.WaitFor([&] { return panel->GetExpandedPanel() != nullptr; }, 1000)) {
+      if (!m_input.WaitFor([&] { return panel->GetExpandedPanel() != nullptr; },
+                           std::to_string(id) + ": its minimised panel to open")) {
         place.why = m_lastWhy += "its minimised panel does not open when clicked";
         return place;
       }
@@ -180,8 +183,8 @@ bool RibbonDriver::Pick(int id, int index) {
   const wxPoint over(place.rect.GetRight() - 8, place.rect.y + place.rect.height / 2);
   m_input.Wheel(over, static_cast<int>(combo->GetCount()));
   m_input.Wheel(over, -index);
-  m_input.Settle(100);
-  return combo->GetSelection() == index;
+  return m_input.WaitFor([&] { return combo->GetSelection() == index; },
+                         std::to_string(id) + ": the item " + std::to_string(index) + " to be chosen");
 }
 
 bool RibbonDriver::ClickHelp() {

@@ -94,28 +94,28 @@ TEST_P(RibbonHomeTest, ImportChoosersAreForOpeningAndLeaveTheirButtonUnhighlight
     wxString title;
     long style = 0;
     bool closed = false;
-    const bool opened =
-        m_input->WhileDialogOpen([&] { EXPECT_TRUE(m_ribbon->Click(button)); },
-                                 [&](wxDialog* chooser) {
-                                   // A file dialog's message is its title.
-                                   if (auto* file = dynamic_cast<wxFileDialog*>(chooser))
-                                     title = file->GetMessage();
-                                   style = chooser->GetWindowStyleFlag();
-                                   m_input->MoveTo(m_view->GetScreenRect().GetBottomRight() - wxSize(20, 20));
-                                   m_input->Key(WXK_ESCAPE);
-                                   closed = m_input->WaitFor([&] { return !chooser->IsShown(); });
-                                   if (!closed) chooser->EndModal(wxID_CANCEL);
-                                 });
+    const bool opened = m_input->WhileDialogOpen(
+        [&] { EXPECT_TRUE(m_ribbon->Click(button)); },
+        [&](wxDialog* chooser) {
+          // A file dialog's message is its title.
+          if (auto* file = dynamic_cast<wxFileDialog*>(chooser)) title = file->GetMessage();
+          style = chooser->GetWindowStyleFlag();
+          m_input->MoveTo(m_view->GetScreenRect().GetBottomRight() - wxSize(20, 20));
+          m_input->Key(WXK_ESCAPE);
+          closed = m_input->WaitFor([&] { return !chooser->IsShown(); }, "the chooser to close");
+          if (!closed) chooser->EndModal(wxID_CANCEL);
+        });
     ASSERT_TRUE(opened) << button;
     EXPECT_TRUE(closed) << "Escape closes the chooser";
     EXPECT_EQ(title, "Open") << button;
     EXPECT_TRUE(style & wxFD_OPEN) << button;
     EXPECT_FALSE(style & wxFD_SAVE) << button;
-    m_input->Settle(100);
     wxRibbonButtonBar* bar = barOf(button);
     ASSERT_NE(bar, nullptr) << button;
-    EXPECT_EQ(bar->GetHoveredItem(), nullptr) << button;
-    EXPECT_FALSE(m_ribbon->PanelOf(button)->IsHovered()) << button;
+    EXPECT_TRUE(m_input->WaitFor(
+        [&] { return bar->GetHoveredItem() == nullptr && !m_ribbon->PanelOf(button)->IsHovered(); },
+        "the button and its panel to be drawn unhighlighted"))
+        << button;
   }
   EXPECT_EQ(Objects().size(), 1u) << "nothing was chosen";
 }

@@ -44,13 +44,13 @@ TEST_P(RibbonLayoutTest, AMinimisedPanelClosesAfterAChoiceAndOpensAgain) {
     ++minimised;
     ASSERT_TRUE(place.shown) << id << ": " << place.why;
     m_input->Click(RibbonDriver::MainPart(place.rect));
-    EXPECT_TRUE(m_input->WaitFor([&] { return !panel->GetExpandedPanel(); }, 1000))
-        << id << ": its panel stays open after the click";
+    m_input->WaitFor([&] { return !panel->GetExpandedPanel(); },
+                     std::to_string(id) + ": its panel to close after the click");
     if (panel->GetExpandedPanel()) panel->HideExpanded();
     m_input->Settle();
     m_input->ClickMiddleOf(panel);
-    EXPECT_TRUE(m_input->WaitFor([&] { return panel->GetExpandedPanel() != nullptr; }, 1000))
-        << id << ": its panel does not open again";
+    m_input->WaitFor([&] { return panel->GetExpandedPanel() != nullptr; },
+                     std::to_string(id) + ": its panel to open again");
     if (panel->GetExpandedPanel()) panel->HideExpanded();
     m_input->Settle();
   }
@@ -67,7 +67,9 @@ TEST_P(RibbonLayoutTest, DISABLED_Screenshots) {
   for (size_t page = 0; page < bar->GetPageCount(); ++page) {
     ASSERT_TRUE(m_ribbon->OpenCategory(page));
     m_input->MoveTo(wxPoint(GetParam().x / 2, GetParam().y - 5));
-    m_input->Settle(400);
+    // Drawn now, not at the toolkit's next frame.
+    m_frame->Update();
+    m_input->Settle();
     const wxRect r = m_frame->GetScreenRect();
     EXPECT_EQ(wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s/ribbon-%dx%d-%zu.png",
                                          r.width, r.height, r.x, r.y, folder, r.width, r.height, page),

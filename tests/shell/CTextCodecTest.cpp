@@ -14,8 +14,8 @@ TEST(CTextCodecTest, FileNamesSurviveTheRoundTripAndShowAsLetters) {
   } names[] = {
       {"/home/ann/plain.3DQorAnimation", "/home/ann/plain.3DQorAnimation"},
       {"/home/ann/caf\xc3\xa9.3DQorAnimation", "/home/ann/caf\xc3\xa9.3DQorAnimation"},  // UTF-8
-      {"/share/caf\xe9.3DQorAnimation", "/share/caf\xc3\xa9.3DQorAnimation"},             // Latin-1
-      {"/share/R\xe9sum\xe9 \x80.obj", "/share/R\xc3\xa9sum\xc3\xa9 \xe2\x82\xac.obj"},      // Windows-1252
+      {"/share/caf\xe9.3DQorAnimation", "/share/caf\xc3\xa9.3DQorAnimation"},            // Latin-1
+      {"/share/R\xe9sum\xe9 \x80.obj", "/share/R\xc3\xa9sum\xc3\xa9 \xe2\x82\xac.obj"},  // Windows-1252
   };
   for (const auto& name : names) {
     const wxString path = CTextCodec::FromFilePath(name.bytes);

@@ -10,7 +10,9 @@ class CGXRange {
 
   CGXRange() = default;
   CGXRange(ROWCOL row, ROWCOL col) { SetCells(row, col, row, col); }
-  CGXRange(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right) { SetCells(top, left, bottom, right); }
+  CGXRange(ROWCOL firstRow, ROWCOL firstCol, ROWCOL lastRow, ROWCOL lastCol) {
+    SetCells(firstRow, firstCol, lastRow, lastCol);
+  }
 
   CGXRange& SetCells(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right);
   CGXRange& SetCols(ROWCOL left, ROWCOL right);
