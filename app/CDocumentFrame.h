@@ -56,8 +56,6 @@ class CDocumentFrame {
   // ---- The window ----
   // The application part of the window title.
   virtual void SetAppTitle(const wxString& title) = 0;
-  // The document's modified mark changed: the title shows it.
-  virtual void ModifiedChanged() = 0;
   // Shows the window minimised and then in its normal state, when it is
   // shown.
   virtual void BlinkWindow() = 0;

@@ -10,6 +10,7 @@
 
 #include "CAnimationDragDlg.h"
 #include "CDefinedObjectsDlg.h"
+#include "CDocumentChange.h"
 #include "CGXTavrikGridWnd.h"
 #include "CDocumentFrame.h"
 #include "CPaneKeyFilter.h"
@@ -78,8 +79,42 @@ void CNewAnimationDefinitionDlg::OnSize(wxSizeEvent& event) {
 }
 
 void CNewAnimationDefinitionDlg::SetDocument(CPlorvaneDoc* doc) {
+  if (m_pDocument && m_pDocument != doc) m_pDocument->RemoveListener(this);
   m_pDocument = doc;
-  if (doc) RefreshGrid();
+  if (!doc) return;
+  doc->AddListener(this);
+  RefreshGrid();
+}
+
+void CNewAnimationDefinitionDlg::OnDocumentChanged(const CDocumentChange& change) {
+  if (!m_pDocument) return;
+  if (change.Has(CDocumentChange::kDocument)) {
+    RelayoutAndSelectInitialColumn();
+    ResetTimeline();
+  } else if (change.Has(CDocumentChange::kCurrentAnimation)) {
+    ShowNewAnimation();
+  } else if (change.Has(CDocumentChange::kSequences)) {
+    // Lengths show in the headers and widths; sequences that came or went
+    // bring their columns.
+    RefreshLengths();
+  } else if (change.Has(CDocumentChange::kRecords)) {
+    if (change.GetObjects().empty())
+      RefreshSequences(change.GetFromSequence(), std::numeric_limits<int>::max());
+    else
+      RefreshObjects(change.GetObjects(), change.GetFromSequence());
+  } else if (change.Has(CDocumentChange::kObjects)) {
+    RefreshObjectRows();
+  }
+}
+
+void CNewAnimationDefinitionDlg::ResetTimeline() {
+  if (m_ctrlTimeline) m_ctrlTimeline->SetValue(0);
+  if (m_percent) m_percent->SetLabel("0%");
+  if (m_sequence) m_sequence->SetLabel("Current Sequence: ");
+}
+
+void CNewAnimationDefinitionDlg::AnnounceOwnEdit() {
+  if (m_pDocument) m_pDocument->Announce(CDocumentChange::Sequences().ShownBy(this));
 }
 
 int CNewAnimationDefinitionDlg::SequenceCount() const {
@@ -120,11 +155,11 @@ void CNewAnimationDefinitionDlg::ShowSelectedColumn() {
       if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s)) t += sequence->GetLength();
   }
   animation->Evaluate(t);
-  if (CPlorvaneView* view = m_pDocument->GetView()) view->Render();
+  m_pDocument->Announce(CDocumentChange::Picture());
 }
 
 void CNewAnimationDefinitionDlg::RegisterSceneObjects() {
-  if (m_pDocument && m_pDocument->GetScene()) m_pDocument->RegisterObjectsInAnimations();
+  if (m_pDocument && m_pDocument->GetScene()) m_pDocument->RegisterObjectsInAnimations(this);
 }
 
 void CNewAnimationDefinitionDlg::UpdateTimeline(double position, int sequence) {
@@ -304,11 +339,8 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
     }
   }
 
-  if (CPlorvaneView* view = m_pDocument->GetView()) {
-    view->Refresh(false);
-    view->RefreshAfterEdit();
-  }
-  m_pDocument->NoteRecordsChanged();
+  // A cancelled editor changed nothing: the document stays as it was.
+  if (CPlorvaneView* view = m_pDocument->GetView()) view->RefreshAfterEdit(accepted);
   CDocumentFrame* frame = m_pDocument->GetFrame();
   if (CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr)
     objects->RefreshObjectList(m_pDocument);

@@ -498,6 +498,7 @@ void CNewAnimationDefinitionDlg::RemoveEmptySequences() {
     touched.push_back(i);
   }
   if (touched.empty()) return;
+  AnnounceOwnEdit();
   // The selection may have named a sequence that went, or one past the new
   // end: it stays on a column and a sequence that exist. The table is laid
   // out anew once, whatever number went.

@@ -68,6 +68,7 @@ void CNewAnimationDefinitionDlg::InsertSequence(bool atEnd) {
         step->SetMatrix(last->GetMatrix());
       }
     }
+    AnnounceOwnEdit();
     if (overflow) {
       // The widths of the sequences as they were, at their new places.
       widths.insert(widths.begin() + at, 0.0);
@@ -113,6 +114,7 @@ void CNewAnimationDefinitionDlg::DeleteSequence() {
   m_nSelectedColumn = column - 1;
   // The sequence that took the column shows its moves against another.
   RefreshSequences(s, s);
+  AnnounceOwnEdit();
 }
 
 void CNewAnimationDefinitionDlg::MoveSequenceLeft() {
@@ -126,6 +128,7 @@ void CNewAnimationDefinitionDlg::MoveSequenceLeft() {
   m_pDocument->SetSequenceIndex(s - 1);
   // The two swapped, and the one after them that follows another now.
   RefreshSequences(s - 1, s + 1);
+  AnnounceOwnEdit();
 }
 
 void CNewAnimationDefinitionDlg::MoveSequenceRight() {
@@ -138,6 +141,7 @@ void CNewAnimationDefinitionDlg::MoveSequenceRight() {
   ++m_nSelectedColumn;
   m_pDocument->SetSequenceIndex(s + 1);
   RefreshSequences(s, s + 2);
+  AnnounceOwnEdit();
 }
 
 CQor3DObject* CNewAnimationDefinitionDlg::CopiedObjectInScene(const CQor3DObject* copied) const {
@@ -219,6 +223,7 @@ void CNewAnimationDefinitionDlg::PasteSequence() {
   const int s = m_nSelectedColumn - kFirstSequenceColumn;
   if (!FitPaste(s)) return;
   m_clipboard.Write(*animation, s, [this](double length) { return AppendSequence(length); });
+  AnnounceOwnEdit();
   const int written = animation->GetSequenceCount();
   RemoveEmptySequences();
   m_bRelayoutColumns = true;

@@ -71,7 +71,7 @@ void CPlorvaneDoc::BindAddCommands() {
 
 void CPlorvaneDoc::OnViewFront() {
   m_pScene->ViewFront(0);
-  UpdateAllViews();
+  Announce(CDocumentChange::Picture());
 }
 
 void CPlorvaneDoc::AddNewObject(CQor3DObject* object) {
@@ -81,9 +81,9 @@ void CPlorvaneDoc::AddNewObject(CQor3DObject* object) {
   m_pScene->AddObject(object, kAddX, kAddY, kAddZ, 0);
   object->BuildGeometry();
   StandOnFloor(object);
-  RegisterObjectsInAnimations();
-  UpdateAllViews();
-  UpdatePanes(this);
+  // A new object is a change of the document even in one without
+  // animations.
+  if (!RegisterObjectsInAnimations()) Announce(CDocumentChange::Objects());
   // The first object of a document is seen from the front.
   if (m_nObjectCounter <= 1) OnViewFront();
   ++m_nObjectCounter;
@@ -150,7 +150,7 @@ void CPlorvaneDoc::OnAddImport() {
     if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(object))
       nested->SetFramesPerSecond(view ? view->GetFrameRate() : CPlorvaneView::kInitialFramesPerSecond);
   }
-  if (CPlorvaneView* view = GetView()) view->Refresh(false);
+  Announce(CDocumentChange::Records({object}, -1));
 }
 
 void CPlorvaneDoc::OnAddImportProportional() {
@@ -172,10 +172,7 @@ void CPlorvaneDoc::OnReplaceWithImport() {
   CQor3DObject* old = m_pScene->GetSelectedObject();
   if (!old) return;
   const wxString path = ChooseImportFile(true);
-  if (path.empty()) {
-    UpdateAllViews();
-    return;
-  }
+  if (path.empty()) return;
   CQor3DObject* object = ImportObject(path, CTextCodec::ToFilePath(path).Find(kDocumentExtension) >= 0);
   // A file that could not be read replaces nothing: the stand-in cube the
   // import gives for it goes, and the selected object stays where it is.
@@ -192,7 +189,7 @@ void CPlorvaneDoc::OnReplaceWithImport() {
   // The new object takes the old one's place in every initial spot and step.
   for (int i = 0; i < m_arrAnimations.GetSize(); ++i) m_arrAnimations.GetAt(i)->ReplaceObject(old, object);
   m_pScene->DeleteObject(old);
-  UpdateAllViews();
+  Announce(CDocumentChange::Objects());
 }
 
 void CPlorvaneDoc::FitToAnimationBounds(CQor3DObject* object) {

@@ -81,9 +81,8 @@ void CPlorvaneDoc::OnChangeColor() {
     // A model's recolouring compiles its display list anew.
     MakeViewCurrent();
     m_pScene->SetSelectedObjectColor(chosen.Red() / 255.0, chosen.Green() / 255.0, chosen.Blue() / 255.0);
-    NoteRecordsChanged();
+    Announce(CDocumentChange::Appearance());
   }
-  RedrawViews();
 }
 
 void CPlorvaneDoc::OnSetTexture() {
@@ -110,7 +109,7 @@ void CPlorvaneDoc::OnSetTexture() {
   m_pScene->GetSelectedObjects(selected);
   for (int i = 0; i < selected.GetSize(); ++i)
     if (!KeepsOwnTexture(selected.GetAt(i))) SetTextures(selected.GetAt(i), texture);
-  NoteRecordsChanged();
+  Announce(CDocumentChange::Appearance());
 }
 
 void CPlorvaneDoc::OnRemoveTexture() {
@@ -118,7 +117,7 @@ void CPlorvaneDoc::OnRemoveTexture() {
   m_pScene->GetSelectedObjects(selected);
   for (int i = 0; i < selected.GetSize(); ++i)
     if (!KeepsOwnTexture(selected.GetAt(i))) SetTextures(selected.GetAt(i), -1);
-  NoteRecordsChanged();
+  if (selected.GetSize() > 0) Announce(CDocumentChange::Appearance());
 }
 
 // ---- Alignment ----
@@ -161,8 +160,10 @@ void CPlorvaneDoc::AfterAlign(int direction) {
   if (!m_pCurrentAnimation || (view && view->IsPlaying())) return;
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   m_pScene->GetSelectedObjects(selected);
+  // Each object whose records changed announces its row; the picture shows
+  // the alignment whatever was recorded.
   for (int i = 0; i < selected.GetSize(); ++i) RecordMovedPosition(selected.GetAt(i), PropagatesPositions());
-  RefreshAnimationController();
+  Announce(CDocumentChange::Picture());
 }
 
 void CPlorvaneDoc::OnAlign() {
@@ -186,29 +187,28 @@ void CPlorvaneDoc::OnAlign() {
       OnAlignFront();
       break;
   }
-  if (CPlorvaneView* view = GetView()) view->Render();
 }
 
 // ---- Camera presets; the front one is with the adding commands ----
 
 void CPlorvaneDoc::OnViewLeft() {
   m_pScene->ViewLeft(0);
-  RedrawViews();
+  Announce(CDocumentChange::Picture());
 }
 
 void CPlorvaneDoc::OnViewBack() {
   m_pScene->ViewBack(0);
-  RedrawViews();
+  Announce(CDocumentChange::Picture());
 }
 
 void CPlorvaneDoc::OnViewRight() {
   m_pScene->ViewRight(0);
-  RedrawViews();
+  Announce(CDocumentChange::Picture());
 }
 
 void CPlorvaneDoc::OnViewTop() {
   m_pScene->ViewTop(0);
-  RedrawViews();
+  Announce(CDocumentChange::Picture());
 }
 
 // ---- Normals ----
@@ -216,7 +216,7 @@ void CPlorvaneDoc::OnViewTop() {
 void CPlorvaneDoc::OnFlipAllNormals() {
   MakeViewCurrent();
   m_pScene->FlipAllNormals();
-  NoteRecordsChanged();
+  Announce(CDocumentChange::Appearance());
   m_bLastFlipAll = true;
 }
 
@@ -247,8 +247,7 @@ void CPlorvaneDoc::OnFlipSomeNormals() {
       m_arrAnimations.GetAt(a)->ReplaceObject(old, replacement);
     m_pScene->DeleteObject(old);
   }
-  UpdateAllViews();
-  UpdatePanes(this);
+  Announce(CDocumentChange::Objects());
   m_bLastFlipAll = false;
   if (!kept.IsEmpty()) {
     CString text;
@@ -262,15 +261,12 @@ void CPlorvaneDoc::OnFlipNormals() {
     OnFlipAllNormals();
   else
     OnFlipSomeNormals();
-  if (CPlorvaneView* view = GetView()) view->Render();
 }
 
 // ---- Grouping ----
 
 void CPlorvaneDoc::AfterObjectsRegrouped() {
-  RegisterObjectsInAnimations();
-  UpdateAllViews();
-  UpdatePanes(this);
+  if (!RegisterObjectsInAnimations()) Announce(CDocumentChange::Objects());
   if (m_nObjectCounter <= 1) OnViewFront();
   ++m_nObjectCounter;
 }
@@ -317,7 +313,10 @@ void CPlorvaneDoc::OnUngroup() {
 
 // ---- Scene flags and the view's propagation ----
 
-void CPlorvaneDoc::OnLabels() { m_pScene->SetShowLabels(!m_pScene->GetShowLabels()); }
+void CPlorvaneDoc::OnLabels() {
+  m_pScene->SetShowLabels(!m_pScene->GetShowLabels());
+  Announce(CDocumentChange::Picture());
+}
 
 void CPlorvaneDoc::OnToggleSceneFlag() { m_pScene->SetFitModelToSize(!m_pScene->GetFitModelToSize()); }
 

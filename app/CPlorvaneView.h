@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "CCommandTarget.h"
+#include "CDocumentListener.h"
 #include "CTypedPtrArray.h"
 #include "SiAppApi.h"
 #include "WinGdi.h"
@@ -23,7 +24,7 @@ class CViewPrintout;
 class wxPreviewFrame;
 class wxPrintPreviewBase;
 
-class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
+class CPlorvaneView : public wxGLCanvas, public CCommandTarget, public CDocumentListener {
  public:
   // Frames per pass until the user gives another: the ribbon edit's first
   // text.
@@ -35,7 +36,11 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
   CPlorvaneDoc* GetDocument() const { return m_pDoc; }
   // The frame lets go of the document before its windows go; the focus,
   // size and paint events of the closing view then touch nothing.
-  void ForgetDocument() { m_pDoc = nullptr; }
+  void ForgetDocument();
+  // Whatever changed, the picture is drawn again once the program is idle,
+  // however many changes came before; a change of stored records makes the
+  // player forget the states it kept.
+  void OnDocumentChanged(const CDocumentChange& change) override;
 
   // Sets the context up once the window can take it: the scene's OpenGL
   // state, the label font and the start camera. True once it has succeeded;
@@ -61,8 +66,6 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
   // After the document made a new scene: its OpenGL state, the start
   // camera position, the label font and one frame.
   void ResetScene();
-  // The document changed: the grid refills and one frame is drawn.
-  void OnUpdate();
   // The picture last drawn, read back from the frame buffer.
   wxImage ReadPicture();
 
@@ -77,8 +80,9 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
 
   // Closes every interactive edit: the step of a selected object that turns
   // about a pivot takes the object's matrix. Shows why nothing was recorded
-  // when there is no current animation or the animation is playing. Marks
-  // the document modified when edited, or when a step took another matrix.
+  // when there is no current animation or the animation is playing.
+  // Announces the selected objects' records changed when edited, or when a
+  // step took another matrix.
   void RefreshAfterEdit(bool edited = true);
 
   // Keyboard editing of the selection: Left, Up, Right, Down, X or Z as
