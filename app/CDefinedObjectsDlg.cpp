@@ -13,7 +13,7 @@
 #include "CObjectDialogFactory.h"
 #include "CObjectListSelection.h"
 #include "CPlorvaneDoc.h"
-#include "CPlorvaneView.h"
+#include "CDocumentView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
@@ -135,6 +135,8 @@ void CDefinedObjectsDlg::OnEdit() {
   CObjectDialogFactory& dialogs = CObjectDialogFactory::Get();
   // Without a spot or a step there is nothing to edit and no dialog opens.
   const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
+  // The editors may rename the object they edit.
+  const CString name = object->GetName();
   bool opened = false;
   bool accepted = false;
   if (target.spot) {
@@ -145,7 +147,11 @@ void CDefinedObjectsDlg::OnEdit() {
     accepted = dialogs.EditStep(m_pDoc, m_pDoc->GetSequenceIndex(), target.step, &selected);
   }
   if (opened && !accepted) m_bEditAccepted = false;
-  RefreshObjectList(m_pDoc);
+  // A new name refills the list; otherwise its rows only show the selection.
+  if (object->GetName().str() != name.str())
+    RefreshObjectList(m_pDoc);
+  else
+    SyncSelectionFromScene();
   if (opened && accepted) {
     std::vector<CQor3DObject*> edited{object};
     for (int i = 0; i < selected.GetSize(); ++i) edited.push_back(selected.GetAt(i));
@@ -181,7 +187,7 @@ void CDefinedObjectsDlg::OnDelete() {
   CDocumentFrame* frame = doc->GetFrame();
   CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr;
   // The objects' display lists belong to the view's context.
-  if (CPlorvaneView* view = doc->GetView()) view->MakeCurrent();
+  if (CDocumentView* view = doc->GetView()) view->MakeCurrent();
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected.GetAt(i);
     doc->RemoveFromAnimations(object);

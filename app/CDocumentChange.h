@@ -36,6 +36,9 @@ class CDocumentChange {
     // How objects look (colour, texture, normals): the picture, and nothing
     // a pane lists.
     kAppearance = 1u << 8,
+    // Objects of the scene got the spots and steps they lacked: rows or
+    // cells to show, no object came or went.
+    kRegistered = 1u << 9,
   };
 
   static CDocumentChange Picture() { return CDocumentChange(kPicture); }
@@ -44,6 +47,7 @@ class CDocumentChange {
   static CDocumentChange Sequences() { return CDocumentChange(kSequences); }
   static CDocumentChange Objects() { return CDocumentChange(kObjects); }
   static CDocumentChange Appearance() { return CDocumentChange(kAppearance); }
+  static CDocumentChange Registered() { return CDocumentChange(kRegistered); }
   static CDocumentChange Animations() { return CDocumentChange(kAnimations); }
   static CDocumentChange CurrentAnimation() { return CDocumentChange(kCurrentAnimation); }
   static CDocumentChange Document() { return CDocumentChange(kDocument); }
@@ -67,7 +71,8 @@ class CDocumentChange {
   unsigned GetKinds() const { return m_kinds; }
   // Whether a stored record changed: the document is modified from now on.
   bool StoresRecords() const {
-    return !m_bStoresNothing && (m_kinds & (kRecords | kSequences | kObjects | kAnimations | kAppearance)) != 0;
+    return !m_bStoresNothing &&
+           (m_kinds & (kRecords | kSequences | kObjects | kAnimations | kAppearance | kRegistered)) != 0;
   }
   // The objects whose records changed; empty for every object.
   const std::vector<CQor3DObject*>& GetObjects() const { return m_objects; }

@@ -10,9 +10,9 @@
 #include <vector>
 
 class CDefinedObjectsDlg;
+class CDocumentView;
 class CNewAnimationDefinitionDlg;
 class CPlorvaneDoc;
-class CPlorvaneView;
 class wxMenu;
 class wxWindow;
 
@@ -21,7 +21,7 @@ class CDocumentFrame {
   virtual ~CDocumentFrame() = default;
 
   // The view, null while there is none.
-  virtual CPlorvaneView* GetActiveView() const = 0;
+  virtual CDocumentView* GetDocumentView() const = 0;
   // The window the document's dialogs and file choosers belong to; may be
   // null.
   virtual wxWindow* GetDialogParent() = 0;

@@ -208,6 +208,8 @@ CNewAnimationDefinitionDlg* CMainFrame::GetAnimationControllerDlg() const {
              : nullptr;
 }
 
+CDocumentView* CMainFrame::GetDocumentView() const { return m_pView; }
+
 void CMainFrame::UpdatePanes(CPlorvaneDoc* doc) {
   if (CNewAnimationDefinitionDlg* controller = GetAnimationControllerDlg()) controller->SetDocument(doc);
   if (CDefinedObjectsDlg* objects = GetObjectDefinitionDlg()) objects->RefreshObjectList(doc);

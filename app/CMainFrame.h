@@ -70,7 +70,8 @@ class CMainFrame : public wxFrame, public CCommandTarget, public CDocumentFrame,
   bool IsCreated() const { return m_bCreated; }
 
   CPlorvaneDoc* GetDocument() const { return m_pDoc.get(); }
-  CPlorvaneView* GetActiveView() const override { return m_pView; }
+  CPlorvaneView* GetActiveView() const { return m_pView; }
+  CDocumentView* GetDocumentView() const override;
   wxWindow* GetDialogParent() override { return this; }
   CDocShell* GetDocShell() const { return m_pShell.get(); }
   CCommandRouter& GetRouter() { return m_router; }

@@ -15,7 +15,7 @@
 #include "CDocumentFrame.h"
 #include "CPaneKeyFilter.h"
 #include "CPlorvaneDoc.h"
-#include "CPlorvaneView.h"
+#include "CDocumentView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
@@ -102,7 +102,7 @@ void CNewAnimationDefinitionDlg::OnDocumentChanged(const CDocumentChange& change
       RefreshSequences(change.GetFromSequence(), std::numeric_limits<int>::max());
     else
       RefreshObjects(change.GetObjects(), change.GetFromSequence());
-  } else if (change.Has(CDocumentChange::kObjects)) {
+  } else if (change.Has(CDocumentChange::kObjects) || change.Has(CDocumentChange::kRegistered)) {
     RefreshObjectRows();
   }
 }
@@ -277,6 +277,8 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
   CScene* scene = m_pDocument->GetScene();
   CQor3DObject* target = SelectRowObject(m_nSelectedRow, false);
   if (m_nSelectedRow < 1 || !target) return;
+  // The editors may rename the object they edit.
+  const CString name = target->GetName();
 
   double pastePosition[3], pasteSize[3], pasteRotation[3], pasteMatrix[16];
   m_pDocument->GetPastePosition(pastePosition[0], pastePosition[1], pastePosition[2]);
@@ -340,10 +342,14 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
   }
 
   // A cancelled editor changed nothing: the document stays as it was.
-  if (CPlorvaneView* view = m_pDocument->GetView()) view->RefreshAfterEdit(accepted);
+  if (CDocumentView* view = m_pDocument->GetView()) view->RefreshAfterEdit(accepted);
+  // The Object Definition list lists names: it refills for a new one, and
+  // otherwise only shows the selection.
   CDocumentFrame* frame = m_pDocument->GetFrame();
-  if (CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr)
-    objects->RefreshObjectList(m_pDocument);
+  if (target->GetName().str() != name.str())
+    m_pDocument->Announce(CDocumentChange::Objects());
+  else if (CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr)
+    objects->SyncSelectionFromScene();
   // The editors change the records of the selected objects only, in the
   // column edited and (carried forward) the ones after it; a cancelled
   // edit changes none that the table shows. One refresh shows it all.

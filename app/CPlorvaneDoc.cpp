@@ -9,7 +9,7 @@
 #include "CException.h"
 #include "CDocumentFrame.h"
 #include "CDocumentListener.h"
-#include "CPlorvaneView.h"
+#include "CDocumentView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
@@ -61,12 +61,12 @@ CPlorvaneDoc::CPlorvaneDoc() {
 }
 
 CPlorvaneDoc::~CPlorvaneDoc() {
-  if (CPlorvaneView* view = GetView()) view->MakeCurrent();
+  if (CDocumentView* view = GetView()) view->MakeCurrent();
   DeleteAnimations();
   delete m_pScene;
 }
 
-CPlorvaneView* CPlorvaneDoc::GetView() const { return m_pFrame ? m_pFrame->GetActiveView() : nullptr; }
+CDocumentView* CPlorvaneDoc::GetView() const { return m_pFrame ? m_pFrame->GetDocumentView() : nullptr; }
 
 wxWindow* CPlorvaneDoc::DialogParent() const { return m_pFrame ? m_pFrame->GetDialogParent() : nullptr; }
 
@@ -122,7 +122,7 @@ void CPlorvaneDoc::DeleteAnimations() {
 }
 
 void CPlorvaneDoc::ReplaceScene() {
-  if (CPlorvaneView* view = GetView()) view->MakeCurrent();
+  if (CDocumentView* view = GetView()) view->MakeCurrent();
   delete m_pScene;
   m_pScene = new CScene(kTempFolder);
 }
@@ -170,7 +170,7 @@ bool CPlorvaneDoc::OnNewDocument() {
   if (m_pFrame) m_pFrame->SetAppTitle("Dromlet");
   // The first New at start-up comes before the view exists and keeps the
   // constructor's scene.
-  if (CPlorvaneView* view = GetView()) {
+  if (CDocumentView* view = GetView()) {
     ReplaceScene();
     view->ResetScene();
   }
@@ -197,7 +197,7 @@ bool CPlorvaneDoc::OnOpenDocument(const CString& path) {
   // The file is read into a scene of its own first, so that a file that
   // cannot be read leaves the document as it was: nothing is lost but the
   // attempt.
-  CPlorvaneView* view = GetView();
+  CDocumentView* view = GetView();
   if (view) view->MakeCurrent();
   auto scene = std::make_unique<CScene>(kTempFolder);
   CTypedPtrArray<CPtrArray, CQor3DAnimation*> animations;
@@ -264,13 +264,11 @@ size_t CPlorvaneDoc::CountRecords() const {
   return count;
 }
 
-bool CPlorvaneDoc::RegisterObjectsInAnimations(const CDocumentListener* shownBy) {
+void CPlorvaneDoc::RegisterObjectsInAnimations(const CDocumentListener* shownBy) {
   const size_t before = CountRecords();
   const std::vector<CQor3DObject*> objects = m_pScene->GetObjectList()->Objects();
   for (int a = 0; a < m_arrAnimations.GetSize(); ++a) m_arrAnimations.GetAt(a)->AddObjects(objects);
-  if (CountRecords() == before) return false;
-  Announce(CDocumentChange::Objects().ShownBy(shownBy));
-  return true;
+  if (CountRecords() != before) Announce(CDocumentChange::Registered().ShownBy(shownBy));
 }
 
 bool CPlorvaneDoc::RemoveFromAnimations(CQor3DObject* object) {
@@ -296,11 +294,11 @@ CString CPlorvaneDoc::NextObjectName() {
 }
 
 bool CPlorvaneDoc::IsRecordingRefused() const {
-  CPlorvaneView* view = GetView();
+  CDocumentView* view = GetView();
   return !m_pCurrentAnimation || m_nSequenceIndex < -1 || (view && view->IsPlaying());
 }
 
-bool CPlorvaneDoc::RecordSelectionPositions() {
+bool CPlorvaneDoc::RecordSelectionPositions(bool announce) {
   if (!m_pScene) return false;
   if (!m_pCurrentAnimation) {
     AfxMessageBox(
@@ -313,19 +311,29 @@ bool CPlorvaneDoc::RecordSelectionPositions() {
         "needed");
     return false;
   }
-  CPlorvaneView* view = GetView();
+  CDocumentView* view = GetView();
   if (view && view->IsPlaying()) {
     AfxMessageBox(kPlayingRefusal);
     return false;
   }
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   m_pScene->GetSelectedObjects(selected);
-  bool changed = false;
-  for (int i = 0; i < selected.GetSize(); ++i) changed |= RecordObjectPosition(selected.GetAt(i));
-  return changed;
+  std::vector<CQor3DObject*> changed;
+  for (int i = 0; i < selected.GetSize(); ++i)
+    if (StoreObjectPosition(selected.GetAt(i))) changed.push_back(selected.GetAt(i));
+  // One announcement for the whole selection.
+  if (changed.empty()) return false;
+  if (announce) Announce(CDocumentChange::Records(std::move(changed), m_nSequenceIndex));
+  return true;
 }
 
 bool CPlorvaneDoc::RecordObjectPosition(CQor3DObject* object) {
+  if (!StoreObjectPosition(object)) return false;
+  Announce(CDocumentChange::Records({object}, m_nSequenceIndex));
+  return true;
+}
+
+bool CPlorvaneDoc::StoreObjectPosition(CQor3DObject* object) {
   if (!m_pCurrentAnimation) return false;
   bool changed = false;
   if (m_nSequenceIndex == -1) {
@@ -352,7 +360,6 @@ bool CPlorvaneDoc::RecordObjectPosition(CQor3DObject* object) {
     if (!own) return false;
     changed = StorePosition(*step, *own);
   }
-  if (changed) Announce(CDocumentChange::Records({object}, m_nSequenceIndex));
   return changed;
 }
 

@@ -18,7 +18,7 @@ class CCmdUI;
 class CDocumentFrame;
 class CDocumentListener;
 class CNewAnimationDefinitionDlg;
-class CPlorvaneView;
+class CDocumentView;
 class CQor3DAnimation;
 class CQor3DAnimationInitialSpot;
 class CQor3DAnimationSimulStep;
@@ -54,7 +54,7 @@ class CPlorvaneDoc : public CCommandTarget {
 
   CScene* GetScene() const { return m_pScene; }
   // The frame's view, null while the frame has none.
-  CPlorvaneView* GetView() const;
+  CDocumentView* GetView() const;
 
   // ---- The animations and the editing state ----
 
@@ -114,8 +114,8 @@ class CPlorvaneDoc : public CCommandTarget {
 
   // Every object of the scene gets its spot and steps where it has none;
   // the listeners hear of it (but the one that shows it already) when a
-  // record was added, and only then is it true.
-  bool RegisterObjectsInAnimations(const CDocumentListener* shownBy = nullptr);
+  // record was added. Whoever added objects to the scene announces that.
+  void RegisterObjectsInAnimations(const CDocumentListener* shownBy = nullptr);
   // The object leaves every animation: its spots and steps go. True when it
   // had any; the caller announces the change once the objects it removes
   // are gone from the scene.
@@ -135,8 +135,9 @@ class CPlorvaneDoc : public CCommandTarget {
   // What an edit that would record while the animation plays says; it
   // records nothing.
   static constexpr const char* kPlayingRefusal = "Can't snap to position when animation is playing";
-  // True when a record changed.
-  bool RecordSelectionPositions();
+  // True when a record changed; announced unless the caller announces it
+  // with an edit of its own.
+  bool RecordSelectionPositions(bool announce = true);
   // Whether RecordSelectionPositions would refuse (and say why).
   bool IsRecordingRefused() const;
   // Where the object stands into its initial spot (with its size) or its
@@ -292,6 +293,8 @@ class CPlorvaneDoc : public CCommandTarget {
  private:
   // Clears and deletes every animation; no animation is current.
   void DeleteAnimations();
+  // RecordObjectPosition without the announcement.
+  bool StoreObjectPosition(CQor3DObject* object);
   // The spots and steps of every animation, counted.
   size_t CountRecords() const;
   // The object's position into its steps from the sequence on, unannounced;
@@ -308,9 +311,6 @@ class CPlorvaneDoc : public CCommandTarget {
   // without extent, the box is 0.5 wide around the origin.
   void FitToAnimationBounds(CQor3DObject* object);
   void BindAnimationCommands();
-  // The Animation Controller on its "Initial Pos" column, its columns laid
-  // out once from the sequence lengths.
-  void RefreshForNewAnimation();
   // The combo box refilled with the names in list order, item index
   // selected.
   void RefillAnimationCombo(int index);

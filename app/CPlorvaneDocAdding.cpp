@@ -8,7 +8,7 @@
 #include "CFileChooser.h"
 #include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
-#include "CPlorvaneView.h"
+#include "CDocumentView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationObject.h"
 #include "CQor3DObject.h"
@@ -83,7 +83,8 @@ void CPlorvaneDoc::AddNewObject(CQor3DObject* object) {
   StandOnFloor(object);
   // A new object is a change of the document even in one without
   // animations.
-  if (!RegisterObjectsInAnimations()) Announce(CDocumentChange::Objects());
+  RegisterObjectsInAnimations();
+  Announce(CDocumentChange::Objects());
   // The first object of a document is seen from the front.
   if (m_nObjectCounter <= 1) OnViewFront();
   ++m_nObjectCounter;
@@ -91,7 +92,7 @@ void CPlorvaneDoc::AddNewObject(CQor3DObject* object) {
 
 CQor3DObject* CPlorvaneDoc::AddPrimitive(int typeCode, const std::function<void(CQor3DObject*)>& before) {
   // Objects make their display lists as they are made.
-  if (CPlorvaneView* view = GetView()) view->MakeCurrent();
+  if (CDocumentView* view = GetView()) view->MakeCurrent();
   m_pScene->CompactObjectList();
   CQor3DObject* object = m_pScene->CreateObject(typeCode);
   if (!object) return nullptr;
@@ -115,7 +116,7 @@ wxString CPlorvaneDoc::ChooseImportFile(bool saveForm) {
 }
 
 CQor3DObject* CPlorvaneDoc::ImportObject(const wxString& path, bool asDocument) {
-  if (CPlorvaneView* view = GetView()) view->MakeCurrent();
+  if (CDocumentView* view = GetView()) view->MakeCurrent();
   m_pScene->CompactObjectList();
   m_pScene->ClearLastImportError();
   const CString file = CTextCodec::ToFilePath(path);
@@ -146,9 +147,9 @@ void CPlorvaneDoc::OnAddImport() {
   SetUnitSize(object);
   StandOnFloor(object);
   if (CQor3DTypeCode::IsNestedAnimation(object->GetTypeCode())) {
-    CPlorvaneView* view = GetView();
+    CDocumentView* view = GetView();
     if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(object))
-      nested->SetFramesPerSecond(view ? view->GetFrameRate() : CPlorvaneView::kInitialFramesPerSecond);
+      nested->SetFramesPerSecond(view ? view->GetFrameRate() : CDocumentView::kInitialFramesPerSecond);
   }
   Announce(CDocumentChange::Records({object}, -1));
 }

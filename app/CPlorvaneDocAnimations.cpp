@@ -13,9 +13,8 @@
 #include "CCLocaleScope.h"
 #include "CCommandTable.h"
 #include "CDocumentFrame.h"
-#include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
-#include "CPlorvaneView.h"
+#include "CDocumentView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationObject.h"
@@ -248,7 +247,7 @@ int CPlorvaneDoc::ReadFramesPerSecond(const wxString& text) {
 
 void CPlorvaneDoc::OnSetFramesPerSecond() {
   const int n = ReadFramesPerSecond(RibbonText(ID_SET_FRAMES_EDIT));
-  if (CPlorvaneView* view = GetView()) view->SetFrameRate(n);
+  if (CDocumentView* view = GetView()) view->SetFrameRate(n);
   // The rate is the player's, not a record of the document: a nested
   // animation keeps none of it in the file, so nothing here marks the
   // document modified.
@@ -263,7 +262,7 @@ void CPlorvaneDoc::OnSetFramesPerSecond() {
 
 void CPlorvaneDoc::OnPlayAnimation() {
   const int n = ReadFramesPerSecond(RibbonText(ID_SET_FRAMES_EDIT));
-  CPlorvaneView* view = GetView();
+  CDocumentView* view = GetView();
   if (!view) return;
   if (view->IsPlaying()) {
     m_pFrame->SetButtonLabel(ID_PLAY_ANIMATION_BUTTON, CCommandTable::LabelOf(ID_PLAY_ANIMATION_BUTTON));

@@ -3,11 +3,13 @@
 // labels, the propagation check boxes, the interaction modes, the panes, the
 // drawing to images and the selection export.
 
+#include <wx/gdicmn.h>
+
 #include "CColorChooser.h"
 #include "CFileChooser.h"
 #include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
-#include "CPlorvaneView.h"
+#include "CDocumentView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DEmbeddedFile.h"
 #include "CQor3DObject.h"
@@ -70,7 +72,7 @@ void CPlorvaneDoc::BindSelectedObjectCommands() {
 }
 
 void CPlorvaneDoc::MakeViewCurrent() {
-  if (CPlorvaneView* view = GetView()) view->MakeCurrent();
+  if (CDocumentView* view = GetView()) view->MakeCurrent();
 }
 
 // ---- Colour and textures ----
@@ -156,7 +158,7 @@ void CPlorvaneDoc::AfterAlign(int direction) {
   m_nLastAlign = direction;
   // The aligned positions are recorded as a drag records them; nothing is
   // recorded while the animation plays.
-  CPlorvaneView* view = GetView();
+  CDocumentView* view = GetView();
   if (!m_pCurrentAnimation || (view && view->IsPlaying())) return;
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   m_pScene->GetSelectedObjects(selected);
@@ -266,7 +268,8 @@ void CPlorvaneDoc::OnFlipNormals() {
 // ---- Grouping ----
 
 void CPlorvaneDoc::AfterObjectsRegrouped() {
-  if (!RegisterObjectsInAnimations()) Announce(CDocumentChange::Objects());
+  RegisterObjectsInAnimations();
+  Announce(CDocumentChange::Objects());
   if (m_nObjectCounter <= 1) OnViewFront();
   ++m_nObjectCounter;
 }
@@ -321,14 +324,14 @@ void CPlorvaneDoc::OnLabels() {
 void CPlorvaneDoc::OnToggleSceneFlag() { m_pScene->SetFitModelToSize(!m_pScene->GetFitModelToSize()); }
 
 void CPlorvaneDoc::OnPropagatePositions() {
-  CPlorvaneView* view = GetView();
+  CDocumentView* view = GetView();
   if (!view) return;
   view->SetPropagatePositions(!view->GetPropagatePositions());
   m_bPropagatePositionsOn = view->GetPropagatePositions();
 }
 
 void CPlorvaneDoc::OnPropagateRotations() {
-  CPlorvaneView* view = GetView();
+  CDocumentView* view = GetView();
   if (!view) return;
   view->SetPropagateRotations(!view->GetPropagateRotations());
   m_bPropagateRotationsOn = view->GetPropagateRotations();
@@ -343,7 +346,7 @@ void CPlorvaneDoc::OnInteractionMode(int mode) {
   m_nInteractionMode = mode;
   m_pScene->SetMouseMode(kMouseModes[mode - 1]);
   if (kFocus[mode - 1])
-    if (CPlorvaneView* view = GetView()) view->SetFocus();
+    if (CDocumentView* view = GetView()) view->TakeFocus();
 }
 
 // ---- Panes ----

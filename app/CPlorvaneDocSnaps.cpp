@@ -9,7 +9,7 @@
 #include "MessageBox.h"
 #include "StoreIfChanged.h"
 #include "CPlorvaneDoc.h"
-#include "CPlorvaneView.h"
+#include "CDocumentView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
@@ -81,7 +81,7 @@ void CPlorvaneDoc::OnGridSnap() {
 
 // A document without a view keeps the check box's last state itself.
 bool CPlorvaneDoc::PropagatesPositions() const {
-  CPlorvaneView* view = GetView();
+  CDocumentView* view = GetView();
   return view ? view->GetPropagatePositions() : m_bPropagatePositionsOn;
 }
 
@@ -115,7 +115,7 @@ bool CPlorvaneDoc::WriteSnap(CQor3DObject* object, const bool axes[3], const dou
 }
 
 bool CPlorvaneDoc::SnapRefused() const {
-  CPlorvaneView* view = GetView();
+  CDocumentView* view = GetView();
   if (!view || !view->IsPlaying()) return false;
   // The player plays the stored records: a snap now would leave them and
   // the picture apart.
@@ -153,7 +153,8 @@ void CPlorvaneDoc::SnapSelection(int code, bool x, bool y, bool z) {
     // A turning or orbiting step keeps its pivot.
     changed |= WriteSnap(object, axes, values, false, propagate);
   }
-  changed |= RecordSelectionPositions();
+  // One announcement for the snap and the recording.
+  changed |= RecordSelectionPositions(false);
   AnnounceSnap(selected, changed);
 }
 
@@ -177,6 +178,7 @@ void CPlorvaneDoc::OnSnapToFloor() {
       changed |= before != object->GetSettablePositionY();
     }
   }
-  changed |= RecordSelectionPositions();
+  // One announcement for the snap and the recording.
+  changed |= RecordSelectionPositions(false);
   AnnounceSnap(selected, changed);
 }

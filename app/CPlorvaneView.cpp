@@ -69,6 +69,15 @@ void CPlorvaneView::ForgetDocument() {
 
 void CPlorvaneView::OnDocumentChanged(const CDocumentChange& change) {
   if (change.GetKinds() == CDocumentChange::kModifiedMark) return;
+  if (m_player && m_pDoc && change.StoresRecords()) {
+    // The player keeps what the change did not reach: the states before
+    // the edited sequence stay, a change of the lists it follows itself.
+    if (change.Has(CDocumentChange::kAnimations))
+      m_player.reset();
+    else if (change.Has(CDocumentChange::kRecords) || change.Has(CDocumentChange::kSequences))
+      m_player->InvalidateFrom(change.Has(CDocumentChange::kSequences) ? -1 : change.GetFromSequence());
+    m_nPlayerEdits = m_pDoc->GetRecordEdits();
+  }
   // The toolkit folds every request until the next paint into one: the
   // picture is drawn once per idle, after the last edit.
   Refresh(false);

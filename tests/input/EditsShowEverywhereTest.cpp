@@ -39,9 +39,9 @@ std::vector<unsigned long> ShownPixels(const wxWindow* window) {
   if (!display) return {};
   const wxRect rect = window->GetScreenRect();
   std::vector<unsigned long> pixels;
-  if (XImage* image = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y,
-                                static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height),
-                                AllPlanes, ZPixmap)) {
+  if (XImage* image =
+          XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, static_cast<unsigned>(rect.width),
+                    static_cast<unsigned>(rect.height), AllPlanes, ZPixmap)) {
     pixels.reserve(static_cast<size_t>(rect.width) * rect.height);
     for (int y = 0; y < rect.height; ++y)
       for (int x = 0; x < rect.width; ++x) pixels.push_back(XGetPixel(image, x, y));

@@ -20,7 +20,7 @@ namespace {
 
 class FakeFrame : public CDocumentFrame {
  public:
-  CPlorvaneView* GetActiveView() const override { return nullptr; }
+  CDocumentView* GetDocumentView() const override { return nullptr; }
   wxWindow* GetDialogParent() override { return nullptr; }
   CDefinedObjectsDlg* GetObjectDefinitionDlg() const override { return nullptr; }
   CNewAnimationDefinitionDlg* GetAnimationControllerDlg() const override { return nullptr; }
