@@ -39,6 +39,9 @@ class CDocumentChange {
     // Objects of the scene got the spots and steps they lacked: rows or
     // cells to show, no object came or went.
     kRegistered = 1u << 9,
+    // Sequences got other lengths, and none came or went: the headers and
+    // widths show it, the picture does not.
+    kLengths = 1u << 10,
   };
 
   static CDocumentChange Picture() { return CDocumentChange(kPicture); }
@@ -48,6 +51,7 @@ class CDocumentChange {
   static CDocumentChange Objects() { return CDocumentChange(kObjects); }
   static CDocumentChange Appearance() { return CDocumentChange(kAppearance); }
   static CDocumentChange Registered() { return CDocumentChange(kRegistered); }
+  static CDocumentChange Lengths() { return CDocumentChange(kLengths); }
   static CDocumentChange Animations() { return CDocumentChange(kAnimations); }
   static CDocumentChange CurrentAnimation() { return CDocumentChange(kCurrentAnimation); }
   static CDocumentChange Document() { return CDocumentChange(kDocument); }
@@ -71,8 +75,8 @@ class CDocumentChange {
   unsigned GetKinds() const { return m_kinds; }
   // Whether a stored record changed: the document is modified from now on.
   bool StoresRecords() const {
-    return !m_bStoresNothing &&
-           (m_kinds & (kRecords | kSequences | kObjects | kAnimations | kAppearance | kRegistered)) != 0;
+    return !m_bStoresNothing && (m_kinds & (kRecords | kSequences | kObjects | kAnimations | kAppearance |
+                                            kRegistered | kLengths)) != 0;
   }
   // The objects whose records changed; empty for every object.
   const std::vector<CQor3DObject*>& GetObjects() const { return m_objects; }

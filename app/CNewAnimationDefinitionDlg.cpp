@@ -93,7 +93,7 @@ void CNewAnimationDefinitionDlg::OnDocumentChanged(const CDocumentChange& change
     ResetTimeline();
   } else if (change.Has(CDocumentChange::kCurrentAnimation)) {
     ShowNewAnimation();
-  } else if (change.Has(CDocumentChange::kSequences)) {
+  } else if (change.Has(CDocumentChange::kSequences) || change.Has(CDocumentChange::kLengths)) {
     // Lengths show in the headers and widths; sequences that came or went
     // bring their columns.
     RefreshLengths();

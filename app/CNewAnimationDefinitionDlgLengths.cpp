@@ -43,7 +43,7 @@ void CNewAnimationDefinitionDlg::SetLength(int sequence, double length) {
   if (CQor3DAnimationSequence* entry = animation->GetSequenceAt(sequence)) {
     if (entry->GetLength() == length) return;
     entry->SetLength(length);
-    AnnounceOwnEdit();
+    if (m_pDocument) m_pDocument->Announce(CDocumentChange::Lengths().ShownBy(this));
   }
 }
 

@@ -134,7 +134,7 @@ void CPlorvaneDoc::OnRescaleTo100Percent() {
     for (int i = 0; i < animation->GetSequenceCount(); ++i)
       if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i))
         sequence->SetLength(sequence->GetLength() / sum);
-  CDocumentChange change = CDocumentChange::Sequences();
+  CDocumentChange change = CDocumentChange::Lengths();
   Announce(rescaled ? change : change.StoringNothing());
 }
 

@@ -68,7 +68,10 @@ void CPlorvaneView::ForgetDocument() {
 }
 
 void CPlorvaneView::OnDocumentChanged(const CDocumentChange& change) {
-  if (change.GetKinds() == CDocumentChange::kModifiedMark) return;
+  // Neither the mark nor the lengths show in the picture, and the player
+  // reads the lengths as it plays.
+  if (change.GetKinds() == CDocumentChange::kModifiedMark || change.GetKinds() == CDocumentChange::kLengths)
+    return;
   if (m_player && m_pDoc && change.StoresRecords()) {
     // The player keeps what the change did not reach: the states before
     // the edited sequence stay, a change of the lists it follows itself.
