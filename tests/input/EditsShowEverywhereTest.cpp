@@ -132,20 +132,33 @@ TEST_P(EditsShowEverywhereTest, TheControllerShowsWhatTheWheelCutAndUndoWrote) {
 }
 
 // Snap X chosen from Grid Snap's menu: the screen shows the object where the
-// snap put it.
+// snap put it. Here the closing menu uncovers the view, which draws itself
+// again for that alone; on a desktop that keeps covered windows' pictures
+// it would not, so the command the entry sends is also sent by itself.
 TEST_P(EditsShowEverywhereTest, SnapXFromTheMenuShowsTheSnappedObject) {
   CQor3DObject* cube = ClickedCube();
   ASSERT_NE(cube, nullptr);
-  PlaceAt(cube, 30.45, 30);
-  m_input->Settle(100);
-  const std::vector<unsigned long> before = Shown();
-  ASSERT_FALSE(before.empty());
-  ASSERT_TRUE(m_ribbon->Choose(ID_GRID_SNAP_BUTTON, ID_SNAP_X)) << m_ribbon->LastWhy();
-  ASSERT_NEAR(cube->GetPositionX(), 30.0, 1e-5);
-  const std::vector<unsigned long> shown = Shown();
-  EXPECT_NE(shown, before);
-  EXPECT_TRUE(shown == Redrawn()) << "the screen shows the picture before the snap";
-  EXPECT_TRUE(TitleMarked());
+  const struct {
+    const char* name;
+    std::function<bool()> snap;
+  } cases[] = {
+      {"menu", [&] { return m_ribbon->Choose(ID_GRID_SNAP_BUTTON, ID_SNAP_X); }},
+      {"the entry's command", [&] { return m_frame->RouteCommand(ID_SNAP_X); }},
+  };
+  for (const auto& c : cases) {
+    MarkSaved();
+    PlaceAt(cube, 30.45, 30);
+    m_input->Settle(100);
+    const std::vector<unsigned long> before = Shown();
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(c.snap()) << c.name << ": " << m_ribbon->LastWhy();
+    m_input->Settle(100);
+    ASSERT_NEAR(cube->GetPositionX(), 30.0, 1e-5) << c.name;
+    const std::vector<unsigned long> shown = Shown();
+    EXPECT_NE(shown, before) << c.name;
+    EXPECT_TRUE(shown == Redrawn()) << c.name << ": the screen shows the picture before the snap";
+    EXPECT_TRUE(TitleMarked()) << c.name;
+  }
 }
 
 // While the animation plays a snap changes nothing and says so once: the
