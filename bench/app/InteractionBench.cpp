@@ -324,7 +324,6 @@ void Run(benchmark::State& state, const std::function<void(Scene&)>& prepare,
 
 int SequenceCount(Scene& s) { return s.m_doc->GetCurrentAnimation()->GetSequenceCount(); }
 
-
 // A click on a cell of the third sequence, down the rows.
 void BM_CellClick(benchmark::State& state) {
   int row = 0;
@@ -412,7 +411,8 @@ void BM_RibbonGridSnap(benchmark::State& state) {
 // The view's keys and wheel on the selected object.
 void ViewInput(benchmark::State& state, const std::function<void(XInput&)>& send) {
   Run(
-      state, [](Scene& s) { s.SelectInView(4, 5); }, [&](Scene& s) { return s.Measure([&] { send(s.m_input); }); });
+      state, [](Scene& s) { s.SelectInView(4, 5); },
+      [&](Scene& s) { return s.Measure([&] { send(s.m_input); }); });
 }
 void BM_RightArrow(benchmark::State& state) {
   ViewInput(state, [](XInput& input) { input.Key(XK_Right); });
@@ -430,7 +430,8 @@ void BM_Undo(benchmark::State& state) {
 // The first sequence's column widened by 12 pixels: from the release.
 void BM_ColumnDrag(benchmark::State& state) {
   Run(state, nullptr, [](Scene& s) {
-    const wxPoint from = s.m_grid->BorderPoint(CNewAnimationDefinitionDlg::kFirstSequenceColumn + kDraggedSequence);
+    const wxPoint from =
+        s.m_grid->BorderPoint(CNewAnimationDefinitionDlg::kFirstSequenceColumn + kDraggedSequence);
     s.m_input.MoveTo(from);
     UntilIdle();
     s.m_input.Button(1, true);
