@@ -280,9 +280,10 @@ void CPlorvaneView::OnRButtonUp(wxMouseEvent& event) {
         }
         if (m_bPropagateRotations) PropagateRotation(object, matrix, 0);
       }
-      RefreshAfterEdit();
       ClearAxisHandles(object);
     }
+    // Once for the whole selection, which the loop above edited.
+    if (selected.GetSize() > 0) RefreshAfterEdit();
   }
   for (int i = 0; i < selected.GetSize(); ++i) ClearAxisHandles(selected.GetAt(i));
   Release();
