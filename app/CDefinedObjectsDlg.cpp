@@ -7,12 +7,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "CDocumentChange.h"
 #include "CDocumentFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CObjectDialogFactory.h"
 #include "CObjectListSelection.h"
 #include "CPlorvaneDoc.h"
-#include "CPlorvaneView.h"
+#include "CDocumentView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
@@ -53,21 +54,22 @@ void CDefinedObjectsDlg::OnListEvent(wxCommandEvent& event) {
     OnListSelChange();
 }
 
-void CDefinedObjectsDlg::UpdateAllViews() {
-  if (m_pDoc) m_pDoc->UpdateAllViews();
+void CDefinedObjectsDlg::ShowSelectedColumn() {
+  CDocumentFrame* frame = m_pDoc ? m_pDoc->GetFrame() : nullptr;
+  if (CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr)
+    controller->ShowSelectedColumn();
 }
 
-void CDefinedObjectsDlg::RefreshAnimationController() {
-  CDocumentFrame* frame = m_pDoc ? m_pDoc->GetFrame() : nullptr;
-  if (CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr) {
-    controller->ShowSelectedColumn();
-    controller->RefreshGrid();
-  }
+void CDefinedObjectsDlg::OnDocumentChanged(const CDocumentChange& change) {
+  if (change.Has(CDocumentChange::kObjects) || change.Has(CDocumentChange::kDocument))
+    RefreshObjectList(m_pDoc);
 }
 
 void CDefinedObjectsDlg::RefreshObjectList(CPlorvaneDoc* doc) {
   if (m_listObjects) m_listObjects->Clear();
+  if (m_pDoc && m_pDoc != doc) m_pDoc->RemoveListener(this);
   m_pDoc = doc;
+  if (doc) doc->AddListener(this);
   if (!doc || !doc->GetScene() || !m_listObjects) return;
   CScene* scene = doc->GetScene();
   CQor3DObjectList* objects = scene->GetObjectList();
@@ -110,7 +112,7 @@ void CDefinedObjectsDlg::OnListSelChange() {
   if (outcome.disableDelete) EnableDelete(false);
   if (outcome.enableDelete) EnableDelete(true);
   // A new selection changes nothing of the document.
-  if (outcome.updateViews && m_pDoc) m_pDoc->RedrawViews();
+  if (outcome.updateViews && m_pDoc) m_pDoc->Announce(CDocumentChange::Picture());
 }
 
 void CDefinedObjectsDlg::OnEdit() {
@@ -133,6 +135,8 @@ void CDefinedObjectsDlg::OnEdit() {
   CObjectDialogFactory& dialogs = CObjectDialogFactory::Get();
   // Without a spot or a step there is nothing to edit and no dialog opens.
   const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
+  // The editors may rename the object they edit.
+  const CString name = object->GetName();
   bool opened = false;
   bool accepted = false;
   if (target.spot) {
@@ -143,8 +147,16 @@ void CDefinedObjectsDlg::OnEdit() {
     accepted = dialogs.EditStep(m_pDoc, m_pDoc->GetSequenceIndex(), target.step, &selected);
   }
   if (opened && !accepted) m_bEditAccepted = false;
-  RefreshObjectList(m_pDoc);
-  if (opened && accepted) UpdateAllViews();
+  // A new name refills the list; otherwise its rows only show the selection.
+  if (object->GetName().str() != name.str())
+    RefreshObjectList(m_pDoc);
+  else
+    SyncSelectionFromScene();
+  if (opened && accepted) {
+    std::vector<CQor3DObject*> edited{object};
+    for (int i = 0; i < selected.GetSize(); ++i) edited.push_back(selected.GetAt(i));
+    m_pDoc->Announce(CDocumentChange::Records(std::move(edited), -1));
+  }
 }
 
 void CDefinedObjectsDlg::OnListDoubleClick() { OnEdit(); }
@@ -175,7 +187,7 @@ void CDefinedObjectsDlg::OnDelete() {
   CDocumentFrame* frame = doc->GetFrame();
   CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr;
   // The objects' display lists belong to the view's context.
-  if (CPlorvaneView* view = doc->GetView()) view->MakeCurrent();
+  if (CDocumentView* view = doc->GetView()) view->MakeCurrent();
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected.GetAt(i);
     doc->RemoveFromAnimations(object);
@@ -186,9 +198,9 @@ void CDefinedObjectsDlg::OnDelete() {
     RefreshObjectList(doc);
   }
   // The Animation Controller's rows and the drawing lose the deleted objects
-  // now (the update refills the grid and draws): a grid that kept their rows
-  // would name the wrong objects on its next click.
-  doc->UpdateAllViews();
+  // now: a grid that kept their rows would name the wrong objects on its
+  // next click.
+  doc->Announce(CDocumentChange::Objects());
 }
 
 void CDefinedObjectsDlg::SyncSelectionFromScene() {
@@ -224,6 +236,6 @@ bool CDefinedObjectsDlg::SelectAndEdit(CPlorvaneDoc* doc) {
     }
   }
   OnEdit();
-  RefreshAnimationController();
+  ShowSelectedColumn();
   return m_bEditAccepted;
 }

@@ -8,11 +8,13 @@
 
 #include <wx/panel.h>
 
+#include "CDocumentListener.h"
+
 class CPlorvaneDoc;
 class wxButton;
 class wxListBox;
 
-class CDefinedObjectsDlg : public wxPanel {
+class CDefinedObjectsDlg : public wxPanel, public CDocumentListener {
  public:
   static constexpr int IDD = 500;
   static constexpr int IDC_OBJECT_LIST = 6000;
@@ -32,9 +34,13 @@ class CDefinedObjectsDlg : public wxPanel {
   explicit CDefinedObjectsDlg(wxWindow* parent);
 
   // Refills the list from the document's scene, one row per object in list
-  // order, and selects the rows of the selected objects. Null empties the
-  // list and forgets the document.
+  // order, and selects the rows of the selected objects; the list listens to
+  // the document from then on. Null empties the list and forgets the
+  // document.
   void RefreshObjectList(CPlorvaneDoc* doc);
+  // Objects that came, went or were renamed, and New and Open, refill the
+  // list.
+  void OnDocumentChanged(const CDocumentChange& change) override;
   CPlorvaneDoc* GetDocument() const { return m_pDoc; }
   wxListBox* GetObjectList() const { return m_listObjects; }
   wxButton* GetDeleteButton() const { return m_btnDelete; }
@@ -66,8 +72,8 @@ class CDefinedObjectsDlg : public wxPanel {
 
  private:
   void OnListEvent(wxCommandEvent& event);
-  void UpdateAllViews();
-  void RefreshAnimationController();
+  // The Animation Controller shows its selected column's state again.
+  void ShowSelectedColumn();
 
   wxButton* m_btnDelete = nullptr;
   int m_nCurrentRow = -1;

@@ -10,9 +10,9 @@
 #include <vector>
 
 class CDefinedObjectsDlg;
+class CDocumentView;
 class CNewAnimationDefinitionDlg;
 class CPlorvaneDoc;
-class CPlorvaneView;
 class wxMenu;
 class wxWindow;
 
@@ -21,7 +21,7 @@ class CDocumentFrame {
   virtual ~CDocumentFrame() = default;
 
   // The view, null while there is none.
-  virtual CPlorvaneView* GetActiveView() const = 0;
+  virtual CDocumentView* GetDocumentView() const = 0;
   // The window the document's dialogs and file choosers belong to; may be
   // null.
   virtual wxWindow* GetDialogParent() = 0;
@@ -56,8 +56,6 @@ class CDocumentFrame {
   // ---- The window ----
   // The application part of the window title.
   virtual void SetAppTitle(const wxString& title) = 0;
-  // The document's modified mark changed: the title shows it.
-  virtual void ModifiedChanged() = 0;
   // Shows the window minimised and then in its normal state, when it is
   // shown.
   virtual void BlinkWindow() = 0;

@@ -18,6 +18,7 @@
 #include "CCommandTable.h"
 #include "CDefinedObjectsDlg.h"
 #include "CDocShell.h"
+#include "CDocumentChange.h"
 #include "CDockableDialogWrapper.h"
 #include "CKeyAccelerators.h"
 #include "CNewAnimationDefinitionDlg.h"
@@ -48,6 +49,7 @@ CMainFrame::CMainFrame(const Options& options)
 
   m_pDoc = std::make_unique<CPlorvaneDoc>();
   m_pDoc->SetFrame(this);
+  m_pDoc->AddListener(this);
   m_pView = new CPlorvaneView(this, m_pDoc.get());
   m_auiManager.AddPane(m_pView, wxAuiPaneInfo().Name("view").CenterPane());
   m_auiManager.Update();
@@ -79,6 +81,8 @@ CMainFrame::~CMainFrame() {
   // The view may still get events while the windows are destroyed (the
   // focus leaving it): it must not reach the document after this.
   if (m_pView) m_pView->ForgetDocument();
+  // The panes stop listening before the document goes.
+  UpdatePanes(nullptr);
   m_pDoc.reset();
   if (m_pHistory) {
     if (wxMenuItem* recent = GetMenuBar() ? GetMenuBar()->FindItem(XRCID("menu_recent")) : nullptr)
@@ -205,6 +209,8 @@ CNewAnimationDefinitionDlg* CMainFrame::GetAnimationControllerDlg() const {
              : nullptr;
 }
 
+CDocumentView* CMainFrame::GetDocumentView() const { return m_pView; }
+
 void CMainFrame::UpdatePanes(CPlorvaneDoc* doc) {
   if (CNewAnimationDefinitionDlg* controller = GetAnimationControllerDlg()) controller->SetDocument(doc);
   if (CDefinedObjectsDlg* objects = GetObjectDefinitionDlg()) objects->RefreshObjectList(doc);
@@ -218,8 +224,8 @@ void CMainFrame::SetAppTitle(const wxString& title) {
     SetTitle(title);
 }
 
-void CMainFrame::ModifiedChanged() {
-  if (m_pShell) m_pShell->UpdateFrameTitle();
+void CMainFrame::OnDocumentChanged(const CDocumentChange& change) {
+  if (change.Has(CDocumentChange::kModifiedMark) && m_pShell) m_pShell->UpdateFrameTitle();
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {

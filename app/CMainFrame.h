@@ -12,6 +12,7 @@
 #include "CCommandRouter.h"
 #include "CCommandTarget.h"
 #include "CDocumentFrame.h"
+#include "CDocumentListener.h"
 #include "CRibbonIndex.h"
 
 class CDefinedObjectsDlg;
@@ -27,7 +28,7 @@ class wxAuiToolBar;
 class wxComboBox;
 class wxFileHistory;
 
-class CMainFrame : public wxFrame, public CCommandTarget, public CDocumentFrame {
+class CMainFrame : public wxFrame, public CCommandTarget, public CDocumentFrame, public CDocumentListener {
  public:
   static constexpr int kRibbonBarId = 59398;
 
@@ -69,14 +70,16 @@ class CMainFrame : public wxFrame, public CCommandTarget, public CDocumentFrame 
   bool IsCreated() const { return m_bCreated; }
 
   CPlorvaneDoc* GetDocument() const { return m_pDoc.get(); }
-  CPlorvaneView* GetActiveView() const override { return m_pView; }
+  CPlorvaneView* GetActiveView() const { return m_pView; }
+  CDocumentView* GetDocumentView() const override;
   wxWindow* GetDialogParent() override { return this; }
   CDocShell* GetDocShell() const { return m_pShell.get(); }
   CCommandRouter& GetRouter() { return m_router; }
 
   // The application title part of the window title.
   void SetAppTitle(const wxString& title) override;
-  void ModifiedChanged() override;
+  // The title shows the document's modified mark as it changes.
+  void OnDocumentChanged(const CDocumentChange& change) override;
   const wxString& GetAppTitle() const { return m_appTitle; }
   void BlinkWindow() override;
 

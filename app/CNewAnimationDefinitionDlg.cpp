@@ -10,11 +10,12 @@
 
 #include "CAnimationDragDlg.h"
 #include "CDefinedObjectsDlg.h"
+#include "CDocumentChange.h"
 #include "CGXTavrikGridWnd.h"
 #include "CDocumentFrame.h"
 #include "CPaneKeyFilter.h"
 #include "CPlorvaneDoc.h"
-#include "CPlorvaneView.h"
+#include "CDocumentView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
@@ -78,8 +79,42 @@ void CNewAnimationDefinitionDlg::OnSize(wxSizeEvent& event) {
 }
 
 void CNewAnimationDefinitionDlg::SetDocument(CPlorvaneDoc* doc) {
+  if (m_pDocument && m_pDocument != doc) m_pDocument->RemoveListener(this);
   m_pDocument = doc;
-  if (doc) RefreshGrid();
+  if (!doc) return;
+  doc->AddListener(this);
+  RefreshGrid();
+}
+
+void CNewAnimationDefinitionDlg::OnDocumentChanged(const CDocumentChange& change) {
+  if (!m_pDocument) return;
+  if (change.Has(CDocumentChange::kDocument)) {
+    RelayoutAndSelectInitialColumn();
+    ResetTimeline();
+  } else if (change.Has(CDocumentChange::kCurrentAnimation)) {
+    ShowNewAnimation();
+  } else if (change.Has(CDocumentChange::kSequences) || change.Has(CDocumentChange::kLengths)) {
+    // Lengths show in the headers and widths; sequences that came or went
+    // bring their columns.
+    RefreshLengths();
+  } else if (change.Has(CDocumentChange::kRecords)) {
+    if (change.GetObjects().empty())
+      RefreshSequences(change.GetFromSequence(), std::numeric_limits<int>::max());
+    else
+      RefreshObjects(change.GetObjects(), change.GetFromSequence());
+  } else if (change.Has(CDocumentChange::kObjects) || change.Has(CDocumentChange::kRegistered)) {
+    RefreshObjectRows();
+  }
+}
+
+void CNewAnimationDefinitionDlg::ResetTimeline() {
+  if (m_ctrlTimeline) m_ctrlTimeline->SetValue(0);
+  if (m_percent) m_percent->SetLabel("0%");
+  if (m_sequence) m_sequence->SetLabel("Current Sequence: ");
+}
+
+void CNewAnimationDefinitionDlg::AnnounceOwnEdit() {
+  if (m_pDocument) m_pDocument->Announce(CDocumentChange::Sequences().ShownBy(this));
 }
 
 int CNewAnimationDefinitionDlg::SequenceCount() const {
@@ -120,11 +155,11 @@ void CNewAnimationDefinitionDlg::ShowSelectedColumn() {
       if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s)) t += sequence->GetLength();
   }
   animation->Evaluate(t);
-  if (CPlorvaneView* view = m_pDocument->GetView()) view->Render();
+  m_pDocument->Announce(CDocumentChange::Picture());
 }
 
 void CNewAnimationDefinitionDlg::RegisterSceneObjects() {
-  if (m_pDocument && m_pDocument->GetScene()) m_pDocument->RegisterObjectsInAnimations();
+  if (m_pDocument && m_pDocument->GetScene()) m_pDocument->RegisterObjectsInAnimations(this);
 }
 
 void CNewAnimationDefinitionDlg::UpdateTimeline(double position, int sequence) {
@@ -242,6 +277,8 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
   CScene* scene = m_pDocument->GetScene();
   CQor3DObject* target = SelectRowObject(m_nSelectedRow, false);
   if (m_nSelectedRow < 1 || !target) return;
+  // The editors may rename the object they edit.
+  const CString name = target->GetName();
 
   double pastePosition[3], pasteSize[3], pasteRotation[3], pasteMatrix[16];
   m_pDocument->GetPastePosition(pastePosition[0], pastePosition[1], pastePosition[2]);
@@ -304,14 +341,15 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
     }
   }
 
-  if (CPlorvaneView* view = m_pDocument->GetView()) {
-    view->Refresh(false);
-    view->RefreshAfterEdit();
-  }
-  m_pDocument->NoteRecordsChanged();
+  // A cancelled editor changed nothing: the document stays as it was.
+  if (CDocumentView* view = m_pDocument->GetView()) view->RefreshAfterEdit(accepted);
+  // The Object Definition list lists names: it refills for a new one, and
+  // otherwise only shows the selection.
   CDocumentFrame* frame = m_pDocument->GetFrame();
-  if (CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr)
-    objects->RefreshObjectList(m_pDocument);
+  if (target->GetName().str() != name.str())
+    m_pDocument->Announce(CDocumentChange::Objects());
+  else if (CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr)
+    objects->SyncSelectionFromScene();
   // The editors change the records of the selected objects only, in the
   // column edited and (carried forward) the ones after it; a cancelled
   // edit changes none that the table shows. One refresh shows it all.

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "CDocumentListener.h"
 #include "CPtrArray.h"
 #include "CQor3DSequenceClipboard.h"
 #include "CString.h"
@@ -37,7 +38,7 @@ class CWndMessageEvent;
 class wxGauge;
 class wxStaticText;
 
-class CNewAnimationDefinitionDlg : public wxPanel {
+class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener {
  public:
   static constexpr int IDD = 1911;
   static constexpr int IDC_GRID = 6037;
@@ -83,9 +84,18 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   explicit CNewAnimationDefinitionDlg(wxWindow* parent);
   ~CNewAnimationDefinitionDlg() override;
 
-  // The document shown; null is only stored and the table keeps what it
-  // shows.
+  // The document shown, whose changes the pane listens to from now on;
+  // null is only stored (and the pane stops listening) and the table keeps
+  // what it shows.
   void SetDocument(CPlorvaneDoc* doc);
+  // The table shows what the change touched: the rows of the edited objects
+  // from the edited sequence on, new or gone rows and columns, the headers
+  // after lengths changed; after New or Open the initial column and no
+  // progress of an earlier play.
+  void OnDocumentChanged(const CDocumentChange& change) override;
+  // The progress bar, the percentage and "Current Sequence" as before any
+  // play.
+  void ResetTimeline();
   CPlorvaneDoc* GetDocument() const { return m_pDocument; }
   CGXTavrikGridWnd* GetGrid() const { return m_pGrid; }
 
@@ -292,6 +302,9 @@ class CNewAnimationDefinitionDlg : public wxPanel {
   // A paste that would pass 100%: the user's choice applied to the lengths,
   // the buffer's included. False when the paste is not to go on.
   bool FitPaste(int s);
+  // This pane's own edit of the sequences, which its table shows already,
+  // announced to the document's other listeners.
+  void AnnounceOwnEdit();
 
   // The next RefreshGrid lays the sequence columns out anew from the
   // sequence lengths, then clears it.

@@ -499,6 +499,7 @@ int CNewAnimationDefinitionDlg::RemoveEmptySequences(int keep) {
     touched.push_back(i);
   }
   if (touched.empty()) return keep;
+  AnnounceOwnEdit();
   // The selection may have named a sequence that went, or one past the new
   // end: it stays on a column and a sequence that exist. The table is laid
   // out anew once, whatever number went.

@@ -39,8 +39,9 @@ void CNewAnimationDefinitionDlg::SetLength(int sequence, double length) {
   // an emptied sequence: it is empty.
   if (length < kEmptyLength) length = 0.0;
   if (CQor3DAnimationSequence* entry = animation->GetSequenceAt(sequence)) {
+    if (entry->GetLength() == length) return;
     entry->SetLength(length);
-    if (m_pDocument) m_pDocument->NoteRecordsChanged();
+    if (m_pDocument) m_pDocument->Announce(CDocumentChange::Lengths().ShownBy(this));
   }
 }
 

@@ -50,6 +50,7 @@ void CNewAnimationDefinitionDlg::InsertSequence(bool atEnd) {
     RegisterSceneObjects();
     // Every object starts where the sequence before left it.
     animation->StartWhereObjectsWere(at);
+    AnnounceOwnEdit();
     if (overflow) {
       // The widths of the sequences as they were, at their new places.
       widths.insert(widths.begin() + at, 0.0);
@@ -95,6 +96,7 @@ void CNewAnimationDefinitionDlg::DeleteSequence() {
   m_nSelectedColumn = column - 1;
   // The sequence that took the column shows its moves against another.
   RefreshSequences(s, s);
+  AnnounceOwnEdit();
 }
 
 void CNewAnimationDefinitionDlg::MoveSequenceLeft() {
@@ -108,6 +110,7 @@ void CNewAnimationDefinitionDlg::MoveSequenceLeft() {
   m_pDocument->SetSequenceIndex(s - 1);
   // The two swapped, and the one after them that follows another now.
   RefreshSequences(s - 1, s + 1);
+  AnnounceOwnEdit();
 }
 
 void CNewAnimationDefinitionDlg::MoveSequenceRight() {
@@ -120,6 +123,7 @@ void CNewAnimationDefinitionDlg::MoveSequenceRight() {
   ++m_nSelectedColumn;
   m_pDocument->SetSequenceIndex(s + 1);
   RefreshSequences(s, s + 2);
+  AnnounceOwnEdit();
 }
 
 CQor3DObject* CNewAnimationDefinitionDlg::CopiedObjectInScene(const CQor3DObject* copied) const {
@@ -213,6 +217,7 @@ bool CNewAnimationDefinitionDlg::PasteSequence() {
   const int s = m_nSelectedColumn - kFirstSequenceColumn;
   if (!FitPaste(s)) return false;
   m_clipboard.Write(*animation, s, [this](double length) { return AppendSequence(length); });
+  AnnounceOwnEdit();
   const int written = animation->GetSequenceCount();
   RemoveEmptySequences();
   m_bRelayoutColumns = true;

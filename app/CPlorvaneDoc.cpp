@@ -8,8 +8,8 @@
 
 #include "CException.h"
 #include "CDocumentFrame.h"
-#include "CNewAnimationDefinitionDlg.h"
-#include "CPlorvaneView.h"
+#include "CDocumentListener.h"
+#include "CDocumentView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
@@ -17,6 +17,7 @@
 #include "CQor3DObject.h"
 #include "CScene.h"
 #include "MessageBox.h"
+#include "StoreIfChanged.h"
 
 namespace {
 // The scene keeps its temporary files in the program's private temporary
@@ -31,6 +32,15 @@ CString FailureText(const char* what, const CString& path, const std::exception&
   // The library's own text for a failed allocation says nothing to a person.
   text += dynamic_cast<const std::bad_alloc*>(&why) ? "there is not enough memory." : why.what();
   return text;
+}
+
+// Writes the object's settable position into the step; true when that
+// changed the step.
+bool StorePosition(CQor3DAnimationSimulStep& step, CQor3DObject& object) {
+  const double x = object.GetPositionX(), y = object.GetSettablePositionY(), z = object.GetPositionZ();
+  if (step.GetX() == x && step.GetY() == y && step.GetZ() == z) return false;
+  step.SetX(x).SetY(y).SetZ(z);
+  return true;
 }
 }  // namespace
 
@@ -51,12 +61,12 @@ CPlorvaneDoc::CPlorvaneDoc() {
 }
 
 CPlorvaneDoc::~CPlorvaneDoc() {
-  if (CPlorvaneView* view = GetView()) view->MakeCurrent();
+  if (CDocumentView* view = GetView()) view->MakeCurrent();
   DeleteAnimations();
   delete m_pScene;
 }
 
-CPlorvaneView* CPlorvaneDoc::GetView() const { return m_pFrame ? m_pFrame->GetActiveView() : nullptr; }
+CDocumentView* CPlorvaneDoc::GetView() const { return m_pFrame ? m_pFrame->GetDocumentView() : nullptr; }
 
 wxWindow* CPlorvaneDoc::DialogParent() const { return m_pFrame ? m_pFrame->GetDialogParent() : nullptr; }
 
@@ -100,7 +110,8 @@ CPlorvaneDoc::EditTarget CPlorvaneDoc::GetEditTarget(const CQor3DObject* object)
 
 void CPlorvaneDoc::DeleteAnimations() {
   m_pCurrentAnimation = nullptr;
-  NoteRecordsChanged();
+  // A player must not outlive the animation it plays.
+  ++m_nRecordEdits;
   for (int i = 0; i < m_arrAnimations.GetSize(); ++i) {
     CQor3DAnimation* animation = m_arrAnimations.GetAt(i);
     if (!animation) continue;
@@ -111,7 +122,7 @@ void CPlorvaneDoc::DeleteAnimations() {
 }
 
 void CPlorvaneDoc::ReplaceScene() {
-  if (CPlorvaneView* view = GetView()) view->MakeCurrent();
+  if (CDocumentView* view = GetView()) view->MakeCurrent();
   delete m_pScene;
   m_pScene = new CScene(kTempFolder);
 }
@@ -125,30 +136,32 @@ void CPlorvaneDoc::UpdatePanes(CPlorvaneDoc* doc) {
   if (m_pFrame) m_pFrame->UpdatePanes(doc);
 }
 
-void CPlorvaneDoc::UpdateAllViews() {
-  NoteRecordsChanged();
-  RedrawViews();
+void CPlorvaneDoc::AddListener(CDocumentListener* listener) {
+  if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+    m_listeners.push_back(listener);
 }
 
-void CPlorvaneDoc::RedrawViews() {
-  if (CPlorvaneView* view = GetView()) view->OnUpdate();
+void CPlorvaneDoc::RemoveListener(CDocumentListener* listener) {
+  m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
 }
 
-void CPlorvaneDoc::NoteRecordsChanged() {
-  ++m_nRecordEdits;
-  SetModifiedFlag(true);
+void CPlorvaneDoc::Announce(const CDocumentChange& change) {
+  if (change.StoresRecords()) {
+    ++m_nRecordEdits;
+    SetModifiedFlag(true);
+  }
+  // A listener may add or remove listeners while it is told.
+  const std::vector<CDocumentListener*> listeners = m_listeners;
+  for (CDocumentListener* listener : listeners)
+    if (listener != change.GetShownBy() &&
+        std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
+      listener->OnDocumentChanged(change);
 }
 
 void CPlorvaneDoc::SetModifiedFlag(bool modified) {
   if (m_bModified == modified) return;
   m_bModified = modified;
-  if (m_pFrame) m_pFrame->ModifiedChanged();
-}
-
-void CPlorvaneDoc::SelectInitialColumn() {
-  CNewAnimationDefinitionDlg* controller = m_pFrame ? m_pFrame->GetAnimationControllerDlg() : nullptr;
-  if (!controller) return;
-  controller->RelayoutAndSelectInitialColumn();
+  Announce(CDocumentChange::ModifiedMark());
 }
 
 bool CPlorvaneDoc::OnNewDocument() {
@@ -157,7 +170,7 @@ bool CPlorvaneDoc::OnNewDocument() {
   if (m_pFrame) m_pFrame->SetAppTitle("Dromlet");
   // The first New at start-up comes before the view exists and keeps the
   // constructor's scene.
-  if (CPlorvaneView* view = GetView()) {
+  if (CDocumentView* view = GetView()) {
     ReplaceScene();
     view->ResetScene();
   }
@@ -169,13 +182,12 @@ bool CPlorvaneDoc::OnNewDocument() {
   m_nObjectCounter = 1;
   ResetPasteBuffer();
   UpdatePanes(this);
-  RegisterObjectsInAnimations();
-  UpdateAllViews();
+  m_pCurrentAnimation->AddObjects(m_pScene->GetObjectList()->Objects());
   if (m_pFrame) m_pFrame->BlinkWindow();
   // The combo always names the animation that is current now, also after a
   // document without animations emptied it.
   RefillAnimationCombo(0);
-  SelectInitialColumn();
+  Announce(CDocumentChange::Document());
   SetModifiedFlag(false);
   return true;
 }
@@ -185,7 +197,7 @@ bool CPlorvaneDoc::OnOpenDocument(const CString& path) {
   // The file is read into a scene of its own first, so that a file that
   // cannot be read leaves the document as it was: nothing is lost but the
   // attempt.
-  CPlorvaneView* view = GetView();
+  CDocumentView* view = GetView();
   if (view) view->MakeCurrent();
   auto scene = std::make_unique<CScene>(kTempFolder);
   CTypedPtrArray<CPtrArray, CQor3DAnimation*> animations;
@@ -215,15 +227,13 @@ bool CPlorvaneDoc::OnOpenDocument(const CString& path) {
     AfxMessageBox(m_pScene->GetMissingPicturesNote(), MB_OK | MB_ICONINFORMATION);
   UpdatePanes(this);
   m_nObjectCounter = static_cast<int>(m_pScene->GetObjectList()->GetSize()) + 1;
-  UpdateAllViews();
   m_pCurrentAnimation = m_arrAnimations.GetSize() > 0 ? m_arrAnimations.GetAt(0) : nullptr;
   RefillAnimationCombo(0);
-  SelectInitialColumn();
   if (m_pFrame) m_pFrame->BlinkWindow();
   m_nSequenceIndex = -1;
   ResetPasteBuffer();
   m_pScene->ViewFront(0);
-  UpdateAllViews();
+  Announce(CDocumentChange::Document());
   SetModifiedFlag(false);
   return true;
 }
@@ -241,16 +251,31 @@ bool CPlorvaneDoc::OnSaveDocument(const CString& path) {
   return false;
 }
 
-void CPlorvaneDoc::RegisterObjectsInAnimations() {
-  const std::vector<CQor3DObject*> objects = m_pScene->GetObjectList()->Objects();
-  for (int a = 0; a < m_arrAnimations.GetSize(); ++a) m_arrAnimations.GetAt(a)->AddObjects(objects);
-  NoteRecordsChanged();
+size_t CPlorvaneDoc::CountRecords() const {
+  size_t count = 0;
+  for (int a = 0; a < m_arrAnimations.GetSize(); ++a) {
+    const CQor3DAnimation* animation = m_arrAnimations.GetAt(a);
+    if (!animation) continue;
+    count += static_cast<size_t>(animation->GetSpotCount());
+    for (int s = 0; s < animation->GetSequenceCount(); ++s)
+      if (const CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s))
+        count += static_cast<size_t>(sequence->GetStepCount());
+  }
+  return count;
 }
 
-void CPlorvaneDoc::RemoveFromAnimations(CQor3DObject* object) {
+void CPlorvaneDoc::RegisterObjectsInAnimations(const CDocumentListener* shownBy) {
+  const size_t before = CountRecords();
+  const std::vector<CQor3DObject*> objects = m_pScene->GetObjectList()->Objects();
+  for (int a = 0; a < m_arrAnimations.GetSize(); ++a) m_arrAnimations.GetAt(a)->AddObjects(objects);
+  if (CountRecords() != before) Announce(CDocumentChange::Registered().ShownBy(shownBy));
+}
+
+bool CPlorvaneDoc::RemoveFromAnimations(CQor3DObject* object) {
+  const size_t before = CountRecords();
   for (int a = 0; a < m_arrAnimations.GetSize(); ++a)
     if (CQor3DAnimation* animation = m_arrAnimations.GetAt(a)) animation->RemoveObject(object);
-  NoteRecordsChanged();
+  return CountRecords() != before;
 }
 
 CString CPlorvaneDoc::NextObjectName() {
@@ -269,82 +294,74 @@ CString CPlorvaneDoc::NextObjectName() {
 }
 
 bool CPlorvaneDoc::IsRecordingRefused() const {
-  CPlorvaneView* view = GetView();
+  CDocumentView* view = GetView();
   return !m_pCurrentAnimation || m_nSequenceIndex < -1 || (view && view->IsPlaying());
 }
 
-void CPlorvaneDoc::RecordSelectionPositions() {
-  if (!m_pScene) return;
+bool CPlorvaneDoc::RecordSelectionPositions(bool announce) {
+  if (!m_pScene) return false;
   if (!m_pCurrentAnimation) {
     AfxMessageBox(
         "No Animation selected. Please select an animation sequence first, then select the object needed");
-    return;
+    return false;
   }
   if (m_nSequenceIndex < -1) {
     AfxMessageBox(
         "No Animation Step selected. Please select an animation sequence first, then select the object "
         "needed");
-    return;
+    return false;
   }
-  CPlorvaneView* view = GetView();
+  CDocumentView* view = GetView();
   if (view && view->IsPlaying()) {
-    AfxMessageBox("Can't snap to position when animation is playing");
-    return;
+    AfxMessageBox(kPlayingRefusal);
+    return false;
   }
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   m_pScene->GetSelectedObjects(selected);
-  for (int i = 0; i < selected.GetSize(); ++i) RecordObjectPosition(selected.GetAt(i));
+  std::vector<CQor3DObject*> changed;
+  for (int i = 0; i < selected.GetSize(); ++i)
+    if (StoreObjectPosition(selected.GetAt(i))) changed.push_back(selected.GetAt(i));
+  // One announcement for the whole selection.
+  if (changed.empty()) return false;
+  if (announce) Announce(CDocumentChange::Records(std::move(changed), m_nSequenceIndex));
+  return true;
 }
 
-void CPlorvaneDoc::RecordObjectPosition(CQor3DObject* object) {
-  if (!m_pCurrentAnimation) return;
-  NoteRecordsChanged();
+bool CPlorvaneDoc::RecordObjectPosition(CQor3DObject* object) {
+  if (!StoreObjectPosition(object)) return false;
+  Announce(CDocumentChange::Records({object}, m_nSequenceIndex));
+  return true;
+}
+
+bool CPlorvaneDoc::StoreObjectPosition(CQor3DObject* object) {
+  if (!m_pCurrentAnimation) return false;
+  bool changed = false;
   if (m_nSequenceIndex == -1) {
     if (!object) {
       AfxMessageBox(
           "No object selected. Please select an animation sequence first, then select the object needed");
-      return;
+      return false;
     }
     CQor3DAnimationInitialSpot* spot = m_pCurrentAnimation->FindSpot(object);
     if (!spot) {
       AfxMessageBox("Critical error - No Initial step defined for the sequence");
-      return;
+      return false;
     }
-    spot->m_x = object->GetPositionX();
-    spot->m_y = object->GetSettablePositionY();
-    spot->m_z = object->GetPositionZ();
-    spot->m_sizeX = object->GetSizeX();
-    spot->m_sizeY = object->GetSizeY();
-    spot->m_sizeZ = object->GetSizeZ();
-    return;
+    changed |= StoreIfChanged(spot->m_x, object->GetPositionX());
+    changed |= StoreIfChanged(spot->m_y, object->GetSettablePositionY());
+    changed |= StoreIfChanged(spot->m_z, object->GetPositionZ());
+    changed |= StoreIfChanged(spot->m_sizeX, object->GetSizeX());
+    changed |= StoreIfChanged(spot->m_sizeY, object->GetSizeY());
+    changed |= StoreIfChanged(spot->m_sizeZ, object->GetSizeZ());
+  } else {
+    // A sequence index that names no sequence names no step to record into.
+    CQor3DAnimationSimulStep* step = object ? FindStep(m_nSequenceIndex, object) : nullptr;
+    CQor3DObject* own = step ? step->GetObject() : nullptr;
+    if (!own) return false;
+    changed = StorePosition(*step, *own);
   }
-  if (!object) return;
-  // A sequence index that names no sequence names no step to record into.
-  CQor3DAnimationSimulStep* step = FindStep(m_nSequenceIndex, object);
-  if (!step) return;
-  CQor3DObject* own = step->GetObject();
-  if (!own) return;
-  step->Set(own, step->IsVisible(), step->GetKind(), own->GetPositionX(), own->GetSettablePositionY(),
-            own->GetPositionZ(), step->GetRotationX(), step->GetRotationY(), step->GetRotationZ());
+  return changed;
 }
-
-namespace {
-// Writes value into slot; true when that changed what the slot held.
-bool Store(double& slot, double value) {
-  if (slot == value) return false;
-  slot = value;
-  return true;
-}
-
-// Writes the object's settable position into the step; true when that
-// changed the step.
-bool StorePosition(CQor3DAnimationSimulStep& step, CQor3DObject& object) {
-  const double x = object.GetPositionX(), y = object.GetSettablePositionY(), z = object.GetPositionZ();
-  if (step.GetX() == x && step.GetY() == y && step.GetZ() == z) return false;
-  step.SetX(x).SetY(y).SetZ(z);
-  return true;
-}
-}  // namespace
 
 bool CPlorvaneDoc::RecordMovedPosition(CQor3DObject* object, bool propagate) {
   if (!m_pCurrentAnimation || !object) return false;
@@ -353,37 +370,42 @@ bool CPlorvaneDoc::RecordMovedPosition(CQor3DObject* object, bool propagate) {
   bool changed = false;
   const EditTarget target = GetEditTarget(object);
   if (CQor3DAnimationInitialSpot* spot = target.spot) {
-    changed |= Store(spot->m_x, object->GetPositionX());
-    changed |= Store(spot->m_y, object->GetSettablePositionY());
-    changed |= Store(spot->m_z, object->GetPositionZ());
-    for (int i = 0; i < 16; ++i) changed |= Store(spot->m_matrix[i], object->GetMatrix()[i]);
+    changed |= StoreIfChanged(spot->m_x, object->GetPositionX());
+    changed |= StoreIfChanged(spot->m_y, object->GetSettablePositionY());
+    changed |= StoreIfChanged(spot->m_z, object->GetPositionZ());
+    for (int i = 0; i < 16; ++i) changed |= StoreIfChanged(spot->m_matrix[i], object->GetMatrix()[i]);
   }
   // A step that turns about a pivot keeps its pivot; propagation still
   // writes every step from here on.
   CQor3DAnimationSimulStep* step = target.step;
   if (step && step->GetKind() == CQor3DAnimationSimulStep::kMove) changed |= StorePosition(*step, *object);
-  if (propagate) changed |= PropagatePosition(object, m_nSequenceIndex < 0 ? 0 : m_nSequenceIndex);
-  if (changed) NoteRecordsChanged();
+  if (propagate) changed |= StorePositionFrom(object, m_nSequenceIndex < 0 ? 0 : m_nSequenceIndex);
+  if (changed) Announce(CDocumentChange::Records({object}, m_nSequenceIndex));
   return changed;
 }
 
 bool CPlorvaneDoc::RecordSize(CQor3DObject* object) {
   CQor3DAnimationInitialSpot* spot = object ? FindSpot(object) : nullptr;
   if (!spot) return false;
-  bool changed = Store(spot->m_sizeX, object->GetSizeX());
-  changed |= Store(spot->m_sizeY, object->GetSizeY());
-  changed |= Store(spot->m_sizeZ, object->GetSizeZ());
-  if (changed) NoteRecordsChanged();
+  bool changed = StoreIfChanged(spot->m_sizeX, object->GetSizeX());
+  changed |= StoreIfChanged(spot->m_sizeY, object->GetSizeY());
+  changed |= StoreIfChanged(spot->m_sizeZ, object->GetSizeZ());
+  if (changed) Announce(CDocumentChange::Records({object}, -1));
   return changed;
 }
 
-bool CPlorvaneDoc::PropagatePosition(CQor3DObject* object, int fromSequence) {
+bool CPlorvaneDoc::StorePositionFrom(CQor3DObject* object, int fromSequence) {
   if (!m_pCurrentAnimation) return false;
   bool changed = false;
   for (int s = std::max(0, fromSequence); s < m_pCurrentAnimation->GetSequenceCount(); ++s) {
     if (CQor3DAnimationSimulStep* step = FindStep(s, object)) changed |= StorePosition(*step, *object);
   }
-  if (changed) NoteRecordsChanged();
+  return changed;
+}
+
+bool CPlorvaneDoc::PropagatePosition(CQor3DObject* object, int fromSequence) {
+  const bool changed = StorePositionFrom(object, fromSequence);
+  if (changed) Announce(CDocumentChange::Records({object}, fromSequence));
   return changed;
 }
 

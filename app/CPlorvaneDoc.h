@@ -7,14 +7,18 @@
 
 #include <functional>
 
+#include <vector>
+
 #include "CCommandTarget.h"
+#include "CDocumentChange.h"
 #include "CString.h"
 #include "CTypedPtrArray.h"
 
 class CCmdUI;
 class CDocumentFrame;
+class CDocumentListener;
 class CNewAnimationDefinitionDlg;
-class CPlorvaneView;
+class CDocumentView;
 class CQor3DAnimation;
 class CQor3DAnimationInitialSpot;
 class CQor3DAnimationSimulStep;
@@ -50,7 +54,7 @@ class CPlorvaneDoc : public CCommandTarget {
 
   CScene* GetScene() const { return m_pScene; }
   // The frame's view, null while the frame has none.
-  CPlorvaneView* GetView() const;
+  CDocumentView* GetView() const;
 
   // ---- The animations and the editing state ----
 
@@ -108,9 +112,14 @@ class CPlorvaneDoc : public CCommandTarget {
   bool GetPropagateRotationsOn() const { return m_bPropagateRotationsOn; }
   void SetPropagateRotationsOn(bool on) { m_bPropagateRotationsOn = on; }
 
-  void RegisterObjectsInAnimations();
-  // The object leaves every animation: its spots and steps go.
-  void RemoveFromAnimations(CQor3DObject* object);
+  // Every object of the scene gets its spot and steps where it has none;
+  // the listeners hear of it (but the one that shows it already) when a
+  // record was added. Whoever added objects to the scene announces that.
+  void RegisterObjectsInAnimations(const CDocumentListener* shownBy = nullptr);
+  // The object leaves every animation: its spots and steps go. True when it
+  // had any; the caller announces the change once the objects it removes
+  // are gone from the scene.
+  bool RemoveFromAnimations(CQor3DObject* object);
   // Puts a new object into the scene, which owns it from then on: the next
   // free name, placed at (30, 0.5, 30) and stood on the floor, registered
   // with every animation; the views and panes refresh, and the first object
@@ -123,10 +132,18 @@ class CPlorvaneDoc : public CCommandTarget {
   void OnReplaceWithImport();
   // The next free "New Object %1d" name; may raise the counter.
   CString NextObjectName();
-  void RecordSelectionPositions();
+  // What an edit that would record while the animation plays says; it
+  // records nothing.
+  static constexpr const char* kPlayingRefusal = "Can't snap to position when animation is playing";
+  // True when a record changed; announced unless the caller announces it
+  // with an edit of its own.
+  bool RecordSelectionPositions(bool announce = true);
   // Whether RecordSelectionPositions would refuse (and say why).
   bool IsRecordingRefused() const;
-  void RecordObjectPosition(CQor3DObject* object);
+  // Where the object stands into its initial spot (with its size) or its
+  // step in the selected sequence; true, and announced, when a record
+  // changed.
+  bool RecordObjectPosition(CQor3DObject* object);
   // Records where the object now stands as a drag does: with the initial
   // positions selected into its initial spot (with its matrix), else into
   // its step in the selected sequence when that step moves; with propagate,
@@ -148,12 +165,16 @@ class CPlorvaneDoc : public CCommandTarget {
   void SetPasteRotation(double x, double y, double z, const double* matrix);
   void GetPasteRotation(double& x, double& y, double& z, double* matrix) const;
 
-  // The views redraw from the document (the grid refills and one frame is
-  // drawn). Counts as a change of the records.
-  void UpdateAllViews();
-  // The views draw again, without counting as a change (a camera preset, a
-  // new selection).
-  void RedrawViews();
+  // ---- The one path every edit ends in ----
+  // The view, the panes and the frame listen from when they are made until
+  // they go; a listener is told once however often it was added.
+  void AddListener(CDocumentListener* listener);
+  void RemoveListener(CDocumentListener* listener);
+  // Whoever changed the records (or only what the picture shows) says so
+  // here, once the change is applied: every listener but the one that shows
+  // it already brings itself in step, a change of stored records marks the
+  // document modified and makes the view's player forget the states it kept.
+  void Announce(const CDocumentChange& change);
 
   // Commands on the selected objects and the scene, and their update rules
   // (CPlorvaneDocSelectedObjects.cpp, CPlorvaneDocUpdateRules.cpp).
@@ -260,11 +281,8 @@ class CPlorvaneDoc : public CCommandTarget {
   // read with a dot whatever the locale; 0 when it starts with none.
   static double ReadPercent(const CString& text);
 
-  // Whoever writes into a spot or a step, changes an object, an animation
-  // or a sequence, or replaces the animations, says so here: the view's
-  // player forgets the states it kept, and the document counts as modified.
-  // Changes that go through UpdateAllViews are counted already.
-  void NoteRecordsChanged();
+  // Counts every change of stored records (and every replacement of the
+  // animations): a player made at another count plays stale states.
   unsigned GetRecordEdits() const { return m_nRecordEdits; }
 
   // Whether the document holds changes that no Save has written. New, a
@@ -276,13 +294,17 @@ class CPlorvaneDoc : public CCommandTarget {
  private:
   // Clears and deletes every animation; no animation is current.
   void DeleteAnimations();
+  // RecordObjectPosition without the announcement.
+  bool StoreObjectPosition(CQor3DObject* object);
+  // The spots and steps of every animation, counted.
+  size_t CountRecords() const;
+  // The object's position into its steps from the sequence on, unannounced;
+  // true when a step changed.
+  bool StorePositionFrom(CQor3DObject* object, int fromSequence);
   // A new scene in place of the old one, whose objects go with it.
   void ReplaceScene();
   void ResetPasteBuffer();
   void UpdatePanes(CPlorvaneDoc* doc);
-  // The Animation Controller selects its initial-positions column, laying
-  // the sequence columns out anew.
-  void SelectInitialColumn();
   void BindAddCommands();
   void BindInitialAnimationCommand();
   // A nested animation object scaled and sized to the box of its animation
@@ -290,9 +312,6 @@ class CPlorvaneDoc : public CCommandTarget {
   // without extent, the box is 0.5 wide around the origin.
   void FitToAnimationBounds(CQor3DObject* object);
   void BindAnimationCommands();
-  // The Animation Controller on its "Initial Pos" column, its columns laid
-  // out once from the sequence lengths.
-  void RefreshForNewAnimation();
   // The combo box refilled with the names in list order, item index
   // selected.
   void RefillAnimationCombo(int index);
@@ -321,13 +340,16 @@ class CPlorvaneDoc : public CCommandTarget {
   // With Propagate Positions: the object's steps from the selected sequence
   // on (from the first while the initial positions are selected) become
   // moves to the values on the chosen axes.
-  void PropagateSnap(CQor3DObject* object, const bool axes[3], const double values[3]);
+  bool PropagateSnap(CQor3DObject* object, const bool axes[3], const double values[3]);
   // Writes a snap's values on the axes into the object's initial spot or its
   // step in the selected sequence (a step that turns or orbits only when
-  // anyKind), and propagates them when asked.
-  void WriteSnap(CQor3DObject* object, const bool axes[3], const double values[3], bool anyKind,
+  // anyKind), and propagates them when asked. True when a record changed.
+  bool WriteSnap(CQor3DObject* object, const bool axes[3], const double values[3], bool anyKind,
                  bool propagate);
-  void RefreshAnimationController();
+  // While the animation plays a snap changes nothing and says so: true then.
+  bool SnapRefused() const;
+  // The selection's rows from the selected sequence on, when changed.
+  void AnnounceSnap(const CTypedPtrArray<CPtrArray, CQor3DObject*>& selected, bool changed);
   void BindUpdateRules();
   void OnUpdateInteractionMode(CCmdUI& ui, int mode);
   // Whether any target of the frame's routing (the document alone without
@@ -367,4 +389,5 @@ class CPlorvaneDoc : public CCommandTarget {
   CDocumentFrame* m_pFrame = nullptr;
   unsigned m_nRecordEdits = 0;
   bool m_bModified = false;
+  std::vector<CDocumentListener*> m_listeners;
 };

@@ -8,7 +8,7 @@
 #include "CFileChooser.h"
 #include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
-#include "CPlorvaneView.h"
+#include "CDocumentView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationObject.h"
 #include "CQor3DObject.h"
@@ -71,7 +71,7 @@ void CPlorvaneDoc::BindAddCommands() {
 
 void CPlorvaneDoc::OnViewFront() {
   m_pScene->ViewFront(0);
-  UpdateAllViews();
+  Announce(CDocumentChange::Picture());
 }
 
 void CPlorvaneDoc::AddNewObject(CQor3DObject* object) {
@@ -81,9 +81,10 @@ void CPlorvaneDoc::AddNewObject(CQor3DObject* object) {
   m_pScene->AddObject(object, kAddX, kAddY, kAddZ, 0);
   object->BuildGeometry();
   StandOnFloor(object);
+  // A new object is a change of the document even in one without
+  // animations.
   RegisterObjectsInAnimations();
-  UpdateAllViews();
-  UpdatePanes(this);
+  Announce(CDocumentChange::Objects());
   // The first object of a document is seen from the front.
   if (m_nObjectCounter <= 1) OnViewFront();
   ++m_nObjectCounter;
@@ -91,7 +92,7 @@ void CPlorvaneDoc::AddNewObject(CQor3DObject* object) {
 
 CQor3DObject* CPlorvaneDoc::AddPrimitive(int typeCode, const std::function<void(CQor3DObject*)>& before) {
   // Objects make their display lists as they are made.
-  if (CPlorvaneView* view = GetView()) view->MakeCurrent();
+  if (CDocumentView* view = GetView()) view->MakeCurrent();
   m_pScene->CompactObjectList();
   CQor3DObject* object = m_pScene->CreateObject(typeCode);
   if (!object) return nullptr;
@@ -117,7 +118,7 @@ wxString CPlorvaneDoc::ChooseImportFile() {
 }
 
 CQor3DObject* CPlorvaneDoc::ImportObject(const wxString& path, bool asDocument) {
-  if (CPlorvaneView* view = GetView()) view->MakeCurrent();
+  if (CDocumentView* view = GetView()) view->MakeCurrent();
   m_pScene->CompactObjectList();
   m_pScene->ClearLastImportError();
   const CString file = CTextCodec::ToFilePath(path);
@@ -152,11 +153,11 @@ void CPlorvaneDoc::OnAddImport() {
   SetUnitSize(object);
   StandOnFloor(object);
   if (CQor3DTypeCode::IsNestedAnimation(object->GetTypeCode())) {
-    CPlorvaneView* view = GetView();
+    CDocumentView* view = GetView();
     if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(object))
-      nested->SetFramesPerSecond(view ? view->GetFrameRate() : CPlorvaneView::kInitialFramesPerSecond);
+      nested->SetFramesPerSecond(view ? view->GetFrameRate() : CDocumentView::kInitialFramesPerSecond);
   }
-  if (CPlorvaneView* view = GetView()) view->Refresh(false);
+  Announce(CDocumentChange::Records({object}, -1));
 }
 
 void CPlorvaneDoc::OnAddImportProportional() {
@@ -178,10 +179,7 @@ void CPlorvaneDoc::OnReplaceWithImport() {
   CQor3DObject* old = m_pScene->GetSelectedObject();
   if (!old) return;
   const wxString path = ChooseImportFile();
-  if (path.empty()) {
-    UpdateAllViews();
-    return;
-  }
+  if (path.empty()) return;
   CQor3DObject* object = ImportObject(path, CTextCodec::ToFilePath(path).Find(kDocumentExtension) >= 0);
   // A file that could not be read replaces nothing: the stand-in cube the
   // import gives for it goes, and the selected object stays where it is.
@@ -198,7 +196,7 @@ void CPlorvaneDoc::OnReplaceWithImport() {
   // The new object takes the old one's place in every initial spot and step.
   for (int i = 0; i < m_arrAnimations.GetSize(); ++i) m_arrAnimations.GetAt(i)->ReplaceObject(old, object);
   m_pScene->DeleteObject(old);
-  UpdateAllViews();
+  Announce(CDocumentChange::Objects());
 }
 
 void CPlorvaneDoc::FitToAnimationBounds(CQor3DObject* object) {

@@ -13,9 +13,8 @@
 #include "CCLocaleScope.h"
 #include "CCommandTable.h"
 #include "CDocumentFrame.h"
-#include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
-#include "CPlorvaneView.h"
+#include "CDocumentView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationObject.h"
@@ -98,12 +97,6 @@ wxString CPlorvaneDoc::RibbonText(int id) const {
   return m_pFrame ? m_pFrame->GetRibbonText(id) : wxString();
 }
 
-void CPlorvaneDoc::RefreshForNewAnimation() {
-  CNewAnimationDefinitionDlg* controller = m_pFrame ? m_pFrame->GetAnimationControllerDlg() : nullptr;
-  if (!controller) return;
-  controller->ShowNewAnimation();
-}
-
 void CPlorvaneDoc::RefillAnimationCombo(int index) {
   if (!m_pFrame) return;
   std::vector<wxString> names;
@@ -120,7 +113,7 @@ void CPlorvaneDoc::OnSelectedAnimationChanged() {
   m_pCurrentAnimation = m_arrAnimations.GetAt(i);
   m_nSequenceIndex = -1;
   m_pFrame->SetRibbonText(ID_RENAME_ANIMATION_EDIT, CTextCodec::ToWx(m_pCurrentAnimation->GetName()));
-  RefreshForNewAnimation();
+  Announce(CDocumentChange::CurrentAnimation());
 }
 
 void CPlorvaneDoc::OnRenameAnimation() {
@@ -133,8 +126,9 @@ void CPlorvaneDoc::OnRenameAnimation() {
       return;
     }
   }
+  const bool renamed = m_pCurrentAnimation->GetName().str() != name.str();
   m_pCurrentAnimation->SetName(name);
-  NoteRecordsChanged();
+  if (renamed) Announce(CDocumentChange::Animations());
   int index = -1;
   for (int i = 0; i < m_arrAnimations.GetSize(); ++i)
     if (m_arrAnimations.GetAt(i) == m_pCurrentAnimation) index = i;
@@ -155,12 +149,11 @@ void CPlorvaneDoc::OnCreateNewAnimation() {
   CQor3DAnimation* animation = m_pScene->CreateAnimation();
   animation->SetName(name);
   m_arrAnimations.Add(animation);
-  NoteRecordsChanged();
   m_pCurrentAnimation = animation;
   m_nSequenceIndex = -1;
   animation->AddObjects(m_pScene->GetObjectList()->Objects());
-  RefreshForNewAnimation();
-  if (CPlorvaneView* view = GetView()) view->Render();
+  Announce(CDocumentChange::Animations());
+  Announce(CDocumentChange::CurrentAnimation());
 }
 
 void CPlorvaneDoc::OnUpdateDeleteAnimation(CCmdUI& ui) { ui.Enable(m_arrAnimations.GetSize() > 1); }
@@ -174,8 +167,8 @@ void CPlorvaneDoc::OnDeleteAnimation() {
   removed->Clear();
   delete removed;
   // A player must not outlive the animation it plays.
-  NoteRecordsChanged();
   m_pCurrentAnimation = m_arrAnimations.GetAt(0);
+  Announce(CDocumentChange::Animations());
   RefillAnimationCombo(std::max(i - 1, 0));
   OnSelectedAnimationChanged();
 }
@@ -259,21 +252,22 @@ int CPlorvaneDoc::ReadFramesPerSecond(const wxString& text) {
 
 void CPlorvaneDoc::OnSetFramesPerSecond() {
   const int n = ReadFramesPerSecond(RibbonText(ID_SET_FRAMES_EDIT));
-  if (CPlorvaneView* view = GetView()) view->SetFrameRate(n);
+  if (CDocumentView* view = GetView()) view->SetFrameRate(n);
+  // The rate is the player's, not a record of the document: a nested
+  // animation keeps none of it in the file, so nothing here marks the
+  // document modified.
   CQor3DObjectList* objects = m_pScene->GetObjectList();
   for (double i = 0; i < objects->GetSize(); i += 1) {
     CQor3DObject* object = objects->GetAt(i);
     if (!object || !CQor3DTypeCode::IsNestedAnimation(object->GetTypeCode())) continue;
-    if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(object)) {
-      nested->SetFramesPerSecond(n);
-      NoteRecordsChanged();
-    }
+    if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(object)) nested->SetFramesPerSecond(n);
   }
+  Announce(CDocumentChange::Picture());
 }
 
 void CPlorvaneDoc::OnPlayAnimation() {
   const int n = ReadFramesPerSecond(RibbonText(ID_SET_FRAMES_EDIT));
-  CPlorvaneView* view = GetView();
+  CDocumentView* view = GetView();
   if (!view) return;
   if (view->IsPlaying()) {
     m_pFrame->SetButtonLabel(ID_PLAY_ANIMATION_BUTTON, CCommandTable::LabelOf(ID_PLAY_ANIMATION_BUTTON));

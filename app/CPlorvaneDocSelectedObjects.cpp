@@ -3,11 +3,13 @@
 // labels, the propagation check boxes, the interaction modes, the panes, the
 // drawing to images and the selection export.
 
+#include <wx/gdicmn.h>
+
 #include "CColorChooser.h"
 #include "CFileChooser.h"
 #include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
-#include "CPlorvaneView.h"
+#include "CDocumentView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DObject.h"
 #include "CQor3DTypeCode.h"
@@ -69,7 +71,7 @@ void CPlorvaneDoc::BindSelectedObjectCommands() {
 }
 
 void CPlorvaneDoc::MakeViewCurrent() {
-  if (CPlorvaneView* view = GetView()) view->MakeCurrent();
+  if (CDocumentView* view = GetView()) view->MakeCurrent();
 }
 
 // ---- Colour and textures ----
@@ -80,9 +82,8 @@ void CPlorvaneDoc::OnChangeColor() {
     // A model's recolouring compiles its display list anew.
     MakeViewCurrent();
     m_pScene->SetSelectedObjectColor(chosen.Red() / 255.0, chosen.Green() / 255.0, chosen.Blue() / 255.0);
-    NoteRecordsChanged();
+    Announce(CDocumentChange::Appearance());
   }
-  RedrawViews();
 }
 
 void CPlorvaneDoc::OnSetTexture() {
@@ -113,7 +114,7 @@ void CPlorvaneDoc::OnSetTexture() {
   m_pScene->GetSelectedObjects(selected);
   for (int i = 0; i < selected.GetSize(); ++i)
     if (!KeepsOwnTexture(selected.GetAt(i))) SetTextures(selected.GetAt(i), texture);
-  NoteRecordsChanged();
+  Announce(CDocumentChange::Appearance());
 }
 
 void CPlorvaneDoc::OnRemoveTexture() {
@@ -121,7 +122,7 @@ void CPlorvaneDoc::OnRemoveTexture() {
   m_pScene->GetSelectedObjects(selected);
   for (int i = 0; i < selected.GetSize(); ++i)
     if (!KeepsOwnTexture(selected.GetAt(i))) SetTextures(selected.GetAt(i), -1);
-  NoteRecordsChanged();
+  if (selected.GetSize() > 0) Announce(CDocumentChange::Appearance());
 }
 
 // ---- Alignment ----
@@ -160,12 +161,14 @@ void CPlorvaneDoc::AfterAlign(int direction) {
   m_nLastAlign = direction;
   // The aligned positions are recorded as a drag records them; nothing is
   // recorded while the animation plays.
-  CPlorvaneView* view = GetView();
+  CDocumentView* view = GetView();
   if (!m_pCurrentAnimation || (view && view->IsPlaying())) return;
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   m_pScene->GetSelectedObjects(selected);
+  // Each object whose records changed announces its row; the picture shows
+  // the alignment whatever was recorded.
   for (int i = 0; i < selected.GetSize(); ++i) RecordMovedPosition(selected.GetAt(i), PropagatesPositions());
-  RefreshAnimationController();
+  Announce(CDocumentChange::Picture());
 }
 
 void CPlorvaneDoc::OnAlign() {
@@ -189,29 +192,28 @@ void CPlorvaneDoc::OnAlign() {
       OnAlignFront();
       break;
   }
-  if (CPlorvaneView* view = GetView()) view->Render();
 }
 
 // ---- Camera presets; the front one is with the adding commands ----
 
 void CPlorvaneDoc::OnViewLeft() {
   m_pScene->ViewLeft(0);
-  RedrawViews();
+  Announce(CDocumentChange::Picture());
 }
 
 void CPlorvaneDoc::OnViewBack() {
   m_pScene->ViewBack(0);
-  RedrawViews();
+  Announce(CDocumentChange::Picture());
 }
 
 void CPlorvaneDoc::OnViewRight() {
   m_pScene->ViewRight(0);
-  RedrawViews();
+  Announce(CDocumentChange::Picture());
 }
 
 void CPlorvaneDoc::OnViewTop() {
   m_pScene->ViewTop(0);
-  RedrawViews();
+  Announce(CDocumentChange::Picture());
 }
 
 // ---- Normals ----
@@ -219,7 +221,7 @@ void CPlorvaneDoc::OnViewTop() {
 void CPlorvaneDoc::OnFlipAllNormals() {
   MakeViewCurrent();
   m_pScene->FlipAllNormals();
-  NoteRecordsChanged();
+  Announce(CDocumentChange::Appearance());
   m_bLastFlipAll = true;
 }
 
@@ -250,8 +252,7 @@ void CPlorvaneDoc::OnFlipSomeNormals() {
       m_arrAnimations.GetAt(a)->ReplaceObject(old, replacement);
     m_pScene->DeleteObject(old);
   }
-  UpdateAllViews();
-  UpdatePanes(this);
+  Announce(CDocumentChange::Objects());
   m_bLastFlipAll = false;
   if (!kept.IsEmpty()) {
     CString text;
@@ -265,15 +266,13 @@ void CPlorvaneDoc::OnFlipNormals() {
     OnFlipAllNormals();
   else
     OnFlipSomeNormals();
-  if (CPlorvaneView* view = GetView()) view->Render();
 }
 
 // ---- Grouping ----
 
 void CPlorvaneDoc::AfterObjectsRegrouped() {
   RegisterObjectsInAnimations();
-  UpdateAllViews();
-  UpdatePanes(this);
+  Announce(CDocumentChange::Objects());
   if (m_nObjectCounter <= 1) OnViewFront();
   ++m_nObjectCounter;
 }
@@ -320,19 +319,22 @@ void CPlorvaneDoc::OnUngroup() {
 
 // ---- Scene flags and the view's propagation ----
 
-void CPlorvaneDoc::OnLabels() { m_pScene->SetShowLabels(!m_pScene->GetShowLabels()); }
+void CPlorvaneDoc::OnLabels() {
+  m_pScene->SetShowLabels(!m_pScene->GetShowLabels());
+  Announce(CDocumentChange::Picture());
+}
 
 void CPlorvaneDoc::OnToggleSceneFlag() { m_pScene->SetFitModelToSize(!m_pScene->GetFitModelToSize()); }
 
 void CPlorvaneDoc::OnPropagatePositions() {
-  CPlorvaneView* view = GetView();
+  CDocumentView* view = GetView();
   if (!view) return;
   view->SetPropagatePositions(!view->GetPropagatePositions());
   m_bPropagatePositionsOn = view->GetPropagatePositions();
 }
 
 void CPlorvaneDoc::OnPropagateRotations() {
-  CPlorvaneView* view = GetView();
+  CDocumentView* view = GetView();
   if (!view) return;
   view->SetPropagateRotations(!view->GetPropagateRotations());
   m_bPropagateRotationsOn = view->GetPropagateRotations();
@@ -347,7 +349,7 @@ void CPlorvaneDoc::OnInteractionMode(int mode) {
   m_nInteractionMode = mode;
   m_pScene->SetMouseMode(kMouseModes[mode - 1]);
   if (kFocus[mode - 1])
-    if (CPlorvaneView* view = GetView()) view->SetFocus();
+    if (CDocumentView* view = GetView()) view->TakeFocus();
 }
 
 // ---- Panes ----

@@ -9,54 +9,27 @@
 #include "CDocumentFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
-#include "CPlorvaneView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
 #include "CTextCodec.h"
 #include "CommandIds.h"
 
 void CPlorvaneDoc::AddSequenceCommands() {
-  // Each of them may remove, add, reorder or rescale sequences: the view's
-  // player starts afresh.
-  AddCommand(ID_INSERT_SEQUENCE_BUTTON, [this] {
-    OnInsertSequence();
-    NoteRecordsChanged();
-  });
-  AddCommand(ID_INSERT_IN_PLACE_BUTTON, [this] {
-    OnInsertSequenceInPlace();
-    NoteRecordsChanged();
-  });
-  AddCommand(ID_INSERT_AT_END_BUTTON, [this] {
-    OnInsertSequenceAtEnd();
-    NoteRecordsChanged();
-  });
-  AddCommand(ID_DELETE_SEQUENCE_BUTTON, [this] {
-    OnDeleteSequence();
-    NoteRecordsChanged();
-  });
-  AddCommand(ID_MOVE_SEQUENCE_LEFT_BUTTON, [this] {
-    OnMoveSequenceLeft();
-    NoteRecordsChanged();
-  });
-  AddCommand(ID_MOVE_SEQUENCE_RIGHT_BUTTON, [this] {
-    OnMoveSequenceRight();
-    NoteRecordsChanged();
-  });
-  // Copying changes nothing of the document.
+  // The Animation Controller makes these edits and announces what each
+  // changed; one that was refused changes nothing.
+  AddCommand(ID_INSERT_SEQUENCE_BUTTON, [this] { OnInsertSequence(); });
+  AddCommand(ID_INSERT_IN_PLACE_BUTTON, [this] { OnInsertSequenceInPlace(); });
+  AddCommand(ID_INSERT_AT_END_BUTTON, [this] { OnInsertSequenceAtEnd(); });
+  AddCommand(ID_DELETE_SEQUENCE_BUTTON, [this] { OnDeleteSequence(); });
+  AddCommand(ID_MOVE_SEQUENCE_LEFT_BUTTON, [this] { OnMoveSequenceLeft(); });
+  AddCommand(ID_MOVE_SEQUENCE_RIGHT_BUTTON, [this] { OnMoveSequenceRight(); });
   AddCommand(ID_COPY_SEQUENCE_BUTTON, [this] { OnCopySequence(); });
-  AddCommand(ID_PASTE_SEQUENCE_BUTTON, [this] {
-    // A paste that was cancelled or refused changed nothing.
-    if (OnPasteSequence()) NoteRecordsChanged();
-  });
+  // A paste that was cancelled or refused changes nothing and announces
+  // nothing.
+  AddCommand(ID_PASTE_SEQUENCE_BUTTON, [this] { OnPasteSequence(); });
   AddCommand(ID_SET_PERCENTAGE_EDIT, [this] { OnPercentageEdit(); });
-  AddCommand(ID_SET_PERCENTAGE_BUTTON, [this] {
-    OnSetPercentage();
-    NoteRecordsChanged();
-  });
-  AddCommand(ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON, [this] {
-    OnRescaleTo100Percent();
-    NoteRecordsChanged();
-  });
+  AddCommand(ID_SET_PERCENTAGE_BUTTON, [this] { OnSetPercentage(); });
+  AddCommand(ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON, [this] { OnRescaleTo100Percent(); });
   AddUpdate(ID_MOVE_SEQUENCE_LEFT_BUTTON, [this](CCmdUI& ui) { OnUpdateMoveSequenceLeft(ui); });
   AddUpdate(ID_MOVE_SEQUENCE_RIGHT_BUTTON, [this](CCmdUI& ui) { OnUpdateMoveSequenceRight(ui); });
   AddUpdate(ID_PASTE_SEQUENCE_BUTTON, [this](CCmdUI& ui) { OnUpdatePasteSequence(ui); });
@@ -111,7 +84,6 @@ void CPlorvaneDoc::InsertWithShownPercent(bool atEnd) {
 void CPlorvaneDoc::OnInsertSequence() {
   if (!AnimationController()) return;
   InsertWithShownPercent(m_bInsertAtEnd);
-  if (CPlorvaneView* view = GetView()) view->Render();
 }
 
 void CPlorvaneDoc::OnInsertSequenceInPlace() {
@@ -165,11 +137,15 @@ void CPlorvaneDoc::OnRescaleTo100Percent() {
   double sum = 0.0;
   for (int i = 0; i < animation->GetSequenceCount(); ++i)
     if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i)) sum += sequence->GetLength();
-  if (!CQor3DAnimation::IsWhole(sum) && sum != 0.0)
+  // Lengths at 100% already stay; either way the Controller shows them
+  // and lets the empty sequences go.
+  const bool rescaled = !CQor3DAnimation::IsWhole(sum) && sum != 0.0;
+  if (rescaled)
     for (int i = 0; i < animation->GetSequenceCount(); ++i)
       if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i))
         sequence->SetLength(sequence->GetLength() / sum);
-  if (CNewAnimationDefinitionDlg* controller = AnimationController()) controller->RebuildGrid();
+  CDocumentChange change = CDocumentChange::Lengths();
+  Announce(rescaled ? change : change.StoringNothing());
 }
 
 void CPlorvaneDoc::OnUpdateMoveSequenceLeft(CCmdUI& ui) { ui.Enable(m_nSequenceIndex > 0); }

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "CDocumentFrame.h"
-#include "CNewAnimationDefinitionDlg.h"
+#include "MessageBox.h"
+#include "StoreIfChanged.h"
 #include "CPlorvaneDoc.h"
-#include "CPlorvaneView.h"
+#include "CDocumentView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
@@ -25,11 +26,15 @@ double RoundToUnit(double v) {
   return v - down < 0.5 ? down : std::ceil(v);
 }
 
-// Writes the values on the chosen axes into the step's target.
-void SetStepTarget(CQor3DAnimationSimulStep* step, const bool axes[3], const double values[3]) {
+// Writes the values on the chosen axes into the step's target; true when
+// the target changed.
+bool SetStepTarget(CQor3DAnimationSimulStep* step, const bool axes[3], const double values[3]) {
+  const bool changed = (axes[0] && step->GetX() != values[0]) || (axes[1] && step->GetY() != values[1]) ||
+                       (axes[2] && step->GetZ() != values[2]);
   if (axes[0]) step->SetX(values[0]);
   if (axes[1]) step->SetY(values[1]);
   if (axes[2]) step->SetZ(values[2]);
+  return changed;
 }
 
 }  // namespace
@@ -72,94 +77,108 @@ void CPlorvaneDoc::OnGridSnap() {
       OnSnapXY();
       break;
   }
-  if (CPlorvaneView* view = GetView()) view->Render();
-}
-
-void CPlorvaneDoc::RefreshAnimationController() {
-  CNewAnimationDefinitionDlg* pane = m_pFrame ? m_pFrame->GetAnimationControllerDlg() : nullptr;
-  if (!pane) return;
-  // The snaps and alignments write the selected objects' records from the
-  // selected sequence on, and no others.
-  CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
-  m_pScene->GetSelectedObjects(selected);
-  std::vector<CQor3DObject*> edited;
-  edited.reserve(static_cast<size_t>(selected.GetSize()));
-  for (int i = 0; i < selected.GetSize(); ++i) edited.push_back(selected.GetAt(i));
-  pane->RefreshObjects(edited, m_nSequenceIndex);
 }
 
 // A document without a view keeps the check box's last state itself.
 bool CPlorvaneDoc::PropagatesPositions() const {
-  CPlorvaneView* view = GetView();
+  CDocumentView* view = GetView();
   return view ? view->GetPropagatePositions() : m_bPropagatePositionsOn;
 }
 
-void CPlorvaneDoc::PropagateSnap(CQor3DObject* object, const bool axes[3], const double values[3]) {
+bool CPlorvaneDoc::PropagateSnap(CQor3DObject* object, const bool axes[3], const double values[3]) {
   const int first = m_nSequenceIndex < 0 ? 0 : m_nSequenceIndex;
+  bool changed = false;
   for (int i = first; i < m_pCurrentAnimation->GetSequenceCount(); ++i) {
     CQor3DAnimationSimulStep* step = FindStep(i, object);
     if (!step) continue;
+    changed |= step->GetKind() != CQor3DAnimationSimulStep::kMove;
     step->SetKind(CQor3DAnimationSimulStep::kMove);
-    SetStepTarget(step, axes, values);
+    changed |= SetStepTarget(step, axes, values);
   }
+  return changed;
 }
 
-void CPlorvaneDoc::WriteSnap(CQor3DObject* object, const bool axes[3], const double values[3], bool anyKind,
+bool CPlorvaneDoc::WriteSnap(CQor3DObject* object, const bool axes[3], const double values[3], bool anyKind,
                              bool propagate) {
+  bool changed = false;
   const EditTarget target = GetEditTarget(object);
   if (CQor3DAnimationInitialSpot* spot = target.spot) {
-    if (axes[0]) spot->m_x = values[0];
-    if (axes[1]) spot->m_y = values[1];
-    if (axes[2]) spot->m_z = values[2];
+    if (axes[0]) changed |= StoreIfChanged(spot->m_x, values[0]);
+    if (axes[1]) changed |= StoreIfChanged(spot->m_y, values[1]);
+    if (axes[2]) changed |= StoreIfChanged(spot->m_z, values[2]);
   } else if (CQor3DAnimationSimulStep* step = target.step) {
-    if (anyKind || step->GetKind() == CQor3DAnimationSimulStep::kMove) SetStepTarget(step, axes, values);
+    if (anyKind || step->GetKind() == CQor3DAnimationSimulStep::kMove)
+      changed |= SetStepTarget(step, axes, values);
   }
-  if (propagate) PropagateSnap(object, axes, values);
+  if (propagate) changed |= PropagateSnap(object, axes, values);
+  return changed;
+}
+
+bool CPlorvaneDoc::SnapRefused() const {
+  CDocumentView* view = GetView();
+  if (!view || !view->IsPlaying()) return false;
+  // The player plays the stored records: a snap now would leave them and
+  // the picture apart.
+  AfxMessageBox(kPlayingRefusal);
+  return true;
+}
+
+void CPlorvaneDoc::AnnounceSnap(const CTypedPtrArray<CPtrArray, CQor3DObject*>& selected, bool changed) {
+  if (!changed) return;
+  std::vector<CQor3DObject*> edited;
+  edited.reserve(static_cast<size_t>(selected.GetSize()));
+  for (int i = 0; i < selected.GetSize(); ++i) edited.push_back(selected.GetAt(i));
+  Announce(CDocumentChange::Records(std::move(edited), m_nSequenceIndex));
 }
 
 void CPlorvaneDoc::SnapSelection(int code, bool x, bool y, bool z) {
-  if (m_pCurrentAnimation && m_pScene->GetSelectedObject()) {
-    const bool axes[3] = {x, y, z};
-    const bool propagate = PropagatesPositions();
-    const bool refused = IsRecordingRefused();
-    CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
-    m_pScene->GetSelectedObjects(selected);
-    for (int i = 0; i < selected.GetSize(); ++i) {
-      CQor3DObject* object = selected.GetAt(i);
-      double values[3] = {object->GetPositionX(), object->GetSettablePositionY(), object->GetPositionZ()};
-      for (double& v : values) v = RoundToUnit(v);
-      // The object keeps X and Z on the floor's square itself.
-      if (x) object->SetPositionX(values[0]);
-      if (y) object->SetPositionY(values[1]);
-      if (z) object->SetPositionZ(values[2]);
-      // A turning or orbiting step keeps its pivot.
-      WriteSnap(object, axes, values, false, propagate);
-      // Each object's recording is refused with its own message; when none
-      // is refused, one recording after the last object writes the same.
-      if (refused) RecordSelectionPositions();
-    }
-    if (!refused) RecordSelectionPositions();
-  }
-  RefreshAnimationController();
   m_nLastSnap = code;
+  if (!m_pCurrentAnimation || !m_pScene->GetSelectedObject() || SnapRefused()) return;
+  const bool axes[3] = {x, y, z};
+  const bool propagate = PropagatesPositions();
+  CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
+  m_pScene->GetSelectedObjects(selected);
+  bool changed = false;
+  for (int i = 0; i < selected.GetSize(); ++i) {
+    CQor3DObject* object = selected.GetAt(i);
+    const double before[3] = {object->GetPositionX(), object->GetSettablePositionY(), object->GetPositionZ()};
+    double values[3] = {before[0], before[1], before[2]};
+    for (double& v : values) v = RoundToUnit(v);
+    // The object keeps X and Z on the floor's square itself.
+    if (x) object->SetPositionX(values[0]);
+    if (y) object->SetPositionY(values[1]);
+    if (z) object->SetPositionZ(values[2]);
+    changed |= before[0] != object->GetPositionX() || before[1] != object->GetSettablePositionY() ||
+               before[2] != object->GetPositionZ();
+    // A turning or orbiting step keeps its pivot.
+    changed |= WriteSnap(object, axes, values, false, propagate);
+  }
+  // One announcement for the snap and the recording.
+  changed |= RecordSelectionPositions(false);
+  AnnounceSnap(selected, changed);
 }
 
 void CPlorvaneDoc::OnSnapToFloor() {
   if (!m_pCurrentAnimation) return;
+  m_nLastSnap = 6;
+  if (SnapRefused()) return;
+  CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
+  m_pScene->GetSelectedObjects(selected);
+  bool changed = false;
   if (m_pScene->GetSelectedObject()) {
     const bool axes[3] = {false, true, false};
     const bool propagate = PropagatesPositions();
-    CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
-    m_pScene->GetSelectedObjects(selected);
     for (int i = 0; i < selected.GetSize(); ++i) {
       CQor3DObject* object = selected.GetAt(i);
       const double y = m_pScene->GetFloorOffset(object);
       const double values[3] = {0.0, y, 0.0};
-      WriteSnap(object, axes, values, true, propagate);
+      changed |= WriteSnap(object, axes, values, true, propagate);
+      const double before = object->GetSettablePositionY();
       object->SetPositionY(y);
+      changed |= before != object->GetSettablePositionY();
     }
   }
-  RecordSelectionPositions();
-  RefreshAnimationController();
-  m_nLastSnap = 6;
+  // One announcement for the snap and the recording.
+  changed |= RecordSelectionPositions(false);
+  AnnounceSnap(selected, changed);
 }

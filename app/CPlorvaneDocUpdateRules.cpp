@@ -3,7 +3,7 @@
 
 #include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
-#include "CPlorvaneView.h"
+#include "CDocumentView.h"
 #include "CQor3DObject.h"
 #include "CQor3DTypeCode.h"
 #include "CScene.h"
@@ -150,13 +150,13 @@ void CPlorvaneDoc::OnUpdateSceneFlag(CCmdUI& ui) {
 
 void CPlorvaneDoc::OnUpdatePropagatePositions(CCmdUI& ui) {
   ui.Enable(true);
-  CPlorvaneView* view = GetView();
+  CDocumentView* view = GetView();
   ui.SetCheck(view && view->GetPropagatePositions() ? 1 : 0);
 }
 
 void CPlorvaneDoc::OnUpdatePropagateRotations(CCmdUI& ui) {
   ui.Enable(true);
-  CPlorvaneView* view = GetView();
+  CDocumentView* view = GetView();
   ui.SetCheck(view && view->GetPropagateRotations() ? 1 : 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "CDocumentChange.h"
 #include "CDocumentFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
@@ -58,9 +59,35 @@ CPlorvaneView::CPlorvaneView(wxWindow* parent, CPlorvaneDoc* doc)
   AddCommand(ID_FILE_PRINT, [this] { Print(true); });
   AddCommand(ID_FILE_PRINT_DIRECT, [this] { Print(false); });
   AddCommand(ID_FILE_PRINT_PREVIEW, [this] { ShowPrintPreview(); });
+  if (m_pDoc) m_pDoc->AddListener(this);
+}
+
+void CPlorvaneView::ForgetDocument() {
+  if (m_pDoc) m_pDoc->RemoveListener(this);
+  m_pDoc = nullptr;
+}
+
+void CPlorvaneView::OnDocumentChanged(const CDocumentChange& change) {
+  // Neither the mark nor the lengths show in the picture, and the player
+  // reads the lengths as it plays.
+  if (change.GetKinds() == CDocumentChange::kModifiedMark || change.GetKinds() == CDocumentChange::kLengths)
+    return;
+  if (m_player && m_pDoc && change.StoresRecords()) {
+    // The player keeps what the change did not reach: the states before
+    // the edited sequence stay, a change of the lists it follows itself.
+    if (change.Has(CDocumentChange::kAnimations))
+      m_player.reset();
+    else if (change.Has(CDocumentChange::kRecords) || change.Has(CDocumentChange::kSequences))
+      m_player->InvalidateFrom(change.Has(CDocumentChange::kSequences) ? -1 : change.GetFromSequence());
+    m_nPlayerEdits = m_pDoc->GetRecordEdits();
+  }
+  // The toolkit folds every request until the next paint into one: the
+  // picture is drawn once per idle, after the last edit.
+  Refresh(false);
 }
 
 CPlorvaneView::~CPlorvaneView() {
+  ForgetDocument();
   m_timer.Stop();
   CloseSpaceMouse();
   m_player.reset();
@@ -140,12 +167,6 @@ void CPlorvaneView::MatchViewportToWindow() {
 void CPlorvaneView::OnTimer(wxTimerEvent& /*event*/) {
   m_timer.Stop();
   Refresh(false);
-}
-
-void CPlorvaneView::OnUpdate() {
-  CDocumentFrame* frame = m_pDoc ? m_pDoc->GetFrame() : nullptr;
-  if (frame && frame->GetAnimationControllerDlg()) frame->GetAnimationControllerDlg()->RefreshGrid();
-  Render();
 }
 
 void CPlorvaneView::ResetScene() {

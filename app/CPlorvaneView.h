@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "CCommandTarget.h"
+#include "CDocumentListener.h"
+#include "CDocumentView.h"
 #include "CTypedPtrArray.h"
 #include "SiAppApi.h"
 #include "WinGdi.h"
@@ -23,19 +25,22 @@ class CViewPrintout;
 class wxPreviewFrame;
 class wxPrintPreviewBase;
 
-class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
+class CPlorvaneView : public wxGLCanvas,
+                      public CCommandTarget,
+                      public CDocumentListener,
+                      public CDocumentView {
  public:
-  // Frames per pass until the user gives another: the ribbon edit's first
-  // text.
-  static constexpr int kInitialFramesPerSecond = 500;
-
   CPlorvaneView(wxWindow* parent, CPlorvaneDoc* doc);
   ~CPlorvaneView() override;
 
   CPlorvaneDoc* GetDocument() const { return m_pDoc; }
   // The frame lets go of the document before its windows go; the focus,
   // size and paint events of the closing view then touch nothing.
-  void ForgetDocument() { m_pDoc = nullptr; }
+  void ForgetDocument();
+  // Whatever changed, the picture is drawn again once the program is idle,
+  // however many changes came before; a change of stored records makes the
+  // player forget the states it kept.
+  void OnDocumentChanged(const CDocumentChange& change) override;
 
   // Sets the context up once the window can take it: the scene's OpenGL
   // state, the label font and the start camera. True once it has succeeded;
@@ -43,26 +48,25 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
   bool InitOpenGL();
   bool IsGLReady() const { return m_bGLReady; }
   // Makes the view's context current; false when there is none yet.
-  bool MakeCurrent();
+  bool MakeCurrent() override;
 
-  void SetPlaying(bool playing);
-  bool IsPlaying() const { return m_bPlaying; }
+  void SetPlaying(bool playing) override;
+  bool IsPlaying() const override { return m_bPlaying; }
   // The position restarts at 0.
-  void SetFrameRate(int framesPerSecond);
-  int GetFrameRate() const { return m_nFramesPerSecond; }
+  void SetFrameRate(int framesPerSecond) override;
+  int GetFrameRate() const override { return m_nFramesPerSecond; }
   double GetTime() const { return m_dTime; }
-  void SetPropagatePositions(bool on) { m_bPropagatePositions = on; }
-  bool GetPropagatePositions() const { return m_bPropagatePositions; }
-  void SetPropagateRotations(bool on) { m_bPropagateRotations = on; }
-  bool GetPropagateRotations() const { return m_bPropagateRotations; }
+  void SetPropagatePositions(bool on) override { m_bPropagatePositions = on; }
+  bool GetPropagatePositions() const override { return m_bPropagatePositions; }
+  void SetPropagateRotations(bool on) override { m_bPropagateRotations = on; }
+  bool GetPropagateRotations() const override { return m_bPropagateRotations; }
+  void TakeFocus() override { SetFocus(); }
 
   // One frame; while playing the position advances by one step.
-  void Render();
+  void Render() override;
   // After the document made a new scene: its OpenGL state, the start
   // camera position, the label font and one frame.
-  void ResetScene();
-  // The document changed: the grid refills and one frame is drawn.
-  void OnUpdate();
+  void ResetScene() override;
   // The picture last drawn, read back from the frame buffer.
   wxImage ReadPicture();
 
@@ -77,9 +81,10 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
 
   // Closes every interactive edit: the step of a selected object that turns
   // about a pivot takes the object's matrix. Shows why nothing was recorded
-  // when there is no current animation or the animation is playing. Marks
-  // the document modified when edited, or when a step took another matrix.
-  void RefreshAfterEdit(bool edited = true);
+  // when there is no current animation or the animation is playing.
+  // Announces the selected objects' records changed when edited, or when a
+  // step took another matrix.
+  void RefreshAfterEdit(bool edited = true) override;
 
   // Keyboard editing of the selection: Left, Up, Right, Down, X or Z as
   // their virtual-key codes (37 to 40, 0x58, 0x5A) move it, resize it with
@@ -172,7 +177,8 @@ class CPlorvaneView : public wxGLCanvas, public CCommandTarget {
   // position and drives the nested animation objects.
   void PlayFrame();
   // The player of the animation, new when the animation is another one or
-  // the document's records changed since the last frame.
+  // the document's records changed since the last frame without the view
+  // hearing of it.
   CQor3DAnimationPlayer& PlayerFor(const CQor3DAnimation& animation);
   // The play position's step: 1 / frames per pass; 0 for a rate of 0 or
   // less, which holds the animation at its start.

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "CDefinedObjectsDlg.h"
+#include "CDocumentChange.h"
 #include "CDocumentFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
@@ -241,13 +241,9 @@ void CPlorvaneView::OnKeyDown(wxKeyEvent& event) {
     case VK_RIGHT:
     case VK_DOWN:
     case VK_X:
-    case VK_Z: {
+    case VK_Z:
       NudgeSelection(key);
-      CDocumentFrame* frame = m_pDoc->GetFrame();
-      if (CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr)
-        controller->RebuildGrid();
       break;
-    }
     case VK_DELETE:
       DeleteSelection();
       break;
@@ -259,7 +255,6 @@ void CPlorvaneView::OnKeyDown(wxKeyEvent& event) {
   // view.
   const bool handled = key != 0 && key != VK_CONTROL && key != VK_SHIFT;
   if (!handled) event.Skip();
-  Refresh(false);
 }
 
 void CPlorvaneView::OnKeyUp(wxKeyEvent& event) {
@@ -362,11 +357,9 @@ void CPlorvaneView::DeleteSelection() {
     scene->DeleteObject(object);
     if (controller) controller->ObjectRowRemoved();
   }
-  if (CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr)
-    objects->RefreshObjectList(m_pDoc);
   // The objects that stay keep their records: only the rows of the
   // deleted ones change.
-  if (controller) controller->RefreshObjectRows();
+  if (selected.GetSize() > 0) m_pDoc->Announce(CDocumentChange::Objects());
 }
 
 void CPlorvaneView::TurnSelectionY(double degrees) {
@@ -396,7 +389,6 @@ void CPlorvaneView::TurnSelectionY(double degrees) {
     }
   }
   RefreshAfterEdit();
-  Refresh(false);
 }
 
 void CPlorvaneView::OnEditCut() { TurnSelectionY(kCutTurn); }

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "CDefinedObjectsDlg.h"
+#include "CDocumentChange.h"
 #include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
@@ -205,10 +206,10 @@ void CPlorvaneView::OnLButtonUp(wxMouseEvent& event) {
   }
   for (int i = 0; i < selected.GetSize(); ++i) ClearHandles(selected.GetAt(i));
   scene->ClearHandleFlags();
-  Refresh(false);
   Release();
-  // What the button wrote has been counted where it was written.
-  m_pDoc->RedrawViews();
+  // What the button wrote has been announced where it was written; the
+  // picture shows the handles gone.
+  m_pDoc->Announce(CDocumentChange::Picture());
   SetFocus();
 }
 
@@ -279,15 +280,15 @@ void CPlorvaneView::OnRButtonUp(wxMouseEvent& event) {
         }
         if (m_bPropagateRotations) PropagateRotation(object, matrix, 0);
       }
-      RefreshAfterEdit();
       ClearAxisHandles(object);
     }
+    // Once for the whole selection, which the loop above edited.
+    if (selected.GetSize() > 0) RefreshAfterEdit();
   }
   for (int i = 0; i < selected.GetSize(); ++i) ClearAxisHandles(selected.GetAt(i));
-  Refresh(false);
   Release();
   SetFocus();
-  m_pDoc->RedrawViews();
+  m_pDoc->Announce(CDocumentChange::Picture());
   // Not skipped: a right click opens no context menu.
 }
 
@@ -309,9 +310,10 @@ void CPlorvaneView::OnMouseWheel(wxMouseEvent& event) {
     if (target.spot) target.spot->m_y = object->GetSettablePositionY();
     if (target.step) target.step->SetY(object->GetSettablePositionY());
     if (m_bPropagatePositions) PropagatePosition(object, sequence < 0 ? 0 : sequence);
-    RefreshAfterEdit();
     ClearHandles(object);
   }
+  // Once for the whole selection, which the loop above edited.
+  if (animation && selected.GetSize() > 0) RefreshAfterEdit();
   if (selected.GetSize() == 0) {
     if (towardsUser)
       scene->MoveCameraUp(kWheelCameraStep);
@@ -327,13 +329,16 @@ void CPlorvaneView::OnLButtonDblClk(wxMouseEvent& event) {
   const wxPoint cursor = CursorOf(event);
   const bool ready = m_bGLReady && MakeCurrent();
   if (ready) SceneClick(cursor, true, false);
+  // A cancelled editor changed nothing.
+  bool accepted = false;
   if (!scene->GetSelectedObject()) {
     scene->DeselectAll();
   } else {
     CDocumentFrame* frame = m_pDoc->GetFrame();
     CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr;
     CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
-    if (objects && objects->SelectAndEdit(m_pDoc) && animation) {
+    accepted = objects && objects->SelectAndEdit(m_pDoc);
+    if (accepted && animation) {
       const int from = m_pDoc->GetSequenceIndex() < 0 ? 0 : m_pDoc->GetSequenceIndex() + 1;
       ObjectArray selected;
       SelectedObjects(selected);
@@ -346,7 +351,7 @@ void CPlorvaneView::OnLButtonDblClk(wxMouseEvent& event) {
   }
   Refresh(false);
   if (ready) SceneClick(cursor, false, false);
-  RefreshAfterEdit();
+  RefreshAfterEdit(accepted);
 }
 
 void CPlorvaneView::OnContextMenu(wxContextMenuEvent& event) {
@@ -361,7 +366,18 @@ void CPlorvaneView::OnContextMenu(wxContextMenuEvent& event) {
 }
 
 void CPlorvaneView::RefreshAfterEdit(bool edited) {
-  if (edited) m_pDoc->NoteRecordsChanged();
+  ObjectArray selected;
+  SelectedObjects(selected);
+  // The edited records are the selected objects' own: their rows, in every
+  // column, are all that can show it.
+  auto announce = [&] {
+    std::vector<CQor3DObject*> objects;
+    objects.reserve(static_cast<size_t>(selected.GetSize()));
+    for (int i = 0; i < selected.GetSize(); ++i) objects.push_back(selected.GetAt(i));
+    m_pDoc->Announce(objects.empty() ? CDocumentChange::AllRecords()
+                                     : CDocumentChange::Records(std::move(objects), -1));
+  };
+  if (edited) announce();
   CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
   if (!animation) {
     AfxMessageBox(
@@ -369,13 +385,12 @@ void CPlorvaneView::RefreshAfterEdit(bool edited) {
     return;
   }
   if (m_bPlaying) {
-    AfxMessageBox("Can't snap to position when animation is playing");
+    AfxMessageBox(CPlorvaneDoc::kPlayingRefusal);
     return;
   }
   const int sequence = m_pDoc->GetSequenceIndex();
   if (sequence < 0) return;
-  ObjectArray selected;
-  SelectedObjects(selected);
+  bool turned = false;
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected.GetAt(i);
     CQor3DAnimationSimulStep* step = m_pDoc->FindStep(sequence, object);
@@ -385,6 +400,7 @@ void CPlorvaneView::RefreshAfterEdit(bool edited) {
     const double* matrix = object->GetMatrix();
     if (step->HasMatrix() && std::equal(matrix, matrix + 16, step->GetMatrix())) continue;
     step->SetMatrix(matrix);
-    m_pDoc->NoteRecordsChanged();
+    turned = true;
   }
+  if (turned) announce();
 }

@@ -52,6 +52,21 @@ void CQor3DAnimationPlayer::Invalidate() {
   DropCheckpoints();
 }
 
+void CQor3DAnimationPlayer::InvalidateFrom(int sequence) {
+  if (sequence < 0 || !m_shapeKnown) {
+    Invalidate();
+    return;
+  }
+  for (size_t k = 0; k < m_checkpoints.size(); ++k)
+    if (static_cast<int>(k) * kCheckpointStride > sequence) m_checkpoints[k] = Checkpoint();
+  if (m_lastIndex > sequence) {
+    m_last = Checkpoint();
+    m_lastIndex = -1;
+  }
+  // A step's new values may be of a kind the checkpoints cannot follow.
+  m_recordsAllow = RecordsAllowCheckpoints();
+}
+
 void CQor3DAnimationPlayer::DropCheckpoints() {
   m_checkpoints.assign(m_shapeKnown ? m_shape.sequences.size() / kCheckpointStride + 1 : 0, Checkpoint());
   m_last = Checkpoint();

@@ -33,6 +33,11 @@ class CQor3DAnimationPlayer {
   void Evaluate(double t);
   // Forgets every checkpoint; the next Evaluate builds them again.
   void Invalidate();
+  // After values were written into the steps of the sequence given and of
+  // later ones (-1: into the initial spots as well): forgets only the
+  // checkpoints those values reach, the ones at the start of a later
+  // sequence; the earlier ones are played from as they are.
+  void InvalidateFrom(int sequence);
 
   // Sequences between two kept checkpoints.
   static constexpr int kCheckpointStride = 8;

@@ -127,34 +127,41 @@ TEST(AnimationPlayerTest, PlaysTheSameStatesAsAFreshEvaluationForwardBackwardAnd
 }
 
 TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
+  // Values written into records are announced from the first sequence they
+  // reach on (-1: the initial spots); changes of the lists are not.
+  constexpr int kNotTold = -2;
   struct Edit {
     const char* name;
-    bool tellPlayer;  // values written into records are announced
+    int from;
     std::function<void(World&)> apply;
   };
   const Edit edits[] = {
-      {"a step's values", true,
+      {"a step's values", 3,
        [](World& w) {
          w.animation.GetSequenceAt(3)->GetStepAt(2)->Set(w.objects[2].get(), true, 0, 70, 3, 9, 0, 45, 0);
        }},
-      {"a step's matrix flag", true,
+      {"a late step's values, past two checkpoints", 10,
+       [](World& w) {
+         w.animation.GetSequenceAt(10)->GetStepAt(1)->Set(w.objects[1].get(), true, 0, 12, 5, 7, 30, 0, 0);
+       }},
+      {"a step's matrix flag", 1,
        [](World& w) { w.animation.GetSequenceAt(1)->GetStepAt(4)->m_hasMatrix = false; }},
-      {"a spot's position", true, [](World& w) { w.animation.GetSpotAt(5)->m_x = 99.0; }},
-      {"a sequence inserted", false,
+      {"a spot's position", -1, [](World& w) { w.animation.GetSpotAt(5)->m_x = 99.0; }},
+      {"a sequence inserted", kNotTold,
        [](World& w) {
          w.animation.InsertSequenceAt(2, CQor3DAnimationSequence::Create(nullptr, 0.2));
          for (auto& object : w.objects) w.animation.GetSequenceAt(2)->AddStepForObject(object.get());
        }},
-      {"sequences swapped", false, [](World& w) { w.animation.SwapSequences(1, 6); }},
-      {"an object removed", false, [](World& w) { w.animation.RemoveObject(w.objects[7].get()); }},
-      {"an object added", false,
+      {"sequences swapped", kNotTold, [](World& w) { w.animation.SwapSequences(1, 6); }},
+      {"an object removed", kNotTold, [](World& w) { w.animation.RemoveObject(w.objects[7].get()); }},
+      {"an object added", kNotTold,
        [](World& w) {
          w.objects.push_back(std::make_unique<CQor3DCubeObject>());
          w.objects.back()->SetPositionX(42);
          w.animation.AddObject(w.objects.back().get());
        }},
-      {"an object left out of matrix mode", false, [](World& w) { w.objects[4]->SetMatrixMode(false); }},
-      {"an object replaced in the records", false,
+      {"an object left out of matrix mode", kNotTold, [](World& w) { w.objects[4]->SetMatrixMode(false); }},
+      {"an object replaced in the records", kNotTold,
        [](World& w) {
          w.objects.push_back(std::make_unique<CQor3DSphereObject>());
          w.objects.back()->SetPositionY(-7);
@@ -168,7 +175,7 @@ TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
     PlayBoth(played, player, fresh, Times());
     edit.apply(played);
     edit.apply(fresh);
-    if (edit.tellPlayer) player.Invalidate();
+    if (edit.from != kNotTold) player.InvalidateFrom(edit.from);
     PlayBoth(played, player, fresh, Times());
   }
 }

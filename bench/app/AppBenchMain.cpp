@@ -1,5 +1,6 @@
-// The application benchmarks start the toolkit on the display they are run
-// on (xvfb-run gives one) and keep a private profile.
+// The application benchmarks start an X server of their own, where the
+// real input they give reaches only them, start the toolkit on it and keep
+// a private profile.
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
@@ -14,9 +15,15 @@
 #include "CMessageBox.h"
 #include "CPlorvaneApp.h"
 #include "MessageBox.h"
+#include "VirtualDisplay.h"
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  VirtualDisplay display;
+  if (!display.Start(1920, 1080)) {
+    std::fprintf(stderr, "The application benchmarks need Xvfb: %s\n", display.Error().c_str());
+    return 1;
+  }
   const std::filesystem::path config =
       std::filesystem::temp_directory_path() / ("dromlet-app-bench-" + std::to_string(::getpid()));
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
@@ -29,7 +36,7 @@ int main(int argc, char** argv) {
   int wxArgc = 1;
   char* wxArgv[] = {argv[0], nullptr};
   if (!wxEntryStart(wxArgc, wxArgv)) {
-    std::fprintf(stderr, "The application benchmarks need a display (run them under xvfb-run).\n");
+    std::fprintf(stderr, "The application benchmarks could not open their display.\n");
     return 1;
   }
   delete wxLog::SetActiveTarget(new wxLogStderr);

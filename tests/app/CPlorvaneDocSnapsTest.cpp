@@ -122,14 +122,14 @@ TEST_F(SnapTest, AnOrbitingStepKeepsItsPivotUntilTheRecordingWritesTheObject) {
   m_doc->SetSequenceIndex(0);
   Select({cube});
 
-  // Playing, the recording is refused: what the snap itself wrote shows.
+  // Playing, the snap is refused whole.
   m_view->SetPlaying(true);
   {
     MessageBoxRecorder boxes;
     m_frame->RouteCommand(ID_SNAP_X);
     EXPECT_EQ(Texts(boxes), std::vector<CString>{kPlaying});
   }
-  EXPECT_NEAR(cube->GetPositionX(), 12.0, 1e-5);
+  EXPECT_NEAR(cube->GetPositionX(), 12.4, 1e-5);
   EXPECT_DOUBLE_EQ(step->GetX(), 10.0) << "the pivot stays";
   m_view->SetPlaying(false);
 
@@ -152,9 +152,6 @@ TEST_F(SnapTest, PropagationTurnsTheStepsIntoMovesFromTheSelectedSequenceOn) {
   }
   m_view->SetPropagatePositions(true);
   Select({cube});
-  // Playing keeps the recording out, so that only the propagation writes.
-  m_view->SetPlaying(true);
-  MessageBoxRecorder boxes;
 
   m_frame->RouteCommand(ID_SNAP_XYZ);
   for (int s = 0; s < 3; ++s) {
@@ -177,8 +174,11 @@ TEST_F(SnapTest, PropagationTurnsTheStepsIntoMovesFromTheSelectedSequenceOn) {
   for (int s = 1; s < 3; ++s) {
     EXPECT_EQ(Step(s, cube)->GetKind(), CQor3DAnimationSimulStep::kMove);
     EXPECT_DOUBLE_EQ(Step(s, cube)->GetX(), 23.0);
-    EXPECT_DOUBLE_EQ(Step(s, cube)->GetY(), 5.0) << "only the command's axes";
   }
+  // The selected sequence's step records where the object stands; the
+  // later ones take the command's axes only.
+  EXPECT_DOUBLE_EQ(Step(1, cube)->GetY(), 1.0);
+  EXPECT_DOUBLE_EQ(Step(2, cube)->GetY(), 5.0) << "only the command's axes";
 }
 
 TEST_F(SnapTest, GridSnapDoesXYOnANewDocumentThenRepeatsTheLastSnap) {
@@ -234,25 +234,32 @@ TEST_F(SnapTest, SnapToFloorWritesTheFloorOffsetWhateverTheKind) {
   MessageBoxRecorder boxes;
   m_frame->RouteCommand(ID_SNAP_TO_FLOOR);
   EXPECT_EQ(Texts(boxes), std::vector<CString>{kPlaying}) << "one refusal for the whole selection";
+  EXPECT_NEAR(cube->GetPositionY(), 7, 1e-5) << "nothing changes while playing";
+  EXPECT_DOUBLE_EQ(Step(0, cube)->GetY(), 9);
+  m_view->SetPlaying(false);
+  m_frame->RouteCommand(ID_SNAP_TO_FLOOR);
   EXPECT_NEAR(cube->GetPositionY(), floor, 1e-5);
   EXPECT_DOUBLE_EQ(Step(0, cube)->GetY(), floor);
-  EXPECT_DOUBLE_EQ(Step(0, cube)->GetX(), 10.0);
   EXPECT_EQ(Step(0, cube)->GetKind(), CQor3DAnimationSimulStep::kOrbit);
   EXPECT_EQ(m_doc->GetLastSnap(), 6);
 }
 
-TEST_F(SnapTest, WhilePlayingTheSnapWritesAndEachObjectGetsOneRefusal) {
+// The player plays the stored records: a snap while it plays would leave
+// the picture and the records apart, so it changes nothing and says so once.
+TEST_F(SnapTest, WhilePlayingASnapChangesNothingAndSaysSoOnce) {
   CQor3DObject* a = CubeAt(10.6f, 1, 10);
   CQor3DObject* b = CubeAt(20.4f, 1, 10);
   Select({a, b});
+  m_doc->SetModifiedFlag(false);
   m_view->SetPlaying(true);
   MessageBoxRecorder boxes;
   m_frame->RouteCommand(ID_SNAP_X);
-  EXPECT_EQ(Texts(boxes), (std::vector<CString>{kPlaying, kPlaying}));
-  EXPECT_NEAR(a->GetPositionX(), 11.0, 1e-5);
-  EXPECT_NEAR(b->GetPositionX(), 20.0, 1e-5);
-  EXPECT_DOUBLE_EQ(m_animation->FindSpot(a)->m_x, 11.0);
-  EXPECT_DOUBLE_EQ(m_animation->FindSpot(b)->m_x, 20.0);
+  EXPECT_EQ(Texts(boxes), (std::vector<CString>{kPlaying}));
+  EXPECT_NEAR(a->GetPositionX(), 10.6, 1e-5);
+  EXPECT_NEAR(b->GetPositionX(), 20.4, 1e-5);
+  EXPECT_DOUBLE_EQ(m_animation->FindSpot(a)->m_x, 30.0) << "where the cube was added";
+  EXPECT_DOUBLE_EQ(m_animation->FindSpot(b)->m_x, 30.0);
+  EXPECT_FALSE(m_doc->IsModified());
 }
 
 }  // namespace

@@ -196,6 +196,9 @@ TEST_F(EndToEndTest, ASessionSavedAndOpenedAgainComesBackIdentically) {
   }
   const std::vector<char> saved = ReadBytes(path);
   ASSERT_FALSE(saved.empty());
+  // The picture is drawn once the program is idle, and the drawing places
+  // the nested object's parts: both descriptions are of what was shown.
+  Pump(20);
   const std::string before = Describe();
 
   Run(ID_FILE_NEW);
@@ -204,6 +207,7 @@ TEST_F(EndToEndTest, ASessionSavedAndOpenedAgainComesBackIdentically) {
     ChooserAnswer answer(path);
     Run(ID_FILE_OPEN);
   }
+  Pump(20);
   EXPECT_EQ(m_frame->GetDocShell()->GetPathName(), wxFileName(path).GetAbsolutePath());
   EXPECT_EQ(Describe(), before);
   // The first animation current, its initial positions selected and shown.

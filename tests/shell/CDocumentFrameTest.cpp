@@ -20,7 +20,7 @@ namespace {
 
 class FakeFrame : public CDocumentFrame {
  public:
-  CPlorvaneView* GetActiveView() const override { return nullptr; }
+  CDocumentView* GetDocumentView() const override { return nullptr; }
   wxWindow* GetDialogParent() override { return nullptr; }
   CDefinedObjectsDlg* GetObjectDefinitionDlg() const override { return nullptr; }
   CNewAnimationDefinitionDlg* GetAnimationControllerDlg() const override { return nullptr; }
@@ -43,7 +43,6 @@ class FakeFrame : public CDocumentFrame {
   void SetRibbonText(int command, const wxString& text) override { texts[command] = text; }
   void SetButtonLabel(int command, const wxString& label) override { labels[command] = label; }
   void SetAppTitle(const wxString& text) override { title = text; }
-  void ModifiedChanged() override { ++modifiedChanges; }
   void BlinkWindow() override { ++blinks; }
   bool IsCommandHandled(int command) const override { return handled.count(command) != 0; }
   void UpdateMenu(wxMenu*) override {}
@@ -57,7 +56,6 @@ class FakeFrame : public CDocumentFrame {
   std::map<int, bool> handled;
   wxString title;
   int blinks = 0;
-  int modifiedChanges = 0;
 };
 
 class DocumentFrameTest : public ::testing::Test {

@@ -1,0 +1,10 @@
+#include "CDocumentChange.h"
+
+#include <utility>
+
+CDocumentChange CDocumentChange::Records(std::vector<CQor3DObject*> objects, int fromSequence) {
+  CDocumentChange change(kRecords);
+  change.m_objects = std::move(objects);
+  change.m_nFromSequence = fromSequence < -1 ? -1 : fromSequence;
+  return change;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// What the document asks of the view that shows it, beyond hearing of its
+// changes: the drawing context its objects build their display lists in,
+// the set-up of a new scene, the play state and rate, and the propagation
+// check boxes the view's edits follow. The document owns this interface and
+// knows no window behind it.
+
+class CDocumentView {
+ public:
+  // Frames per pass until the user gives another: the ribbon edit's first
+  // text.
+  static constexpr int kInitialFramesPerSecond = 500;
+
+  virtual ~CDocumentView() = default;
+
+  // Makes the drawing context current; false when there is none yet.
+  virtual bool MakeCurrent() = 0;
+  // After the document made a new scene: its drawing state, the start
+  // camera and one frame.
+  virtual void ResetScene() = 0;
+
+  virtual void SetPlaying(bool playing) = 0;
+  virtual bool IsPlaying() const = 0;
+  // The position restarts at 0.
+  virtual void SetFrameRate(int framesPerSecond) = 0;
+  virtual int GetFrameRate() const = 0;
+  // One frame now; while playing it starts the play loop.
+  virtual void Render() = 0;
+
+  virtual void SetPropagatePositions(bool on) = 0;
+  virtual bool GetPropagatePositions() const = 0;
+  virtual void SetPropagateRotations(bool on) = 0;
+  virtual bool GetPropagateRotations() const = 0;
+
+  // The keyboard goes to the view.
+  virtual void TakeFocus() = 0;
+  // Closes an interactive edit of the selected objects (a turning step
+  // takes its object's matrix) and announces it when edited.
+  virtual void RefreshAfterEdit(bool edited) = 0;
+};

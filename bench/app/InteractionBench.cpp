@@ -1,0 +1,507 @@
+// What a person waits for: each interaction sent as real input through the
+// X server (the pointer, the keys, the wheel), timed from the input until
+// the program is idle again (no X or toolkit event left, the idle and
+// update pass done, the view's repaint included), on the real frame with
+// 1,000 or 10,000 cubes in the picture (View Reset Front), 50 sequences and
+// the Animation Controller shown. Beside every figure the same measure of a
+// click that changes nothing (on the Animation Controller's progress bar;
+// the frame has no status bar), and for the scene one unchanged frame.
+// Medians are the counters "ms" and "nothing_ms".
+#include <benchmark/benchmark.h>
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/gauge.h>
+#include <wx/modalhook.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <GL/gl.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "CAnimationDragDlg.h"
+#include "CDocShell.h"
+#include "CGXTavrikGridWnd.h"
+#include "CMainFrame.h"
+#include "CNewAnimationDefinitionDlg.h"
+#include "CObjectAnimationDetailDlg.h"
+#include "CPlorvaneApp.h"
+#include "CPlorvaneDoc.h"
+#include "CPlorvaneView.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DObject.h"
+#include "CQor3DTypeCode.h"
+#include "CScene.h"
+#include "CommandIds.h"
+#include "GridDriver.h"
+#include "RealInput.h"
+#include "RibbonDriver.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr int kSequences = 50;
+// Each sequence's length: half of the animation in all, so that an insert,
+// a paste or a wider column fits without the "Animation At 100%" question.
+constexpr double kLength = 0.5 / kSequences;
+// The sequence whose column's border is dragged: the first, whose border
+// the Controller shows.
+constexpr int kDraggedSequence = 0;
+// The program counts as idle once nothing came for this long.
+constexpr auto kQuiet = std::chrono::milliseconds(40);
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Input through the X server's test extension, sent whole at once: nothing
+// of the program runs until the measure below lets it.
+class XInput {
+ public:
+  XInput() : m_display(XOpenDisplay(nullptr)) {}
+  ~XInput() {
+    if (m_display) XCloseDisplay(m_display);
+  }
+  XInput(const XInput&) = delete;
+  XInput& operator=(const XInput&) = delete;
+  bool Ok() const { return m_display != nullptr; }
+
+  void MoveTo(const wxPoint& at) {
+    XTestFakeMotionEvent(m_display, -1, at.x, at.y, CurrentTime);
+    Flush();
+  }
+  void Button(unsigned button, bool down) {
+    XTestFakeButtonEvent(m_display, button, down ? True : False, CurrentTime);
+    Flush();
+  }
+  void Click(unsigned button = 1) {
+    Button(button, true);
+    Button(button, false);
+  }
+  void Key(KeySym key, KeySym modifier = NoSymbol) {
+    if (modifier != NoSymbol) KeyEvent(modifier, true);
+    KeyEvent(key, true);
+    KeyEvent(key, false);
+    if (modifier != NoSymbol) KeyEvent(modifier, false);
+  }
+
+ private:
+  void KeyEvent(KeySym key, bool down) {
+    XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, key), down ? True : False, CurrentTime);
+    Flush();
+  }
+  void Flush() { XSync(m_display, False); }
+  Display* m_display;
+};
+
+// Runs the program until it is idle: every X and toolkit event handled,
+// the idle and update pass done, nothing more for kQuiet. The time of the
+// last work done.
+Clock::time_point UntilIdle() {
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  Clock::time_point last = Clock::now();
+  const Clock::time_point give_up = last + std::chrono::seconds(5);
+  for (;;) {
+    bool worked = false;
+    if (wxTheApp->HasPendingEvents()) {
+      wxTheApp->ProcessPendingEvents();
+      worked = true;
+    }
+    while (loop && loop->Pending()) {
+      loop->Dispatch();
+      worked = true;
+    }
+    if (worked) {
+      for (int i = 0; i < 4 && wxTheApp->ProcessIdle(); ++i) {
+      }
+      last = Clock::now();
+      continue;
+    }
+    const Clock::time_point now = Clock::now();
+    if (now - last > kQuiet || now > give_up) break;
+    wxMicroSleep(300);
+  }
+  return last;
+}
+
+// Answers every "Animation At 100%" question with Rescale Neighbor, without
+// a modal loop; none is expected.
+class AnsweringDragDlg : public CAnimationDragDlg {
+ public:
+  explicit AnsweringDragDlg(CNewAnimationDefinitionDlg* owner) : CAnimationDragDlg(owner) {}
+  int DoModal() override {
+    OnInitDialog();
+    wxCommandEvent click(wxEVT_BUTTON, IDC_RESCALE_NEIGHBOR);
+    FindWindow(IDC_RESCALE_NEIGHBOR)->GetEventHandler()->ProcessEvent(click);
+    return Result();
+  }
+};
+
+// Notes when a modal dialog's loop first goes idle, and then clicks its OK.
+class DialogWatch : public wxModalDialogHook {
+ public:
+  explicit DialogWatch(XInput& input) : m_input(input) { Register(); }
+  ~DialogWatch() override { Unregister(); }
+  Clock::time_point shown{};
+  Clock::time_point okSent{};
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    dialog->Bind(wxEVT_IDLE, [this, dialog](wxIdleEvent& event) {
+      event.Skip();
+      if (shown != Clock::time_point{}) return;
+      shown = Clock::now();
+      wxWindow* ok = dialog->FindWindow(CObjectAnimationDetailDlg::IDC_OK);
+      if (!ok) {
+        dialog->EndModal(wxID_CANCEL);
+        return;
+      }
+      m_input.MoveTo(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
+      okSent = Clock::now();
+      m_input.Click();
+    });
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override {}
+
+ private:
+  XInput& m_input;
+};
+
+// The frame, its document of cubes and sequences, shown as a person sees it.
+class Scene {
+ public:
+  explicit Scene(int objects) {
+    CMainFrame::Options options;
+    options.showSplash = false;
+    options.app = static_cast<CPlorvaneApp*>(wxTheApp);
+    m_frame = new CMainFrame(options);
+    m_frame->SetSize(0, 0, 1600, 1000);
+    m_frame->Show();
+    m_frame->Raise();
+    m_realInput = std::make_unique<RealInput>();
+    m_realInput->Settle(300);
+    m_doc = m_frame->GetDocument();
+    m_view = m_frame->GetActiveView();
+    m_view->InitOpenGL();
+    m_frame->GetDocShell()->NewDocument();
+    m_pane = m_frame->GetAnimationControllerDlg();
+    m_pane->SetDragDialogFactory(
+        [](CNewAnimationDefinitionDlg* owner) { return std::make_unique<AnsweringDragDlg>(owner); });
+    m_view->MakeCurrent();
+    CScene* scene = m_doc->GetScene();
+    for (int i = 0; i < objects; ++i) {
+      CQor3DObject* cube = scene->CreateObject(CQor3DTypeCode::kCube);
+      const int row = i / 100, column = i % 100;
+      scene->AddObject(cube, static_cast<float>(column), 0.5f, static_cast<float>(row), 0);
+    }
+    m_doc->RegisterObjectsInAnimations();
+    for (int s = 0; s < kSequences; ++s) {
+      CQor3DAnimationSequence* sequence = scene->CreateSequence(kLength);
+      CQor3DObjectList* list = scene->GetObjectList();
+      for (double i = 0; i < list->GetSize(); i += 1)
+        if (CQor3DObject* object = list->GetAt(i)) sequence->AddStepForObject(object);
+      m_doc->GetCurrentAnimation()->AddSequence(sequence);
+    }
+    m_frame->ShowAnimationControllerPane();
+    m_pane->ShowNewAnimation();
+    m_frame->RouteCommand(ID_VIEW_RESET_FRONT);
+    // Inserts of a tenth of a percent: fifty of them still fit.
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(m_frame->FindRibbonControl(ID_SET_PERCENTAGE_EDIT))) {
+      edit->ChangeValue("0.1");
+      m_frame->RouteCommand(ID_SET_PERCENTAGE_EDIT);
+    }
+    m_grid = std::make_unique<GridDriver>(m_pane->GetGrid(), *m_realInput);
+    m_ribbon = std::make_unique<RibbonDriver>(m_frame, *m_realInput);
+    m_realInput->Settle(300);
+  }
+  ~Scene() {
+    m_grid.reset();
+    m_ribbon.reset();
+    m_frame->Destroy();
+    m_realInput->Settle(100);
+  }
+
+  // The time from the input until idle.
+  double Measure(const std::function<void()>& send) {
+    const Clock::time_point start = Clock::now();
+    send();
+    return Milliseconds(UntilIdle() - start);
+  }
+  double NothingClick() {
+    wxGauge* gauge = dynamic_cast<wxGauge*>(m_pane->FindWindow(CNewAnimationDefinitionDlg::IDC_PROGRESS));
+    const wxPoint at = gauge->GetScreenRect().GetPosition() + gauge->GetSize() / 2;
+    m_input.MoveTo(at);
+    UntilIdle();
+    return Measure([&] { m_input.Click(); });
+  }
+  // The object of the grid's row, alone selected, its column the selected
+  // one (a sequence's), and the keyboard in the view.
+  void SelectInView(int row, int column) {
+    CQor3DObject* object = m_doc->GetScene()->GetObjectList()->GetAt(row - 1);
+    m_doc->GetScene()->DeselectAll();
+    m_doc->GetScene()->SelectObject(object);
+    m_pane->SetSelectedColumn(column);
+    m_doc->SetSequenceIndex(column - CNewAnimationDefinitionDlg::kFirstSequenceColumn);
+    m_view->SetFocus();
+    m_input.MoveTo(m_view->GetScreenRect().GetPosition() + m_view->GetSize() / 2);
+    UntilIdle();
+  }
+  wxPoint ButtonPoint(int command) {
+    const RibbonDriver::Place place = m_ribbon->Show(command);
+    // Two clicks on one button within the double-click time would be a
+    // double click; a person pauses.
+    wxMilliSleep(450);
+    UntilIdle();
+    return RibbonDriver::MainPart(place.rect);
+  }
+  void ClickAt(const wxPoint& at) {
+    m_input.MoveTo(at);
+    m_input.Click();
+  }
+
+  CMainFrame* m_frame = nullptr;
+  CPlorvaneDoc* m_doc = nullptr;
+  CPlorvaneView* m_view = nullptr;
+  CNewAnimationDefinitionDlg* m_pane = nullptr;
+  XInput m_input;
+  std::unique_ptr<RealInput> m_realInput;
+  std::unique_ptr<GridDriver> m_grid;
+  std::unique_ptr<RibbonDriver> m_ribbon;
+};
+
+// One scene per object count, made once: building 10,000 rows takes longer
+// than all the measures on it.
+Scene& SceneOf(int objects) {
+  static std::map<int, std::unique_ptr<Scene>> scenes;
+  std::unique_ptr<Scene>& scene = scenes[objects];
+  if (!scene) {
+    scenes.clear();
+    scene = std::make_unique<Scene>(objects);
+  }
+  return *scene;
+}
+
+// How many runs of the interaction changed what it is to change (sequences
+// inserted or deleted, a column's width): a run that changed nothing would
+// time nothing.
+int g_effective = 0;
+
+// Runs the interaction as often as the benchmark asks; before each run the
+// do-nothing click is measured in the same state.
+void Run(benchmark::State& state, const std::function<void(Scene&)>& prepare,
+         const std::function<double(Scene&)> interact) {
+  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
+  std::vector<double> times, nothing;
+  g_effective = 0;
+  for (auto _ : state) {
+    if (prepare) prepare(scene);
+    nothing.push_back(scene.NothingClick());
+    if (prepare) prepare(scene);
+    const double ms = interact(scene);
+    times.push_back(ms);
+    state.SetIterationTime(ms / 1000);
+  }
+  state.counters["ms"] = Median(times);
+  state.counters["nothing_ms"] = Median(nothing);
+  state.counters["effective"] = g_effective;
+}
+
+int SequenceCount(Scene& s) { return s.m_doc->GetCurrentAnimation()->GetSequenceCount(); }
+
+// A click on a cell of the third sequence, down the rows.
+void BM_CellClick(benchmark::State& state) {
+  int row = 0;
+  Run(state, nullptr, [&](Scene& s) {
+    row = row % 12 + 1;
+    const wxPoint at = s.m_grid->CellPoint(row, 5);
+    s.m_input.MoveTo(at);
+    UntilIdle();
+    return s.Measure([&] { s.m_input.Click(); });
+  });
+}
+
+void BM_RibbonInsertSequence(benchmark::State& state) {
+  Run(
+      state, [](Scene& s) { s.SelectInView(1, 5); },
+      [](Scene& s) {
+        const wxPoint at = s.ButtonPoint(ID_INSERT_SEQUENCE_BUTTON);
+        const int before = SequenceCount(s);
+        const double ms = s.Measure([&] { s.ClickAt(at); });
+        g_effective += SequenceCount(s) == before + 1;
+        return ms;
+      });
+}
+
+// Two columns of the first twenty rows copied, pasted over the fifth.
+void BM_RibbonPasteSequence(benchmark::State& state) {
+  Run(
+      state,
+      [](Scene& s) {
+        CGXTavrikGridWnd* grid = s.m_pane->GetGrid();
+        grid->SelectRange(CGXRange(), FALSE);
+        grid->SelectRange(CGXRange(1, 4, 20, 5));
+        s.m_pane->CopySequence();
+        s.SelectInView(1, 7);
+      },
+      [](Scene& s) {
+        const wxPoint at = s.ButtonPoint(ID_PASTE_SEQUENCE_BUTTON);
+        return s.Measure([&] { s.ClickAt(at); });
+      });
+}
+
+// A double click on a step cell until the step dialog shows, and that
+// dialog's OK until idle: two figures of one run.
+void BM_StepDialog(benchmark::State& state) {
+  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
+  std::vector<double> shown, ok, nothing;
+  for (auto _ : state) {
+    nothing.push_back(scene.NothingClick());
+    const wxPoint at = scene.m_grid->CellPoint(2, 5);
+    scene.m_input.MoveTo(at);
+    UntilIdle();
+    DialogWatch watch(scene.m_input);
+    const Clock::time_point start = Clock::now();
+    scene.m_input.Click();
+    scene.m_input.Click();
+    const Clock::time_point end = UntilIdle();
+    if (watch.shown == Clock::time_point{}) {
+      state.SkipWithError("no dialog showed");
+      break;
+    }
+    shown.push_back(Milliseconds(watch.shown - start));
+    ok.push_back(Milliseconds(end - watch.okSent));
+    state.SetIterationTime(Milliseconds(watch.shown - start) / 1000);
+  }
+  state.counters["ms"] = Median(shown);
+  state.counters["ok_ms"] = Median(ok);
+  state.counters["nothing_ms"] = Median(nothing);
+}
+
+// Grid Snap repeating Snap X (what the menu's Snap X runs), on an object
+// moved off the grid each time.
+void SnapSetUp(Scene& s) {
+  s.SelectInView(3, 5);
+  CQor3DObject* object = s.m_doc->GetScene()->GetSelectedObject();
+  object->SetPositionX(object->GetPositionX() + 0.3);
+  s.m_doc->SetLastSnap(1);
+}
+void BM_RibbonGridSnap(benchmark::State& state) {
+  Run(state, SnapSetUp, [](Scene& s) {
+    const wxPoint at = s.ButtonPoint(ID_GRID_SNAP_BUTTON);
+    return s.Measure([&] { s.ClickAt(at); });
+  });
+}
+
+// The view's keys and wheel on the selected object.
+void ViewInput(benchmark::State& state, const std::function<void(XInput&)>& send) {
+  Run(
+      state, [](Scene& s) { s.SelectInView(4, 5); },
+      [&](Scene& s) { return s.Measure([&] { send(s.m_input); }); });
+}
+void BM_RightArrow(benchmark::State& state) {
+  ViewInput(state, [](XInput& input) { input.Key(XK_Right); });
+}
+void BM_Wheel(benchmark::State& state) {
+  ViewInput(state, [](XInput& input) { input.Click(5); });
+}
+void BM_Cut(benchmark::State& state) {
+  ViewInput(state, [](XInput& input) { input.Key(XK_Delete, XK_Shift_L); });
+}
+void BM_Undo(benchmark::State& state) {
+  ViewInput(state, [](XInput& input) { input.Key(XK_BackSpace, XK_Alt_L); });
+}
+
+// The first sequence's column widened by 12 pixels: from the release.
+void BM_ColumnDrag(benchmark::State& state) {
+  Run(state, nullptr, [](Scene& s) {
+    const wxPoint from =
+        s.m_grid->BorderPoint(CNewAnimationDefinitionDlg::kFirstSequenceColumn + kDraggedSequence);
+    s.m_input.MoveTo(from);
+    UntilIdle();
+    s.m_input.Button(1, true);
+    for (int i = 1; i <= 6; ++i) {
+      s.m_input.MoveTo(from + wxPoint(2 * i, 0));
+      UntilIdle();
+    }
+    const double length = s.m_doc->GetCurrentAnimation()->GetSequenceAt(kDraggedSequence)->GetLength();
+    const double ms = s.Measure([&] { s.m_input.Button(1, false); });
+    g_effective += s.m_doc->GetCurrentAnimation()->GetSequenceAt(kDraggedSequence)->GetLength() != length;
+    return ms;
+  });
+}
+
+// Deletes the last sequence (those the inserts added, first).
+void BM_RibbonDeleteSequence(benchmark::State& state) {
+  Run(
+      state,
+      [](Scene& s) {
+        s.SelectInView(1, CNewAnimationDefinitionDlg::kFirstSequenceColumn + SequenceCount(s) - 1);
+      },
+      [](Scene& s) {
+        const wxPoint at = s.ButtonPoint(ID_DELETE_SEQUENCE_BUTTON);
+        const int before = SequenceCount(s);
+        const double ms = s.Measure([&] { s.ClickAt(at); });
+        g_effective += SequenceCount(s) == before - 1;
+        return ms;
+      });
+}
+
+// One frame of the scene, nothing changed: drawn and swapped.
+void BM_UnchangedFrame(benchmark::State& state) {
+  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
+  std::vector<double> times;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    scene.m_view->Render();
+    glFinish();
+    const double ms = Milliseconds(Clock::now() - start);
+    times.push_back(ms);
+    state.SetIterationTime(ms / 1000);
+  }
+  state.counters["ms"] = Median(times);
+}
+
+// Every interaction at 1,000 objects, then every one at 10,000: one scene
+// of each size is built.
+const bool kRegistered = [] {
+  const std::pair<const char*, void (*)(benchmark::State&)> interactions[] = {
+      {"BM_InputCellClick", BM_CellClick},
+      {"BM_InputRibbonInsertSequence", BM_RibbonInsertSequence},
+      {"BM_InputRibbonPasteSequence", BM_RibbonPasteSequence},
+      {"BM_InputStepDialog", BM_StepDialog},
+      {"BM_InputRibbonGridSnap", BM_RibbonGridSnap},
+      {"BM_InputRightArrow", BM_RightArrow},
+      {"BM_InputWheel", BM_Wheel},
+      {"BM_InputCut", BM_Cut},
+      {"BM_InputUndo", BM_Undo},
+      {"BM_InputColumnDrag", BM_ColumnDrag},
+      {"BM_InputRibbonDeleteSequence", BM_RibbonDeleteSequence},
+      {"BM_InputUnchangedFrame", BM_UnchangedFrame},
+  };
+  for (const int objects : {1000, 10000})
+    for (const auto& [name, run] : interactions)
+      benchmark::RegisterBenchmark(name, run)
+          ->Arg(objects)
+          ->Unit(benchmark::kMillisecond)
+          ->UseManualTime()
+          ->Iterations(7);
+  return true;
+}();
+
+}  // namespace

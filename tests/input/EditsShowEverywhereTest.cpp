@@ -1,0 +1,259 @@
+// Every edit, whatever started it, shows at once in the Animation
+// Controller's cells, in the picture on the screen, in what the player plays
+// and in the title's modified mark; an edit that changed nothing marks
+// nothing.
+
+#include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+#include <wx/gauge.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CDocShell.h"
+#include "CMainFrame.h"
+#include "CPlorvaneDoc.h"
+#include "CPlorvaneView.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
+#include "CQor3DTypeCode.h"
+#include "CScene.h"
+#include "CommandIds.h"
+#include "InputFixture.h"
+#include "MenuBarDriver.h"
+#include "MessageBoxRecorder.h"
+
+namespace {
+
+// What the screen shows of the window, read back from the X server: the
+// picture a person sees, not one drawn anew for the asking.
+std::vector<unsigned long> ShownPixels(const wxWindow* window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return {};
+  const wxRect rect = window->GetScreenRect();
+  std::vector<unsigned long> pixels;
+  if (XImage* image =
+          XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, static_cast<unsigned>(rect.width),
+                    static_cast<unsigned>(rect.height), AllPlanes, ZPixmap)) {
+    pixels.reserve(static_cast<size_t>(rect.width) * rect.height);
+    for (int y = 0; y < rect.height; ++y)
+      for (int x = 0; x < rect.width; ++x) pixels.push_back(XGetPixel(image, x, y));
+    XDestroyImage(image);
+  }
+  XCloseDisplay(display);
+  return pixels;
+}
+
+}  // namespace
+
+class EditsShowEverywhereTest : public InputTest {
+ protected:
+  void SetUp() override {
+    InputTest::SetUp();
+    m_controller = m_frame->GetAnimationControllerDlg();
+  }
+  void TearDown() override {
+    m_view->SetPlaying(false);
+    InputTest::TearDown();
+  }
+  // A cube added with the ribbon, the Animation Controller shown, the cube
+  // clicked in the view; the document then counts as saved.
+  CQor3DObject* ClickedCube() {
+    CQor3DObject* cube = AddWithRibbon(ID_ADD_CUBE);
+    if (!cube) return nullptr;
+    ShowAnimationController();
+    ClickObject(cube);
+    EXPECT_TRUE(cube->IsSelected());
+    MarkSaved();
+    return cube;
+  }
+  void MarkSaved() {
+    m_doc->SetModifiedFlag(false);
+    m_input->Settle();
+    EXPECT_FALSE(TitleMarked());
+  }
+  bool TitleMarked() const { return m_frame->GetTitle().Contains("*"); }
+  std::string Cell(int row, int col) const { return m_controller->GetGrid()->GetValueRowCol(row, col).str(); }
+  // The cell's text as a table made anew from the stored records shows it.
+  std::string CellFromRecords(int row, int col) {
+    m_controller->ResetGrid();
+    return Cell(row, col);
+  }
+  // The view's picture as the screen shows it, and as it shows once the
+  // view has been drawn anew from the document.
+  std::vector<unsigned long> Shown() { return ShownPixels(m_view); }
+  std::vector<unsigned long> Redrawn() {
+    m_view->Refresh(false);
+    m_view->Update();
+    m_input->Settle(100);
+    return Shown();
+  }
+  void AddSequence() {
+    CScene* scene = m_doc->GetScene();
+    m_doc->GetCurrentAnimation()->AddSequence(scene->CreateSequence(1.0));
+    m_doc->RegisterObjectsInAnimations();
+  }
+
+  CNewAnimationDefinitionDlg* m_controller = nullptr;
+};
+INPUT_TEST_SIZES(EditsShowEverywhereTest);
+
+// The wheel, Cut and Undo write the selected object's initial spot: its
+// row in the Animation Controller shows the new values at once, and the
+// title the mark.
+TEST_P(EditsShowEverywhereTest, TheControllerShowsWhatTheWheelCutAndUndoWrote) {
+  CQor3DObject* cube = ClickedCube();
+  ASSERT_NE(cube, nullptr);
+  const struct {
+    const char* name;
+    std::function<void()> act;
+  } cases[] = {
+      {"wheel", [&] { m_input->Wheel(ScreenPointOf(cube), -1); }},
+      {"Cut", [&] { m_input->Key(WXK_DELETE, wxMOD_SHIFT); }},
+      {"Undo", [&] { m_input->Key(WXK_BACK, wxMOD_ALT); }},
+  };
+  const int col = CNewAnimationDefinitionDlg::kInitialColumn;
+  for (const auto& c : cases) {
+    MarkSaved();
+    const std::string before = Cell(1, col);
+    c.act();
+    const std::string shown = Cell(1, col);
+    EXPECT_NE(shown, before) << c.name;
+    EXPECT_EQ(shown, CellFromRecords(1, col)) << c.name;
+    EXPECT_TRUE(TitleMarked()) << c.name;
+  }
+}
+
+// Snap X chosen from Grid Snap's menu: the screen shows the object where the
+// snap put it. Here the closing menu uncovers the view, which draws itself
+// again for that alone; on a desktop that keeps covered windows' pictures
+// it would not, so the command the entry sends is also sent by itself.
+TEST_P(EditsShowEverywhereTest, SnapXFromTheMenuShowsTheSnappedObject) {
+  CQor3DObject* cube = ClickedCube();
+  ASSERT_NE(cube, nullptr);
+  const struct {
+    const char* name;
+    std::function<bool()> snap;
+  } cases[] = {
+      {"menu", [&] { return m_ribbon->Choose(ID_GRID_SNAP_BUTTON, ID_SNAP_X); }},
+      {"the entry's command", [&] { return m_frame->RouteCommand(ID_SNAP_X); }},
+  };
+  for (const auto& c : cases) {
+    MarkSaved();
+    PlaceAt(cube, 30.45, 30);
+    m_input->Settle(100);
+    const std::vector<unsigned long> before = Shown();
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(c.snap()) << c.name << ": " << m_ribbon->LastWhy();
+    m_input->Settle(100);
+    ASSERT_NEAR(cube->GetPositionX(), 30.0, 1e-5) << c.name;
+    const std::vector<unsigned long> shown = Shown();
+    EXPECT_NE(shown, before) << c.name;
+    EXPECT_TRUE(shown == Redrawn()) << c.name << ": the screen shows the picture before the snap";
+    EXPECT_TRUE(TitleMarked()) << c.name;
+  }
+}
+
+// While the animation plays a snap changes nothing and says so once: the
+// records, the mark and what the player plays stay as they were.
+TEST_P(EditsShowEverywhereTest, WhilePlayingASnapChangesNothingAndSaysSo) {
+  CQor3DObject* cube = ClickedCube();
+  ASSERT_NE(cube, nullptr);
+  AddSequence();
+  PlaceAt(cube, 30.45, 30);
+  CQor3DAnimationSimulStep* step = m_doc->GetCurrentAnimation()->GetSequenceAt(0)->FindStep(cube);
+  ASSERT_NE(step, nullptr);
+  step->SetX(37.6).SetY(cube->GetPositionY()).SetZ(30);
+  // Ten frames a pass: the sequence plays within half a second.
+  ASSERT_TRUE(m_ribbon->Enter(ID_SET_FRAMES_EDIT, "10")) << m_ribbon->LastWhy();
+  MarkSaved();
+  ASSERT_TRUE(m_ribbon->Click(ID_PLAY_ANIMATION_BUTTON));
+  ASSERT_TRUE(m_view->IsPlaying());
+  m_input->Settle(200);
+  MessageBoxRecorder boxes;
+  ASSERT_TRUE(m_ribbon->Click(ID_GRID_SNAP_BUTTON));
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text, CPlorvaneDoc::kPlayingRefusal);
+  EXPECT_DOUBLE_EQ(m_doc->GetCurrentAnimation()->FindSpot(cube)->m_x, 30.45);
+  EXPECT_DOUBLE_EQ(step->GetX(), 37.6);
+  EXPECT_FALSE(TitleMarked());
+  // Played on to the end of the sequence, the cube stands where its step
+  // takes it.
+  ASSERT_TRUE(m_input->WaitFor([&] { return cube->GetPositionX() > 37.0; }, 5000))
+      << "played X " << cube->GetPositionX();
+  EXPECT_NEAR(cube->GetPositionX(), 37.6, 0.6);
+}
+
+// An editor opened by a double click (on a cell, or on the object in the
+// view) and cancelled leaves the document unmodified.
+TEST_P(EditsShowEverywhereTest, ACancelledEditorLeavesTheDocumentUnmodified) {
+  CQor3DObject* cube = ClickedCube();
+  ASSERT_NE(cube, nullptr);
+  const struct {
+    const char* name;
+    std::function<void()> open;
+  } cases[] = {
+      {"cell", [&] { m_grid->DoubleClick(1, CNewAnimationDefinitionDlg::kInitialColumn); }},
+      {"view", [&] { m_input->DoubleClick(ScreenPointOf(cube)); }},
+  };
+  for (const auto& c : cases) {
+    MarkSaved();
+    EXPECT_TRUE(m_input->WhileDialogOpen(c.open, [](wxDialog* dialog) { dialog->EndModal(wxID_CANCEL); }))
+        << c.name;
+    m_input->Settle();
+    EXPECT_FALSE(m_doc->IsModified()) << c.name;
+    EXPECT_FALSE(TitleMarked()) << c.name;
+  }
+}
+
+// Frames per second is the player's rate, which no record keeps: setting it
+// with a nested animation in the scene marks nothing.
+TEST_P(EditsShowEverywhereTest, FramesPerSecondMarksNothing) {
+  m_view->MakeCurrent();
+  CScene* scene = m_doc->GetScene();
+  scene->AddObject(scene->CreateObject(CQor3DTypeCode::kNestedAnimation), 30, 0.5f, 30, 0);
+  m_doc->RegisterObjectsInAnimations();
+  MarkSaved();
+  ASSERT_TRUE(m_ribbon->Enter(ID_SET_FRAMES_EDIT, "25")) << m_ribbon->LastWhy();
+  EXPECT_FALSE(m_doc->IsModified());
+  EXPECT_FALSE(TitleMarked());
+}
+
+// After New and after Open, the Animation Controller shows no progress of
+// the play before.
+TEST_P(EditsShowEverywhereTest, NewAndOpenShowNoProgressOfAnEarlierPlay) {
+  MenuBarDriver menus(m_frame, *m_input);
+  ASSERT_NE(AddWithRibbon(ID_ADD_CUBE), nullptr);
+  AddSequence();
+  const std::string path = File("played.3DQorAnimation");
+  ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(path));
+  ShowAnimationController();
+  const struct {
+    const char* name;
+    std::function<bool()> act;
+  } cases[] = {
+      {"New", [&] { return menus.Choose("File", ID_FILE_NEW); }},
+      {"Open",
+       [&] {
+         ChooserAnswer answer(path);
+         return menus.Choose("File", ID_FILE_OPEN);
+       }},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(m_ribbon->Click(ID_PLAY_ANIMATION_BUTTON)) << c.name;
+    ASSERT_TRUE(m_input->WaitFor([&] { return m_controller->GetTimelinePosition() > 0; })) << c.name;
+    ASSERT_TRUE(m_ribbon->Click(ID_PLAY_ANIMATION_BUTTON)) << c.name;
+    m_doc->SetModifiedFlag(false);
+    ASSERT_TRUE(c.act()) << c.name;
+    EXPECT_EQ(m_controller->GetTimelinePosition(), 0) << c.name;
+    EXPECT_EQ(m_controller->GetPercentText(), "0%") << c.name;
+    EXPECT_EQ(m_controller->GetSequenceText(), "Current Sequence: ") << c.name;
+  }
+}
