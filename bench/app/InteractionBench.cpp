@@ -195,7 +195,7 @@ class Scene {
     m_frame->Show();
     m_frame->Raise();
     m_realInput = std::make_unique<RealInput>();
-    m_realInput->Settle(300);
+    m_realInput->WaitFor([&] { return m_frame->IsShownOnScreen(); }, "the frame to show");
     m_doc = m_frame->GetDocument();
     m_view = m_frame->GetActiveView();
     m_view->InitOpenGL();
@@ -228,13 +228,13 @@ class Scene {
     }
     m_grid = std::make_unique<GridDriver>(m_pane->GetGrid(), *m_realInput);
     m_ribbon = std::make_unique<RibbonDriver>(m_frame, *m_realInput);
-    m_realInput->Settle(300);
+    m_realInput->Settle();
   }
   ~Scene() {
     m_grid.reset();
     m_ribbon.reset();
     m_frame->Destroy();
-    m_realInput->Settle(100);
+    m_realInput->Settle();
   }
 
   // The time from the input until idle.

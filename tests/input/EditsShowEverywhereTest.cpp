@@ -92,7 +92,7 @@ class EditsShowEverywhereTest : public InputTest {
   std::vector<unsigned long> Redrawn() {
     m_view->Refresh(false);
     m_view->Update();
-    m_input->Settle(100);
+    m_input->Settle();
     return Shown();
   }
   void AddSequence() {
@@ -148,11 +148,11 @@ TEST_P(EditsShowEverywhereTest, SnapXFromTheMenuShowsTheSnappedObject) {
   for (const auto& c : cases) {
     MarkSaved();
     PlaceAt(cube, 30.45, 30);
-    m_input->Settle(100);
+    m_input->Settle();
     const std::vector<unsigned long> before = Shown();
     ASSERT_FALSE(before.empty());
     ASSERT_TRUE(c.snap()) << c.name << ": " << m_ribbon->LastWhy();
-    m_input->Settle(100);
+    m_input->Settle();
     ASSERT_NEAR(cube->GetPositionX(), 30.0, 1e-5) << c.name;
     const std::vector<unsigned long> shown = Shown();
     EXPECT_NE(shown, before) << c.name;
@@ -176,7 +176,8 @@ TEST_P(EditsShowEverywhereTest, WhilePlayingASnapChangesNothingAndSaysSo) {
   MarkSaved();
   ASSERT_TRUE(m_ribbon->Click(ID_PLAY_ANIMATION_BUTTON));
   ASSERT_TRUE(m_view->IsPlaying());
-  m_input->Settle(200);
+  ASSERT_TRUE(
+      m_input->WaitFor([&] { return m_controller->GetTimelinePosition() > 0; }, "the animation to play"));
   MessageBoxRecorder boxes;
   ASSERT_TRUE(m_ribbon->Click(ID_GRID_SNAP_BUTTON));
   ASSERT_EQ(boxes.Shown().size(), 1u);
@@ -186,7 +187,8 @@ TEST_P(EditsShowEverywhereTest, WhilePlayingASnapChangesNothingAndSaysSo) {
   EXPECT_FALSE(TitleMarked());
   // Played on to the end of the sequence, the cube stands where its step
   // takes it.
-  ASSERT_TRUE(m_input->WaitFor([&] { return cube->GetPositionX() > 37.0; }, 5000))
+  ASSERT_TRUE(
+      m_input->WaitFor([&] { return cube->GetPositionX() > 37.0; }, "the cube to play on to its step"))
       << "played X " << cube->GetPositionX();
   EXPECT_NEAR(cube->GetPositionX(), 37.6, 0.6);
 }
@@ -248,7 +250,9 @@ TEST_P(EditsShowEverywhereTest, NewAndOpenShowNoProgressOfAnEarlierPlay) {
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(m_ribbon->Click(ID_PLAY_ANIMATION_BUTTON)) << c.name;
-    ASSERT_TRUE(m_input->WaitFor([&] { return m_controller->GetTimelinePosition() > 0; })) << c.name;
+    ASSERT_TRUE(
+        m_input->WaitFor([&] { return m_controller->GetTimelinePosition() > 0; }, "the animation to play"))
+        << c.name;
     ASSERT_TRUE(m_ribbon->Click(ID_PLAY_ANIMATION_BUTTON)) << c.name;
     m_doc->SetModifiedFlag(false);
     ASSERT_TRUE(c.act()) << c.name;
