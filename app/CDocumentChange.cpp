@@ -8,3 +8,10 @@ CDocumentChange CDocumentChange::Records(std::vector<CQor3DObject*> objects, int
   change.m_nFromSequence = fromSequence < -1 ? -1 : fromSequence;
   return change;
 }
+
+CDocumentChange CDocumentChange::Sequences(int first, int last) {
+  CDocumentChange change(kSequences);
+  change.m_nFromSequence = first;
+  change.m_nToSequence = last;
+  return change;
+}

@@ -48,6 +48,9 @@ class CDocumentChange {
   static CDocumentChange Records(std::vector<CQor3DObject*> objects, int fromSequence);
   static CDocumentChange AllRecords() { return CDocumentChange(kRecords); }
   static CDocumentChange Sequences() { return CDocumentChange(kSequences); }
+  // Sequences came, went or moved, and the ones from first to last show
+  // other records than before (first above last: none).
+  static CDocumentChange Sequences(int first, int last);
   static CDocumentChange Objects() { return CDocumentChange(kObjects); }
   static CDocumentChange Appearance() { return CDocumentChange(kAppearance); }
   static CDocumentChange Registered() { return CDocumentChange(kRegistered); }
@@ -57,6 +60,11 @@ class CDocumentChange {
   static CDocumentChange Document() { return CDocumentChange(kDocument); }
   static CDocumentChange ModifiedMark() { return CDocumentChange(kModifiedMark); }
 
+  // One more kind of record changed with it.
+  CDocumentChange& And(Kind kind) {
+    m_kinds |= kind;
+    return *this;
+  }
   // A change to show that turned out to store nothing (a rescale of
   // lengths that were at 100% already): the listeners look, the document
   // stays unmodified.
@@ -83,6 +91,8 @@ class CDocumentChange {
   // The first sequence whose records may have changed; -1 for the initial
   // spots on.
   int GetFromSequence() const { return m_nFromSequence; }
+  // The last sequence whose records may have changed (of Sequences()).
+  int GetToSequence() const { return m_nToSequence; }
 
  private:
   explicit CDocumentChange(unsigned kinds) : m_kinds(kinds) {}
@@ -90,6 +100,7 @@ class CDocumentChange {
   unsigned m_kinds;
   std::vector<CQor3DObject*> m_objects;
   int m_nFromSequence = -1;
+  int m_nToSequence = -2;
   const CDocumentListener* m_pShownBy = nullptr;
   bool m_bStoresNothing = false;
 };

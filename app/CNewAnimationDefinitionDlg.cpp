@@ -79,10 +79,14 @@ void CNewAnimationDefinitionDlg::OnSize(wxSizeEvent& event) {
 }
 
 void CNewAnimationDefinitionDlg::SetDocument(CPlorvaneDoc* doc) {
-  if (m_pDocument && m_pDocument != doc) m_pDocument->RemoveListener(this);
+  if (m_pDocument && m_pDocument != doc) {
+    m_pDocument->RemoveListener(this);
+    if (m_pDocument->GetSequenceColumns() == this) m_pDocument->SetSequenceColumns(nullptr);
+  }
   m_pDocument = doc;
   if (!doc) return;
   doc->AddListener(this);
+  doc->SetSequenceColumns(this);
   RefreshGrid();
 }
 
@@ -93,7 +97,14 @@ void CNewAnimationDefinitionDlg::OnDocumentChanged(const CDocumentChange& change
     ResetTimeline();
   } else if (change.Has(CDocumentChange::kCurrentAnimation)) {
     ShowNewAnimation();
-  } else if (change.Has(CDocumentChange::kSequences) || change.Has(CDocumentChange::kLengths)) {
+  } else if (change.Has(CDocumentChange::kSequences)) {
+    // The document moved the columns with the sequences already and let
+    // the empty ones go; the ones it names show other records, and other
+    // lengths lay the columns out anew.
+    if (change.Has(CDocumentChange::kLengths)) m_bRelayoutColumns = true;
+    RefreshSequences(change.GetFromSequence(), change.GetToSequence());
+    m_bRelayoutColumns = false;
+  } else if (change.Has(CDocumentChange::kLengths)) {
     // Lengths show in the headers and widths; sequences that came or went
     // bring their columns.
     RefreshLengths();
@@ -143,19 +154,7 @@ void CNewAnimationDefinitionDlg::ShowNewAnimation() {
 }
 
 void CNewAnimationDefinitionDlg::ShowSelectedColumn() {
-  CQor3DAnimation* animation = m_pDocument ? m_pDocument->GetCurrentAnimation() : nullptr;
-  if (!animation) return;
-  // The end of the selected sequence; a column past the last sequence shows
-  // the end of the last one.
-  const int k = m_nSelectedColumn - kInitialColumn;
-  double t = 0.0;
-  if (k >= 1) {
-    const int last = std::min(k - 1, animation->GetSequenceCount() - 1);
-    for (int s = 0; s <= last; ++s)
-      if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s)) t += sequence->GetLength();
-  }
-  animation->Evaluate(t);
-  m_pDocument->Announce(CDocumentChange::Picture());
+  if (m_pDocument) m_pDocument->ShowColumnEnd(m_nSelectedColumn);
 }
 
 void CNewAnimationDefinitionDlg::RegisterSceneObjects() {

@@ -4,10 +4,10 @@
 // the play progress with its percentage, and the current sequence. A click
 // in a cell selects a sequence and toggles the row's object, a double click
 // edits the object's initial position or its step, and while playing the
-// progress follows the play position. The sequences are edited here too:
-// inserted, deleted, moved, copied and pasted, their lengths set from a
-// percent or from a dragged column width, with the "Animation At 100%"
-// question when a change would take the animation past 100%.
+// progress follows the play position. The document's sequence edits follow
+// its selected column and move its columns; a dragged column width sets
+// lengths here, with the "Animation At 100%" question when a change would
+// take the animation past 100%.
 
 #include <wx/panel.h>
 
@@ -19,7 +19,8 @@
 
 #include "CDocumentListener.h"
 #include "CPtrArray.h"
-#include "CQor3DSequenceClipboard.h"
+#include "CSequenceColumns.h"
+#include "CSequenceLengthRules.h"
 #include "CString.h"
 #include "CTypedPtrArray.h"
 #include "GridWinTypes.h"
@@ -38,22 +39,16 @@ class CWndMessageEvent;
 class wxGauge;
 class wxStaticText;
 
-class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener {
+class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener, public CSequenceColumns {
  public:
   static constexpr int IDD = 1911;
   static constexpr int IDC_GRID = 6037;
   static constexpr int IDC_PROGRESS = 6071;
   static constexpr int IDC_PERCENT = 6072;
   static constexpr int IDC_CURRENT_SEQUENCE = 6073;
-  // The column of the initial positions; sequence s is column s + 3.
-  static constexpr int kInitialColumn = 2;
-  static constexpr int kFirstSequenceColumn = 3;
   // Height of an object row, and width of the name and initial columns.
   static constexpr int kRowHeight = 35;
   static constexpr int kFixedColumnWidth = 280;
-  // What a paste says when none of the copied objects is in the document.
-  static constexpr const char* kNothingToPaste =
-      "None of the copied cells' objects is in this document. Nothing was pasted.";
 
   typedef CTypedPtrArray<CPtrArray, CQor3DObject*> ObjectArray;
   // The editors a double click opens: the initial position of an object
@@ -75,11 +70,6 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener {
   // one that answers from a script.
   using DragDialogFactory =
       std::function<std::unique_ptr<CAnimationDragDlg>(CNewAnimationDefinitionDlg* owner)>;
-
-  // The copied cells: rows top..bottom, columns left..right.
-  struct CopyRange {
-    int top = 0, left = 0, bottom = 0, right = 0;
-  };
 
   explicit CNewAnimationDefinitionDlg(wxWindow* parent);
   ~CNewAnimationDefinitionDlg() override;
@@ -141,11 +131,7 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener {
   // Colours the header row, the name column, the selected column and the
   // selected objects' cells.
   void PaintGrid();
-  // A sequence shorter than this is empty: its header shows it as 0.00% of
-  // the animation, the smallest part the headers tell apart being 0.01%.
-  // Lengths left over by the arithmetic of the 100% rules lie far below it;
-  // the lengths set here become exactly 0 below it.
-  static constexpr double kEmptyLength = 0.00005;
+  static constexpr double kEmptyLength = CSequenceLengthRules::kEmptyLength;
   // Deletes every empty sequence (shorter than kEmptyLength), with its
   // width entry, but the one at keep (none when -1), whose index after the
   // removal it returns.
@@ -157,28 +143,6 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener {
   // left button over the grid.
   void OnSequenceColumnResized();
 
-  // Sequence editing on the current animation and the selected column.
-  // A new sequence of m_dPercent percent, at the end or before the
-  // selected sequence.
-  void InsertSequence(bool atEnd);
-  void DeleteSequence();
-  void MoveSequenceLeft();
-  void MoveSequenceRight();
-  // The grid's selected cells into the copy buffer.
-  void CopySequence();
-  // The copy buffer into the selected column and the ones to its right;
-  // false when nothing was pasted (cancelled, refused, or none of the
-  // copied objects is in the document, which is said).
-  bool PasteSequence();
-  // A new animation "Initial Animation" made of copies of the copied objects
-  // and the copied rows' steps, centred on the mean target of those rows in
-  // the first copied sequence; its spot objects take the pick id. Records
-  // whose objects are gone from the scene are left out. Null when the buffer
-  // holds no sequence or no record whose object still exists. The caller
-  // owns the animation and the spot objects.
-  CQor3DAnimation* BuildInitialAnimation(int pickId);
-  // The selected sequence's length from a percent.
-  void SetPercentage(double percent);
   void SetDragDialogFactory(DragDialogFactory factory) { m_dragDialogFactory = std::move(factory); }
   // Consumes every key press and release aimed at the pane or a window in
   // it; true when the event was consumed.
@@ -187,10 +151,17 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener {
   void SetInitialPositionEditor(InitialPositionEditor editor) { m_initialPositionEditor = std::move(editor); }
   void SetStepEditor(StepEditor editor) { m_stepEditor = std::move(editor); }
 
-  int GetSelectedColumn() const { return m_nSelectedColumn; }
+  int GetSelectedColumn() const override { return m_nSelectedColumn; }
   // The column selected as a click would select it, without the click's
   // other effects.
-  void SetSelectedColumn(int column) { m_nSelectedColumn = column; }
+  void SetSelectedColumn(int column) override { m_nSelectedColumn = column; }
+  Cells SelectedCells() const override;
+  std::vector<double> SequenceWidths(double* shownTotal) const override;
+  std::vector<double> KeptWidths() const override;
+  void SequenceInserted(int sequence) override;
+  void SequenceRemoved(int sequence) override;
+  void SequencesSwapped(int first, int second) override;
+  bool AskDragChoice() override;
   int GetTimelinePosition() const;
   wxString GetPercentText() const;
   wxString GetSequenceText() const;
@@ -199,33 +170,19 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener {
   void SetSelectedRow(int row) { m_nSelectedRow = row; }
   // An object's row went from the table: the selected row moves up one.
   void ObjectRowRemoved() { --m_nSelectedRow; }
-  // The percent of Insert and Set Percentage, as the ribbon's edit gives
-  // it; nothing else changes.
-  double GetPercent() const { return m_dPercent; }
-  void SetPercent(double percent) { m_dPercent = percent; }
   // The Ctrl key held or released, as the view's key handlers see it.
   bool IsCtrlDown() const { return m_bCtrlDown; }
   void SetCtrlDown(bool down) { m_bCtrlDown = down; }
   // The last answer of the "Animation At 100%" question, which the
   // dialog's buttons write.
-  int GetDragChoice() const { return m_nDragChoice; }
-  void SetDragChoice(int choice) { m_nDragChoice = choice; }
+  int GetDragChoice() const override { return m_nDragChoice; }
+  void SetDragChoice(int choice) override { m_nDragChoice = choice; }
   // Width of each sequence column in pixels, indexed by sequence, as the
   // last layout or drag left it.
   const std::vector<int>& GetColumnWidths() const { return m_columnWidths; }
   // The width kept for one sequence's column; the grid's column is left
   // as it is.
   void SetColumnWidth(int sequence, int width) { m_columnWidths.at(static_cast<size_t>(sequence)) = width; }
-  // The cells of the last copy.
-  const CopyRange& GetCopyRange() const { return m_copyRange; }
-  // The copy buffer: empty until the first copy, replaced whole by each. It
-  // outlives its objects (Delete, New, Open).
-  CQor3DSequenceClipboard& GetClipboard() { return m_clipboard; }
-  const CQor3DSequenceClipboard& GetClipboard() const { return m_clipboard; }
-  // The object of the scene's "Object List" that the buffer's pointer
-  // stood for when it was copied, or null when that object is gone. The
-  // pointer is only compared, never followed.
-  CQor3DObject* CopiedObjectInScene(const CQor3DObject* copied) const;
 
  private:
   void OnSize(wxSizeEvent& event);
@@ -271,37 +228,10 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener {
   // object, or null.
   CQor3DObject* SelectRowObject(int row, bool toggle);
 
-  // ==== Lengths and the 100% rules =========================================
   CQor3DAnimation* CurrentAnimation() const;
-  double Length(int sequence) const;
-  // Stores a computed length; one below 0 is stored as 0, one that is not
-  // a number is not stored.
-  void SetLength(int sequence, double length);
-  // The sum of every length but the one of the sequence given (-1: all).
-  double LengthsBut(int sequence) const;
-  // Runs "Animation At 100%"; false when it was cancelled.
-  bool AskDragChoice();
-  // Asks whether to take length from the neighbours; true on Yes.
-  bool ConfirmNeighbourDeletion();
-  // The neighbour rule for Insert and Set Percentage: the target has been
-  // given what the others leave; it is to become the wanted length.
-  void RescaleNeighbour(int target, double wanted);
-  // Gives the target the wanted length by the dialog's answer, the others
-  // (whose lengths add up to others) making room: "Rescale Neighbor" by
-  // the neighbour rule, "Rescale All Columns" in proportion to their widths
-  // (indexed by sequence, out of widthTotal), otherwise what is left.
-  void ApplyDragChoice(int target, double wanted, double others, const std::vector<double>& widths,
-                       double widthTotal);
-  // Takes over from the sequences from k on and, when those are used up,
-  // from turn leftwards, each down to 0 before the next.
-  void TakeFromSequences(int k, double over, int turn);
-  // A percent that Insert or Set Percentage may use; shows why not.
-  static bool CheckPercent(double percent);
-  // A new sequence appended for a paste, registered with every object.
-  CQor3DAnimationSequence* AppendSequence(double length);
-  // A paste that would pass 100%: the user's choice applied to the lengths,
-  // the buffer's included. False when the paste is not to go on.
-  bool FitPaste(int s);
+  // The 100% rules on the current animation; each length they change is
+  // announced as this pane's own edit.
+  CSequenceLengthRules Rules();
   // This pane's own edit of the sequences, which its table shows already,
   // announced to the document's other listeners.
   void AnnounceOwnEdit();
@@ -311,12 +241,10 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener {
   bool m_bRelayoutColumns = true;
   int m_nSelectedColumn = kInitialColumn;
   int m_nSelectedRow = -1;
-  double m_dPercent = 10.0;
   // Nothing here reads it.
   bool m_bCtrlDown = false;
   int m_nDragChoice = 0;
   std::vector<int> m_columnWidths;
-  CopyRange m_copyRange;
   CPlorvaneDoc* m_pDocument = nullptr;
   CGXTavrikGridWnd* m_pGrid = nullptr;
   wxGauge* m_ctrlTimeline = nullptr;
@@ -326,7 +254,6 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener {
   InitialPositionEditor m_initialPositionEditor;
   StepEditor m_stepEditor;
   DragDialogFactory m_dragDialogFactory;
-  CQor3DSequenceClipboard m_clipboard;
   // The painted column or header cell of a column that went since: there
   // is nothing to paint back.
   static constexpr ROWCOL kNoColumn = static_cast<ROWCOL>(-1);

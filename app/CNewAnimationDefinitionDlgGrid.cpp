@@ -483,21 +483,7 @@ int CNewAnimationDefinitionDlg::RemoveEmptySequences(int keep) {
   // The sequences now where one went, which show moves against another
   // sequence than before.
   std::vector<int> touched;
-  for (int i = 0; i < animation->GetSequenceCount();) {
-    CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i);
-    if (!sequence || sequence->GetLength() >= kEmptyLength || i == keep) {
-      ++i;
-      continue;
-    }
-    if (i < keep) --keep;
-    animation->RemoveSequenceAt(i);
-    if (static_cast<size_t>(i) < m_columnWidths.size()) m_columnWidths.erase(m_columnWidths.begin() + i);
-    delete sequence;
-    RemoveSequenceColumn(i);
-    for (int& t : touched)
-      if (t > i) --t;
-    touched.push_back(i);
-  }
+  keep = Rules().RemoveEmpty(keep, touched);
   if (touched.empty()) return keep;
   AnnounceOwnEdit();
   // The selection may have named a sequence that went, or one past the new

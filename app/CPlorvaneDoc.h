@@ -11,19 +11,21 @@
 
 #include "CCommandTarget.h"
 #include "CDocumentChange.h"
+#include "CQor3DSequenceClipboard.h"
+#include "CSequenceColumns.h"
 #include "CString.h"
 #include "CTypedPtrArray.h"
 
 class CCmdUI;
 class CDocumentFrame;
 class CDocumentListener;
-class CNewAnimationDefinitionDlg;
 class CDocumentView;
 class CQor3DAnimation;
 class CQor3DAnimationInitialSpot;
 class CQor3DAnimationSimulStep;
 class CQor3DObject;
 class CScene;
+class CSequenceLengthRules;
 class wxWindow;
 
 class CPlorvaneDoc : public CCommandTarget {
@@ -164,6 +166,55 @@ class CPlorvaneDoc : public CCommandTarget {
   void GetPasteSize(double& x, double& y, double& z) const;
   void SetPasteRotation(double x, double y, double z, const double* matrix);
   void GetPasteRotation(double& x, double& y, double& z, double* matrix) const;
+
+  // ---- The current animation's sequences (CPlorvaneDocSequenceEdits.cpp) ----
+  // What a paste says when none of the copied objects is in the document.
+  static constexpr const char* kNothingToPaste =
+      "None of the copied cells' objects is in this document. Nothing was pasted.";
+  // The pane that shows the sequences as columns, which the sequence edits
+  // follow (its selected column) and keep in step (its columns and widths);
+  // null when there is none, and the edits do nothing.
+  void SetSequenceColumns(CSequenceColumns* columns) { m_pSequenceColumns = columns; }
+  CSequenceColumns* GetSequenceColumns() const { return m_pSequenceColumns; }
+  // The percent of Insert and Set Percentage, as the ribbon's edit gives it.
+  double GetPercent() const { return m_dPercent; }
+  void SetPercent(double percent) { m_dPercent = percent; }
+  // A new sequence of the percent, at the end or before the selected
+  // sequence; every object starts it where the sequence before left it.
+  void InsertSequence(bool atEnd);
+  // The selected sequence goes; the objects lose the turn it gave them.
+  void DeleteSequence();
+  void MoveSequenceLeft();
+  void MoveSequenceRight();
+  // The pane's selected cells into the copy buffer; no selected cells copy
+  // the initial positions.
+  void CopySequence();
+  // The copy buffer into the selected column and the ones to its right;
+  // false when nothing was pasted (cancelled, refused, or none of the
+  // copied objects is in the document, which is said).
+  bool PasteSequence();
+  // The selected sequence's length from a percent, by the 100% rules.
+  void SetPercentage(double percent);
+  // A new animation "Initial Animation" made of copies of the copied objects
+  // and the copied rows' steps, centred on the mean target of those rows in
+  // the first copied sequence; its spot objects take the pick id. Records
+  // whose objects are gone from the scene are left out. Null when the buffer
+  // holds no sequence or no record whose object still exists. The caller
+  // owns the animation and the spot objects.
+  CQor3DAnimation* BuildInitialAnimation(int pickId);
+  // Every object into its state at the end of the column's sequence (at
+  // the start for the initial positions), and the picture shows it.
+  void ShowColumnEnd(int column);
+  // The copy buffer: empty until the first copy, replaced whole by each. It
+  // outlives its objects (Delete, New, Open).
+  const CQor3DSequenceClipboard& GetClipboard() const { return m_clipboard; }
+  CQor3DSequenceClipboard& GetClipboard() { return m_clipboard; }
+  // The cells of the last copy.
+  const CSequenceColumns::Cells& GetCopyRange() const { return m_copyRange; }
+  // The object of the scene's "Object List" that the buffer's pointer
+  // stood for when it was copied, or null when that object is gone. The
+  // pointer is only compared, never followed.
+  CQor3DObject* CopiedObjectInScene(const CQor3DObject* copied) const;
 
   // ---- The one path every edit ends in ----
   // The view, the panes and the frame listen from when they are made until
@@ -362,7 +413,12 @@ class CPlorvaneDoc : public CCommandTarget {
   // turns the camera to the front, and the counter rises.
   void AfterObjectsRegrouped();
   void AddSequenceCommands();
-  CNewAnimationDefinitionDlg* AnimationController() const;
+  // A paste that would pass 100%: the user's choice applied to the lengths,
+  // the buffer's included. False when the paste is not to go on.
+  bool FitPaste(CSequenceLengthRules& rules, int s);
+  // The empty sequences but keep go, the selection staying on what exists;
+  // keep's new index. removed tells whether any went.
+  int RemoveEmptySequences(CSequenceLengthRules& rules, int keep, bool& removed);
   // The "Selected Animation:" combo has a selected entry.
   bool HasSelectedAnimation() const;
   // The text of the ribbon's "Percentage:" edit.
@@ -390,4 +446,8 @@ class CPlorvaneDoc : public CCommandTarget {
   unsigned m_nRecordEdits = 0;
   bool m_bModified = false;
   std::vector<CDocumentListener*> m_listeners;
+  CSequenceColumns* m_pSequenceColumns = nullptr;
+  double m_dPercent = 10.0;
+  CQor3DSequenceClipboard m_clipboard;
+  CSequenceColumns::Cells m_copyRange;
 };

@@ -1,8 +1,6 @@
-// Command 32849: the Animation Controller's copied cells become a nested
+// Command 32849: the copied cells become a nested
 // animation object, added to the scene like any new object.
 
-#include "CDocumentFrame.h"
-#include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationObject.h"
@@ -26,9 +24,7 @@ void CPlorvaneDoc::OnBuildInitialAnimation() {
     if (created) CScene::DeleteObjectTree(created);
     return;
   }
-  CNewAnimationDefinitionDlg* controller = m_pFrame ? m_pFrame->GetAnimationControllerDlg() : nullptr;
-  CQor3DAnimation* animation =
-      controller ? controller->BuildInitialAnimation(static_cast<int>(nested->GetPickId())) : nullptr;
+  CQor3DAnimation* animation = BuildInitialAnimation(static_cast<int>(nested->GetPickId()));
   if (!animation) {
     CScene::DeleteObjectTree(nested);
     return;

@@ -1,5 +1,5 @@
-// The document's sequence commands: they reach the Animation Controller,
-// which edits the current animation's sequences.
+// The document's sequence commands, as the ribbon sends them: they apply
+// the sequence edits to the current animation.
 
 #include <cctype>
 #include <cstdlib>
@@ -7,7 +7,6 @@
 
 #include "CCLocaleScope.h"
 #include "CDocumentFrame.h"
-#include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
@@ -15,8 +14,8 @@
 #include "CommandIds.h"
 
 void CPlorvaneDoc::AddSequenceCommands() {
-  // The Animation Controller makes these edits and announces what each
-  // changed; one that was refused changes nothing.
+  // Each edit announces what it changed; one that was refused changes
+  // nothing.
   AddCommand(ID_INSERT_SEQUENCE_BUTTON, [this] { OnInsertSequence(); });
   AddCommand(ID_INSERT_IN_PLACE_BUTTON, [this] { OnInsertSequenceInPlace(); });
   AddCommand(ID_INSERT_AT_END_BUTTON, [this] { OnInsertSequenceAtEnd(); });
@@ -33,10 +32,6 @@ void CPlorvaneDoc::AddSequenceCommands() {
   AddUpdate(ID_MOVE_SEQUENCE_LEFT_BUTTON, [this](CCmdUI& ui) { OnUpdateMoveSequenceLeft(ui); });
   AddUpdate(ID_MOVE_SEQUENCE_RIGHT_BUTTON, [this](CCmdUI& ui) { OnUpdateMoveSequenceRight(ui); });
   AddUpdate(ID_PASTE_SEQUENCE_BUTTON, [this](CCmdUI& ui) { OnUpdatePasteSequence(ui); });
-}
-
-CNewAnimationDefinitionDlg* CPlorvaneDoc::AnimationController() const {
-  return m_pFrame ? m_pFrame->GetAnimationControllerDlg() : nullptr;
 }
 
 bool CPlorvaneDoc::HasSelectedAnimation() const {
@@ -73,62 +68,51 @@ double CPlorvaneDoc::ReadPercent(const CString& text) {
 }
 
 void CPlorvaneDoc::InsertWithShownPercent(bool atEnd) {
-  CNewAnimationDefinitionDlg* controller = AnimationController();
-  if (!controller) return;
   // The percent the box shows, whether or not Enter committed it, as Set
   // Percentage reads it.
-  controller->SetPercent(ReadPercent(PercentText()));
-  controller->InsertSequence(atEnd);
+  m_dPercent = ReadPercent(PercentText());
+  InsertSequence(atEnd);
 }
 
 void CPlorvaneDoc::OnInsertSequence() {
-  if (!AnimationController()) return;
+  if (!m_pSequenceColumns) return;
   InsertWithShownPercent(m_bInsertAtEnd);
 }
 
 void CPlorvaneDoc::OnInsertSequenceInPlace() {
   m_bInsertAtEnd = false;
-  InsertWithShownPercent(false);
+  if (m_pSequenceColumns) InsertWithShownPercent(false);
 }
 
 void CPlorvaneDoc::OnInsertSequenceAtEnd() {
   m_bInsertAtEnd = true;
-  InsertWithShownPercent(true);
+  if (m_pSequenceColumns) InsertWithShownPercent(true);
 }
 
 void CPlorvaneDoc::OnDeleteSequence() {
-  CNewAnimationDefinitionDlg* controller = AnimationController();
-  if (controller && HasSelectedAnimation()) controller->DeleteSequence();
+  if (HasSelectedAnimation()) DeleteSequence();
 }
 
 void CPlorvaneDoc::OnMoveSequenceLeft() {
-  CNewAnimationDefinitionDlg* controller = AnimationController();
-  if (controller && HasSelectedAnimation()) controller->MoveSequenceLeft();
+  if (HasSelectedAnimation()) MoveSequenceLeft();
 }
 
 void CPlorvaneDoc::OnMoveSequenceRight() {
-  CNewAnimationDefinitionDlg* controller = AnimationController();
-  if (controller && HasSelectedAnimation()) controller->MoveSequenceRight();
+  if (HasSelectedAnimation()) MoveSequenceRight();
 }
 
 void CPlorvaneDoc::OnCopySequence() {
-  CNewAnimationDefinitionDlg* controller = AnimationController();
-  if (controller && HasSelectedAnimation()) controller->CopySequence();
+  if (HasSelectedAnimation()) CopySequence();
 }
 
-bool CPlorvaneDoc::OnPasteSequence() {
-  CNewAnimationDefinitionDlg* controller = AnimationController();
-  return controller && HasSelectedAnimation() && controller->PasteSequence();
-}
+bool CPlorvaneDoc::OnPasteSequence() { return HasSelectedAnimation() && PasteSequence(); }
 
 void CPlorvaneDoc::OnPercentageEdit() {
-  if (CNewAnimationDefinitionDlg* controller = AnimationController())
-    controller->SetPercent(ReadPercent(PercentText()));
+  if (m_pSequenceColumns) m_dPercent = ReadPercent(PercentText());
 }
 
 void CPlorvaneDoc::OnSetPercentage() {
-  CNewAnimationDefinitionDlg* controller = AnimationController();
-  if (controller && HasSelectedAnimation()) controller->SetPercentage(ReadPercent(PercentText()));
+  if (HasSelectedAnimation()) SetPercentage(ReadPercent(PercentText()));
 }
 
 void CPlorvaneDoc::OnRescaleTo100Percent() {
@@ -156,6 +140,5 @@ void CPlorvaneDoc::OnUpdateMoveSequenceRight(CCmdUI& ui) {
 }
 
 void CPlorvaneDoc::OnUpdatePasteSequence(CCmdUI& ui) {
-  CNewAnimationDefinitionDlg* controller = AnimationController();
-  ui.Enable(controller && !controller->GetClipboard().IsEmpty());
+  ui.Enable(m_pSequenceColumns && !m_clipboard.IsEmpty());
 }

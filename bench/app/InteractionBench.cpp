@@ -356,7 +356,7 @@ void BM_RibbonPasteSequence(benchmark::State& state) {
         CGXTavrikGridWnd* grid = s.m_pane->GetGrid();
         grid->SelectRange(CGXRange(), FALSE);
         grid->SelectRange(CGXRange(1, 4, 20, 5));
-        s.m_pane->CopySequence();
+        s.m_doc->CopySequence();
         s.SelectInView(1, 7);
       },
       [](Scene& s) {

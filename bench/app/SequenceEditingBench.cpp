@@ -181,13 +181,13 @@ BENCHMARK(BM_SnapX)->Apply(Objects);
 // A 1% sequence inserted before the first, where it fits without a question.
 void BM_InsertSequence(benchmark::State& state) {
   SequenceBench bench(0.01, static_cast<int>(state.range(0)));
-  bench.m_pane->SetPercent(1);
+  bench.m_doc->SetPercent(1);
   bench.m_pane->SetSelectedColumn(3);
   for (auto _ : state) {
-    bench.m_pane->InsertSequence(false);
+    bench.m_doc->InsertSequence(false);
     UntilIdle(bench.m_pane);
     state.PauseTiming();
-    bench.m_pane->DeleteSequence();
+    bench.m_doc->DeleteSequence();
     bench.m_pane->SetSelectedColumn(3);
     UntilIdle(bench.m_pane);
     state.ResumeTiming();
@@ -198,15 +198,15 @@ BENCHMARK(BM_InsertSequence)->Apply(Objects);
 // The first sequence deleted (and inserted again between the rounds).
 void BM_DeleteSequence(benchmark::State& state) {
   SequenceBench bench(0.01, static_cast<int>(state.range(0)));
-  bench.m_pane->SetPercent(1);
+  bench.m_doc->SetPercent(1);
   for (auto _ : state) {
     state.PauseTiming();
     bench.m_pane->SetSelectedColumn(3);
-    bench.m_pane->InsertSequence(false);
+    bench.m_doc->InsertSequence(false);
     bench.m_pane->SetSelectedColumn(3);
     UntilIdle(bench.m_pane);
     state.ResumeTiming();
-    bench.m_pane->DeleteSequence();
+    bench.m_doc->DeleteSequence();
     UntilIdle(bench.m_pane);
   }
 }
@@ -216,10 +216,10 @@ BENCHMARK(BM_DeleteSequence)->Apply(Objects);
 void BM_PasteFiveColumns(benchmark::State& state) {
   SequenceBench bench(1.0 / kSequences, static_cast<int>(state.range(0)));
   bench.m_pane->GetGrid()->SelectRange(CGXRange().SetCols(3, 7));
-  bench.m_pane->CopySequence();
+  bench.m_doc->CopySequence();
   bench.m_pane->SetSelectedColumn(20);
   for (auto _ : state) {
-    bench.m_pane->PasteSequence();
+    bench.m_doc->PasteSequence();
     UntilIdle(bench.m_pane);
   }
 }

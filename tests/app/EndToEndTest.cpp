@@ -177,8 +177,8 @@ TEST_F(EndToEndTest, ASessionSavedAndOpenedAgainComesBackIdentically) {
   m_grid->SelectRange(CGXRange(), FALSE);
   m_grid->SelectRange(CGXRange(1, 2, 3, 4));
   Run(ID_COPY_SEQUENCE_BUTTON);
-  ASSERT_EQ(m_pane->GetClipboard().Spots().size(), 3u);
-  ASSERT_EQ(m_pane->GetClipboard().Sequences().size(), 2u);
+  ASSERT_EQ(m_doc->GetClipboard().Spots().size(), 3u);
+  ASSERT_EQ(m_doc->GetClipboard().Sequences().size(), 2u);
   Run(ID_BUILD_INITIAL_ANIMATION);
   CQor3DObject* nested = LastObject();
   ASSERT_EQ(nested->GetTypeCode(), 18);

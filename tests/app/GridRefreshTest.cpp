@@ -142,17 +142,17 @@ TEST_F(GridRefreshTest, EditsShowAsAFullRefresh) {
       {"Insert",
        [&] {
          Select(4);
-         m_pane->SetPercent(5);
-         m_pane->InsertSequence(false);
+         m_doc->SetPercent(5);
+         m_doc->InsertSequence(false);
        }},
-      {"Delete", [&] { m_pane->DeleteSequence(); }},
-      {"Move right", [&] { m_pane->MoveSequenceRight(); }},
+      {"Delete", [&] { m_doc->DeleteSequence(); }},
+      {"Move right", [&] { m_doc->MoveSequenceRight(); }},
       {"Paste",
        [&] {
          m_grid->SelectRange(CGXRange().SetCols(3, 3));
-         m_pane->CopySequence();
+         m_doc->CopySequence();
          Select(4);
-         m_pane->PasteSequence();
+         m_doc->PasteSequence();
        }},
       {"the step dialog's OK",
        [&] {
@@ -162,46 +162,46 @@ TEST_F(GridRefreshTest, EditsShowAsAFullRefresh) {
       {"Delete of the first sequence",
        [&] {
          Select(3);
-         m_pane->DeleteSequence();
+         m_doc->DeleteSequence();
        }},
       {"Insert before the first sequence, past 100%",
        [&] {
          Answer({kNeighbor});
          Select(3);
-         m_pane->SetPercent(60);
-         m_pane->InsertSequence(false);
+         m_doc->SetPercent(60);
+         m_doc->InsertSequence(false);
        }},
       {"Insert at the end, past 100%",
        [&] {
          Answer({kAll});
-         m_pane->InsertSequence(true);
+         m_doc->InsertSequence(true);
        }},
       {"Insert of 100% that stops at 100%",
        [&] {
          Answer({kStop});
          Select(4);
-         m_pane->SetPercent(100);
-         m_pane->InsertSequence(false);
+         m_doc->SetPercent(100);
+         m_doc->InsertSequence(false);
        }},
       {"Move left",
        [&] {
          Select(5);
-         m_pane->MoveSequenceLeft();
+         m_doc->MoveSequenceLeft();
        }},
       {"Paste onto the initial column",
        [&] {
          m_grid->SelectRange(CGXRange().SetCols(4, 4));
-         m_pane->CopySequence();
+         m_doc->CopySequence();
          Select(2);
-         m_pane->PasteSequence();
+         m_doc->PasteSequence();
        }},
       {"Paste past the last sequence, past 100%",
        [&] {
          Answer({kStop});
          m_grid->SelectRange(CGXRange().SetCols(3, 4));
-         m_pane->CopySequence();
+         m_doc->CopySequence();
          Select(static_cast<int>(m_grid->GetColCount()));
-         m_pane->PasteSequence();
+         m_doc->PasteSequence();
        }},
       {"the step dialog's OK carried forward",
        [&] {

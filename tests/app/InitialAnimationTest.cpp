@@ -32,7 +32,7 @@ class InitialAnimationTest : public SequenceEditingTest {
   void CopyRows(int top, int bottom) {
     m_grid->SelectRange(CGXRange(), FALSE);
     m_grid->SelectRange(CGXRange(static_cast<ROWCOL>(top), 2, static_cast<ROWCOL>(bottom), 3));
-    m_pane->CopySequence();
+    m_doc->CopySequence();
   }
   // The object deleted with the Object Definition pane's Delete button.
   void DeleteWithButton(CQor3DObject* object) {
@@ -63,11 +63,11 @@ TEST_F(InitialAnimationTest, ABufferWithoutASequenceBuildsNothingAndLeavesNoObje
   BuildThree();
   m_grid->SelectRange(CGXRange(), FALSE);
   m_grid->SetCurrentCell(1, 3);
-  m_pane->CopySequence();
-  ASSERT_FALSE(m_pane->GetClipboard().Spots().empty());
-  ASSERT_TRUE(m_pane->GetClipboard().Sequences().empty());
+  m_doc->CopySequence();
+  ASSERT_FALSE(m_doc->GetClipboard().Spots().empty());
+  ASSERT_TRUE(m_doc->GetClipboard().Sequences().empty());
   const double before = ObjectCount();
-  EXPECT_EQ(m_pane->BuildInitialAnimation(0), nullptr);
+  EXPECT_EQ(m_doc->BuildInitialAnimation(0), nullptr);
   EXPECT_TRUE(m_frame->RouteCommand(ID_BUILD_INITIAL_ANIMATION));
   EXPECT_EQ(ObjectCount(), before);
 }
@@ -87,7 +87,7 @@ TEST_F(InitialAnimationTest, CopiedRowsCentreOnTheirMeanTargetAndEveryRecordGets
     SCOPED_TRACE(c.top);
     BuildThree();
     CopyRows(c.top, c.bottom);
-    ASSERT_EQ(m_pane->GetClipboard().Sequences().size(), 1u);
+    ASSERT_EQ(m_doc->GetClipboard().Sequences().size(), 1u);
     const double before = ObjectCount();
     ASSERT_TRUE(m_frame->RouteCommand(ID_BUILD_INITIAL_ANIMATION));
     ASSERT_EQ(ObjectCount(), before + 1);
@@ -158,7 +158,7 @@ TEST_F(InitialAnimationTest, ABufferWhoseObjectsAreGoneBuildsOnlyFromTheLiveOnes
   CopyRows(1, 3);
   ASSERT_TRUE(m_frame->GetDocShell()->NewDocument());
   const double before = ObjectCount();
-  EXPECT_EQ(m_pane->BuildInitialAnimation(0), nullptr);
+  EXPECT_EQ(m_doc->BuildInitialAnimation(0), nullptr);
   ASSERT_TRUE(m_frame->RouteCommand(ID_BUILD_INITIAL_ANIMATION));
   EXPECT_EQ(ObjectCount(), before);
 }
@@ -172,20 +172,20 @@ TEST_F(InitialAnimationTest, ANewObjectAtADeletedObjectsAddressIsNotTakenForIt) 
   // holds that address as it is. Stand-in for that: a new object D, and
   // the buffer's pointers to B rewritten to D's address.
   CQor3DObject* reused = AddCube("D");
-  for (auto& record : m_pane->GetClipboard().Spots())
+  for (auto& record : m_doc->GetClipboard().Spots())
     if (record->m_object == gone) record->m_object = reused;
-  for (auto& copy : m_pane->GetClipboard().Sequences())
+  for (auto& copy : m_doc->GetClipboard().Sequences())
     for (int d = 0; d < copy->GetStepCount(); ++d)
       if (copy->GetStepAt(d)->GetObject() == gone) copy->GetStepAt(d)->SetObject(reused);
-  auto& identities = m_pane->GetClipboard().Identities();
+  auto& identities = m_doc->GetClipboard().Identities();
   const auto identity = identities.find(gone);
   ASSERT_NE(identity, identities.end());
   // Taken out before the new entry goes in, which may move the entries.
   const auto remembered = identity->second;
   identities.erase(identity);
   identities.emplace(reused, remembered);
-  EXPECT_EQ(m_pane->CopiedObjectInScene(reused), nullptr);
-  EXPECT_EQ(m_pane->CopiedObjectInScene(m_objects[0]), m_objects[0]);
+  EXPECT_EQ(m_doc->CopiedObjectInScene(reused), nullptr);
+  EXPECT_EQ(m_doc->CopiedObjectInScene(m_objects[0]), m_objects[0]);
 
   ASSERT_NO_FATAL_FAILURE(ExpectBuiltFromAAndC());
 

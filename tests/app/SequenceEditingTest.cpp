@@ -34,8 +34,8 @@ TEST_F(SequenceEditingTest, InsertPlacesTheNewSequenceAndStartsItWhereObjectsWer
   Step(Sequence(0), 0)->SetX(40);
   Sequence(0)->FindStep(a)->SetRotationY(15);
   Select(3);
-  m_pane->SetPercent(25);
-  m_pane->InsertSequence(false);
+  m_doc->SetPercent(25);
+  m_doc->InsertSequence(false);
   ASSERT_EQ(Lengths().size(), 3u);
   EXPECT_DOUBLE_EQ(Sequence(0)->GetLength(), 0.25);
   EXPECT_DOUBLE_EQ(Sequence(0)->FindStep(a)->GetX(), 30.0);
@@ -49,14 +49,14 @@ TEST_F(SequenceEditingTest, InsertPlacesTheNewSequenceAndStartsItWhereObjectsWer
   Build({0.5, 0.25});
   Step(Sequence(0), 0)->SetX(40);
   Select(4);
-  m_pane->SetPercent(25);
-  m_pane->InsertSequence(false);
+  m_doc->SetPercent(25);
+  m_doc->InsertSequence(false);
   EXPECT_DOUBLE_EQ(Step(Sequence(1), 0)->GetX(), 40.0);
   EXPECT_DOUBLE_EQ(Sequence(1)->GetLength(), 0.25);
 
   // The split button's own part follows the mode.
   Build({0.5});
-  m_pane->SetPercent(10);
+  m_doc->SetPercent(10);
   m_doc->SetInsertAtEnd(true);
   Select(3);
   m_frame->RouteCommand(ID_INSERT_SEQUENCE_BUTTON);
@@ -119,7 +119,7 @@ TEST_F(SequenceEditingTest, MovesSwapNeighboursAndDoNothingAtTheEnds) {
   EXPECT_EQ(Sequence(0), first);
   EXPECT_EQ(m_pane->GetColumnWidths(), widths);
   Select(3);
-  m_pane->MoveSequenceRight();
+  m_doc->MoveSequenceRight();
   EXPECT_EQ(m_pane->GetColumnWidths(), (std::vector<int>{widths[1], widths[0]}));
   EXPECT_EQ(m_grid->GetColWidth(3), widths[1]);
 }
@@ -157,9 +157,9 @@ TEST_F(SequenceEditingTest, CopyTakesTheSelectedColumnsInThreeShapes) {
   // A single sequence cell: its sequence as records, with length and kinds.
   m_grid->SetCurrentCell(1, 4);
   m_frame->RouteCommand(ID_COPY_SEQUENCE_BUTTON);
-  ASSERT_EQ(m_pane->GetClipboard().Spots().size(), 2u);
-  EXPECT_TRUE(m_pane->GetClipboard().Sequences().empty());
-  const auto& record = *m_pane->GetClipboard().Spots()[0];
+  ASSERT_EQ(m_doc->GetClipboard().Spots().size(), 2u);
+  EXPECT_TRUE(m_doc->GetClipboard().Sequences().empty());
+  const auto& record = *m_doc->GetClipboard().Spots()[0];
   EXPECT_TRUE(record.m_hasSequenceValues);
   EXPECT_DOUBLE_EQ(record.m_length, 0.75);
   EXPECT_DOUBLE_EQ(record.m_kind, 2.0);
@@ -167,31 +167,31 @@ TEST_F(SequenceEditingTest, CopyTakesTheSelectedColumnsInThreeShapes) {
   EXPECT_DOUBLE_EQ(record.m_rotZ, 12.0);
   EXPECT_DOUBLE_EQ(record.m_sizeX, a->GetSizeX());
   EXPECT_TRUE(record.m_visible);
-  EXPECT_EQ(m_pane->GetCopyRange().left, 4);
-  EXPECT_EQ(m_pane->GetCopyRange().top, 1);
+  EXPECT_EQ(m_doc->GetCopyRange().left, 4);
+  EXPECT_EQ(m_doc->GetCopyRange().top, 1);
 
   // From the name column into the sequences: spots, the spots as a 0.1
   // sequence, then the sequences.
   m_grid->SelectRange(CGXRange().SetCols(1, 4));
-  m_pane->CopySequence();
-  ASSERT_EQ(m_pane->GetClipboard().Spots().size(), 2u);
-  EXPECT_FALSE(m_pane->GetClipboard().Spots()[0]->m_hasSequenceValues);
-  EXPECT_DOUBLE_EQ(m_pane->GetClipboard().Spots()[0]->m_x, 30.0);
-  ASSERT_EQ(m_pane->GetClipboard().Sequences().size(), 3u);
-  EXPECT_DOUBLE_EQ(m_pane->GetClipboard().Sequences()[0]->GetLength(), 0.1);
-  EXPECT_EQ(m_pane->GetClipboard().Sequences()[0]->GetStepAt(0)->GetKind(), 0);
-  EXPECT_DOUBLE_EQ(m_pane->GetClipboard().Sequences()[0]->GetStepAt(0)->GetX(), 30.0);
-  EXPECT_DOUBLE_EQ(m_pane->GetClipboard().Sequences()[2]->GetLength(), 0.75);
-  EXPECT_EQ(m_pane->GetClipboard().Sequences()[2]->GetStepAt(0)->GetKind(), 2);
-  EXPECT_FALSE(m_pane->GetClipboard().Sequences()[2]->GetStepAt(0)->IsVisible());
+  m_doc->CopySequence();
+  ASSERT_EQ(m_doc->GetClipboard().Spots().size(), 2u);
+  EXPECT_FALSE(m_doc->GetClipboard().Spots()[0]->m_hasSequenceValues);
+  EXPECT_DOUBLE_EQ(m_doc->GetClipboard().Spots()[0]->m_x, 30.0);
+  ASSERT_EQ(m_doc->GetClipboard().Sequences().size(), 3u);
+  EXPECT_DOUBLE_EQ(m_doc->GetClipboard().Sequences()[0]->GetLength(), 0.1);
+  EXPECT_EQ(m_doc->GetClipboard().Sequences()[0]->GetStepAt(0)->GetKind(), 0);
+  EXPECT_DOUBLE_EQ(m_doc->GetClipboard().Sequences()[0]->GetStepAt(0)->GetX(), 30.0);
+  EXPECT_DOUBLE_EQ(m_doc->GetClipboard().Sequences()[2]->GetLength(), 0.75);
+  EXPECT_EQ(m_doc->GetClipboard().Sequences()[2]->GetStepAt(0)->GetKind(), 2);
+  EXPECT_FALSE(m_doc->GetClipboard().Sequences()[2]->GetStepAt(0)->IsVisible());
 
   // From "Initial Pos": spots, then the sequences.
   m_grid->SelectRange(CGXRange(), FALSE);
   m_grid->SelectRange(CGXRange().SetCols(2, 3));
-  m_pane->CopySequence();
-  EXPECT_EQ(m_pane->GetClipboard().Spots().size(), 2u);
-  ASSERT_EQ(m_pane->GetClipboard().Sequences().size(), 1u);
-  EXPECT_DOUBLE_EQ(m_pane->GetClipboard().Sequences()[0]->GetLength(), 0.25);
+  m_doc->CopySequence();
+  EXPECT_EQ(m_doc->GetClipboard().Spots().size(), 2u);
+  ASSERT_EQ(m_doc->GetClipboard().Sequences().size(), 1u);
+  EXPECT_DOUBLE_EQ(m_doc->GetClipboard().Sequences()[0]->GetLength(), 0.25);
 
   // The copy changed nothing.
   EXPECT_LENGTHS(Lengths(), {0.25, 0.75});
@@ -201,12 +201,12 @@ TEST_F(SequenceEditingTest, CopyWithoutAGridSelectionTakesTheInitialSpots) {
   Build({1.0});
   m_grid->SelectRange(CGXRange(), FALSE);
   m_grid->SetCurrentCell(0, 0);
-  m_pane->CopySequence();
-  EXPECT_EQ(m_pane->GetCopyRange().left, 0);
-  EXPECT_EQ(m_pane->GetCopyRange().right, 0);
-  ASSERT_EQ(m_pane->GetClipboard().Spots().size(), 2u);
-  EXPECT_FALSE(m_pane->GetClipboard().Spots()[0]->m_hasSequenceValues);
-  EXPECT_TRUE(m_pane->GetClipboard().Sequences().empty());
+  m_doc->CopySequence();
+  EXPECT_EQ(m_doc->GetCopyRange().left, 0);
+  EXPECT_EQ(m_doc->GetCopyRange().right, 0);
+  ASSERT_EQ(m_doc->GetClipboard().Spots().size(), 2u);
+  EXPECT_FALSE(m_doc->GetClipboard().Spots()[0]->m_hasSequenceValues);
+  EXPECT_TRUE(m_doc->GetClipboard().Sequences().empty());
 }
 
 TEST_F(SequenceEditingTest, PasteWritesTheBufferIntoTheSelectedColumnsAndBeyond) {
@@ -220,7 +220,7 @@ TEST_F(SequenceEditingTest, PasteWritesTheBufferIntoTheSelectedColumnsAndBeyond)
 
   // A sequence cell onto another sequence: length and steps, made visible.
   m_grid->SetCurrentCell(1, 3);
-  m_pane->CopySequence();
+  m_doc->CopySequence();
   Select(4);
   m_frame->RouteCommand(ID_PASTE_SEQUENCE_BUTTON);
   EXPECT_LENGTHS(Lengths(), {0.25, 0.25});
@@ -232,11 +232,11 @@ TEST_F(SequenceEditingTest, PasteWritesTheBufferIntoTheSelectedColumnsAndBeyond)
   EXPECT_EQ(pasted->GetObject(), a);
   EXPECT_EQ(m_pane->GetSelectedColumn(), 4);
   EXPECT_EQ(m_doc->GetSequenceIndex(), 1);
-  EXPECT_EQ(m_pane->GetClipboard().Spots().size(), 2u);  // the buffer stays
+  EXPECT_EQ(m_doc->GetClipboard().Spots().size(), 2u);  // the buffer stays
 
   // Onto "Initial Pos": the step's target, turns, sizes and matrix.
   Select(2);
-  m_pane->PasteSequence();
+  m_doc->PasteSequence();
   const CQor3DAnimationInitialSpot* spot = m_doc->GetCurrentAnimation()->FindSpot(a);
   EXPECT_DOUBLE_EQ(spot->m_x, 44.0);
   EXPECT_DOUBLE_EQ(spot->m_rotY, 30.0);
@@ -247,9 +247,9 @@ TEST_F(SequenceEditingTest, PasteWritesTheBufferIntoTheSelectedColumnsAndBeyond)
   a = m_objects[0];
   Sequence(1)->FindStep(a)->SetZ(21);
   m_grid->SelectRange(CGXRange().SetCols(3, 4));
-  m_pane->CopySequence();
+  m_doc->CopySequence();
   Select(4);
-  m_pane->PasteSequence();
+  m_doc->PasteSequence();
   EXPECT_LENGTHS(Lengths(), {0.25, 0.25, 0.25});
   EXPECT_DOUBLE_EQ(Sequence(2)->FindStep(a)->GetZ(), 21.0);
   EXPECT_EQ(Sequence(2)->GetStepCount(), 2);
@@ -261,9 +261,9 @@ TEST_F(SequenceEditingTest, PasteWritesTheBufferIntoTheSelectedColumnsAndBeyond)
   Sequence(0)->FindStep(a)->SetKind(CQor3DAnimationSimulStep::kOrbit);
   Sequence(0)->FindStep(a)->SetX(50);
   m_grid->SelectRange(CGXRange().SetCols(2, 2));
-  m_pane->CopySequence();
+  m_doc->CopySequence();
   Select(3);
-  m_pane->PasteSequence();
+  m_doc->PasteSequence();
   EXPECT_LENGTHS(Lengths(), {0.25, 0.25});
   EXPECT_EQ(Sequence(0)->FindStep(a)->GetKind(), 0);
   EXPECT_DOUBLE_EQ(Sequence(0)->FindStep(a)->GetX(), 30.0);
@@ -272,13 +272,13 @@ TEST_F(SequenceEditingTest, PasteWritesTheBufferIntoTheSelectedColumnsAndBeyond)
 TEST_F(SequenceEditingTest, PasteRecordsWithoutPartnersAreSkipped) {
   Build({0.5, 0.5}, 3);
   m_grid->SetCurrentCell(1, 3);
-  m_pane->CopySequence();
-  ASSERT_EQ(m_pane->GetClipboard().Spots().size(), 3u);
+  m_doc->CopySequence();
+  ASSERT_EQ(m_doc->GetClipboard().Spots().size(), 3u);
   // The target lost a step: the record without a partner is left out.
   delete Sequence(1)->GetStepAt(2);
   Sequence(1)->m_steps.pop_back();
   Select(4);
-  EXPECT_NO_THROW(m_pane->PasteSequence());
+  EXPECT_NO_THROW(m_doc->PasteSequence());
   EXPECT_EQ(Sequence(1)->GetStepCount(), 2);
 }
 
@@ -298,12 +298,12 @@ TEST_F(SequenceEditingTest, PastePastOneHundredPercentFollowsTheChoice) {
   for (const Case& c : cases) {
     Build({0.1, 0.2, 0.6, 0.1});
     m_grid->SelectRange(CGXRange().SetCols(5, 6));
-    m_pane->CopySequence();
+    m_doc->CopySequence();
     Select(3);
     Answer({c.button});
     MessageBoxRecorder boxes;
     boxes.Answer(IDYES);
-    m_pane->PasteSequence();
+    m_doc->PasteSequence();
     EXPECT_EQ(m_asked, 1);
     EXPECT_LENGTHS(Lengths(), c.after);
   }
@@ -312,25 +312,25 @@ TEST_F(SequenceEditingTest, PastePastOneHundredPercentFollowsTheChoice) {
   // column is 0.3 and the second empties its target.
   Build({0.1, 0.2, 0.6, 0.1});
   m_grid->SelectRange(CGXRange().SetCols(5, 6));
-  m_pane->CopySequence();
+  m_doc->CopySequence();
   Select(3);
   Answer({kStop});
-  m_pane->PasteSequence();
-  EXPECT_DOUBLE_EQ(m_pane->GetClipboard().Spots()[0]->m_length, 0.3);
-  EXPECT_DOUBLE_EQ(m_pane->GetClipboard().Sequences()[0]->GetLength(), 0.0);
-  m_pane->PasteSequence();
+  m_doc->PasteSequence();
+  EXPECT_DOUBLE_EQ(m_doc->GetClipboard().Spots()[0]->m_length, 0.3);
+  EXPECT_DOUBLE_EQ(m_doc->GetClipboard().Sequences()[0]->GetLength(), 0.0);
+  m_doc->PasteSequence();
   EXPECT_EQ(m_asked, 1);
   EXPECT_LENGTHS(Lengths(), {0.3, 0.1});
 
   // No neighbour on either side.
   Build({0.6, 0.6});
   m_grid->SelectRange(CGXRange().SetCols(3, 4));
-  m_pane->CopySequence();
+  m_doc->CopySequence();
   Select(3);
-  m_pane->GetClipboard().Spots()[0]->m_length = 0.7;
+  m_doc->GetClipboard().Spots()[0]->m_length = 0.7;
   Answer({kNeighbor});
   MessageBoxRecorder boxes;
-  m_pane->PasteSequence();
+  m_doc->PasteSequence();
   ASSERT_EQ(boxes.Shown().size(), 1u);
   EXPECT_EQ(boxes.Shown()[0].text, "This option cannot be completed.");
   EXPECT_LENGTHS(Lengths(), {0.6, 0.6});
@@ -348,10 +348,10 @@ TEST_F(SequenceEditingTest, ThePercentEditIsReadAsItsLeadingNumber) {
   auto* edit = dynamic_cast<wxTextCtrl*>(m_frame->FindRibbonControl(ID_SET_PERCENTAGE_EDIT));
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit->GetValue(), "10");
-  EXPECT_DOUBLE_EQ(m_pane->GetPercent(), 10.0);
+  EXPECT_DOUBLE_EQ(m_doc->GetPercent(), 10.0);
   edit->ChangeValue("35 percent");
   m_frame->RouteCommand(ID_SET_PERCENTAGE_EDIT);
-  EXPECT_DOUBLE_EQ(m_pane->GetPercent(), 35.0);
+  EXPECT_DOUBLE_EQ(m_doc->GetPercent(), 35.0);
 
   // Set Percentage reads the edit too, with a selected animation only.
   Build({0.5, 0.5});

@@ -177,13 +177,13 @@ TEST_F(SequenceEditingTest, StopAtOneHundredPercentNeverStoresANegativeLength) {
   Build({0.5, 1.2});
   Select(3);
   Answer({kStop});
-  m_pane->SetPercentage(40);
+  m_doc->SetPercentage(40);
   EXPECT_LENGTHS(Lengths(), {0.0, 1.2});
 
   Build({0.5, 1.2});
   Select(4);
   Answer({kStop});
-  m_pane->InsertSequence(true);
+  m_doc->InsertSequence(true);
   EXPECT_LENGTHS(Lengths(), {0.5, 1.2});
 }
 
@@ -209,11 +209,11 @@ TEST_F(SequenceEditingTest, InsertPastOneHundredPercentFollowsTheChoice) {
     Build(c.before);
     Select(c.column);
     m_doc->SetInsertAtEnd(false);
-    m_pane->SetPercent(c.percent);
+    m_doc->SetPercent(c.percent);
     Answer({c.button});
     MessageBoxRecorder boxes;
     for (int answer : c.answers) boxes.Answer(answer);
-    m_pane->InsertSequence(false);
+    m_doc->InsertSequence(false);
     EXPECT_EQ(m_asked, 1) << c.button;
     EXPECT_LENGTHS(Lengths(), c.after);
     EXPECT_EQ(boxes.Shown().size(), c.answers.size());
@@ -221,8 +221,8 @@ TEST_F(SequenceEditingTest, InsertPastOneHundredPercentFollowsTheChoice) {
   }
   // Reaching exactly 100% asks nothing.
   Build({0.5, 0.25});
-  m_pane->SetPercent(25);
-  m_pane->InsertSequence(true);
+  m_doc->SetPercent(25);
+  m_doc->InsertSequence(true);
   EXPECT_EQ(m_asked, 0);
   EXPECT_LENGTHS(Lengths(), {0.5, 0.25, 0.25});
 }
@@ -238,26 +238,26 @@ TEST_F(SequenceEditingTest, RejectedPercentsChangeNothing) {
        {Case{-5, "A negative percent cannot be set. Please choose a different percent."},
         Case{150, "Percent greater than 100 may not be set. Please choose a different percent."}}) {
     MessageBoxRecorder boxes;
-    m_pane->SetPercentage(c.percent);
-    m_pane->SetPercent(c.percent);
-    m_pane->InsertSequence(true);
+    m_doc->SetPercentage(c.percent);
+    m_doc->SetPercent(c.percent);
+    m_doc->InsertSequence(true);
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(boxes.Shown()[0].text, c.message);
     EXPECT_EQ(boxes.Shown()[1].text, c.message);
-    m_pane->SetPercent(10);
+    m_doc->SetPercent(10);
   }
   {
     MessageBoxRecorder boxes;
-    m_pane->SetPercentage(-1);
+    m_doc->SetPercentage(-1);
   }
-  EXPECT_EQ(m_pane->GetPercent(), 10.0);  // the stored percent stays too
+  EXPECT_EQ(m_doc->GetPercent(), 10.0);  // the stored percent stays too
   EXPECT_LENGTHS(Lengths(), {0.5, 0.5});
 
   // 0% inserts nothing and refreshes nothing.
   m_grid->SetValueRange(CGXRange(1, 1), "untouched");
-  m_pane->SetPercent(0);
+  m_doc->SetPercent(0);
   MessageBoxRecorder boxes;
-  m_pane->InsertSequence(true);
+  m_doc->InsertSequence(true);
   EXPECT_TRUE(boxes.Shown().empty());
   EXPECT_STREQ(m_grid->GetValueRowCol(1, 1), "untouched");
   EXPECT_EQ(Lengths().size(), 2u);
@@ -288,14 +288,14 @@ TEST_F(SequenceEditingTest, SetPercentageSetsTheSelectedLengthAndRemovesOnlyWhat
   for (const Case& c : cases) {
     Build(c.before);
     Select(c.column);
-    m_pane->SetPercent(10);
+    m_doc->SetPercent(10);
     Answer(c.buttons);
     MessageBoxRecorder boxes;
     for (int answer : c.answers) boxes.Answer(answer);
-    m_pane->SetPercentage(c.percent);
+    m_doc->SetPercentage(c.percent);
     EXPECT_EQ(m_asked, static_cast<int>(c.buttons.size())) << c.percent;
     EXPECT_LENGTHS(Lengths(), c.after);
-    EXPECT_DOUBLE_EQ(m_pane->GetPercent(), c.stored);
+    EXPECT_DOUBLE_EQ(m_doc->GetPercent(), c.stored);
     if (!c.buttons.empty()) {
       EXPECT_EQ(m_allShown.back(), true);
     }
@@ -303,7 +303,7 @@ TEST_F(SequenceEditingTest, SetPercentageSetsTheSelectedLengthAndRemovesOnlyWhat
   // The header shows what stayed at 0%.
   Build({0.5, 0.5});
   Select(4);
-  m_pane->SetPercentage(0);
+  m_doc->SetPercentage(0);
   EXPECT_STREQ(m_grid->GetValueRowCol(0, 4), "Sequence 2: 0.00%");
   EXPECT_EQ(m_grid->GetColWidth(4), 0);
 }
@@ -331,8 +331,8 @@ TEST_F(SequenceEditingTest, RescaleToOneHundredPercentKeepsTheProportions) {
 // and Rescale to 100% changes nothing.
 TEST_F(SequenceEditingTest, WholePercentsAddingUpToAHundredAskNothing) {
   Build({0.34, 0.56});
-  m_pane->SetPercent(10);
-  m_pane->InsertSequence(true);
+  m_doc->SetPercent(10);
+  m_doc->InsertSequence(true);
   EXPECT_EQ(m_asked, 0);
   EXPECT_LENGTHS(Lengths(), {0.34, 0.56, 0.1});
   const std::vector<double> lengths = Lengths();
@@ -351,9 +351,9 @@ TEST_F(SequenceEditingTest, WholePercentsAddingUpToAHundredAskNothing) {
     Build({whole[0], whole[1], whole[2]});
     m_grid->SelectRange(CGXRange(), FALSE);
     m_grid->SetCurrentCell(1, static_cast<ROWCOL>(c.column));
-    m_pane->CopySequence();
+    m_doc->CopySequence();
     Select(c.column);
-    EXPECT_TRUE(m_pane->PasteSequence());
+    EXPECT_TRUE(m_doc->PasteSequence());
     EXPECT_EQ(m_asked, 0);
     EXPECT_LENGTHS(Lengths(), whole);
   }

@@ -146,7 +146,7 @@ TEST_P(AnimationEditsInputTest, PasteAfterNewSaysSoAndChangesNothing) {
   ASSERT_TRUE(m_grid->Click(1, 3));
   ASSERT_TRUE(m_ribbon->Click(ID_PASTE_SEQUENCE_BUTTON));
   ASSERT_EQ(boxes.Shown().size(), 1u);
-  EXPECT_EQ(boxes.Shown()[0].text, CNewAnimationDefinitionDlg::kNothingToPaste);
+  EXPECT_EQ(boxes.Shown()[0].text, CPlorvaneDoc::kNothingToPaste);
   EXPECT_EQ(Lengths(), (std::vector<double>{0.2, 0.2}));
   EXPECT_FALSE(m_doc->IsModified());
 }

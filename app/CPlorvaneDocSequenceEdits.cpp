@@ -1,0 +1,292 @@
+// The document's edits of the current animation's sequences: insert,
+// delete, move, the copy and paste of cells through the copy buffer, and a
+// length from a percent, with the "Animation At 100%" question when a change
+// would take the animation past 100%. The pane that shows the sequences is
+// told of columns that come, go or swap; every edit ends in one announced
+// change.
+
+#include <algorithm>
+#include <limits>
+
+#include "CAnimationDragDlg.h"
+#include "CPlorvaneDoc.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
+#include "CQor3DObject.h"
+#include "CQor3DObjectList.h"
+#include "CScene.h"
+#include "CSequenceLengthRules.h"
+#include "MessageBox.h"
+
+namespace {
+constexpr int kFirst = CSequenceColumns::kFirstSequenceColumn;
+constexpr int kEveryColumn = std::numeric_limits<int>::max();
+}  // namespace
+
+void CPlorvaneDoc::ShowColumnEnd(int column) {
+  CQor3DAnimation* animation = m_pCurrentAnimation;
+  if (!animation) return;
+  // The end of the column's sequence; a column past the last sequence
+  // shows the end of the last one.
+  const int k = column - CSequenceColumns::kInitialColumn;
+  double t = 0.0;
+  if (k >= 1) {
+    const int last = std::min(k - 1, animation->GetSequenceCount() - 1);
+    for (int s = 0; s <= last; ++s)
+      if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s)) t += sequence->GetLength();
+  }
+  animation->Evaluate(t);
+  Announce(CDocumentChange::Picture());
+}
+
+int CPlorvaneDoc::RemoveEmptySequences(CSequenceLengthRules& rules, int keep, bool& removed) {
+  std::vector<int> touched;
+  keep = rules.RemoveEmpty(keep, touched);
+  removed = !touched.empty();
+  if (!removed || !m_pSequenceColumns) return keep;
+  // The selection may have named a sequence that went, or one past the new
+  // end: it stays on a column and a sequence that exist.
+  const int count = rules.Count();
+  if (m_pSequenceColumns->GetSelectedColumn() > count + CSequenceColumns::kInitialColumn)
+    m_pSequenceColumns->SetSelectedColumn(count + CSequenceColumns::kInitialColumn);
+  if (m_nSequenceIndex > count - 1) m_nSequenceIndex = count - 1;
+  return keep;
+}
+
+void CPlorvaneDoc::InsertSequence(bool atEnd) {
+  CQor3DAnimation* animation = m_pCurrentAnimation;
+  CSequenceColumns* columns = m_pSequenceColumns;
+  if (!animation || !columns) return;
+  if (!CSequenceLengthRules::CheckPercent(m_dPercent) || m_dPercent == 0.0) return;
+  const double q = m_dPercent / 100;
+  const int count = animation->GetSequenceCount();
+  const int selected = columns->GetSelectedColumn();
+  const int at = atEnd || selected < kFirst ? count : std::min(selected - kFirst, count);
+  CSequenceLengthRules rules(animation, columns);
+  const double total = rules.LengthsBut(-1);
+  // The widths before the insertion, for "Rescale All Columns".
+  double shown = 0.0;
+  std::vector<double> widths = columns->SequenceWidths(&shown);
+
+  const bool overflow = CQor3DAnimation::PassesWhole(total + q);
+  if (overflow && !columns->AskDragChoice()) {
+    ShowColumnEnd(columns->GetSelectedColumn());
+    return;
+  }
+  CQor3DAnimationSequence* sequence = CQor3DAnimationSequence::Create(m_pScene, q);
+  if (at == count)
+    animation->AddSequence(sequence);
+  else
+    animation->InsertSequenceAt(at, sequence);
+  columns->SequenceInserted(at);
+  RegisterObjectsInAnimations();
+  // Every object starts where the sequence before left it.
+  animation->StartWhereObjectsWere(at);
+  // The new column, and the one after it whose moves are now against it.
+  int first = at, last = at + 1;
+  if (overflow) {
+    // The widths of the sequences as they were, at their new places.
+    widths.insert(widths.begin() + std::min<size_t>(static_cast<size_t>(at), widths.size()), 0.0);
+    rules.ApplyDragChoice(at, q, total, widths, shown);
+    bool removed = false;
+    RemoveEmptySequences(rules, -1, removed);
+    // Sequences that went may have moved the new column.
+    if (removed) first = -1, last = kEveryColumn;
+  }
+  ShowColumnEnd(columns->GetSelectedColumn());
+  Announce(CDocumentChange::Sequences(first, last).And(CDocumentChange::kLengths));
+}
+
+void CPlorvaneDoc::DeleteSequence() {
+  CQor3DAnimation* animation = m_pCurrentAnimation;
+  CSequenceColumns* columns = m_pSequenceColumns;
+  if (!animation || !columns) return;
+  const int column = columns->GetSelectedColumn();
+  const int s = column - kFirst;
+  if (s < 0 || s >= animation->GetSequenceCount()) return;
+  CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s);
+  // The objects lose the turn the sequence gave them.
+  const auto steps = sequence ? sequence->IndexSteps() : decltype(sequence->IndexSteps())();
+  for (CQor3DObject* object : m_pScene->GetObjectList()->Objects()) {
+    const auto found = steps.find(object);
+    if (found == steps.end()) continue;
+    CQor3DAnimationSimulStep* step = found->second;
+    object->SetMatrixMode(false);
+    object->SetAbsoluteRotationX(static_cast<float>(object->GetRotationX() - step->GetRotationX()));
+    object->SetAbsoluteRotationY(static_cast<float>(object->GetRotationY() - step->GetRotationY()));
+    object->SetAbsoluteRotationZ(static_cast<float>(object->GetRotationZ() - step->GetRotationZ()));
+    object->SetMatrixMode(true);
+  }
+  animation->RemoveSequenceAt(s);
+  delete sequence;
+  columns->SequenceRemoved(s);
+  m_nSequenceIndex = s - 1;
+  columns->SetSelectedColumn(column - 1);
+  // The sequence that took the column shows its moves against another.
+  Announce(CDocumentChange::Sequences(s, s));
+}
+
+void CPlorvaneDoc::MoveSequenceLeft() {
+  CQor3DAnimation* animation = m_pCurrentAnimation;
+  CSequenceColumns* columns = m_pSequenceColumns;
+  if (!animation || !columns) return;
+  const int s = columns->GetSelectedColumn() - kFirst;
+  if (s < 1 || s >= animation->GetSequenceCount()) return;
+  animation->SwapSequences(s - 1, s);
+  columns->SequencesSwapped(s - 1, s);
+  columns->SetSelectedColumn(kFirst + s - 1);
+  m_nSequenceIndex = s - 1;
+  // The two swapped, and the one after them that follows another now.
+  Announce(CDocumentChange::Sequences(s - 1, s + 1));
+}
+
+void CPlorvaneDoc::MoveSequenceRight() {
+  CQor3DAnimation* animation = m_pCurrentAnimation;
+  CSequenceColumns* columns = m_pSequenceColumns;
+  if (!animation || !columns) return;
+  const int s = columns->GetSelectedColumn() - kFirst;
+  if (s < 0 || s >= animation->GetSequenceCount() - 1) return;
+  animation->SwapSequences(s, s + 1);
+  columns->SequencesSwapped(s, s + 1);
+  columns->SetSelectedColumn(kFirst + s + 1);
+  m_nSequenceIndex = s + 1;
+  Announce(CDocumentChange::Sequences(s, s + 2));
+}
+
+CQor3DObject* CPlorvaneDoc::CopiedObjectInScene(const CQor3DObject* copied) const {
+  return m_pScene ? m_clipboard.FindCopiedObject(*m_pScene->GetObjectList(), copied) : nullptr;
+}
+
+void CPlorvaneDoc::CopySequence() {
+  m_clipboard.Clear();
+  if (!m_pSequenceColumns) return;
+  // Of the selected ranges the last one counts; no selection at all copies
+  // the initial positions.
+  m_copyRange = m_pSequenceColumns->SelectedCells();
+  if (!m_pCurrentAnimation) return;
+  // Columns left of the first sequence column are the initial positions.
+  m_clipboard.Copy(*m_pCurrentAnimation, m_pScene, m_copyRange.left - kFirst, m_copyRange.right - kFirst);
+}
+
+bool CPlorvaneDoc::FitPaste(CSequenceLengthRules& rules, int s) {
+  const CQor3DAnimation& animation = *m_pCurrentAnimation;
+  const CQor3DSequenceClipboard::Footprint footprint = m_clipboard.Measure(animation, s);
+  const double pasted = footprint.pasted;
+  const double uncovered = footprint.uncovered;
+  if (!CQor3DAnimation::PassesWhole(uncovered + pasted)) return true;
+  if (!m_pSequenceColumns->AskDragChoice()) return false;
+  const int count = animation.GetSequenceCount();
+  const int m = static_cast<int>(m_clipboard.Sequences().size());
+  const int neighbour = s + m + 1 < count ? s + m + 1 : s - 1;
+  if (neighbour < 0) {
+    AfxMessageBox("This option cannot be completed.");
+    return false;
+  }
+  switch (m_pSequenceColumns->GetDragChoice()) {
+    case CAnimationDragDlg::kRescaleNeighbor: {
+      const double over = uncovered + pasted - 1;
+      if (over <= rules.Length(neighbour))
+        rules.SetLength(neighbour, rules.Length(neighbour) - over);
+      else if (CSequenceLengthRules::ConfirmNeighbourDeletion())
+        rules.TakeFromSequences(neighbour, over, s - 1);
+      else
+        return false;  // No: the paste ends with nothing changed
+      break;
+    }
+    case CAnimationDragDlg::kRescaleAllColumns:
+      if (uncovered > 0)
+        for (int j = 0; j < count; ++j)
+          if (!m_clipboard.Covers(animation, s, j))
+            rules.SetLength(j, rules.Length(j) * (1 - pasted) / uncovered);
+      break;
+    default:
+      break;
+  }
+  // What the others could not make room for (all of the paste's, for "Stop
+  // At 100%") comes off the buffer's own lengths, so that neither this paste
+  // nor a later one of the same buffer passes 100%.
+  const double left = m_clipboard.Measure(animation, s).uncovered;
+  if (CQor3DAnimation::PassesWhole(left + pasted)) m_clipboard.ShortenToFit(animation, s, left);
+  return true;
+}
+
+bool CPlorvaneDoc::PasteSequence() {
+  CQor3DAnimation* animation = m_pCurrentAnimation;
+  CSequenceColumns* columns = m_pSequenceColumns;
+  if (!animation || !columns || m_clipboard.IsEmpty()) return false;
+  // After New or Open, or once the copied rows were deleted, the buffer has
+  // nothing to write into: pasting its lengths alone would change the
+  // animation without its values.
+  if (!m_clipboard.RefersToAny(*m_pScene->GetObjectList())) {
+    AfxMessageBox(kNothingToPaste);
+    return false;
+  }
+  const int s = columns->GetSelectedColumn() - kFirst;
+  CSequenceLengthRules rules(animation, columns);
+  if (!FitPaste(rules, s)) return false;
+  m_clipboard.Write(*animation, s, [&](double length) {
+    CQor3DAnimationSequence* sequence = CQor3DAnimationSequence::Create(m_pScene, length);
+    animation->AddSequence(sequence);
+    columns->SequenceInserted(animation->GetSequenceCount() - 1);
+    RegisterObjectsInAnimations();
+    return sequence;
+  });
+  bool removed = false;
+  RemoveEmptySequences(rules, -1, removed);
+  // The columns written, and the one after them that follows them; when
+  // empty sequences went, the columns written may have moved: all are
+  // compared.
+  const int m = static_cast<int>(m_clipboard.Sequences().size());
+  ShowColumnEnd(columns->GetSelectedColumn());
+  Announce(CDocumentChange::Sequences(removed ? -1 : s, removed ? kEveryColumn : s + m + 1)
+               .And(CDocumentChange::kLengths));
+  return true;
+}
+
+void CPlorvaneDoc::SetPercentage(double percent) {
+  CQor3DAnimation* animation = m_pCurrentAnimation;
+  CSequenceColumns* columns = m_pSequenceColumns;
+  if (!columns) return;
+  const int column = columns->GetSelectedColumn();
+  if (column < CSequenceColumns::kInitialColumn) return;
+  if (!CSequenceLengthRules::CheckPercent(percent)) return;
+  m_dPercent = percent;
+  const int sequence = column - kFirst;
+  if (!animation || sequence < 0 || sequence >= animation->GetSequenceCount()) return;
+  bool changed = false;
+  CSequenceLengthRules rules(animation, columns, [&changed] { changed = true; });
+  const double p = percent / 100;
+  const double others = rules.LengthsBut(sequence);
+  bool removed = false;
+  if (!CQor3DAnimation::PassesWhole(others + p)) {
+    rules.SetLength(sequence, p);
+  } else {
+    std::vector<double> widths = columns->KeptWidths();
+    widths.resize(static_cast<size_t>(rules.Count()), 0.0);
+    widths[static_cast<size_t>(sequence)] = 0.0;
+    double otherWidths = 0.0;
+    for (double width : widths) otherWidths += width;
+    columns->SetDragChoice(-2);
+    if (columns->AskDragChoice()) {
+      rules.ApplyDragChoice(sequence, p, others, widths, otherWidths);
+      // The sequences the rule emptied to make room go, as the question
+      // said; the one set here stays, even at 0%, and stays selected.
+      const int kept = RemoveEmptySequences(rules, sequence, removed);
+      if (kept != sequence) {
+        columns->SetSelectedColumn(kFirst + kept);
+        m_nSequenceIndex = kept;
+      }
+    }
+  }
+  if (!changed && !removed) return;
+  Announce(CDocumentChange::Sequences(-1, kEveryColumn).And(CDocumentChange::kLengths));
+}
+
+CQor3DAnimation* CPlorvaneDoc::BuildInitialAnimation(int pickId) {
+  CScene* scene = m_pScene;
+  if (!scene) return nullptr;
+  // Grid row r holds step r - 1.
+  return m_clipboard.BuildAnimation(scene, *scene->GetObjectList(), m_copyRange.top - 1, m_copyRange.bottom - 1,
+                                    pickId, [scene](int typeCode) { return scene->CreateObject(typeCode); });
+}
