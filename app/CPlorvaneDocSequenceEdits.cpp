@@ -80,7 +80,9 @@ void CPlorvaneDoc::InsertSequence(bool atEnd) {
   else
     animation->InsertSequenceAt(at, sequence);
   columns->SequenceInserted(at);
-  RegisterObjectsInAnimations();
+  // Only the new sequence lacks its steps: the other animations and
+  // sequences hold every object already.
+  animation->AddObjects(m_pScene->GetObjectList()->Objects());
   // Every object starts where the sequence before left it.
   animation->StartWhereObjectsWere(at);
   // The new column, and the one after it whose moves are now against it.
@@ -94,7 +96,10 @@ void CPlorvaneDoc::InsertSequence(bool atEnd) {
     // Sequences that went may have moved the new column.
     if (removed) first = -1, last = kEveryColumn;
   }
-  ShowColumnEnd(columns->GetSelectedColumn());
+  // What the selected column shows changes only when the new sequence came
+  // before its end or lengths changed; otherwise the objects stay as they
+  // are.
+  if (overflow || at <= selected - kFirst) ShowColumnEnd(columns->GetSelectedColumn());
   Announce(CDocumentChange::Sequences(first, last).And(CDocumentChange::kLengths));
 }
 
