@@ -232,6 +232,8 @@ void CPlorvaneDoc::OnCopyAnimation() {
     }
     copy->AddSequence(to);
   }
+  // The copy is a stored animation of its own.
+  Announce(CDocumentChange::Animations());
   OnSelectedAnimationChanged();
 }
 

@@ -292,6 +292,7 @@ CQor3DAnimation* CPlorvaneDoc::BuildInitialAnimation(int pickId) {
   CScene* scene = m_pScene;
   if (!scene) return nullptr;
   // Grid row r holds step r - 1.
-  return m_clipboard.BuildAnimation(scene, *scene->GetObjectList(), m_copyRange.top - 1, m_copyRange.bottom - 1,
-                                    pickId, [scene](int typeCode) { return scene->CreateObject(typeCode); });
+  return m_clipboard.BuildAnimation(scene, *scene->GetObjectList(), m_copyRange.top - 1,
+                                    m_copyRange.bottom - 1, pickId,
+                                    [scene](int typeCode) { return scene->CreateObject(typeCode); });
 }

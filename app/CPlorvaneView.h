@@ -162,6 +162,9 @@ class CPlorvaneView : public wxGLCanvas,
   void Release();
   // The selected objects of the scene, in list order.
   void SelectedObjects(CTypedPtrArray<CPtrArray, CQor3DObject*>& selected) const;
+  // While playing an edit of the selected objects (none selected: no
+  // edit) changes nothing and says so; true when it was refused.
+  bool RefusedWhilePlaying(const CTypedPtrArray<CPtrArray, CQor3DObject*>& selected) const;
   // The step of the object in every sequence from the index on: target
   // := the object's position.
   void PropagatePosition(CQor3DObject* object, int fromSequence);

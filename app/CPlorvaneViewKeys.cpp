@@ -294,6 +294,7 @@ void CPlorvaneView::NudgeSelection(int key) {
   const int sequence = m_pDoc->GetSequenceIndex();
   ObjectArray selected;
   SelectedObjects(selected);
+  if (RefusedWhilePlaying(selected)) return;
   const LaterSteps later(animation, m_bPropagatePositions || m_bPropagateRotations ? sequence : INT_MAX);
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected.GetAt(i);

@@ -16,6 +16,7 @@
 #include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
+#include "StoreIfChanged.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
@@ -235,15 +236,20 @@ void CPlorvaneView::OnRButtonUp(wxMouseEvent& event) {
   SelectedObjects(selected);
   CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
   const int sequence = m_pDoc->GetSequenceIndex();
+  // Only a turn is an edit: a click that turned no axis writes nothing and
+  // leaves the document as it was.
+  bool edited = false;
   if (animation) {
     for (int i = 0; i < selected.GetSize(); ++i) {
       CQor3DObject* object = selected.GetAt(i);
       const double angles[3] = {object->GetRotationX(), object->GetRotationY(), object->GetRotationZ()};
       const bool active[3] = {object->IsAxisHandleActiveX(), object->IsAxisHandleActiveY(),
                               object->IsAxisHandleActiveZ()};
+      if (!active[0] && !active[1] && !active[2]) continue;
       double matrix[16];
       CopyMatrix(matrix, object->GetMatrix());
       const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
+      bool turned = false;
       if (sequence >= 0) {
         CQor3DAnimationSimulStep* step = target.step;
         object->SetMatrixMode(false);
@@ -259,6 +265,10 @@ void CPlorvaneView::OnRButtonUp(wxMouseEvent& event) {
           }
           const double delta = angles[axis] - before;
           if (step) {
+            const double was = axis == 0   ? step->GetRotationX()
+                               : axis == 1 ? step->GetRotationY()
+                                           : step->GetRotationZ();
+            turned |= was != delta;
             if (axis == 0)
               step->SetRotationX(delta);
             else if (axis == 1)
@@ -266,24 +276,29 @@ void CPlorvaneView::OnRButtonUp(wxMouseEvent& event) {
             else
               step->SetRotationZ(delta);
           }
-          if (m_bPropagateRotations) PropagateRotation(object, matrix, sequence + 1);
         }
-        if (step) step->SetMatrix(matrix);
+        if (step) {
+          turned |= !step->HasMatrix() || !std::equal(matrix, matrix + 16, step->GetMatrix());
+          step->SetMatrix(matrix);
+        }
         object->SetMatrixMode(true);
+        if (turned && m_bPropagateRotations) PropagateRotation(object, matrix, sequence + 1);
       } else {
         if (CQor3DAnimationInitialSpot* spot = target.spot) {
-          if (active[0]) spot->m_rotX = angles[0];
-          if (active[1]) spot->m_rotY = angles[1];
-          if (active[2]) spot->m_rotZ = angles[2];
+          if (active[0]) turned |= StoreIfChanged(spot->m_rotX, angles[0]);
+          if (active[1]) turned |= StoreIfChanged(spot->m_rotY, angles[1]);
+          if (active[2]) turned |= StoreIfChanged(spot->m_rotZ, angles[2]);
+          turned |= !spot->m_hasMatrix || !std::equal(matrix, matrix + 16, spot->m_matrix);
           spot->m_hasMatrix = true;
           CopyMatrix(spot->m_matrix, matrix);
         }
-        if (m_bPropagateRotations) PropagateRotation(object, matrix, 0);
+        if (turned && m_bPropagateRotations) PropagateRotation(object, matrix, 0);
       }
+      edited |= turned;
       ClearAxisHandles(object);
     }
     // Once for the whole selection, which the loop above edited.
-    if (selected.GetSize() > 0) RefreshAfterEdit();
+    if (selected.GetSize() > 0) RefreshAfterEdit(edited);
   }
   for (int i = 0; i < selected.GetSize(); ++i) ClearAxisHandles(selected.GetAt(i));
   Release();
@@ -302,6 +317,7 @@ void CPlorvaneView::OnMouseWheel(wxMouseEvent& event) {
   SelectedObjects(selected);
   CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
   const int sequence = m_pDoc->GetSequenceIndex();
+  if (RefusedWhilePlaying(selected)) return;
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected.GetAt(i);
     object->SetPositionY(object->GetSettablePositionY() + (towardsUser ? kWheelStep : -kWheelStep));
@@ -363,6 +379,14 @@ void CPlorvaneView::OnContextMenu(wxContextMenuEvent& event) {
   const wxPoint at =
       event.GetPosition() == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(event.GetPosition());
   PopupMenu(menu.get(), at);
+}
+
+bool CPlorvaneView::RefusedWhilePlaying(const CTypedPtrArray<CPtrArray, CQor3DObject*>& selected) const {
+  if (!m_bPlaying || selected.GetSize() == 0) return false;
+  // The player plays the stored records: an edit now would leave them and
+  // the picture apart.
+  AfxMessageBox(CPlorvaneDoc::kPlayingRefusal);
+  return true;
 }
 
 void CPlorvaneView::RefreshAfterEdit(bool edited) {

@@ -11,8 +11,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "CMainFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
+#include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DTypeCode.h"
@@ -191,6 +194,85 @@ TEST_P(EditsShowEverywhereTest, WhilePlayingASnapChangesNothingAndSaysSo) {
       m_input->WaitFor([&] { return cube->GetPositionX() > 37.0; }, "the cube to play on to its step"))
       << "played X " << cube->GetPositionX();
   EXPECT_NEAR(cube->GetPositionX(), 37.6, 0.6);
+}
+
+// While the animation plays the wheel and the arrow keys on the selected
+// object change nothing and say so once, as the snap does: the records and
+// the mark stay as they were.
+TEST_P(EditsShowEverywhereTest, WhilePlayingTheWheelAndTheArrowsChangeNothingAndSaySo) {
+  CQor3DObject* cube = ClickedCube();
+  ASSERT_NE(cube, nullptr);
+  AddSequence();
+  CQor3DAnimationInitialSpot* spot = m_doc->GetCurrentAnimation()->FindSpot(cube);
+  CQor3DAnimationSimulStep* step = m_doc->GetCurrentAnimation()->GetSequenceAt(0)->FindStep(cube);
+  ASSERT_NE(spot, nullptr);
+  ASSERT_NE(step, nullptr);
+  step->SetX(spot->m_x + 1).SetY(spot->m_y).SetZ(spot->m_z);
+  ASSERT_TRUE(m_ribbon->Enter(ID_SET_FRAMES_EDIT, "10")) << m_ribbon->LastWhy();
+  const struct {
+    const char* name;
+    std::function<void()> act;
+  } cases[] = {
+      {"wheel", [&] { m_input->Wheel(m_view->GetScreenRect().GetPosition() + m_view->GetSize() / 2, -1); }},
+      {"Right arrow", [&] { m_input->Key(WXK_RIGHT); }},
+  };
+  for (const auto& c : cases) {
+    m_view->SetPlaying(false);
+    ASSERT_TRUE(cube->IsSelected()) << c.name;
+    MarkSaved();
+    const double records[6] = {spot->m_x, spot->m_y, spot->m_z, step->GetX(), step->GetY(), step->GetZ()};
+    ASSERT_TRUE(m_ribbon->Click(ID_PLAY_ANIMATION_BUTTON)) << c.name;
+    ASSERT_TRUE(m_view->IsPlaying()) << c.name;
+    // The keyboard back to the view, as a click there gives it (a click
+    // while playing would be an edit of its own).
+    m_view->SetFocus();
+    ASSERT_TRUE(
+        m_input->WaitFor([&] { return wxWindow::FindFocus() == m_view; }, "the keyboard in the view"));
+    ASSERT_TRUE(
+        m_input->WaitFor([&] { return m_controller->GetTimelinePosition() > 0; }, "the animation to play"));
+    MessageBoxRecorder boxes;
+    c.act();
+    m_input->Settle();
+    ASSERT_EQ(boxes.Shown().size(), 1u) << c.name;
+    EXPECT_EQ(boxes.Shown()[0].text, CPlorvaneDoc::kPlayingRefusal) << c.name;
+    const double after[6] = {spot->m_x, spot->m_y, spot->m_z, step->GetX(), step->GetY(), step->GetZ()};
+    EXPECT_TRUE(std::equal(std::begin(records), std::end(records), std::begin(after))) << c.name;
+    EXPECT_FALSE(m_doc->IsModified()) << c.name;
+    EXPECT_FALSE(TitleMarked()) << c.name;
+  }
+}
+
+// A right click on the selected object that turns no axis writes nothing
+// and leaves the document unmodified.
+TEST_P(EditsShowEverywhereTest, ARightClickThatTurnsNothingMarksNothing) {
+  CQor3DObject* cube = ClickedCube();
+  ASSERT_NE(cube, nullptr);
+  CQor3DAnimationInitialSpot* spot = m_doc->GetCurrentAnimation()->FindSpot(cube);
+  ASSERT_NE(spot, nullptr);
+  const std::vector<double> before(spot->m_matrix, spot->m_matrix + 16);
+  const double angles[3] = {spot->m_rotX, spot->m_rotY, spot->m_rotZ};
+  MessageBoxRecorder boxes;
+  m_input->Click(ScreenPointOf(cube), wxMOUSE_BTN_RIGHT);
+  m_input->Settle();
+  EXPECT_TRUE(boxes.Shown().empty());
+  EXPECT_EQ(std::vector<double>(spot->m_matrix, spot->m_matrix + 16), before);
+  EXPECT_EQ(spot->m_rotX, angles[0]);
+  EXPECT_EQ(spot->m_rotY, angles[1]);
+  EXPECT_EQ(spot->m_rotZ, angles[2]);
+  EXPECT_FALSE(m_doc->IsModified());
+  EXPECT_FALSE(TitleMarked());
+}
+
+// Copy Current Animation adds a stored animation: the document is modified,
+// in a document of no objects too, where the copy adds no other record.
+TEST_P(EditsShowEverywhereTest, CopyCurrentAnimationMarksTheDocument) {
+  const int count = m_doc->GetAnimationCount();
+  MarkSaved();
+  ASSERT_TRUE(m_ribbon->Click(ID_COPY_CURRENT_ANIMATION)) << m_ribbon->LastWhy();
+  m_input->Settle();
+  ASSERT_EQ(m_doc->GetAnimationCount(), count + 1);
+  EXPECT_TRUE(m_doc->IsModified());
+  EXPECT_TRUE(TitleMarked());
 }
 
 // An editor opened by a double click (on a cell, or on the object in the
