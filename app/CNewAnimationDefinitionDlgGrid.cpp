@@ -1,6 +1,7 @@
 // The Animation Controller's table: filling it from the current animation,
 // its colours, and the removal of empty sequences.
 
+#include <charconv>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -50,16 +51,25 @@ struct CellContent {
   double values[6] = {};
 };
 
+// The cell's text, as "%.2f" would write each number: a column of ten
+// thousand cells is written at once, and this takes a fraction of what the
+// formatted print does.
 CString Text(const CellContent& content) {
-  const double* v = content.values;
-  CString text;
-  if (content.spot)
-    text.Format("X Pos: %.2f, Y Pos: %.2f, Z Pos: %.2f \n X Rot: %.2f, Y Rot: %.2f, Z Rot: %.2f", v[0], v[1],
-                v[2], v[3], v[4], v[5]);
-  else
-    text.Format("DelX: %.2f, DelY: %.2f, DelZ: %.2f \n DelXR: %.2f, DelYR: %.2f, DelZR: %.2f", v[0], v[1],
-                v[2], v[3], v[4], v[5]);
-  return text;
+  static const char* const kSpotLabels[6] = {
+      "X Pos: ", ", Y Pos: ", ", Z Pos: ", " \n X Rot: ", ", Y Rot: ", ", Z Rot: "};
+  static const char* const kStepLabels[6] = {
+      "DelX: ", ", DelY: ", ", DelZ: ", " \n DelXR: ", ", DelYR: ", ", DelZR: "};
+  const char* const* labels = content.spot ? kSpotLabels : kStepLabels;
+  std::string text;
+  text.reserve(96);
+  char number[400];
+  for (int i = 0; i < 6; ++i) {
+    text += labels[i];
+    const std::to_chars_result written =
+        std::to_chars(number, number + sizeof number, content.values[i], std::chars_format::fixed, 2);
+    text.append(number, written.ptr);
+  }
+  return CString(text);
 }
 
 CellContent SpotContent(const CQor3DAnimationInitialSpot& spot) {
