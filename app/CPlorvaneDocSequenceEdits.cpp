@@ -80,9 +80,9 @@ void CPlorvaneDoc::InsertSequence(bool atEnd) {
   else
     animation->InsertSequenceAt(at, sequence);
   columns->SequenceInserted(at);
-  // Only the new sequence lacks its steps: the other animations and
-  // sequences hold every object already.
-  animation->AddObjects(m_pScene->GetObjectList()->Objects());
+  // Only the new sequence lacks its steps, one for each object in list
+  // order: the other animations and sequences hold every object already.
+  for (CQor3DObject* object : m_pScene->GetObjectList()->Objects()) sequence->AddStepForObject(object);
   // Every object starts where the sequence before left it.
   animation->StartWhereObjectsWere(at);
   // The new column, and the one after it whose moves are now against it.
