@@ -155,17 +155,20 @@ class CDisplayObjectPictureTest : public GLTest {
 // draw them, outside immediate mode as a read document has them; then with
 // the end dragged.
 TEST_F(CDisplayObjectPictureTest, ConnectionsInEachStyle) {
-  void (CQor3DObject::*const styles[8])() = {
-      &CQor3DObject::SetStyleSlab,        &CQor3DObject::SetStyleRollers,
-      &CQor3DObject::SetStyleDoubleSlab,  &CQor3DObject::SetStyleArrow,
-      &CQor3DObject::SetStyleRollersAlt,  &CQor3DObject::SetStyleRails,
-      &CQor3DObject::SetStyleLoadedModel, &CQor3DObject::SetStyleTube};
+  // Held as functions: an array of member pointers indexed in a loop trips
+  // the undefined-behaviour sanitizer of gcc 12 with a false report.
+  const std::function<void(CQor3DObject*)> styles[] = {
+      std::mem_fn(&CQor3DObject::SetStyleSlab),        std::mem_fn(&CQor3DObject::SetStyleRollers),
+      std::mem_fn(&CQor3DObject::SetStyleDoubleSlab),  std::mem_fn(&CQor3DObject::SetStyleArrow),
+      std::mem_fn(&CQor3DObject::SetStyleRollersAlt),  std::mem_fn(&CQor3DObject::SetStyleRails),
+      std::mem_fn(&CQor3DObject::SetStyleLoadedModel), std::mem_fn(&CQor3DObject::SetStyleTube),
+  };
   for (int style = 0; style < 8; ++style) {
     SCOPED_TRACE(style);
     Clear();
     CQor3DObject* connection = Add(kConnection, 10.0f, 2.0f, 10.0f);
     connection->SetEndPoint(13.0, 3.0, 11.0);
-    (connection->*styles[style])();
+    styles[style](connection);
     if (style == 6) connection->SetModelDisplayList(static_cast<int>(BoxList()));
     connection->MarkGeometryDirty();
     connection->SetImmediateMode(false);
@@ -179,11 +182,13 @@ TEST_F(CDisplayObjectPictureTest, ConnectionsInEachStyle) {
 // Every arm style with a joint radius to show, reaching for a target, then
 // for another one with the gripper closed; and a robot (type 6).
 TEST_F(CDisplayObjectPictureTest, ArmsInEachStyleAndARobot) {
-  void (CQor3DObject::*const styles[10])() = {
-      &CQor3DObject::SetArmStyle1,       &CQor3DObject::SetArmStyle2, &CQor3DObject::SetArmStyle3,
-      &CQor3DObject::SetArmStyle4,       &CQor3DObject::SetArmStyle5, &CQor3DObject::SetArmStyle6,
-      &CQor3DObject::SetArmStyle7,       &CQor3DObject::SetArmStyle8, &CQor3DObject::SetArmStyle9,
-      &CQor3DObject::SetStyleLoadedModel};
+  const std::function<void(CQor3DObject*)> styles[] = {
+      std::mem_fn(&CQor3DObject::SetArmStyle1), std::mem_fn(&CQor3DObject::SetArmStyle2),
+      std::mem_fn(&CQor3DObject::SetArmStyle3), std::mem_fn(&CQor3DObject::SetArmStyle4),
+      std::mem_fn(&CQor3DObject::SetArmStyle5), std::mem_fn(&CQor3DObject::SetArmStyle6),
+      std::mem_fn(&CQor3DObject::SetArmStyle7), std::mem_fn(&CQor3DObject::SetArmStyle8),
+      std::mem_fn(&CQor3DObject::SetArmStyle9), std::mem_fn(&CQor3DObject::SetStyleLoadedModel),
+  };
   for (int style = 1; style <= 10; ++style) {
     SCOPED_TRACE(style);
     Clear();
@@ -191,7 +196,7 @@ TEST_F(CDisplayObjectPictureTest, ArmsInEachStyleAndARobot) {
     arm->SetLinkLength(1.5);
     arm->SetJointRadius(0.2);
     arm->SetEndPoint(11.0, 2.0, 11.0);
-    (arm->*styles[style - 1])();
+    styles[style - 1](arm);
     if (style == 10) {
       const int part = static_cast<int>(BoxList());
       arm->SetHeadDisplayList(part);
