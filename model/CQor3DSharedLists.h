@@ -155,8 +155,8 @@ class CQor3DSharedLists {
   };
 
   // The bytes a document stores a recording's commands in, and whether one
-  // of them binds a texture (a record that embeds texture files stores more
-  // after each such command).
+  // of them binds a texture (whose stored value the reader maps, and after
+  // which a record that embeds texture files stores more).
   struct StoredForm {
     std::vector<unsigned char> bytes;
     bool bindsTexture = false;

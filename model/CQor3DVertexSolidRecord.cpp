@@ -82,12 +82,12 @@ std::size_t CommandRoom(CArchive& ar, int count) {
 // one by one. Else null, with the archive where it was.
 std::shared_ptr<const CQor3DSharedLists::Recording> TakeStoredCopy(
     CArchive& ar, CQor3DSharedLists& lists,
-    const std::shared_ptr<const CQor3DSharedLists::Recording>& recording, int version,
-    bool embeddedTextures) {
+    const std::shared_ptr<const CQor3DSharedLists::Recording>& recording, int version) {
   const std::shared_ptr<const CQor3DSharedLists::StoredForm> form = lists.GetStoredForm(recording, version);
-  // A record that embeds texture files stores one after each bind: its
-  // bytes are not the commands' alone.
-  if (!form || (embeddedTextures && form->bindsTexture)) return nullptr;
+  // A bind stores a value the reader maps to a texture of this run (and a
+  // record that embeds texture files stores one after it): bytes alike need
+  // not bind alike, so such a record is read and mapped command by command.
+  if (!form || form->bindsTexture) return nullptr;
   const std::vector<unsigned char>& expected = form->bytes;
   std::uint64_t start = 0;
   try {
@@ -184,7 +184,7 @@ void CQor3DVertexSolidRecord::Read(CQor3DObject& object, int version, CArchive& 
     // small record is compared as quickly command by command, without
     // asking the file where it is.
     if (!candidates.IsEmpty() && !resolveBackReferences && count > kCountReservedUnasked)
-      recording = TakeStoredCopy(ar, *lists, candidates.GetFirst(), version, embeddedTextures);
+      recording = TakeStoredCopy(ar, *lists, candidates.GetFirst(), version);
     if (candidates.IsEmpty()) commands.reserve(room);
     // A copy taken whole has no command left to read.
     const int unread = recording ? 0 : count;

@@ -14,11 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "ArchiveBytes.h"
+#include "CArchive.h"
 #include "CArchiveException.h"
+#include "CMemFile.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
 #include "CQor3DSharedLists.h"
+#include "CQor3DSkewVertexObjectExt.h"
 #include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "DocumentTestSupport.h"
@@ -363,6 +367,54 @@ TEST_F(CSceneReopenedCopiesTest, ADocumentEndingInALargeFurtherCopyIsRefused) {
   ASSERT_EQ(m_scene->GetObjectList()->GetSize(), 3.0);
   EXPECT_TRUE(
       m_scene->GetObjectList()->GetAt(2.0)->SharesCommandsWith(*m_scene->GetObjectList()->GetAt(0.0)));
+}
+
+// A scene whose document gives each saved texture value the name ten above
+// it, as a texture section whose pictures took other slots does.
+class ShiftedTextureScene : public CScene {
+ public:
+  bool MapSavedTextureName(double saved, GLuint* name) override {
+    *name = static_cast<GLuint>(saved) + 10;
+    return true;
+  }
+};
+
+using CSceneReopenedTextureCopiesTest = GLTest;
+
+// Two large models alike but for the texture value saved with their bind:
+// the second's saved value is the name the first one's was mapped to, so
+// its stored bytes are those of the first one's recording. It still binds
+// what its own value maps to, and so holds commands of its own.
+TEST_F(CSceneReopenedTextureCopiesTest, ACopyWhoseSavedBindMatchesAnEarlierMappedOneBindsItsOwnPicture) {
+  ShiftedTextureScene scene;
+  scene.InitGL();
+  auto fill = [](CQor3DObject& object, double texture) {
+    CQor3DGLCommandArray& commands = object.GetCommands();
+    commands.Add(new CQor3DGLCommand(CQor3DGLCommand::kBindTexture, texture));
+    commands.Add(new CQor3DGLCommand(CQor3DGLCommand::kBeginTriangles, 0.0));
+    for (int i = 0; i < 17000; ++i)
+      commands.Add(new CQor3DGLCommand(CQor3DGLCommand::kVertex, i, i % 7, 0.0));
+    commands.Add(new CQor3DGLCommand(CQor3DGLCommand::kEndTriangles, 0.0));
+  };
+  CQor3DSkewVertexObjectExt first, second;
+  fill(first, 1.0);
+  fill(second, 11.0);
+  const ArchiveBytes::Bytes bytes = ArchiveBytes::Written([&](CArchive& ar) {
+    first.Save(scene.GetFileVersion(), ar, &scene);
+    second.Save(scene.GetFileVersion(), ar, &scene);
+  });
+
+  CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+  CArchive ar(&file, CArchive::load);
+  const CQor3DSharedLists::DocumentRead reading(scene.GetSharedLists());
+  CQor3DSkewVertexObjectExt firstRead, secondRead;
+  firstRead.Load(scene.GetFileVersion(), ar, &scene);
+  secondRead.Load(scene.GetFileVersion(), ar, &scene);
+  ASSERT_EQ(firstRead.ReadCommands().GetSize(), 17003);
+  ASSERT_EQ(secondRead.ReadCommands().GetSize(), 17003);
+  EXPECT_EQ(firstRead.ReadCommands()[0]->GetA(), 11.0);
+  EXPECT_EQ(secondRead.ReadCommands()[0]->GetA(), 21.0);
+  EXPECT_FALSE(secondRead.SharesCommandsWith(firstRead));
 }
 
 }  // namespace
