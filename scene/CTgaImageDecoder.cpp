@@ -39,7 +39,9 @@ const char* ReadHeader(const BYTE* data, size_t size, Header* header) {
   header->runLength = type > kRunLengthOffset;
   header->kind = header->runLength ? type - kRunLengthOffset : type;
   header->mapFirst = U16(data + 3);
-  header->mapLength = U16(data + 5);
+  // Without a map its fields say nothing (writers leave them set): no map
+  // bytes are skipped before the pixels.
+  header->mapLength = mapType == 1 ? U16(data + 5) : 0;
   header->mapBits = data[7];
   header->width = U16(data + 12);
   header->height = U16(data + 14);

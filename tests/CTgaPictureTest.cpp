@@ -39,6 +39,13 @@ Bytes Header(uint8_t type, uint8_t bits, uint8_t descriptor, uint16_t width = 2,
           descriptor};
 }
 
+// The header saying that no colour map follows, its map fields left as
+// they are (writers leave them, and a reader ignores them).
+Bytes WithoutMap(Bytes header) {
+  header[1] = 0;
+  return header;
+}
+
 Bytes Join(std::initializer_list<Bytes> parts) {
   Bytes out;
   for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
@@ -79,6 +86,8 @@ TEST_F(CTgaPictureTest, EveryFormOfAPictureGivesItsPixels) {
       {"colour-mapped", Join({Header(1, 8, 0, 2, 2, 4, 24), map, {2, 3, 0, 1}})},
       {"colour-mapped, run-length encoded",
        Join({Header(9, 8, 0x20, 2, 2, 4, 24), map, {0x01, 0, 1, 0x01, 2, 3}})},
+      {"24 bits, map fields set but no map",
+       Join({WithoutMap(Header(2, 24, 0, 2, 2, 4, 24)), kBlue, kWhite, kRed, kGreen})},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.form);
