@@ -115,9 +115,8 @@ class CPlorvaneDoc : public CCommandTarget {
   void SetPropagateRotationsOn(bool on) { m_bPropagateRotationsOn = on; }
 
   // Every object of the scene gets its spot and steps where it has none;
-  // the listeners hear of it (but the one that shows it already) when a
-  // record was added. Whoever added objects to the scene announces that.
-  void RegisterObjectsInAnimations(const CDocumentListener* shownBy = nullptr);
+  // the listeners hear of it when a record was added.
+  void RegisterObjectsInAnimations();
   // The object leaves every animation: its spots and steps go. True when it
   // had any; the caller announces the change once the objects it removes
   // are gone from the scene.
@@ -345,6 +344,10 @@ class CPlorvaneDoc : public CCommandTarget {
  private:
   // Clears and deletes every animation; no animation is current.
   void DeleteAnimations();
+  // RegisterObjectsInAnimations without the announcement, for edits that
+  // announce the objects they added themselves; true when a record was
+  // added.
+  bool AddSceneObjectsToAnimations();
   // RecordObjectPosition without the announcement.
   bool StoreObjectPosition(CQor3DObject* object);
   // The spots and steps of every animation, counted.
