@@ -22,6 +22,7 @@ class CDocumentListener;
 class CDocumentView;
 class CQor3DAnimation;
 class CQor3DAnimationInitialSpot;
+class CQor3DAnimationSequence;
 class CQor3DAnimationSimulStep;
 class CQor3DObject;
 class CScene;
@@ -416,6 +417,9 @@ class CPlorvaneDoc : public CCommandTarget {
   // turns the camera to the front, and the counter rises.
   void AfterObjectsRegrouped();
   void AddSequenceCommands();
+  // A new sequence of the length with a step for every object of the
+  // scene, not yet in an animation.
+  CQor3DAnimationSequence* CreateSequenceWithSteps(double length);
   // A paste that would pass 100%: the user's choice applied to the lengths,
   // the buffer's included. False when the paste is not to go on.
   bool FitPaste(CSequenceLengthRules& rules, int s);
