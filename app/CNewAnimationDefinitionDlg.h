@@ -227,8 +227,7 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener, pub
   CQor3DObject* SelectRowObject(int row, bool toggle);
 
   CQor3DAnimation* CurrentAnimation() const;
-  // The 100% rules on the current animation; each length they change is
-  // announced as this pane's own edit.
+  // The 100% rules on the current animation.
   CSequenceLengthRules Rules();
   // This pane's own edit of the sequences, which its table shows already,
   // announced to the document's other listeners.
