@@ -157,10 +157,6 @@ void CNewAnimationDefinitionDlg::ShowSelectedColumn() {
   if (m_pDocument) m_pDocument->ShowColumnEnd(m_nSelectedColumn);
 }
 
-void CNewAnimationDefinitionDlg::RegisterSceneObjects() {
-  if (m_pDocument && m_pDocument->GetScene()) m_pDocument->RegisterObjectsInAnimations(this);
-}
-
 void CNewAnimationDefinitionDlg::UpdateTimeline(double position, int sequence) {
   const int shown =
       position >= 0.5 ? static_cast<int>(std::ceil(position)) : static_cast<int>(std::floor(position));

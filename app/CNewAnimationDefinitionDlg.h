@@ -123,16 +123,14 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener, pub
   // Every object into its state at the end of the selected sequence (at the
   // start for the initial positions), and one frame drawn.
   void ShowSelectedColumn();
-  // Registers every object of the scene with every animation.
-  void RegisterSceneObjects();
   // Play position in thousandths of the animation, and the index of the
   // sequence that holds it.
   void UpdateTimeline(double position, int sequence);
   // Colours the header row, the name column, the selected column and the
   // selected objects' cells.
   void PaintGrid();
-  static constexpr double kEmptyLength = CSequenceLengthRules::kEmptyLength;
-  // Deletes every empty sequence (shorter than kEmptyLength), with its
+  // Deletes every empty sequence (shorter than
+  // CSequenceLengthRules::kEmptyLength), with its
   // width entry, but the one at keep (none when -1), whose index after the
   // removal it returns.
   int RemoveEmptySequences(int keep = -1);
@@ -229,8 +227,7 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener, pub
   CQor3DObject* SelectRowObject(int row, bool toggle);
 
   CQor3DAnimation* CurrentAnimation() const;
-  // The 100% rules on the current animation; each length they change is
-  // announced as this pane's own edit.
+  // The 100% rules on the current animation.
   CSequenceLengthRules Rules();
   // This pane's own edit of the sequences, which its table shows already,
   // announced to the document's other listeners.

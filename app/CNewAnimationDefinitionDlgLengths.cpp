@@ -22,9 +22,7 @@ CQor3DAnimation* CNewAnimationDefinitionDlg::CurrentAnimation() const {
 }
 
 CSequenceLengthRules CNewAnimationDefinitionDlg::Rules() {
-  return CSequenceLengthRules(CurrentAnimation(), this, [this] {
-    if (m_pDocument) m_pDocument->Announce(CDocumentChange::Lengths().ShownBy(this));
-  });
+  return CSequenceLengthRules(CurrentAnimation(), this);
 }
 
 bool CNewAnimationDefinitionDlg::AskDragChoice() {
@@ -41,7 +39,9 @@ void CNewAnimationDefinitionDlg::OnSequenceColumnResized() {
   // Sequences that have no reference width yet are taken as they show.
   for (int i = static_cast<int>(m_columnWidths.size()); i < count; ++i) m_columnWidths.push_back(width(i));
   auto reference = [&](int i) { return m_columnWidths[static_cast<size_t>(i)]; };
-  CSequenceLengthRules rules = Rules();
+  // The release is one edit, announced once however many lengths it set.
+  bool changed = false;
+  CSequenceLengthRules rules(animation, this, [&changed] { changed = true; });
 
   // Whether any column shows another width than its reference: only then
   // has the release anything to change.
@@ -118,7 +118,11 @@ void CNewAnimationDefinitionDlg::OnSequenceColumnResized() {
     m_bRelayoutColumns = true;
   }
 
+  // Sequences that went are announced as such, which tells of the lengths
+  // too.
   RemoveEmptySequences();
+  if (changed && m_pDocument && animation->GetSequenceCount() == count)
+    m_pDocument->Announce(CDocumentChange::Lengths().ShownBy(this));
   // A release that changed nothing (a click, most often) leaves the table
   // as it is.
   if (!moved && !m_bRelayoutColumns && animation->GetSequenceCount() == count &&

@@ -264,11 +264,15 @@ size_t CPlorvaneDoc::CountRecords() const {
   return count;
 }
 
-void CPlorvaneDoc::RegisterObjectsInAnimations(const CDocumentListener* shownBy) {
+bool CPlorvaneDoc::AddSceneObjectsToAnimations() {
   const size_t before = CountRecords();
   const std::vector<CQor3DObject*> objects = m_pScene->GetObjectList()->Objects();
   for (int a = 0; a < m_arrAnimations.GetSize(); ++a) m_arrAnimations.GetAt(a)->AddObjects(objects);
-  if (CountRecords() != before) Announce(CDocumentChange::Registered().ShownBy(shownBy));
+  return CountRecords() != before;
+}
+
+void CPlorvaneDoc::RegisterObjectsInAnimations() {
+  if (AddSceneObjectsToAnimations()) Announce(CDocumentChange::Registered());
 }
 
 bool CPlorvaneDoc::RemoveFromAnimations(CQor3DObject* object) {

@@ -22,6 +22,7 @@ class CDocumentListener;
 class CDocumentView;
 class CQor3DAnimation;
 class CQor3DAnimationInitialSpot;
+class CQor3DAnimationSequence;
 class CQor3DAnimationSimulStep;
 class CQor3DObject;
 class CScene;
@@ -115,9 +116,8 @@ class CPlorvaneDoc : public CCommandTarget {
   void SetPropagateRotationsOn(bool on) { m_bPropagateRotationsOn = on; }
 
   // Every object of the scene gets its spot and steps where it has none;
-  // the listeners hear of it (but the one that shows it already) when a
-  // record was added. Whoever added objects to the scene announces that.
-  void RegisterObjectsInAnimations(const CDocumentListener* shownBy = nullptr);
+  // the listeners hear of it when a record was added.
+  void RegisterObjectsInAnimations();
   // The object leaves every animation: its spots and steps go. True when it
   // had any; the caller announces the change once the objects it removes
   // are gone from the scene.
@@ -345,6 +345,10 @@ class CPlorvaneDoc : public CCommandTarget {
  private:
   // Clears and deletes every animation; no animation is current.
   void DeleteAnimations();
+  // RegisterObjectsInAnimations without the announcement, for edits that
+  // announce the objects they added themselves; true when a record was
+  // added.
+  bool AddSceneObjectsToAnimations();
   // RecordObjectPosition without the announcement.
   bool StoreObjectPosition(CQor3DObject* object);
   // The spots and steps of every animation, counted.
@@ -413,6 +417,9 @@ class CPlorvaneDoc : public CCommandTarget {
   // turns the camera to the front, and the counter rises.
   void AfterObjectsRegrouped();
   void AddSequenceCommands();
+  // A new sequence of the length with a step for every object of the
+  // scene, not yet in an animation.
+  CQor3DAnimationSequence* CreateSequenceWithSteps(double length);
   // A paste that would pass 100%: the user's choice applied to the lengths,
   // the buffer's included. False when the paste is not to go on.
   bool FitPaste(CSequenceLengthRules& rules, int s);

@@ -83,7 +83,7 @@ void CPlorvaneDoc::AddNewObject(CQor3DObject* object) {
   StandOnFloor(object);
   // A new object is a change of the document even in one without
   // animations.
-  RegisterObjectsInAnimations();
+  AddSceneObjectsToAnimations();
   Announce(CDocumentChange::Objects());
   // The first object of a document is seen from the front.
   if (m_nObjectCounter <= 1) OnViewFront();

@@ -152,8 +152,8 @@ void CPlorvaneDoc::OnCreateNewAnimation() {
   m_pCurrentAnimation = animation;
   m_nSequenceIndex = -1;
   animation->AddObjects(m_pScene->GetObjectList()->Objects());
-  Announce(CDocumentChange::Animations());
-  Announce(CDocumentChange::CurrentAnimation());
+  // One edit: the list grew and the new animation is the current one.
+  Announce(CDocumentChange::Animations().And(CDocumentChange::kCurrentAnimation));
 }
 
 void CPlorvaneDoc::OnUpdateDeleteAnimation(CCmdUI& ui) { ui.Enable(m_arrAnimations.GetSize() > 1); }
@@ -193,7 +193,9 @@ void CPlorvaneDoc::OnCopyAnimation() {
   CQor3DAnimation* copy = m_pScene->CreateAnimation();
   copy->SetName(name);
   m_arrAnimations.Add(copy);
-  RegisterObjectsInAnimations();
+  // The other animations hold every object already; the copy is announced
+  // below.
+  copy->AddObjects(m_pScene->GetObjectList()->Objects());
 
   CQor3DAnimation* source = m_pCurrentAnimation;
   const int spots = std::min(source->GetSpotCount(), copy->GetSpotCount());

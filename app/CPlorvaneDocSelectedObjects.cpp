@@ -271,7 +271,7 @@ void CPlorvaneDoc::OnFlipNormals() {
 // ---- Grouping ----
 
 void CPlorvaneDoc::AfterObjectsRegrouped() {
-  RegisterObjectsInAnimations();
+  AddSceneObjectsToAnimations();
   Announce(CDocumentChange::Objects());
   if (m_nObjectCounter <= 1) OnViewFront();
   ++m_nObjectCounter;

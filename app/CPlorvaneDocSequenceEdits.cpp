@@ -54,6 +54,14 @@ int CPlorvaneDoc::RemoveEmptySequences(CSequenceLengthRules& rules, int keep, bo
   return keep;
 }
 
+CQor3DAnimationSequence* CPlorvaneDoc::CreateSequenceWithSteps(double length) {
+  CQor3DAnimationSequence* sequence = CQor3DAnimationSequence::Create(m_pScene, length);
+  // Only a new sequence lacks its steps, one for each object in list
+  // order: the other animations and sequences hold every object already.
+  for (CQor3DObject* object : m_pScene->GetObjectList()->Objects()) sequence->AddStepForObject(object);
+  return sequence;
+}
+
 void CPlorvaneDoc::InsertSequence(bool atEnd) {
   CQor3DAnimation* animation = m_pCurrentAnimation;
   CSequenceColumns* columns = m_pSequenceColumns;
@@ -74,15 +82,12 @@ void CPlorvaneDoc::InsertSequence(bool atEnd) {
     ShowColumnEnd(columns->GetSelectedColumn());
     return;
   }
-  CQor3DAnimationSequence* sequence = CQor3DAnimationSequence::Create(m_pScene, q);
+  CQor3DAnimationSequence* sequence = CreateSequenceWithSteps(q);
   if (at == count)
     animation->AddSequence(sequence);
   else
     animation->InsertSequenceAt(at, sequence);
   columns->SequenceInserted(at);
-  // Only the new sequence lacks its steps, one for each object in list
-  // order: the other animations and sequences hold every object already.
-  for (CQor3DObject* object : m_pScene->GetObjectList()->Objects()) sequence->AddStepForObject(object);
   // Every object starts where the sequence before left it.
   animation->StartWhereObjectsWere(at);
   // The new column, and the one after it whose moves are now against it.
@@ -231,10 +236,9 @@ bool CPlorvaneDoc::PasteSequence() {
   CSequenceLengthRules rules(animation, columns);
   if (!FitPaste(rules, s)) return false;
   m_clipboard.Write(*animation, s, [&](double length) {
-    CQor3DAnimationSequence* sequence = CQor3DAnimationSequence::Create(m_pScene, length);
+    CQor3DAnimationSequence* sequence = CreateSequenceWithSteps(length);
     animation->AddSequence(sequence);
     columns->SequenceInserted(animation->GetSequenceCount() - 1);
-    RegisterObjectsInAnimations();
     return sequence;
   });
   bool removed = false;

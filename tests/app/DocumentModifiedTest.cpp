@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "CDocumentChange.h"
+#include "CDocumentListener.h"
 #include "CQor3DAnimation.h"
 #include "CommandIds.h"
 #include "DocumentFixture.h"
@@ -105,6 +107,47 @@ TEST_F(DocumentModifiedTest, EveryKindOfEditMarksTheDocument) {
     EXPECT_TRUE(m_doc->IsModified()) << edit.what;
     EXPECT_TRUE(Marked()) << edit.what << ": " << Title();
   }
+}
+
+// Counts what the document announces, the modified mark's own word aside.
+class AnnouncementCounter : public CDocumentListener {
+ public:
+  void OnDocumentChanged(const CDocumentChange& change) override {
+    if (change.GetKinds() != CDocumentChange::kModifiedMark) ++count;
+  }
+  int count = 0;
+};
+
+// Each edit reaches the listeners once, however many records it wrote.
+TEST_F(DocumentModifiedTest, EachEditIsAnnouncedOnce) {
+  struct Edit {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Edit edits[] = {
+      {"add another cube", [this] { Run(ID_ADD_CUBE); }},
+      {"group the cubes",
+       [this] {
+         Select({m_doc->GetScene()->GetObjectList()->GetAt(0), m_doc->GetScene()->GetObjectList()->GetAt(1)});
+         Run(ID_GROUP_SELECTION_BUTTON);
+       }},
+      {"create an animation",
+       [this] {
+         dynamic_cast<wxTextCtrl*>(m_frame->FindRibbonControl(ID_RENAME_ANIMATION_EDIT))->ChangeValue("Run");
+         Run(ID_CREATE_NEW_ANIMATION);
+       }},
+  };
+  // The first object also turns the camera to the front, a change of its
+  // own.
+  Run(ID_ADD_CUBE);
+  AnnouncementCounter counter;
+  m_doc->AddListener(&counter);
+  for (const Edit& edit : edits) {
+    counter.count = 0;
+    edit.make();
+    EXPECT_EQ(counter.count, 1) << edit.what;
+  }
+  m_doc->RemoveListener(&counter);
 }
 
 TEST_F(DocumentModifiedTest, LookingAtTheSceneDoesNotMarkTheDocument) {
