@@ -52,20 +52,40 @@ bool CPlorvaneApp::PrepareProfile() {
   return true;
 }
 
-std::optional<wxArrayString>& CPlorvaneApp::KeptArguments() {
-  static std::optional<wxArrayString> arguments;
+std::optional<std::vector<CPlorvaneApp::KeptArgument>>& CPlorvaneApp::KeptArguments() {
+  static std::optional<std::vector<KeptArgument>> arguments;
   return arguments;
 }
 
 void CPlorvaneApp::KeepCommandLine(int argc, char** argv) {
-  wxArrayString& arguments = KeptArguments().emplace();
-  for (int i = 1; i < argc; ++i) arguments.Add(CTextCodec::FromFilePath(argv[i]));
+  std::vector<KeptArgument>& arguments = KeptArguments().emplace();
+  for (int i = 1; i < argc; ++i) {
+    // Read as the toolkit reads it a moment later.
+    const wxWCharBuffer toolkit = wxConvLocal.cMB2WC(argv[i]);
+    arguments.push_back({CTextCodec::FromFilePath(argv[i]),
+                         toolkit ? std::optional<wxString>(toolkit.data()) : std::nullopt});
+  }
+}
+
+wxArrayString CPlorvaneApp::ProgramArguments(const std::vector<KeptArgument>& kept,
+                                             const wxArrayString& toolkit) {
+  wxArrayString arguments;
+  size_t next = 0;
+  for (const KeptArgument& argument : kept) {
+    if (!argument.toolkitName) {
+      arguments.Add(argument.name);
+    } else if (next < toolkit.size() && toolkit[next] == *argument.toolkitName) {
+      arguments.Add(argument.name);
+      ++next;
+    }
+  }
+  return arguments;
 }
 
 bool CPlorvaneApp::OnInit() {
-  if (KeptArguments()) return InitInstance(*KeptArguments());
   wxArrayString arguments;
   for (int i = 1; i < argc; ++i) arguments.Add(argv[i]);
+  if (KeptArguments()) arguments = ProgramArguments(*KeptArguments(), arguments);
   return InitInstance(arguments);
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "CCommandTarget.h"
 
@@ -27,6 +28,16 @@ class CPlorvaneApp : public wxApp, public CCommandTarget {
   // Keeps the program's arguments, byte for byte, for OnInit; without them
   // OnInit takes the toolkit's.
   static void KeepCommandLine(int argc, char** argv);
+  // An argument as the system gave it, and as the toolkit reads it: none
+  // where it cannot, and then it leaves the argument out.
+  struct KeptArgument {
+    wxString name;
+    std::optional<wxString> toolkitName;
+  };
+  // The arguments the program acts on: the kept ones that the toolkit left
+  // (it takes its own options, "--display :1", for itself), and those it
+  // could not read, each by its bytes and where it stood.
+  static wxArrayString ProgramArguments(const std::vector<KeptArgument>& kept, const wxArrayString& toolkit);
 
   bool OnInit() override;
   int OnExit() override;
@@ -54,7 +65,7 @@ class CPlorvaneApp : public wxApp, public CCommandTarget {
 
  private:
   void OnFilePrintSetup();
-  static std::optional<wxArrayString>& KeptArguments();
+  static std::optional<std::vector<KeptArgument>>& KeptArguments();
 
   CMainFrame* m_pMainFrame = nullptr;
   std::unique_ptr<wxFileHistory> m_pHistory;

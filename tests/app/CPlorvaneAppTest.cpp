@@ -147,6 +147,29 @@ TEST(PlorvaneAppTest, StartingWithANameThatIsNotUtf8OpensItByItsBytes) {
   std::filesystem::remove(path);
 }
 
+// The toolkit takes its own options from the command line ("--name foo")
+// and leaves out the names it cannot read: the program acts on what the
+// toolkit left, and on those names where they stood, by their bytes.
+TEST(PlorvaneAppTest, TheToolkitsOwnOptionsAreNotTakenForDocuments) {
+  const wxString unreadable = CTextCodec::FromFilePath("caf\xe9.3DQorAnimation");
+  const std::vector<CPlorvaneApp::KeptArgument> kept = {{"--name", wxString("--name")},
+                                                        {"foo", wxString("foo")},
+                                                        {unreadable, std::nullopt},
+                                                        {"b", wxString("b")}};
+  const struct {
+    std::vector<wxString> toolkit, expected;
+  } cases[] = {
+      {{"b"}, {unreadable, "b"}},
+      {{"--name", "foo", "b"}, {"--name", "foo", unreadable, "b"}},
+  };
+  for (const auto& c : cases) {
+    wxArrayString toolkit;
+    for (const wxString& argument : c.toolkit) toolkit.Add(argument);
+    const wxArrayString arguments = CPlorvaneApp::ProgramArguments(kept, toolkit);
+    EXPECT_EQ(std::vector<wxString>(arguments.begin(), arguments.end()), c.expected) << c.toolkit.size();
+  }
+}
+
 // The profile lives under the user's configuration folder, in a folder of
 // the program's name; one at the old place is read once, at the first start
 // that has none at the new place, and later starts keep the new one.

@@ -46,9 +46,15 @@ TEST(DesktopRegistrationTest, TheFileTypeIsNamedForAPersonAndMatchesTheDocuments
 // looks for them.
 TEST(DesktopRegistrationTest, TheDesktopToolsRegisterTheProgramAndItsDocumentIcon) {
   ScratchFolder share;
-  ASSERT_EQ(RunTool("'" + Resource("../scripts/register") + "' '" + share.Path() + "' /usr/bin/dromlet"), 0);
+  // A program in a folder whose name has a space still starts from the
+  // entry, which splits its command at spaces.
+  ASSERT_EQ(RunTool("'" + Resource("../scripts/register") + "' '" + share.Path() +
+                    "' '/opt/Dromlet tools/dromlet'"),
+            0);
 
   EXPECT_EQ(RunTool("desktop-file-validate '" + (share / "applications/dromlet.desktop") + "'"), 0);
+  const std::string entry = ScratchFolder::Read(share / "applications/dromlet.desktop");
+  EXPECT_NE(entry.find("\nExec=\"/opt/Dromlet tools/dromlet\" %f\n"), std::string::npos) << entry;
   const std::string globs = ScratchFolder::Read(share / "mime/globs2");
   EXPECT_NE(globs.find(std::string(kType) + ":*.3dqoranimation"), std::string::npos) << globs;
   const std::string described = ScratchFolder::Read(share / ("mime/" + std::string(kType) + ".xml"));
