@@ -6,6 +6,8 @@
 
 #include <wx/dialog.h>
 
+#include "CSequenceLengthRules.h"
+
 class CNewAnimationDefinitionDlg;
 
 class CAnimationDragDlg : public wxDialog {
@@ -18,9 +20,9 @@ class CAnimationDragDlg : public wxDialog {
   static constexpr int IDC_CANCEL = 3;
 
   // The answers the pane reads from its drag choice.
-  static constexpr int kStopAt100 = 0;
-  static constexpr int kRescaleNeighbor = 1;
-  static constexpr int kRescaleAllColumns = 2;
+  static constexpr int kStopAt100 = CSequenceLengthRules::kStopAt100;
+  static constexpr int kRescaleNeighbor = CSequenceLengthRules::kRescaleNeighbor;
+  static constexpr int kRescaleAllColumns = CSequenceLengthRules::kRescaleAllColumns;
 
   explicit CAnimationDragDlg(CNewAnimationDefinitionDlg* owner, wxWindow* parent = nullptr);
 

@@ -5,9 +5,11 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "CDocumentChange.h"
+#include "CDocumentEdit.h"
 #include "CDocumentFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CObjectDialogFactory.h"
@@ -112,7 +114,7 @@ void CDefinedObjectsDlg::OnListSelChange() {
   if (outcome.disableDelete) EnableDelete(false);
   if (outcome.enableDelete) EnableDelete(true);
   // A new selection changes nothing of the document.
-  if (outcome.updateViews && m_pDoc) m_pDoc->Announce(CDocumentChange::Picture());
+  if (outcome.updateViews && m_pDoc) m_pDoc->OpenEdit().Add(CDocumentChange::Picture());
 }
 
 void CDefinedObjectsDlg::OnEdit() {
@@ -132,31 +134,41 @@ void CDefinedObjectsDlg::OnEdit() {
   }
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   scene->GetSelectedObjects(selected);
+  std::vector<CQor3DObject*> edited{object};
+  for (int i = 0; i < selected.GetSize(); ++i) edited.push_back(selected.GetAt(i));
   CObjectDialogFactory& dialogs = CObjectDialogFactory::Get();
   // Without a spot or a step there is nothing to edit and no dialog opens.
   const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
-  // The editors may rename the object they edit.
+  // The dialog writes the records of the objects (and may rename the one
+  // it edits) within one edit of the document: OK closes it, Cancel drops
+  // it with all it wrote.
+  CDocumentEdit edit = m_pDoc->OpenEdit();
+  edit.KeepName(object);
   const CString name = object->GetName();
   bool opened = false;
   bool accepted = false;
   if (target.spot) {
     opened = true;
+    // The spots, and with "Set All Forward" every step of the objects.
+    edit.KeepRecords(edited, -1, std::numeric_limits<int>::max());
     accepted = dialogs.EditInitialPosition(m_pDoc, target.spot, &selected);
   } else if (target.step) {
     opened = true;
+    // The steps there, and with "Set All Forward" the ones after.
+    edit.KeepRecords(edited, m_pDoc->GetSequenceIndex(), std::numeric_limits<int>::max());
     accepted = dialogs.EditStep(m_pDoc, m_pDoc->GetSequenceIndex(), target.step, &selected);
   }
-  if (opened && !accepted) m_bEditAccepted = false;
-  // A new name refills the list; otherwise its rows only show the selection.
+  if (opened && !accepted) {
+    m_bEditAccepted = false;
+    edit.Cancel();
+  }
+  // A new name refills the list, once the edit is told; otherwise its rows
+  // only show the selection.
   if (object->GetName().str() != name.str())
-    RefreshObjectList(m_pDoc);
+    edit.Add(CDocumentChange::Objects());
   else
     SyncSelectionFromScene();
-  if (opened && accepted) {
-    std::vector<CQor3DObject*> edited{object};
-    for (int i = 0; i < selected.GetSize(); ++i) edited.push_back(selected.GetAt(i));
-    m_pDoc->Announce(CDocumentChange::Records(std::move(edited), -1));
-  }
+  if (opened && accepted) edit.Add(CDocumentChange::Records(std::move(edited), -1));
 }
 
 void CDefinedObjectsDlg::OnListDoubleClick() { OnEdit(); }
@@ -183,24 +195,12 @@ void CDefinedObjectsDlg::OnDelete() {
   scene->GetSelectedObjects(selected);
   if (selected.GetSize() == 0) return;
   if (AfxMessageBox(kDeleteQuestion, MB_YESNO) != IDYES) return;
-  CPlorvaneDoc* doc = m_pDoc;
-  CDocumentFrame* frame = doc->GetFrame();
-  CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr;
-  // The objects' display lists belong to the view's context.
-  if (CDocumentView* view = doc->GetView()) view->MakeCurrent();
-  for (int i = 0; i < selected.GetSize(); ++i) {
-    CQor3DObject* object = selected.GetAt(i);
-    doc->RemoveFromAnimations(object);
-    scene->DeleteObject(object);
-    // The controller's selected row moves up with the rows, as the view's
-    // Delete key has it.
-    if (controller) controller->ObjectRowRemoved();
-    RefreshObjectList(doc);
-  }
-  // The Animation Controller's rows and the drawing lose the deleted objects
-  // now: a grid that kept their rows would name the wrong objects on its
-  // next click.
-  doc->Announce(CDocumentChange::Objects());
+  // The list, the Animation Controller's rows (its selected row moving up
+  // with them) and the drawing lose the deleted objects as the document
+  // tells of them.
+  std::vector<CQor3DObject*> objects;
+  for (int i = 0; i < selected.GetSize(); ++i) objects.push_back(selected.GetAt(i));
+  m_pDoc->DeleteObjects(objects);
 }
 
 void CDefinedObjectsDlg::SyncSelectionFromScene() {

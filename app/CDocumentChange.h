@@ -1,9 +1,13 @@
 #pragma once
-// What one edit of the document changed, as its listeners hear it: which
-// kinds of records, which objects' rows and from which sequence on, and
-// whether a listener already shows it (the one whose own command made the
-// edit). Whether the document counts as modified follows from the kinds: a
-// change of the picture alone stores nothing.
+// What one edit of the document changed, as its listeners hear it, once the
+// edit is closed: which kinds of stored content (records of which objects
+// from which sequence on, sequences that came, went or moved, lengths,
+// objects, animations, appearance), which state of the editing (the
+// picture, the current animation, the selected sequence, a new or opened
+// document), and whether the modified mark changed with it. A change may
+// hold several kinds at once; a listener brings in step everything each of
+// them names. Whether the edit stored anything is the document's finding,
+// made by comparing what the edit wrote with what was there before.
 
 #include <vector>
 
@@ -13,36 +17,57 @@ class CQor3DObject;
 class CDocumentChange {
  public:
   enum Kind : unsigned {
-    // The picture only: a camera preset, a selection, objects shown at a
-    // column's state. Nothing stored.
-    kPicture = 1u << 0,
+    // ---- Stored content ----
     // Spots and steps of the objects listed (of every object when none is
     // listed), in the sequences from the one given on (-1: the initial
     // spots and every sequence).
     kRecords = 1u << 1,
-    // Sequences of the current animation inserted, deleted, moved or given
-    // other lengths.
+    // Sequences of the current animation came, went or moved (the events
+    // say which, in order), and the ones from first to last show other
+    // records than before.
     kSequences = 1u << 2,
     // Objects added, removed, replaced or renamed.
     kObjects = 1u << 3,
     // The list of animations or an animation's name.
     kAnimations = 1u << 4,
-    // Another animation became the current one. Nothing stored.
-    kCurrentAnimation = 1u << 5,
-    // New or Open: everything anew. Nothing stored by itself.
-    kDocument = 1u << 6,
-    // The modified mark changed.
-    kModifiedMark = 1u << 7,
     // How objects look (colour, texture, normals): the picture, and nothing
     // a pane lists.
     kAppearance = 1u << 8,
     // Objects of the scene got the spots and steps they lacked: rows or
     // cells to show, no object came or went.
     kRegistered = 1u << 9,
-    // Sequences got other lengths, and none came or went: the headers and
-    // widths show it, the picture does not.
+    // Sequences got other lengths: the headers and widths show it, the
+    // picture does not.
     kLengths = 1u << 10,
+
+    // ---- State of the editing; nothing stored ----
+    // The picture only: a camera preset, a selection, objects shown at a
+    // column's state.
+    kPicture = 1u << 0,
+    // Another animation became the current one; its initial positions are
+    // the selected sequence and the picture shows them.
+    kCurrentAnimation = 1u << 5,
+    // New or Open: everything anew.
+    kDocument = 1u << 6,
+    // Another sequence (or the initial positions) became the selected one.
+    kSelectedSequence = 1u << 11,
+
+    // ---- The modified mark changed (with the edit, or by Save) ----
+    kModifiedMark = 1u << 7,
   };
+  static constexpr unsigned kStoredKinds =
+      kRecords | kSequences | kObjects | kAnimations | kAppearance | kRegistered | kLengths;
+
+  // One sequence that came, went or swapped places with another, at the
+  // indices it had when it happened.
+  struct SequenceEvent {
+    enum Type { kInserted, kRemoved, kSwapped } type;
+    int sequence;
+    int other;  // the one it swapped with
+  };
+
+  // Nothing changed yet: an edit's change before it wrote anything.
+  CDocumentChange() = default;
 
   static CDocumentChange Picture() { return CDocumentChange(kPicture); }
   static CDocumentChange Records(std::vector<CQor3DObject*> objects, int fromSequence);
@@ -57,50 +82,70 @@ class CDocumentChange {
   static CDocumentChange Lengths() { return CDocumentChange(kLengths); }
   static CDocumentChange Animations() { return CDocumentChange(kAnimations); }
   static CDocumentChange CurrentAnimation() { return CDocumentChange(kCurrentAnimation); }
+  static CDocumentChange SelectedSequence() { return CDocumentChange(kSelectedSequence); }
   static CDocumentChange Document() { return CDocumentChange(kDocument); }
   static CDocumentChange ModifiedMark() { return CDocumentChange(kModifiedMark); }
 
-  // One more kind of record changed with it.
+  // One more kind changed with it.
   CDocumentChange& And(Kind kind) {
     m_kinds |= kind;
     return *this;
   }
-  // A change to show that turned out to store nothing (a rescale of
-  // lengths that were at 100% already): the listeners look, the document
-  // stays unmodified.
-  CDocumentChange& StoringNothing() {
-    m_bStoresNothing = true;
-    return *this;
-  }
+  // Everything the other change says, as well: one change for an edit that
+  // made both.
+  CDocumentChange& Merge(const CDocumentChange& other);
+  // A sequence came at the index, went from it, or two swapped.
+  CDocumentChange& SequenceInserted(int sequence);
+  CDocumentChange& SequenceRemoved(int sequence);
+  CDocumentChange& SequencesSwapped(int first, int second);
+  // Objects went from the scene (their rows go).
+  CDocumentChange& ObjectsRemoved(int count);
   // The listener whose own command made the edit and shows it already.
   CDocumentChange& ShownBy(const CDocumentListener* listener) {
     m_pShownBy = listener;
     return *this;
   }
+  // The document's finding: whether a stored byte changed.
+  CDocumentChange& SetStores(bool stores) {
+    m_stores = stores ? kYes : kNo;
+    return *this;
+  }
   const CDocumentListener* GetShownBy() const { return m_pShownBy; }
 
   bool Has(Kind kind) const { return (m_kinds & kind) != 0; }
+  // Whether the change holds any kind at all.
+  bool IsEmpty() const { return m_kinds == 0; }
   unsigned GetKinds() const { return m_kinds; }
   // Whether a stored record changed: the document is modified from now on.
+  // Until the document compared, every kind of stored content counts.
   bool StoresRecords() const {
-    return !m_bStoresNothing && (m_kinds & (kRecords | kSequences | kObjects | kAnimations | kAppearance |
-                                            kRegistered | kLengths)) != 0;
+    return m_stores == kUnknown ? (m_kinds & kStoredKinds) != 0 : m_stores == kYes;
   }
   // The objects whose records changed; empty for every object.
   const std::vector<CQor3DObject*>& GetObjects() const { return m_objects; }
   // The first sequence whose records may have changed; -1 for the initial
   // spots on.
-  int GetFromSequence() const { return m_nFromSequence; }
-  // The last sequence whose records may have changed (of Sequences()).
-  int GetToSequence() const { return m_nToSequence; }
+  int GetRecordsFrom() const { return m_nRecordsFrom; }
+  // The sequences whose records may show otherwise after sequences came,
+  // went or moved (first above last: none).
+  int GetFirstSequence() const { return m_nFirstSequence; }
+  int GetLastSequence() const { return m_nLastSequence; }
+  // The sequences that came, went or swapped, in the order they did.
+  const std::vector<SequenceEvent>& GetSequenceEvents() const { return m_events; }
+  int GetRemovedObjects() const { return m_nRemovedObjects; }
 
  private:
   explicit CDocumentChange(unsigned kinds) : m_kinds(kinds) {}
 
-  unsigned m_kinds;
+  enum Stores { kUnknown, kYes, kNo };
+
+  unsigned m_kinds = 0;
   std::vector<CQor3DObject*> m_objects;
-  int m_nFromSequence = -1;
-  int m_nToSequence = -2;
+  int m_nRecordsFrom = -1;
+  int m_nFirstSequence = 0;
+  int m_nLastSequence = -1;
+  std::vector<SequenceEvent> m_events;
+  int m_nRemovedObjects = 0;
   const CDocumentListener* m_pShownBy = nullptr;
-  bool m_bStoresNothing = false;
+  Stores m_stores = kUnknown;
 };

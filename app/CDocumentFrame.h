@@ -37,14 +37,13 @@ class CDocumentFrame {
   virtual void ShowObjectDefinitionPane() = 0;
   virtual void ShowAnimationControllerPane() = 0;
 
-  // ---- The ribbon's "Selected Animation:" combo box ----
+  // ---- The ribbon's "Selected Animation:" combo box, which follows the
+  // document's animations as a listener ----
   // The selected item, -1 for none (or without a combo box).
   virtual int GetSelectedAnimationItem() const = 0;
   // The items become the names in their order; the item of the index is
   // selected when there is one.
   virtual void SetAnimationItems(const std::vector<wxString>& names, int selected) = 0;
-  // One more item at the end, which becomes the selected one.
-  virtual void AppendAnimationItem(const wxString& name) = 0;
 
   // ---- The ribbon's edits and buttons, by command id ----
   // The text of an edit; empty without it.

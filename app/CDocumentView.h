@@ -1,8 +1,7 @@
 #pragma once
 // What the document asks of the view that shows it, beyond hearing of its
 // changes: the drawing context its objects build their display lists in,
-// the set-up of a new scene, the play state and rate, and the propagation
-// check boxes the view's edits follow. The document owns this interface and
+// the set-up of a new scene, the play state and rate. The document owns this interface and
 // knows no window behind it.
 
 class CDocumentView {
@@ -27,14 +26,10 @@ class CDocumentView {
   // One frame now; while playing it starts the play loop.
   virtual void Render() = 0;
 
-  virtual void SetPropagatePositions(bool on) = 0;
-  virtual bool GetPropagatePositions() const = 0;
-  virtual void SetPropagateRotations(bool on) = 0;
-  virtual bool GetPropagateRotations() const = 0;
-
   // The keyboard goes to the view.
   virtual void TakeFocus() = 0;
-  // Closes an interactive edit of the selected objects (a turning step
-  // takes its object's matrix) and announces it when edited.
+  // Closes an interactive edit of the selected objects within the open
+  // edit of the document (a turning step takes its object's matrix); the
+  // selected objects' rows show it when edited.
   virtual void RefreshAfterEdit(bool edited) = 0;
 };

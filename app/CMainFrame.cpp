@@ -225,6 +225,9 @@ void CMainFrame::SetAppTitle(const wxString& title) {
 }
 
 void CMainFrame::OnDocumentChanged(const CDocumentChange& change) {
+  if (change.Has(CDocumentChange::kAnimations) || change.Has(CDocumentChange::kCurrentAnimation) ||
+      change.Has(CDocumentChange::kDocument))
+    ShowAnimations();
   if (change.Has(CDocumentChange::kModifiedMark) && m_pShell) m_pShell->UpdateFrameTitle();
 }
 

@@ -86,10 +86,12 @@ class CMainFrame : public wxFrame, public CCommandTarget, public CDocumentFrame,
   // The ribbon's controls as the document sees them (CMainFrameRibbonControls.cpp).
   int GetSelectedAnimationItem() const override;
   void SetAnimationItems(const std::vector<wxString>& names, int selected) override;
-  void AppendAnimationItem(const wxString& name) override;
   // The animation box shows the end of its name when the name is longer
   // than the box.
   void ShowAnimationNameEnd();
+  // The combo box lists the document's animations in list order, the
+  // current one selected.
+  void ShowAnimations();
   wxString GetRibbonText(int command) const override;
   void SetRibbonText(int command, const wxString& text) override;
   void SetButtonLabel(int command, const wxString& label) override;

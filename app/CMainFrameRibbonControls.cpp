@@ -1,6 +1,6 @@
 // The frame's side of what the document asks of it: the ribbon's animation
 // combo box and edits, the Play button's label, the panes shown on demand,
-// the window's blink and the routing's answer whether a command is handled.
+// the combo box following the document's animations, the window's blink and the routing's answer whether a command is handled.
 
 #include <wx/combobox.h>
 #include <wx/textentry.h>
@@ -8,6 +8,9 @@
 #include "CDockableDialogWrapper.h"
 #include "CMainFrame.h"
 #include "CPaneLayout.h"
+#include "CPlorvaneDoc.h"
+#include "CQor3DAnimation.h"
+#include "CTextCodec.h"
 #include "CommandIds.h"
 
 int CMainFrame::GetSelectedAnimationItem() const {
@@ -24,12 +27,18 @@ void CMainFrame::SetAnimationItems(const std::vector<wxString>& names, int selec
   ShowAnimationNameEnd();
 }
 
-void CMainFrame::AppendAnimationItem(const wxString& name) {
-  wxComboBox* combo = GetAnimationCombo();
-  if (!combo) return;
-  combo->Append(name);
-  combo->SetSelection(static_cast<int>(combo->GetCount()) - 1);
-  ShowAnimationNameEnd();
+void CMainFrame::ShowAnimations() {
+  if (!m_pDoc) return;
+  std::vector<wxString> names;
+  int current = -1;
+  names.reserve(static_cast<size_t>(m_pDoc->GetAnimationCount()));
+  for (int i = 0; i < m_pDoc->GetAnimationCount(); ++i) {
+    CQor3DAnimation* animation = m_pDoc->GetAnimationAt(i);
+    if (animation == m_pDoc->GetCurrentAnimation()) current = i;
+    names.push_back(CTextCodec::ToWx(animation->GetName()));
+  }
+  // By index: names that differ only in letter case are different items.
+  SetAnimationItems(names, current);
 }
 
 void CMainFrame::ShowAnimationNameEnd() {

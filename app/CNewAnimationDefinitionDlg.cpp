@@ -4,6 +4,7 @@
 #include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -92,40 +93,84 @@ void CNewAnimationDefinitionDlg::SetDocument(CPlorvaneDoc* doc) {
 
 void CNewAnimationDefinitionDlg::OnDocumentChanged(const CDocumentChange& change) {
   if (!m_pDocument) return;
-  if (change.Has(CDocumentChange::kDocument)) {
-    RelayoutAndSelectInitialColumn();
-    ResetTimeline();
-  } else if (change.Has(CDocumentChange::kCurrentAnimation)) {
+  m_nSelectedRow -= change.GetRemovedObjects();
+  if (change.Has(CDocumentChange::kDocument) || change.Has(CDocumentChange::kCurrentAnimation)) {
+    // Another animation, or everything anew: the initial column of a table
+    // laid out from the lengths. Columns the edit moved on the way are no
+    // guide to the cells shown.
+    if (!change.GetSequenceEvents().empty()) m_shown.valid = false;
     ShowNewAnimation();
-  } else if (change.Has(CDocumentChange::kSequences)) {
-    // The document moved the columns with the sequences already and let
-    // the empty ones go; the ones it names show other records, and other
-    // lengths lay the columns out anew.
-    if (change.Has(CDocumentChange::kLengths)) m_bRelayoutColumns = true;
-    RefreshSequences(change.GetFromSequence(), change.GetToSequence());
-    m_bRelayoutColumns = false;
-  } else if (change.Has(CDocumentChange::kLengths)) {
-    // Lengths show in the headers and widths; sequences that came or went
-    // bring their columns.
-    RefreshLengths();
-  } else if (change.Has(CDocumentChange::kRecords)) {
-    if (change.GetObjects().empty())
-      RefreshSequences(change.GetFromSequence(), std::numeric_limits<int>::max());
-    else
-      RefreshObjects(change.GetObjects(), change.GetFromSequence());
-  } else if (change.Has(CDocumentChange::kObjects) || change.Has(CDocumentChange::kRegistered)) {
-    RefreshObjectRows();
+    if (change.Has(CDocumentChange::kDocument)) ResetTimeline();
+    return;
   }
+  // The columns move with the sequences that came, went or swapped, in the
+  // order they did; other lengths and sequences that came or went lay the
+  // columns out anew.
+  bool removed = false;
+  for (const CDocumentChange::SequenceEvent& event : change.GetSequenceEvents()) {
+    if (event.type == CDocumentChange::SequenceEvent::kInserted) {
+      SequenceInserted(event.sequence);
+    } else if (event.type == CDocumentChange::SequenceEvent::kRemoved) {
+      SequenceRemoved(event.sequence);
+      removed = true;
+    } else {
+      SequencesSwapped(event.sequence, event.other);
+    }
+  }
+  // The selection may have named a column that went.
+  if (removed) ClampSelection();
+  if (change.Has(CDocumentChange::kSequences) && change.Has(CDocumentChange::kLengths)) m_bRelayoutColumns = true;
+  if (change.Has(CDocumentChange::kSelectedSequence)) FollowSelectedSequence();
+
+  // Which cells may show otherwise: the columns from first to last, of the
+  // edited objects' rows alone when the records of those were all that
+  // changed.
+  constexpr int kLast = std::numeric_limits<int>::max();
+  int first = 0, last = -1;
+  auto widen = [&](int from, int to) {
+    if (from > to) return;
+    if (first > last) {
+      first = from, last = to;
+    } else {
+      first = std::min(first, from), last = std::max(last, to);
+    }
+  };
+  const std::vector<CQor3DObject*>* edited = nullptr;
+  if (change.Has(CDocumentChange::kSequences)) widen(change.GetFirstSequence(), change.GetLastSequence());
+  if (change.Has(CDocumentChange::kRecords)) {
+    const bool alone = first > last && !change.GetObjects().empty();
+    widen(change.GetRecordsFrom(), kLast);
+    if (alone) edited = &change.GetObjects();
+  }
+  const unsigned shown = CDocumentChange::kRecords | CDocumentChange::kSequences | CDocumentChange::kLengths |
+                         CDocumentChange::kObjects | CDocumentChange::kRegistered;
+  if ((change.GetKinds() & shown) != 0) {
+    // New or gone rows and columns, the headers and the widths come with
+    // any refresh.
+    RefreshSequences(first, last, edited);
+    m_bRelayoutColumns = false;
+  } else if (change.Has(CDocumentChange::kSelectedSequence)) {
+    PaintGrid();
+  }
+}
+
+void CNewAnimationDefinitionDlg::FollowSelectedSequence() {
+  const int index = m_pDocument->GetSequenceIndex();
+  if (index >= 0)
+    m_nSelectedColumn = kFirstSequenceColumn + index;
+  else if (m_nSelectedColumn >= kFirstSequenceColumn)
+    m_nSelectedColumn = kInitialColumn;
+}
+
+void CNewAnimationDefinitionDlg::SetSelectedColumn(int column) {
+  m_nSelectedColumn = column;
+  if (m_pDocument) m_pDocument->SetSequenceIndex(column >= kFirstSequenceColumn ? column - kFirstSequenceColumn : -1);
 }
 
 void CNewAnimationDefinitionDlg::ResetTimeline() {
   if (m_ctrlTimeline) m_ctrlTimeline->SetValue(0);
   if (m_percent) m_percent->SetLabel("0%");
   if (m_sequence) m_sequence->SetLabel("Current Sequence: ");
-}
-
-void CNewAnimationDefinitionDlg::AnnounceOwnEdit() {
-  if (m_pDocument) m_pDocument->Announce(CDocumentChange::Sequences().ShownBy(this));
 }
 
 int CNewAnimationDefinitionDlg::SequenceCount() const {
@@ -136,7 +181,7 @@ int CNewAnimationDefinitionDlg::SequenceCount() const {
 void CNewAnimationDefinitionDlg::SelectInitialColumn() {
   if (!m_pDocument) return;
   m_nSelectedColumn = kInitialColumn;
-  ShowSelectedColumn();
+  m_pDocument->ShowSequence(-1);
   RefreshGrid();
 }
 
@@ -257,9 +302,10 @@ void CNewAnimationDefinitionDlg::OnCellClick(LPARAM lParam) {
   }
   m_nSelectedRow = row;
   SelectRowObject(row, true);
-  ShowSelectedColumn();
+  // The document owns the selected sequence and shows its state; the rows'
+  // selection is the scene's, which the table paints.
+  m_pDocument->ShowSequence(col >= kFirstSequenceColumn ? col - kFirstSequenceColumn : -1);
   PaintGrid();
-  m_pDocument->SetSequenceIndex(col >= kFirstSequenceColumn ? col - kFirstSequenceColumn : -1);
 }
 
 void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
@@ -282,13 +328,21 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
   bool accepted = true;
   ObjectArray selected;
   scene->GetSelectedObjects(selected);
+  std::vector<CQor3DObject*> edited{target};
+  for (int i = 0; i < selected.GetSize(); ++i) edited.push_back(selected.GetAt(i));
 
+  // The editor writes the records of the selected objects (and may rename
+  // the one it edits) within one edit of the document: OK closes it,
+  // Cancel drops it with all it wrote.
+  CDocumentEdit edit = m_pDocument->OpenEdit();
+  edit.KeepName(target);
   if (m_nSelectedColumn == kInitialColumn) {
     if (CQor3DAnimationInitialSpot* spot = animation->FindSpot(target)) {
+      // The spots, and with "Set All Forward" every step of the objects.
+      edit.KeepRecords(edited, -1, std::numeric_limits<int>::max());
       accepted = m_initialPositionEditor && m_initialPositionEditor(spot, selected, animation, pastePosition,
                                                                     pasteRotation, pasteSize, pasteMatrix);
     }
-    ShowSelectedColumn();
   } else if (m_nSelectedColumn >= kFirstSequenceColumn) {
     // A column or a step that is not there is no target.
     const int q = m_nSelectedColumn - kFirstSequenceColumn;
@@ -296,66 +350,59 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
         q < animation->GetSequenceCount() ? animation->GetSequenceAt(q) : nullptr;
     CQor3DAnimationSimulStep* step = sequence ? sequence->FindStep(target) : nullptr;
     if (!step) {
+      edit.Cancel();
       target->SetSelected(false);
       PaintGrid();
       return;
     }
+    // The steps there, and with "Set All Forward" the ones after.
+    edit.KeepRecords(edited, q, std::numeric_limits<int>::max());
     CString caption;
     caption.Format("Sequence %d: %3.2f", m_pDocument->GetSequenceIndex() + 1, 100 * sequence->GetLength());
     caption += "%";
     accepted = m_stepEditor && m_stepEditor(step, selected, q, animation, pastePosition, caption);
+    // A step that turns about a pivot takes its object's matrix.
     for (int i = 0; i < selected.GetSize(); ++i) {
       CQor3DObject* object = selected.GetAt(i);
       CQor3DAnimationSimulStep* own = sequence->FindStep(object);
       if (own && (own->GetKind() == CQor3DAnimationSimulStep::kRotateAbout ||
-                  own->GetKind() == CQor3DAnimationSimulStep::kOrbit))
+                  own->GetKind() == CQor3DAnimationSimulStep::kOrbit)) {
+        edit.Keep(own);
         own->SetMatrix(object->GetMatrix());
+      }
     }
   } else {
     scene->DeselectAll();
   }
-  ShowSelectedColumn();
-
-  if (accepted) {
-    for (int k = std::max(m_pDocument->GetSequenceIndex() + 1, 0); k < animation->GetSequenceCount(); ++k) {
-      CQor3DAnimationSequence* sequence = animation->GetSequenceAt(k);
-      if (!sequence) continue;
-      for (int i = 0; i < selected.GetSize(); ++i) {
-        CQor3DObject* object = selected.GetAt(i);
-        CQor3DAnimationSimulStep* step = sequence->FindStep(object);
-        if (!step) continue;
-        if (m_pDocument->GetPropagatePositionsOn())
-          step->SetX(object->GetPositionX())
-              .SetY(object->GetSettablePositionY())
-              .SetZ(object->GetPositionZ());
-        if (m_pDocument->GetPropagateRotationsOn()) {
-          step->SetRotationX(0).SetRotationY(0).SetRotationZ(0);
-          step->SetMatrix(object->GetMatrix());
-        }
-      }
+  if (!accepted) {
+    // A cancelled editor changes nothing: what was written, the turning
+    // steps' matrices included, goes back, and the objects show the column
+    // as it was.
+    if (CDocumentView* view = m_pDocument->GetView()) view->RefreshAfterEdit(false);
+    edit.Cancel();
+    ShowSelectedColumn();
+  } else {
+    ShowSelectedColumn();
+    const int from = std::max(m_pDocument->GetSequenceIndex() + 1, 0);
+    std::vector<CQor3DObject*> carried;
+    for (int i = 0; i < selected.GetSize(); ++i) carried.push_back(selected.GetAt(i));
+    m_pDocument->CarryForward(edit, carried, from,
+                              CPlorvaneDoc::kCarryPositions | CPlorvaneDoc::kCarryRotations);
+    if (CDocumentView* view = m_pDocument->GetView()) view->RefreshAfterEdit(true);
+    // The editors change the records of the selected objects only, in the
+    // column edited and (carried forward) the ones after it.
+    edit.Add(CDocumentChange::Records(
+        edited, std::min(std::max(m_nSelectedColumn, kInitialColumn) - kFirstSequenceColumn, from)));
+    const bool renamed = target->GetName().str() != name.str();
+    // The Object Definition list lists names: it refills for a new one.
+    if (renamed) edit.Add(CDocumentChange::Objects());
+    edit.Close();
+    if (!renamed) {
+      CDocumentFrame* frame = m_pDocument->GetFrame();
+      if (CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr)
+        objects->SyncSelectionFromScene();
     }
   }
-
-  // A cancelled editor changed nothing: the document stays as it was.
-  if (CDocumentView* view = m_pDocument->GetView()) view->RefreshAfterEdit(accepted);
-  // The Object Definition list lists names: it refills for a new one, and
-  // otherwise only shows the selection.
-  CDocumentFrame* frame = m_pDocument->GetFrame();
-  if (target->GetName().str() != name.str())
-    m_pDocument->Announce(CDocumentChange::Objects());
-  else if (CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr)
-    objects->SyncSelectionFromScene();
-  // The editors change the records of the selected objects only, in the
-  // column edited and (carried forward) the ones after it; a cancelled
-  // edit changes none that the table shows. One refresh shows it all.
-  std::vector<CQor3DObject*> edited{target};
-  for (int i = 0; i < selected.GetSize(); ++i) edited.push_back(selected.GetAt(i));
-  if (!accepted)
-    RefreshSequences(0, -1);
-  else
-    RefreshSequences(std::min(std::max(m_nSelectedColumn, kInitialColumn) - kFirstSequenceColumn,
-                              m_pDocument->GetSequenceIndex() + 1),
-                     std::numeric_limits<int>::max(), &edited);
   // The edited object's row shows it no longer selected.
   target->SetSelected(false);
   PaintGrid();

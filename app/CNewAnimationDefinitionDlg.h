@@ -4,10 +4,14 @@
 // the play progress with its percentage, and the current sequence. A click
 // in a cell selects a sequence and toggles the row's object, a double click
 // edits the object's initial position or its step, and while playing the
-// progress follows the play position. The document's sequence edits follow
-// its selected column and move its columns; a dragged column width sets
-// lengths here, with the "Animation At 100%" question when a change would
-// take the animation past 100%.
+// progress follows the play position. The document owns the current
+// animation and the selected sequence, which the table shows; a click tells
+// the document which sequence the person picked, a double click opens an
+// edit of the document around the editor, and a dragged column width has
+// the document set the lengths, with the "Animation At 100%" question
+// asked here when a change would take the animation past 100%. The table
+// follows every change the document announces and never edits it from
+// there.
 
 #include <wx/panel.h>
 
@@ -78,10 +82,12 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener, pub
   // null is only stored (and the pane stops listening) and the table keeps
   // what it shows.
   void SetDocument(CPlorvaneDoc* doc);
-  // The table shows what the change touched: the rows of the edited objects
-  // from the edited sequence on, new or gone rows and columns, the headers
-  // after lengths changed; after New or Open the initial column and no
-  // progress of an earlier play.
+  // The table shows what the change touched, each kind it holds: the rows
+  // of the edited objects from the edited sequence on, the columns of
+  // sequences that came, went or moved, new or gone rows, the headers after
+  // lengths changed, the selected sequence; after New, Open or another
+  // animation the initial column, and after New or Open no progress of an
+  // earlier play.
   void OnDocumentChanged(const CDocumentChange& change) override;
   // The progress bar, the percentage and "Current Sequence" as before any
   // play.
@@ -106,7 +112,7 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener, pub
   // shows when the table showed nothing before.
   void ResetGrid();
   // The texts of the cells there are, the headers and the widths kept, then
-  // the colours; then empty sequences go.
+  // the colours; then the document lets empty sequences go.
   void RebuildGrid();
   void SelectInitialColumn();
   // The sequence columns laid out anew from the lengths while the initial
@@ -118,7 +124,7 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener, pub
   void ShowNewAnimation();
   // The next refresh lays the sequence columns out anew from the lengths
   // instead of keeping the widths it has.
-  void RequestRelayout() { m_bRelayoutColumns = true; }
+  void RequestRelayout() override { m_bRelayoutColumns = true; }
   bool IsRelayoutRequested() const { return m_bRelayoutColumns; }
   // Every object into its state at the end of the selected sequence (at the
   // start for the initial positions), and one frame drawn.
@@ -129,16 +135,16 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener, pub
   // Colours the header row, the name column, the selected column and the
   // selected objects' cells.
   void PaintGrid();
-  // Deletes every empty sequence (shorter than
-  // CSequenceLengthRules::kEmptyLength), with its
-  // width entry, but the one at keep (none when -1), whose index after the
-  // removal it returns.
+  // Has the document delete every empty sequence (shorter than
+  // CSequenceLengthRules::kEmptyLength) but the one at keep (none when -1),
+  // whose index after the removal it returns; the columns and their width
+  // entries go as the document tells of it.
   int RemoveEmptySequences(int keep = -1);
   // The grid's notifications and every other command sent to the pane:
   // true when the pane took it.
   bool OnCommand(WPARAM wParam, LPARAM lParam);
-  // Lengths from the dragged column widths. Called for every release of the
-  // left button over the grid.
+  // Lengths from the dragged column widths, which the document sets. Called
+  // for every release of the left button over the grid.
   void OnSequenceColumnResized();
 
   void SetDragDialogFactory(DragDialogFactory factory) { m_dragDialogFactory = std::move(factory); }
@@ -149,16 +155,15 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener, pub
   void SetInitialPositionEditor(InitialPositionEditor editor) { m_initialPositionEditor = std::move(editor); }
   void SetStepEditor(StepEditor editor) { m_stepEditor = std::move(editor); }
 
-  int GetSelectedColumn() const override { return m_nSelectedColumn; }
+  // The column that shows the document's selected sequence (the name
+  // column after a click there).
+  int GetSelectedColumn() const { return m_nSelectedColumn; }
   // The column selected as a click would select it, without the click's
-  // other effects.
-  void SetSelectedColumn(int column) override { m_nSelectedColumn = column; }
+  // other effects: the document's selected sequence follows.
+  void SetSelectedColumn(int column);
   Cells SelectedCells() const override;
   std::vector<double> SequenceWidths(double* shownTotal) const override;
   std::vector<double> KeptWidths() const override;
-  void SequenceInserted(int sequence) override;
-  void SequenceRemoved(int sequence) override;
-  void SequencesSwapped(int first, int second) override;
   bool AskDragChoice() override;
   int GetTimelinePosition() const;
   wxString GetPercentText() const;
@@ -177,18 +182,18 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener, pub
   void SetDragChoice(int choice) override { m_nDragChoice = choice; }
   // Width of each sequence column in pixels, indexed by sequence, as the
   // last layout or drag left it.
-  const std::vector<int>& GetColumnWidths() const { return m_columnWidths; }
+  const std::vector<int>& GetColumnWidths() const override { return m_columnWidths; }
   // The width kept for one sequence's column; the grid's column is left
   // as it is.
-  void SetColumnWidth(int sequence, int width) { m_columnWidths.at(static_cast<size_t>(sequence)) = width; }
+  void SetColumnWidth(int sequence, int width) override {
+    m_columnWidths.at(static_cast<size_t>(sequence)) = width;
+  }
 
  private:
   void OnSize(wxSizeEvent& event);
   void OnGridMessage(CWndMessageEvent& event);
   void OnCellClick(LPARAM lParam);
   void OnCellDoubleClick();
-  // The grid's name and initial columns and their headers as set up.
-  void SetUpFixedColumns();
   // Object rows' cells: the pane's one cell style with the interior given.
   CGXStyle CellStyle(COLORREF interior) const;
   // The colour the last paint gave a cell (its first colour when there was
@@ -204,8 +209,13 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener, pub
   // edited only the rows of those objects, for an edit that changed no
   // others. New rows and columns are compared everywhere.
   void RefreshSequences(int first, int last, const std::vector<CQor3DObject*>* edited = nullptr);
-  // A refresh after an edit of lengths only, then empty sequences go.
-  void RefreshLengths();
+  // The columns and kept widths follow a sequence that came at the index,
+  // went from it, or two that swapped.
+  void SequenceInserted(int sequence);
+  void SequenceRemoved(int sequence);
+  void SequencesSwapped(int first, int second);
+  // The selected column follows the document's selected sequence.
+  void FollowSelectedSequence();
   // The rows of objects that left the list, removed with what is known of
   // them; when the list changed otherwise, the table is to start anew.
   void RemoveGoneRows(const std::vector<CQor3DObject*>& objects);
@@ -217,8 +227,7 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener, pub
   void WriteHeadersAndWidths();
   // The current animation's sequence count, 0 without one.
   int SequenceCount() const;
-  // Keeps the selected column and the document's sequence index on a
-  // column and a sequence that exist.
+  // Keeps the selected column on a column that exists.
   void ClampSelection();
   // Walks the non-null objects numbering them from 1: the object numbered
   // row is selected (toggled, or just selected), the selected ones are
@@ -227,11 +236,6 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener, pub
   CQor3DObject* SelectRowObject(int row, bool toggle);
 
   CQor3DAnimation* CurrentAnimation() const;
-  // The 100% rules on the current animation.
-  CSequenceLengthRules Rules();
-  // This pane's own edit of the sequences, which its table shows already,
-  // announced to the document's other listeners.
-  void AnnounceOwnEdit();
 
   // The next RefreshGrid lays the sequence columns out anew from the
   // sequence lengths, then clears it.

@@ -421,11 +421,6 @@ void CNewAnimationDefinitionDlg::RebuildGrid() {
   RemoveEmptySequences();
 }
 
-void CNewAnimationDefinitionDlg::RefreshLengths() {
-  RefreshSequences(0, -1);
-  RemoveEmptySequences();
-}
-
 void CNewAnimationDefinitionDlg::PaintGrid() {
   if (!m_pGrid) return;
   const ROWCOL rows = m_pGrid->GetRowCount();
@@ -474,35 +469,12 @@ void CNewAnimationDefinitionDlg::PaintGrid() {
   m_pGrid->LockUpdate(locked);
 }
 
-void CNewAnimationDefinitionDlg::SetUpFixedColumns() {
-  m_pGrid->SetColWidth(0, 0, 0);
-  m_pGrid->SetColWidth(1, 2, kFixedColumnWidth);
-  m_pGrid->SetStyleRange(CGXRange(0, 1), CGXStyle().SetValue("Object Name"));
-  m_pGrid->SetStyleRange(CGXRange(0, 2), CGXStyle().SetValue("Initial Pos"));
-}
-
 void CNewAnimationDefinitionDlg::ClampSelection() {
   const int count = SequenceCount();
   if (m_nSelectedColumn > count + kInitialColumn) m_nSelectedColumn = count + kInitialColumn;
-  if (m_pDocument && m_pDocument->GetSequenceIndex() > count - 1) m_pDocument->SetSequenceIndex(count - 1);
 }
 
 int CNewAnimationDefinitionDlg::RemoveEmptySequences(int keep) {
-  CQor3DAnimation* animation = m_pDocument ? m_pDocument->GetCurrentAnimation() : nullptr;
-  if (!animation || !m_pGrid) return keep;
-  // The sequences now where one went, which show moves against another
-  // sequence than before.
-  std::vector<int> touched;
-  keep = Rules().RemoveEmpty(keep, touched);
-  if (touched.empty()) return keep;
-  AnnounceOwnEdit();
-  // The selection may have named a sequence that went, or one past the new
-  // end: it stays on a column and a sequence that exist. The table is laid
-  // out anew once, whatever number went.
-  ClampSelection();
-  SetUpFixedColumns();
-  m_bRelayoutColumns = true;
-  RefreshSequences(*std::min_element(touched.begin(), touched.end()),
-                   *std::max_element(touched.begin(), touched.end()));
-  return keep;
+  // The document deletes them as one edit; the columns go as it tells.
+  return m_pDocument && m_pGrid ? m_pDocument->RemoveEmptySequences(keep) : keep;
 }

@@ -10,6 +10,7 @@
 #include "CDocumentFrame.h"
 #include "CDocumentListener.h"
 #include "CDocumentView.h"
+#include "CEditedRecords.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
@@ -44,7 +45,7 @@ bool StorePosition(CQor3DAnimationSimulStep& step, CQor3DObject& object) {
 }
 }  // namespace
 
-CPlorvaneDoc::CPlorvaneDoc() {
+CPlorvaneDoc::CPlorvaneDoc() : m_pKept(std::make_unique<CEditedRecords>()) {
   m_pScene = new CScene(kTempFolder);
   m_nInteractionMode = 1;
   m_pScene->SetMouseMode1();
@@ -136,35 +137,9 @@ void CPlorvaneDoc::UpdatePanes(CPlorvaneDoc* doc) {
   if (m_pFrame) m_pFrame->UpdatePanes(doc);
 }
 
-void CPlorvaneDoc::AddListener(CDocumentListener* listener) {
-  if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
-    m_listeners.push_back(listener);
-}
-
-void CPlorvaneDoc::RemoveListener(CDocumentListener* listener) {
-  m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
-}
-
-void CPlorvaneDoc::Announce(const CDocumentChange& change) {
-  if (change.StoresRecords()) {
-    ++m_nRecordEdits;
-    SetModifiedFlag(true);
-  }
-  // A listener may add or remove listeners while it is told.
-  const std::vector<CDocumentListener*> listeners = m_listeners;
-  for (CDocumentListener* listener : listeners)
-    if (listener != change.GetShownBy() &&
-        std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
-      listener->OnDocumentChanged(change);
-}
-
-void CPlorvaneDoc::SetModifiedFlag(bool modified) {
-  if (m_bModified == modified) return;
-  m_bModified = modified;
-  Announce(CDocumentChange::ModifiedMark());
-}
-
 bool CPlorvaneDoc::OnNewDocument() {
+  // The play of the document that goes stops with it.
+  StopPlaying();
   DeleteAnimations();
   UpdatePanes(nullptr);
   if (m_pFrame) m_pFrame->SetAppTitle("Dromlet");
@@ -184,11 +159,12 @@ bool CPlorvaneDoc::OnNewDocument() {
   UpdatePanes(this);
   m_pCurrentAnimation->AddObjects(m_pScene->GetObjectList()->Objects());
   if (m_pFrame) m_pFrame->BlinkWindow();
-  // The combo always names the animation that is current now, also after a
-  // document without animations emptied it.
-  RefillAnimationCombo(0);
-  Announce(CDocumentChange::Document());
+  // One edit: everything anew, the objects at their initial positions, and
+  // nothing to save.
+  CDocumentEdit edit = OpenEdit();
+  ShowColumnEnd(CSequenceColumns::kInitialColumn);
   SetModifiedFlag(false);
+  Announce(CDocumentChange::Document());
   return true;
 }
 
@@ -215,6 +191,8 @@ bool CPlorvaneDoc::OnOpenDocument(const CString& path) {
     return false;
   }
 
+  // The play of the document that goes stops with it.
+  StopPlaying();
   DeleteAnimations();
   UpdatePanes(nullptr);
   delete m_pScene;
@@ -228,13 +206,14 @@ bool CPlorvaneDoc::OnOpenDocument(const CString& path) {
   UpdatePanes(this);
   m_nObjectCounter = static_cast<int>(m_pScene->GetObjectList()->GetSize()) + 1;
   m_pCurrentAnimation = m_arrAnimations.GetSize() > 0 ? m_arrAnimations.GetAt(0) : nullptr;
-  RefillAnimationCombo(0);
   if (m_pFrame) m_pFrame->BlinkWindow();
   m_nSequenceIndex = -1;
   ResetPasteBuffer();
   m_pScene->ViewFront(0);
-  Announce(CDocumentChange::Document());
+  CDocumentEdit edit = OpenEdit();
+  ShowColumnEnd(CSequenceColumns::kInitialColumn);
   SetModifiedFlag(false);
+  Announce(CDocumentChange::Document());
   return true;
 }
 
@@ -276,10 +255,26 @@ void CPlorvaneDoc::RegisterObjectsInAnimations() {
 }
 
 bool CPlorvaneDoc::RemoveFromAnimations(CQor3DObject* object) {
+  // An open edit forgets what it kept of the records that go.
+  m_pKept->Forget(object);
   const size_t before = CountRecords();
   for (int a = 0; a < m_arrAnimations.GetSize(); ++a)
     if (CQor3DAnimation* animation = m_arrAnimations.GetAt(a)) animation->RemoveObject(object);
   return CountRecords() != before;
+}
+
+void CPlorvaneDoc::DeleteObjects(const std::vector<CQor3DObject*>& objects) {
+  if (objects.empty()) return;
+  CDocumentEdit edit = OpenEdit();
+  // The objects' display lists belong to the view's context.
+  MakeViewCurrent();
+  for (CQor3DObject* object : objects) {
+    RemoveFromAnimations(object);
+    m_pScene->DeleteObject(object);
+  }
+  // The objects that stay keep their records: only the rows of the deleted
+  // ones change.
+  edit.Add(CDocumentChange().ObjectsRemoved(static_cast<int>(objects.size())));
 }
 
 CString CPlorvaneDoc::NextObjectName() {
@@ -367,10 +362,11 @@ bool CPlorvaneDoc::StoreObjectPosition(CQor3DObject* object) {
   return changed;
 }
 
-bool CPlorvaneDoc::RecordMovedPosition(CQor3DObject* object, bool propagate) {
+bool CPlorvaneDoc::RecordMovedPosition(CQor3DObject* object) {
   if (!m_pCurrentAnimation || !object) return false;
   // Only a record that now holds something else is an edit: a click that
   // moved nothing leaves the document unmodified.
+  CDocumentEdit edit = OpenEdit();
   bool changed = false;
   const EditTarget target = GetEditTarget(object);
   if (CQor3DAnimationInitialSpot* spot = target.spot) {
@@ -383,9 +379,9 @@ bool CPlorvaneDoc::RecordMovedPosition(CQor3DObject* object, bool propagate) {
   // writes every step from here on.
   CQor3DAnimationSimulStep* step = target.step;
   if (step && step->GetKind() == CQor3DAnimationSimulStep::kMove) changed |= StorePosition(*step, *object);
-  if (propagate) changed |= StorePositionFrom(object, m_nSequenceIndex < 0 ? 0 : m_nSequenceIndex);
   if (changed) Announce(CDocumentChange::Records({object}, m_nSequenceIndex));
-  return changed;
+  CarryForward(edit, {object}, m_nSequenceIndex < 0 ? 0 : m_nSequenceIndex, kCarryPositions);
+  return edit.Stored();
 }
 
 bool CPlorvaneDoc::RecordSize(CQor3DObject* object) {
@@ -395,21 +391,6 @@ bool CPlorvaneDoc::RecordSize(CQor3DObject* object) {
   changed |= StoreIfChanged(spot->m_sizeY, object->GetSizeY());
   changed |= StoreIfChanged(spot->m_sizeZ, object->GetSizeZ());
   if (changed) Announce(CDocumentChange::Records({object}, -1));
-  return changed;
-}
-
-bool CPlorvaneDoc::StorePositionFrom(CQor3DObject* object, int fromSequence) {
-  if (!m_pCurrentAnimation) return false;
-  bool changed = false;
-  for (int s = std::max(0, fromSequence); s < m_pCurrentAnimation->GetSequenceCount(); ++s) {
-    if (CQor3DAnimationSimulStep* step = FindStep(s, object)) changed |= StorePosition(*step, *object);
-  }
-  return changed;
-}
-
-bool CPlorvaneDoc::PropagatePosition(CQor3DObject* object, int fromSequence) {
-  const bool changed = StorePositionFrom(object, fromSequence);
-  if (changed) Announce(CDocumentChange::Records({object}, fromSequence));
   return changed;
 }
 

@@ -6,11 +6,12 @@
 #include <wx/string.h>
 
 #include <functional>
-
+#include <memory>
 #include <vector>
 
 #include "CCommandTarget.h"
 #include "CDocumentChange.h"
+#include "CDocumentEdit.h"
 #include "CQor3DSequenceClipboard.h"
 #include "CSequenceColumns.h"
 #include "CString.h"
@@ -20,6 +21,7 @@ class CCmdUI;
 class CDocumentFrame;
 class CDocumentListener;
 class CDocumentView;
+class CEditedRecords;
 class CQor3DAnimation;
 class CQor3DAnimationInitialSpot;
 class CQor3DAnimationSequence;
@@ -74,9 +76,16 @@ class CPlorvaneDoc : public CCommandTarget {
   void SetCurrentAnimation(CQor3DAnimation* animation);
   // The selected sequence of the current animation; -1 means the initial
   // positions. Stored as given: whoever reads a step through it goes through
-  // FindStep, which checks it.
+  // FindStep, which checks it. The document owns it: the Animation
+  // Controller shows it and hears of every change of it.
   int GetSequenceIndex() const { return m_nSequenceIndex; }
-  void SetSequenceIndex(int index) { m_nSequenceIndex = index; }
+  void SetSequenceIndex(int index);
+  // The person picked the sequence (-1: the initial positions): it becomes
+  // the selected one and every object shows its state at the sequence's
+  // end (at the start for the initial positions).
+  void ShowSequence(int index);
+  // The Animation Controller's column of the selected sequence.
+  int SelectedColumn() const;
   // The object's initial spot in the current animation; null without one.
   CQor3DAnimationInitialSpot* FindSpot(const CQor3DObject* object) const;
   // The object's step in the current animation's sequence of the index;
@@ -108,8 +117,9 @@ class CPlorvaneDoc : public CCommandTarget {
   // Whether Insert Sequence inserts at the end (else in place).
   bool GetInsertAtEnd() const { return m_bInsertAtEnd; }
   void SetInsertAtEnd(bool atEnd) { m_bInsertAtEnd = atEnd; }
-  // The Propagate check boxes as their last toggle left them; the Animation
-  // Controller's edits follow them.
+  // The Propagate check boxes as their last toggle left them; every edit
+  // that carries a change into the later sequences follows them
+  // (CarryForward).
   bool GetPropagatePositionsOn() const { return m_bPropagatePositionsOn; }
   void SetPropagatePositionsOn(bool on) { m_bPropagatePositionsOn = on; }
   bool GetPropagateRotationsOn() const { return m_bPropagateRotationsOn; }
@@ -119,9 +129,12 @@ class CPlorvaneDoc : public CCommandTarget {
   // the listeners hear of it when a record was added.
   void RegisterObjectsInAnimations();
   // The object leaves every animation: its spots and steps go. True when it
-  // had any; the caller announces the change once the objects it removes
+  // had any; the caller's edit tells of the objects it removes once they
   // are gone from the scene.
   bool RemoveFromAnimations(CQor3DObject* object);
+  // The objects leave every animation and the scene, as one edit; the
+  // caller asked first.
+  void DeleteObjects(const std::vector<CQor3DObject*>& objects);
   // Puts a new object into the scene, which owns it from then on: the next
   // free name, placed at (30, 0.5, 30) and stood on the floor, registered
   // with every animation; the views and panes refresh, and the first object
@@ -148,17 +161,35 @@ class CPlorvaneDoc : public CCommandTarget {
   bool RecordObjectPosition(CQor3DObject* object);
   // Records where the object now stands as a drag does: with the initial
   // positions selected into its initial spot (with its matrix), else into
-  // its step in the selected sequence when that step moves; with propagate,
-  // into its steps from the selected sequence on (from the first for the
-  // initial positions). True, and the document marked modified, when a
-  // record now holds something else.
-  bool RecordMovedPosition(CQor3DObject* object, bool propagate);
+  // its step in the selected sequence when that step moves; with Propagate
+  // Positions, into its steps from the selected sequence on (from the first
+  // for the initial positions). True, and the document marked modified,
+  // when a record now holds something else.
+  bool RecordMovedPosition(CQor3DObject* object);
   // The object's size into its initial spot, as a resize in the view ends;
   // true, and the document marked modified, when the spot changed.
   bool RecordSize(CQor3DObject* object);
-  // The object's position into its steps from the sequence on; true, and
-  // the document marked modified, when a step changed.
-  bool PropagatePosition(CQor3DObject* object, int fromSequence);
+
+  // ---- The one path of every edit (CPlorvaneDocEdits.cpp) ----
+  // Opens an edit, which joins the one open already. The edit keeps what
+  // it is told it may write; its close announces the whole edit once, and
+  // marks the document modified when a kept value or anything certainly
+  // stored changed.
+  CDocumentEdit OpenEdit();
+  // What an edit of objects may carry into the later sequences.
+  enum Carried : unsigned {
+    kCarryPositions = 1u << 0,
+    kCarryRotations = 1u << 1,
+    // The objects' rotation angles become the steps' turns (the keys),
+    // not 0.
+    kCarryAnglesAsTurns = 1u << 2,
+  };
+  // Carries the objects' present placement into their steps from the
+  // sequence on, within the edit: the position with Propagate Positions on,
+  // the matrix with Propagate Rotations on (of what is asked). True when a
+  // step was written.
+  bool CarryForward(CDocumentEdit& edit, const std::vector<CQor3DObject*>& objects, int fromSequence,
+                    unsigned carried);
 
   void SetPastePosition(double x, double y, double z);
   void GetPastePosition(double& x, double& y, double& z) const;
@@ -195,6 +226,15 @@ class CPlorvaneDoc : public CCommandTarget {
   bool PasteSequence();
   // The selected sequence's length from a percent, by the 100% rules.
   void SetPercentage(double percent);
+  // Lengths from the Animation Controller's column widths after a drag:
+  // each sequence whose column shows a width other than its kept one
+  // (beyond rounding) gets the length the width gives it, by the 100%
+  // rules; a column dragged shut empties its sequence. The kept widths and
+  // the relayout follow through the pane.
+  void SetLengthsFromWidths(const std::vector<int>& widths);
+  // Deletes every empty sequence but the one at keep (none when -1), as one
+  // edit; keep's index after the removal.
+  int RemoveEmptySequences(int keep = -1);
   // A new animation "Initial Animation" made of copies of the copied objects
   // and the copied rows' steps, centred on the mean target of those rows in
   // the first copied sequence; its spot objects take the pick id. Records
@@ -216,16 +256,13 @@ class CPlorvaneDoc : public CCommandTarget {
   // pointer is only compared, never followed.
   CQor3DObject* CopiedObjectInScene(const CQor3DObject* copied) const;
 
-  // ---- The one path every edit ends in ----
+  // ---- The listeners of every edit ----
   // The view, the panes and the frame listen from when they are made until
-  // they go; a listener is told once however often it was added.
+  // they go; a listener is told once however often it was added. Each hears
+  // of every closed edit once, after it was applied, and never of one inside
+  // another.
   void AddListener(CDocumentListener* listener);
   void RemoveListener(CDocumentListener* listener);
-  // Whoever changed the records (or only what the picture shows) says so
-  // here, once the change is applied: every listener but the one that shows
-  // it already brings itself in step, a change of stored records marks the
-  // document modified and makes the view's player forget the states it kept.
-  void Announce(const CDocumentChange& change);
 
   // Commands on the selected objects and the scene, and their update rules
   // (CPlorvaneDocSelectedObjects.cpp, CPlorvaneDocUpdateRules.cpp).
@@ -353,9 +390,6 @@ class CPlorvaneDoc : public CCommandTarget {
   bool StoreObjectPosition(CQor3DObject* object);
   // The spots and steps of every animation, counted.
   size_t CountRecords() const;
-  // The object's position into its steps from the sequence on, unannounced;
-  // true when a step changed.
-  bool StorePositionFrom(CQor3DObject* object, int fromSequence);
   // A new scene in place of the old one, whose objects go with it.
   void ReplaceScene();
   void ResetPasteBuffer();
@@ -367,9 +401,13 @@ class CPlorvaneDoc : public CCommandTarget {
   // without extent, the box is 0.5 wide around the origin.
   void FitToAnimationBounds(CQor3DObject* object);
   void BindAnimationCommands();
-  // The combo box refilled with the names in list order, item index
-  // selected.
-  void RefillAnimationCombo(int index);
+  // A play in progress stops, and the play button says so.
+  void StopPlaying();
+  // The index of the animation in the list; -1 when it is not there.
+  int IndexOfAnimation(const CQor3DAnimation* animation) const;
+  // The animation at the index becomes the current one, its initial
+  // positions the selected sequence and the picture, within an edit.
+  void MakeCurrent(int index);
   // The text of a ribbon edit, empty without it.
   wxString RibbonText(int id) const;
   // The window the document's file choosers belong to; null without one.
@@ -423,9 +461,16 @@ class CPlorvaneDoc : public CCommandTarget {
   // A paste that would pass 100%: the user's choice applied to the lengths,
   // the buffer's included. False when the paste is not to go on.
   bool FitPaste(CSequenceLengthRules& rules, int s);
-  // The empty sequences but keep go, the selection staying on what exists;
-  // keep's new index. removed tells whether any went.
-  int RemoveEmptySequences(CSequenceLengthRules& rules, int keep, bool& removed);
+  // The 100% rules on the current animation, telling the edit of the
+  // sequences they delete.
+  CSequenceLengthRules RulesFor(CDocumentEdit& edit);
+  // The empty sequences but keep go within the edit, the selection staying
+  // on what exists; keep's new index. removed tells whether any went.
+  int RemoveEmptySequences(CDocumentEdit& edit, CSequenceLengthRules& rules, int keep, bool& removed);
+  // The questions of the 100% rules: whether the neighbour rule may delete
+  // sequences; a percent refused, with why (true then).
+  static bool AskDeletion();
+  static bool PercentRefused(double percent);
   // The "Selected Animation:" combo has a selected entry.
   bool HasSelectedAnimation() const;
   // The text of the ribbon's "Percentage:" edit.
@@ -457,4 +502,26 @@ class CPlorvaneDoc : public CCommandTarget {
   double m_dPercent = 10.0;
   CQor3DSequenceClipboard m_clipboard;
   CSequenceColumns::Cells m_copyRange;
+
+  // ---- The open edit (CPlorvaneDocEdits.cpp) ----
+  friend class CDocumentEdit;
+  // Whatever changed announces itself here: within an open edit it joins
+  // the edit, otherwise it is published at once.
+  void Announce(const CDocumentChange& change);
+  // Tells every listener (but the one that shows it) of the change, after
+  // any change still being told; a change of stored records marks the
+  // document and comes with the mark.
+  void Publish(CDocumentChange change);
+  // What an edit said it changed, for the listeners.
+  void AddToEdit(const CDocumentChange& change);
+  bool EditStored() const;
+  bool CloseEdit();
+  void CancelEdit();
+  int m_nOpenEdits = 0;
+  std::unique_ptr<CEditedRecords> m_pKept;
+  CDocumentChange m_editChange;
+  bool m_bEditStored = false;
+  const CDocumentListener* m_pEditShownBy = nullptr;
+  bool m_bAnnouncing = false;
+  std::vector<CDocumentChange> m_waitingChanges;
 };

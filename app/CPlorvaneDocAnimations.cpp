@@ -1,7 +1,8 @@
 // The animation list commands: choose, rename, create, delete and copy an
-// animation, set the frames per second and play or stop. The ribbon's combo
-// box lists the animations' names in list order and selects the current
-// one; every command here keeps it so.
+// animation, set the frames per second and play or stop. Each is one edit;
+// the ribbon's combo box, which lists the animations' names in list order
+// with the current one selected, follows the edits as a listener and tells
+// the document when the person picks another.
 
 #include <algorithm>
 #include <climits>
@@ -97,23 +98,29 @@ wxString CPlorvaneDoc::RibbonText(int id) const {
   return m_pFrame ? m_pFrame->GetRibbonText(id) : wxString();
 }
 
-void CPlorvaneDoc::RefillAnimationCombo(int index) {
-  if (!m_pFrame) return;
-  std::vector<wxString> names;
-  names.reserve(static_cast<size_t>(m_arrAnimations.GetSize()));
+int CPlorvaneDoc::IndexOfAnimation(const CQor3DAnimation* animation) const {
   for (int i = 0; i < m_arrAnimations.GetSize(); ++i)
-    names.push_back(CTextCodec::ToWx(m_arrAnimations.GetAt(i)->GetName()));
-  // By index: names that differ only in letter case are different items.
-  m_pFrame->SetAnimationItems(names, index);
+    if (m_arrAnimations.GetAt(i) == animation) return i;
+  return -1;
+}
+
+void CPlorvaneDoc::MakeCurrent(int index) {
+  CDocumentEdit edit = OpenEdit();
+  m_pCurrentAnimation = m_arrAnimations.GetAt(index);
+  m_nSequenceIndex = -1;
+  if (m_pFrame)
+    m_pFrame->SetRibbonText(ID_RENAME_ANIMATION_EDIT, CTextCodec::ToWx(m_pCurrentAnimation->GetName()));
+  // The objects stand where the animation starts, as its selected initial
+  // positions say.
+  ShowColumnEnd(CSequenceColumns::kInitialColumn);
+  Announce(CDocumentChange::CurrentAnimation());
 }
 
 void CPlorvaneDoc::OnSelectedAnimationChanged() {
+  // The person picked another item of the combo box.
   const int i = m_pFrame ? m_pFrame->GetSelectedAnimationItem() : -1;
   if (i < 0 || i >= m_arrAnimations.GetSize()) return;
-  m_pCurrentAnimation = m_arrAnimations.GetAt(i);
-  m_nSequenceIndex = -1;
-  m_pFrame->SetRibbonText(ID_RENAME_ANIMATION_EDIT, CTextCodec::ToWx(m_pCurrentAnimation->GetName()));
-  Announce(CDocumentChange::CurrentAnimation());
+  MakeCurrent(i);
 }
 
 void CPlorvaneDoc::OnRenameAnimation() {
@@ -128,11 +135,9 @@ void CPlorvaneDoc::OnRenameAnimation() {
   }
   const bool renamed = m_pCurrentAnimation->GetName().str() != name.str();
   m_pCurrentAnimation->SetName(name);
-  if (renamed) Announce(CDocumentChange::Animations());
-  int index = -1;
-  for (int i = 0; i < m_arrAnimations.GetSize(); ++i)
-    if (m_arrAnimations.GetAt(i) == m_pCurrentAnimation) index = i;
-  RefillAnimationCombo(index);
+  CDocumentChange change = CDocumentChange::Animations();
+  // A name given again stores nothing; the combo shows it all the same.
+  Announce(renamed ? change : change.SetStores(false));
 }
 
 void CPlorvaneDoc::OnCreateNewAnimation() {
@@ -145,7 +150,7 @@ void CPlorvaneDoc::OnCreateNewAnimation() {
       return;
     }
   }
-  if (m_pFrame) m_pFrame->AppendAnimationItem(CTextCodec::ToWx(name));
+  CDocumentEdit edit = OpenEdit();
   CQor3DAnimation* animation = m_pScene->CreateAnimation();
   animation->SetName(name);
   m_arrAnimations.Add(animation);
@@ -159,18 +164,19 @@ void CPlorvaneDoc::OnCreateNewAnimation() {
 void CPlorvaneDoc::OnUpdateDeleteAnimation(CCmdUI& ui) { ui.Enable(m_arrAnimations.GetSize() > 1); }
 
 void CPlorvaneDoc::OnDeleteAnimation() {
-  const int i = m_pFrame ? m_pFrame->GetSelectedAnimationItem() : -1;
-  if (i < 0 || i >= m_arrAnimations.GetSize() || m_arrAnimations.GetSize() <= 1) return;
-  // The record removed is the one deleted, whatever is current.
+  // The current animation is the one the combo shows selected.
+  const int i = IndexOfAnimation(m_pCurrentAnimation);
+  if (i < 0 || m_arrAnimations.GetSize() <= 1) return;
+  CDocumentEdit edit = OpenEdit();
   CQor3DAnimation* removed = m_arrAnimations.GetAt(i);
   m_arrAnimations.RemoveAt(i);
+  // A player must not outlive the animation it plays: no listener hears of
+  // the edit before the one before it is current.
+  m_pCurrentAnimation = nullptr;
   removed->Clear();
   delete removed;
-  // A player must not outlive the animation it plays.
-  m_pCurrentAnimation = m_arrAnimations.GetAt(0);
   Announce(CDocumentChange::Animations());
-  RefillAnimationCombo(std::max(i - 1, 0));
-  OnSelectedAnimationChanged();
+  MakeCurrent(std::max(i - 1, 0));
 }
 
 CString CPlorvaneDoc::CopyAnimationName(const CString& name) {
@@ -183,13 +189,13 @@ CString CPlorvaneDoc::CopyAnimationName(const CString& name) {
 }
 
 void CPlorvaneDoc::OnCopyAnimation() {
-  const int i = m_pFrame ? m_pFrame->GetSelectedAnimationItem() : -1;
-  if (i < 0 || i >= m_arrAnimations.GetSize() || !m_pCurrentAnimation) return;
+  const int i = IndexOfAnimation(m_pCurrentAnimation);
+  if (i < 0 || !m_pFrame) return;
   CString typed = CTextCodec::FromWx(RibbonText(ID_RENAME_ANIMATION_EDIT));
   if (typed.Trim().IsEmpty()) return;
 
+  CDocumentEdit edit = OpenEdit();
   const CString name = CopyAnimationName(m_arrAnimations.GetAt(i)->GetName());
-  m_pFrame->AppendAnimationItem(CTextCodec::ToWx(name));
   CQor3DAnimation* copy = m_pScene->CreateAnimation();
   copy->SetName(name);
   m_arrAnimations.Add(copy);
@@ -234,9 +240,10 @@ void CPlorvaneDoc::OnCopyAnimation() {
     }
     copy->AddSequence(to);
   }
-  // The copy is a stored animation of its own.
+  // One edit: the copy is a stored animation of its own, and the current
+  // one.
   Announce(CDocumentChange::Animations());
-  OnSelectedAnimationChanged();
+  MakeCurrent(m_arrAnimations.GetSize() - 1);
 }
 
 int CPlorvaneDoc::ReadFramesPerSecond(const wxString& text) {
@@ -269,13 +276,20 @@ void CPlorvaneDoc::OnSetFramesPerSecond() {
   Announce(CDocumentChange::Picture());
 }
 
+void CPlorvaneDoc::StopPlaying() {
+  CDocumentView* view = GetView();
+  if (!view || !view->IsPlaying()) return;
+  if (m_pFrame)
+    m_pFrame->SetButtonLabel(ID_PLAY_ANIMATION_BUTTON, CCommandTable::LabelOf(ID_PLAY_ANIMATION_BUTTON));
+  view->SetPlaying(false);
+}
+
 void CPlorvaneDoc::OnPlayAnimation() {
   const int n = ReadFramesPerSecond(RibbonText(ID_SET_FRAMES_EDIT));
   CDocumentView* view = GetView();
   if (!view) return;
   if (view->IsPlaying()) {
-    m_pFrame->SetButtonLabel(ID_PLAY_ANIMATION_BUTTON, CCommandTable::LabelOf(ID_PLAY_ANIMATION_BUTTON));
-    view->SetPlaying(false);
+    StopPlaying();
   } else {
     m_pFrame->SetButtonLabel(ID_PLAY_ANIMATION_BUTTON, "Stop Animation");
     view->SetFrameRate(n);

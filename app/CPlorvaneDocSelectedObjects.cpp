@@ -167,7 +167,8 @@ void CPlorvaneDoc::AfterAlign(int direction) {
   m_pScene->GetSelectedObjects(selected);
   // Each object whose records changed announces its row; the picture shows
   // the alignment whatever was recorded.
-  for (int i = 0; i < selected.GetSize(); ++i) RecordMovedPosition(selected.GetAt(i), PropagatesPositions());
+  CDocumentEdit edit = OpenEdit();
+  for (int i = 0; i < selected.GetSize(); ++i) RecordMovedPosition(selected.GetAt(i));
   Announce(CDocumentChange::Picture());
 }
 
@@ -326,18 +327,14 @@ void CPlorvaneDoc::OnLabels() {
 
 void CPlorvaneDoc::OnToggleSceneFlag() { m_pScene->SetFitModelToSize(!m_pScene->GetFitModelToSize()); }
 
+// The switches are the document's; the check boxes toggle them where a view
+// edits.
 void CPlorvaneDoc::OnPropagatePositions() {
-  CDocumentView* view = GetView();
-  if (!view) return;
-  view->SetPropagatePositions(!view->GetPropagatePositions());
-  m_bPropagatePositionsOn = view->GetPropagatePositions();
+  if (GetView()) m_bPropagatePositionsOn = !m_bPropagatePositionsOn;
 }
 
 void CPlorvaneDoc::OnPropagateRotations() {
-  CDocumentView* view = GetView();
-  if (!view) return;
-  view->SetPropagateRotations(!view->GetPropagateRotations());
-  m_bPropagateRotationsOn = view->GetPropagateRotations();
+  if (GetView()) m_bPropagateRotationsOn = !m_bPropagateRotationsOn;
 }
 
 void CPlorvaneDoc::OnInteractionMode(int mode) {

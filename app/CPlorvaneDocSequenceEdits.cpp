@@ -1,14 +1,14 @@
 // The document's edits of the current animation's sequences: insert,
 // delete, move, the copy and paste of cells through the copy buffer, and a
 // length from a percent, with the "Animation At 100%" question when a change
-// would take the animation past 100%. The pane that shows the sequences is
-// told of columns that come, go or swap; every edit ends in one announced
-// change.
+// would take the animation past 100%. Each is one edit of the document,
+// which tells of the sequences that came, went or swapped and is announced
+// once; one that ends where it began stores nothing and marks nothing.
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
-#include "CAnimationDragDlg.h"
 #include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
@@ -23,6 +23,33 @@ namespace {
 constexpr int kFirst = CSequenceColumns::kFirstSequenceColumn;
 constexpr int kEveryColumn = std::numeric_limits<int>::max();
 }  // namespace
+
+int CPlorvaneDoc::RemoveEmptySequences(int keep) {
+  if (!m_pCurrentAnimation) return keep;
+  CDocumentEdit edit = OpenEdit();
+  edit.KeepSequences();
+  bool removed = false;
+  CSequenceLengthRules rules = RulesFor(edit);
+  keep = RemoveEmptySequences(edit, rules, keep, removed);
+  return keep;
+}
+
+CSequenceLengthRules CPlorvaneDoc::RulesFor(CDocumentEdit& edit) {
+  return CSequenceLengthRules(m_pCurrentAnimation,
+                              [&edit](int sequence, const CQor3DAnimationSequence* removed) {
+                                edit.SequenceRemoved(sequence, removed);
+                              });
+}
+
+bool CPlorvaneDoc::AskDeletion() {
+  return AfxMessageBox(CSequenceLengthRules::kNeighbourDeletionQuestion, MB_YESNO) == IDYES;
+}
+
+bool CPlorvaneDoc::PercentRefused(double percent) {
+  const char* refusal = CSequenceLengthRules::RefusePercent(percent);
+  if (refusal) AfxMessageBox(refusal);
+  return refusal != nullptr;
+}
 
 void CPlorvaneDoc::ShowColumnEnd(int column) {
   CQor3DAnimation* animation = m_pCurrentAnimation;
@@ -40,17 +67,20 @@ void CPlorvaneDoc::ShowColumnEnd(int column) {
   Announce(CDocumentChange::Picture());
 }
 
-int CPlorvaneDoc::RemoveEmptySequences(CSequenceLengthRules& rules, int keep, bool& removed) {
+int CPlorvaneDoc::RemoveEmptySequences(CDocumentEdit& edit, CSequenceLengthRules& rules, int keep,
+                                       bool& removed) {
   std::vector<int> touched;
   keep = rules.RemoveEmpty(keep, touched);
   removed = !touched.empty();
-  if (!removed || !m_pSequenceColumns) return keep;
+  if (!removed) return keep;
   // The selection may have named a sequence that went, or one past the new
-  // end: it stays on a column and a sequence that exist.
+  // end: it stays on a sequence that exists. The columns of the sequences
+  // now where one went show moves against another.
   const int count = rules.Count();
-  if (m_pSequenceColumns->GetSelectedColumn() > count + CSequenceColumns::kInitialColumn)
-    m_pSequenceColumns->SetSelectedColumn(count + CSequenceColumns::kInitialColumn);
-  if (m_nSequenceIndex > count - 1) m_nSequenceIndex = count - 1;
+  if (m_nSequenceIndex > count - 1) SetSequenceIndex(count - 1);
+  edit.Add(CDocumentChange::Sequences(*std::min_element(touched.begin(), touched.end()),
+                                      *std::max_element(touched.begin(), touched.end()))
+               .And(CDocumentChange::kLengths));
   return keep;
 }
 
@@ -66,12 +96,14 @@ void CPlorvaneDoc::InsertSequence(bool atEnd) {
   CQor3DAnimation* animation = m_pCurrentAnimation;
   CSequenceColumns* columns = m_pSequenceColumns;
   if (!animation || !columns) return;
-  if (!CSequenceLengthRules::CheckPercent(m_dPercent) || m_dPercent == 0.0) return;
+  if (PercentRefused(m_dPercent) || m_dPercent == 0.0) return;
   const double q = m_dPercent / 100;
   const int count = animation->GetSequenceCount();
-  const int selected = columns->GetSelectedColumn();
-  const int at = atEnd || selected < kFirst ? count : std::min(selected - kFirst, count);
-  CSequenceLengthRules rules(animation, columns);
+  const int selected = m_nSequenceIndex;
+  const int at = atEnd || selected < 0 ? count : std::min(selected, count);
+  CDocumentEdit edit = OpenEdit();
+  edit.KeepSequences();
+  CSequenceLengthRules rules = RulesFor(edit);
   const double total = rules.LengthsBut(-1);
   // The widths before the insertion, for "Rescale All Columns".
   double shown = 0.0;
@@ -79,7 +111,7 @@ void CPlorvaneDoc::InsertSequence(bool atEnd) {
 
   const bool overflow = CQor3DAnimation::PassesWhole(total + q);
   if (overflow && !columns->AskDragChoice()) {
-    ShowColumnEnd(columns->GetSelectedColumn());
+    ShowColumnEnd(SelectedColumn());
     return;
   }
   CQor3DAnimationSequence* sequence = CreateSequenceWithSteps(q);
@@ -87,7 +119,7 @@ void CPlorvaneDoc::InsertSequence(bool atEnd) {
     animation->AddSequence(sequence);
   else
     animation->InsertSequenceAt(at, sequence);
-  columns->SequenceInserted(at);
+  edit.SequenceInserted(at);
   // Every object starts where the sequence before left it.
   animation->StartWhereObjectsWere(at);
   // The new column, and the one after it whose moves are now against it.
@@ -95,26 +127,29 @@ void CPlorvaneDoc::InsertSequence(bool atEnd) {
   if (overflow) {
     // The widths of the sequences as they were, at their new places.
     widths.insert(widths.begin() + std::min<size_t>(static_cast<size_t>(at), widths.size()), 0.0);
-    rules.ApplyDragChoice(at, q, total, widths, shown);
+    rules.ApplyDragChoice(columns->GetDragChoice(), at, q, total, widths, shown, AskDeletion);
     bool removed = false;
-    RemoveEmptySequences(rules, -1, removed);
+    RemoveEmptySequences(edit, rules, -1, removed);
     // Sequences that went may have moved the new column.
     if (removed) first = -1, last = kEveryColumn;
   }
   // What the selected column shows changes only when the new sequence came
   // before its end or lengths changed; otherwise the objects stay as they
   // are.
-  if (overflow || at <= selected - kFirst) ShowColumnEnd(columns->GetSelectedColumn());
-  Announce(CDocumentChange::Sequences(first, last).And(CDocumentChange::kLengths));
+  if (overflow || at <= selected) ShowColumnEnd(SelectedColumn());
+  // An insert whose sequence the rules emptied again ("Stop At 100%" with
+  // the others at 100%) ends where it began, and says so by storing
+  // nothing.
+  edit.Add(CDocumentChange::Sequences(first, last).And(CDocumentChange::kLengths));
 }
 
 void CPlorvaneDoc::DeleteSequence() {
   CQor3DAnimation* animation = m_pCurrentAnimation;
   CSequenceColumns* columns = m_pSequenceColumns;
   if (!animation || !columns) return;
-  const int column = columns->GetSelectedColumn();
-  const int s = column - kFirst;
+  const int s = m_nSequenceIndex;
   if (s < 0 || s >= animation->GetSequenceCount()) return;
+  CDocumentEdit edit = OpenEdit();
   CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s);
   // The objects lose the turn the sequence gave them.
   const auto steps = sequence ? sequence->IndexSteps() : decltype(sequence->IndexSteps())();
@@ -129,39 +164,38 @@ void CPlorvaneDoc::DeleteSequence() {
     object->SetMatrixMode(true);
   }
   animation->RemoveSequenceAt(s);
+  edit.SequenceRemoved(s, sequence);
   delete sequence;
-  columns->SequenceRemoved(s);
-  m_nSequenceIndex = s - 1;
-  columns->SetSelectedColumn(column - 1);
+  SetSequenceIndex(s - 1);
   // The sequence that took the column shows its moves against another.
-  Announce(CDocumentChange::Sequences(s, s));
+  edit.Add(CDocumentChange::Sequences(s, s));
 }
 
 void CPlorvaneDoc::MoveSequenceLeft() {
   CQor3DAnimation* animation = m_pCurrentAnimation;
   CSequenceColumns* columns = m_pSequenceColumns;
   if (!animation || !columns) return;
-  const int s = columns->GetSelectedColumn() - kFirst;
+  const int s = m_nSequenceIndex;
   if (s < 1 || s >= animation->GetSequenceCount()) return;
+  CDocumentEdit edit = OpenEdit();
   animation->SwapSequences(s - 1, s);
-  columns->SequencesSwapped(s - 1, s);
-  columns->SetSelectedColumn(kFirst + s - 1);
-  m_nSequenceIndex = s - 1;
+  edit.SequencesSwapped(s - 1, s);
+  SetSequenceIndex(s - 1);
   // The two swapped, and the one after them that follows another now.
-  Announce(CDocumentChange::Sequences(s - 1, s + 1));
+  edit.Add(CDocumentChange::Sequences(s - 1, s + 1));
 }
 
 void CPlorvaneDoc::MoveSequenceRight() {
   CQor3DAnimation* animation = m_pCurrentAnimation;
   CSequenceColumns* columns = m_pSequenceColumns;
   if (!animation || !columns) return;
-  const int s = columns->GetSelectedColumn() - kFirst;
+  const int s = m_nSequenceIndex;
   if (s < 0 || s >= animation->GetSequenceCount() - 1) return;
+  CDocumentEdit edit = OpenEdit();
   animation->SwapSequences(s, s + 1);
-  columns->SequencesSwapped(s, s + 1);
-  columns->SetSelectedColumn(kFirst + s + 1);
-  m_nSequenceIndex = s + 1;
-  Announce(CDocumentChange::Sequences(s, s + 2));
+  edit.SequencesSwapped(s, s + 1);
+  SetSequenceIndex(s + 1);
+  edit.Add(CDocumentChange::Sequences(s, s + 2));
 }
 
 CQor3DObject* CPlorvaneDoc::CopiedObjectInScene(const CQor3DObject* copied) const {
@@ -194,17 +228,17 @@ bool CPlorvaneDoc::FitPaste(CSequenceLengthRules& rules, int s) {
     return false;
   }
   switch (m_pSequenceColumns->GetDragChoice()) {
-    case CAnimationDragDlg::kRescaleNeighbor: {
+    case CSequenceLengthRules::kRescaleNeighbor: {
       const double over = uncovered + pasted - 1;
       if (over <= rules.Length(neighbour))
         rules.SetLength(neighbour, rules.Length(neighbour) - over);
-      else if (CSequenceLengthRules::ConfirmNeighbourDeletion())
+      else if (AskDeletion())
         rules.TakeFromSequences(neighbour, over, s - 1);
       else
         return false;  // No: the paste ends with nothing changed
       break;
     }
-    case CAnimationDragDlg::kRescaleAllColumns:
+    case CSequenceLengthRules::kRescaleAllColumns:
       if (uncovered > 0)
         for (int j = 0; j < count; ++j)
           if (!m_clipboard.Covers(animation, s, j))
@@ -232,39 +266,84 @@ bool CPlorvaneDoc::PasteSequence() {
     AfxMessageBox(kNothingToPaste);
     return false;
   }
-  const int s = columns->GetSelectedColumn() - kFirst;
-  CSequenceLengthRules rules(animation, columns);
-  if (!FitPaste(rules, s)) return false;
+  const int s = m_nSequenceIndex;
+  const int m = static_cast<int>(m_clipboard.Sequences().size());
+  CDocumentEdit edit = OpenEdit();
+  edit.KeepSequences();
+  // What the paste writes over, so that a paste of what is there already
+  // (a sequence onto itself) stores nothing.
+  edit.KeepRecords(m_pScene->GetObjectList()->Objects(), s, s + m);
+  CSequenceLengthRules rules = RulesFor(edit);
+  if (!FitPaste(rules, s)) {
+    // Nothing was written: the lengths the rules may have set go back.
+    edit.Cancel();
+    return false;
+  }
   m_clipboard.Write(*animation, s, [&](double length) {
     CQor3DAnimationSequence* sequence = CreateSequenceWithSteps(length);
     animation->AddSequence(sequence);
-    columns->SequenceInserted(animation->GetSequenceCount() - 1);
+    edit.SequenceInserted(animation->GetSequenceCount() - 1);
     return sequence;
   });
   bool removed = false;
-  RemoveEmptySequences(rules, -1, removed);
+  RemoveEmptySequences(edit, rules, -1, removed);
   // The columns written, and the one after them that follows them; when
   // empty sequences went, the columns written may have moved: all are
   // compared.
-  const int m = static_cast<int>(m_clipboard.Sequences().size());
-  ShowColumnEnd(columns->GetSelectedColumn());
-  Announce(CDocumentChange::Sequences(removed ? -1 : s, removed ? kEveryColumn : s + m + 1)
+  ShowColumnEnd(SelectedColumn());
+  edit.Add(CDocumentChange::Sequences(removed ? -1 : s, removed ? kEveryColumn : s + m + 1)
                .And(CDocumentChange::kLengths));
   return true;
+}
+
+void CPlorvaneDoc::SetLengthsFromWidths(const std::vector<int>& widths) {
+  CQor3DAnimation* animation = m_pCurrentAnimation;
+  CSequenceColumns* columns = m_pSequenceColumns;
+  if (!animation || !columns) return;
+  const int count = std::min(animation->GetSequenceCount(), static_cast<int>(widths.size()));
+  CDocumentEdit edit = OpenEdit();
+  edit.KeepSequences();
+  CSequenceLengthRules rules = RulesFor(edit);
+  for (int i = 0; i < count; ++i) {
+    // The kept widths as the columns before this one left them.
+    const std::vector<int>& references = columns->GetColumnWidths();
+    const int width = widths[static_cast<size_t>(i)];
+    if (width == 0) {  // dragged shut
+      rules.SetLength(i, 0.0);
+      continue;
+    }
+    const int reference = static_cast<size_t>(i) < references.size() ? references[static_cast<size_t>(i)] : 0;
+    if (std::abs(width - reference) <= CSequenceLengthRules::kWidthTolerance) continue;
+    double length = 0.0;
+    if (!rules.LengthFromWidth(i, width, references, length)) continue;
+    if (!CQor3DAnimation::PassesWhole(rules.LengthsBut(i) + length)) {
+      rules.SetLength(i, length);
+      columns->SetColumnWidth(i, width);
+      continue;
+    }
+    columns->SetDragChoice(-2);
+    if (columns->AskDragChoice())
+      rules.ApplyDraggedLength(columns->GetDragChoice(), i, length, references, AskDeletion);
+    // Whatever the answer, the columns show the lengths: a cancelled drag
+    // snaps back.
+    columns->RequestRelayout();
+  }
+  bool removed = false;
+  RemoveEmptySequences(edit, rules, -1, removed);
+  if (edit.Stored()) edit.Add(CDocumentChange::Lengths());
 }
 
 void CPlorvaneDoc::SetPercentage(double percent) {
   CQor3DAnimation* animation = m_pCurrentAnimation;
   CSequenceColumns* columns = m_pSequenceColumns;
   if (!columns) return;
-  const int column = columns->GetSelectedColumn();
-  if (column < CSequenceColumns::kInitialColumn) return;
-  if (!CSequenceLengthRules::CheckPercent(percent)) return;
+  if (PercentRefused(percent)) return;
   m_dPercent = percent;
-  const int sequence = column - kFirst;
+  const int sequence = m_nSequenceIndex;
   if (!animation || sequence < 0 || sequence >= animation->GetSequenceCount()) return;
-  bool changed = false;
-  CSequenceLengthRules rules(animation, columns, [&changed] { changed = true; });
+  CDocumentEdit edit = OpenEdit();
+  edit.KeepSequences();
+  CSequenceLengthRules rules = RulesFor(edit);
   const double p = percent / 100;
   const double others = rules.LengthsBut(sequence);
   bool removed = false;
@@ -278,18 +357,14 @@ void CPlorvaneDoc::SetPercentage(double percent) {
     for (double width : widths) otherWidths += width;
     columns->SetDragChoice(-2);
     if (columns->AskDragChoice()) {
-      rules.ApplyDragChoice(sequence, p, others, widths, otherWidths);
+      rules.ApplyDragChoice(columns->GetDragChoice(), sequence, p, others, widths, otherWidths, AskDeletion);
       // The sequences the rule emptied to make room go, as the question
       // said; the one set here stays, even at 0%, and stays selected.
-      const int kept = RemoveEmptySequences(rules, sequence, removed);
-      if (kept != sequence) {
-        columns->SetSelectedColumn(kFirst + kept);
-        m_nSequenceIndex = kept;
-      }
+      const int kept = RemoveEmptySequences(edit, rules, sequence, removed);
+      if (kept != sequence) SetSequenceIndex(kept);
     }
   }
-  if (!changed && !removed) return;
-  Announce(CDocumentChange::Sequences(-1, kEveryColumn).And(CDocumentChange::kLengths));
+  if (edit.Stored()) edit.Add(CDocumentChange::Sequences(-1, kEveryColumn).And(CDocumentChange::kLengths));
 }
 
 CQor3DAnimation* CPlorvaneDoc::BuildInitialAnimation(int pickId) {

@@ -8,6 +8,7 @@
 #include "CCLocaleScope.h"
 #include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
+#include "CSequenceLengthRules.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
 #include "CTextCodec.h"
@@ -34,9 +35,7 @@ void CPlorvaneDoc::AddSequenceCommands() {
   AddUpdate(ID_PASTE_SEQUENCE_BUTTON, [this](CCmdUI& ui) { OnUpdatePasteSequence(ui); });
 }
 
-bool CPlorvaneDoc::HasSelectedAnimation() const {
-  return m_pFrame && m_pFrame->GetSelectedAnimationItem() >= 0;
-}
+bool CPlorvaneDoc::HasSelectedAnimation() const { return m_pFrame && m_pCurrentAnimation; }
 
 CString CPlorvaneDoc::PercentText() const { return CTextCodec::FromWx(RibbonText(ID_SET_PERCENTAGE_EDIT)); }
 
@@ -118,18 +117,21 @@ void CPlorvaneDoc::OnSetPercentage() {
 void CPlorvaneDoc::OnRescaleTo100Percent() {
   CQor3DAnimation* animation = m_pCurrentAnimation;
   if (!animation) return;
+  CDocumentEdit edit = OpenEdit();
+  edit.KeepSequences();
   double sum = 0.0;
   for (int i = 0; i < animation->GetSequenceCount(); ++i)
     if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i)) sum += sequence->GetLength();
-  // Lengths at 100% already stay; either way the Controller shows them
-  // and lets the empty sequences go.
-  const bool rescaled = !CQor3DAnimation::IsWhole(sum) && sum != 0.0;
-  if (rescaled)
+  // Lengths at 100% already stay; either way the empty sequences go and
+  // the Controller shows the lengths.
+  if (!CQor3DAnimation::IsWhole(sum) && sum != 0.0)
     for (int i = 0; i < animation->GetSequenceCount(); ++i)
       if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i))
         sequence->SetLength(sequence->GetLength() / sum);
-  CDocumentChange change = CDocumentChange::Lengths();
-  Announce(rescaled ? change : change.StoringNothing());
+  CSequenceLengthRules rules = RulesFor(edit);
+  bool removed = false;
+  RemoveEmptySequences(edit, rules, -1, removed);
+  edit.Add(CDocumentChange::Lengths());
 }
 
 void CPlorvaneDoc::OnUpdateMoveSequenceLeft(CCmdUI& ui) { ui.Enable(m_nSequenceIndex > 0); }

@@ -79,11 +79,7 @@ void CPlorvaneDoc::OnGridSnap() {
   }
 }
 
-// A document without a view keeps the check box's last state itself.
-bool CPlorvaneDoc::PropagatesPositions() const {
-  CDocumentView* view = GetView();
-  return view ? view->GetPropagatePositions() : m_bPropagatePositionsOn;
-}
+bool CPlorvaneDoc::PropagatesPositions() const { return m_bPropagatePositionsOn; }
 
 bool CPlorvaneDoc::PropagateSnap(CQor3DObject* object, const bool axes[3], const double values[3]) {
   const int first = m_nSequenceIndex < 0 ? 0 : m_nSequenceIndex;

@@ -150,14 +150,12 @@ void CPlorvaneDoc::OnUpdateSceneFlag(CCmdUI& ui) {
 
 void CPlorvaneDoc::OnUpdatePropagatePositions(CCmdUI& ui) {
   ui.Enable(true);
-  CDocumentView* view = GetView();
-  ui.SetCheck(view && view->GetPropagatePositions() ? 1 : 0);
+  ui.SetCheck(GetView() && m_bPropagatePositionsOn ? 1 : 0);
 }
 
 void CPlorvaneDoc::OnUpdatePropagateRotations(CCmdUI& ui) {
   ui.Enable(true);
-  CDocumentView* view = GetView();
-  ui.SetCheck(view && view->GetPropagateRotations() ? 1 : 0);
+  ui.SetCheck(GetView() && m_bPropagateRotationsOn ? 1 : 0);
 }
 
 void CPlorvaneDoc::OnUpdateInteractionMode(CCmdUI& ui, int mode) {

@@ -67,18 +67,31 @@ void CPlorvaneView::ForgetDocument() {
   m_pDoc = nullptr;
 }
 
+void CPlorvaneView::SetPropagatePositions(bool on) {
+  if (m_pDoc) m_pDoc->SetPropagatePositionsOn(on);
+}
+
+bool CPlorvaneView::GetPropagatePositions() const { return m_pDoc && m_pDoc->GetPropagatePositionsOn(); }
+
+void CPlorvaneView::SetPropagateRotations(bool on) {
+  if (m_pDoc) m_pDoc->SetPropagateRotationsOn(on);
+}
+
+bool CPlorvaneView::GetPropagateRotations() const { return m_pDoc && m_pDoc->GetPropagateRotationsOn(); }
+
 void CPlorvaneView::OnDocumentChanged(const CDocumentChange& change) {
-  // Neither the mark nor the lengths show in the picture, and the player
-  // reads the lengths as it plays.
-  if (change.GetKinds() == CDocumentChange::kModifiedMark || change.GetKinds() == CDocumentChange::kLengths)
-    return;
+  // Neither the mark, the lengths nor another selected sequence show in the
+  // picture by themselves, and the player reads the lengths as it plays.
+  const unsigned unseen =
+      CDocumentChange::kModifiedMark | CDocumentChange::kLengths | CDocumentChange::kSelectedSequence;
+  if ((change.GetKinds() & ~unseen) == 0) return;
   if (m_player && m_pDoc && change.StoresRecords()) {
     // The player keeps what the change did not reach: the states before
     // the edited sequence stay, a change of the lists it follows itself.
     if (change.Has(CDocumentChange::kAnimations))
       m_player.reset();
     else if (change.Has(CDocumentChange::kRecords) || change.Has(CDocumentChange::kSequences))
-      m_player->InvalidateFrom(change.Has(CDocumentChange::kSequences) ? -1 : change.GetFromSequence());
+      m_player->InvalidateFrom(change.Has(CDocumentChange::kSequences) ? -1 : change.GetRecordsFrom());
     m_nPlayerEdits = m_pDoc->GetRecordEdits();
   }
   // The toolkit folds every request until the next paint into one: the

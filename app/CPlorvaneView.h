@@ -56,10 +56,12 @@ class CPlorvaneView : public wxGLCanvas,
   void SetFrameRate(int framesPerSecond) override;
   int GetFrameRate() const override { return m_nFramesPerSecond; }
   double GetTime() const { return m_dTime; }
-  void SetPropagatePositions(bool on) override { m_bPropagatePositions = on; }
-  bool GetPropagatePositions() const override { return m_bPropagatePositions; }
-  void SetPropagateRotations(bool on) override { m_bPropagateRotations = on; }
-  bool GetPropagateRotations() const override { return m_bPropagateRotations; }
+  // The Propagate switches the view's edits follow: the document's, which
+  // every edit that carries a change forward reads.
+  void SetPropagatePositions(bool on);
+  bool GetPropagatePositions() const;
+  void SetPropagateRotations(bool on);
+  bool GetPropagateRotations() const;
   void TakeFocus() override { SetFocus(); }
 
   // One frame; while playing the position advances by one step.
@@ -165,12 +167,6 @@ class CPlorvaneView : public wxGLCanvas,
   // While playing an edit of the selected objects (none selected: no
   // edit) changes nothing and says so; true when it was refused.
   bool RefusedWhilePlaying(const CTypedPtrArray<CPtrArray, CQor3DObject*>& selected) const;
-  // The step of the object in every sequence from the index on: target
-  // := the object's position.
-  void PropagatePosition(CQor3DObject* object, int fromSequence);
-  // The step of the object in every sequence from the index on: rotation
-  // deltas 0 and the matrix.
-  void PropagateRotation(CQor3DObject* object, const double* matrix, int fromSequence);
   // The Object Definition pane's Delete button.
   void EnableDeleteButton(bool on);
   void SyncObjectList();
@@ -216,8 +212,6 @@ class CPlorvaneView : public wxGLCanvas,
   double m_dStartTime = 0.0;
   double m_dEndTime = 1.0;
   int m_nFramesPerSecond = kInitialFramesPerSecond;
-  bool m_bPropagateRotations = false;
-  bool m_bPropagatePositions = false;
   SiHdl m_hSpaceMouse = nullptr;
   bool m_bSpaceMouseOpened = false;
   wxTimer m_spaceMouseTimer;

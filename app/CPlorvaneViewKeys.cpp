@@ -1,16 +1,16 @@
 // The view's keyboard editing: the arrow keys, X and Z move the selected
 // objects, resize them with Shift held or turn them with Ctrl held, and
-// record each change into the current animation; Delete removes them after
-// asking. Cut and Undo turn the selection about Y.
+// record each change into the current animation, one edit of the document
+// per key; Delete removes them after asking. Cut and Undo turn the
+// selection about Y. While the animation plays each refuses before it
+// writes anything.
 
 #include <wx/event.h>
 
 #include <algorithm>
-#include <climits>
-#include <unordered_map>
 #include <vector>
 
-#include "CDocumentChange.h"
+#include "CDocumentEdit.h"
 #include "CDocumentFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneDoc.h"
@@ -133,33 +133,6 @@ void SetStepTarget(CQor3DAnimationSimulStep* step, int axis, double value) {
   else
     step->SetZ(value);
 }
-
-// The steps of the sequences from one on, by object: each sequence is
-// walked once per key rather than once per selected object.
-class LaterSteps {
- public:
-  LaterSteps(CQor3DAnimation* animation, int from) {
-    for (int s = std::max(0, from); s < animation->GetSequenceCount(); ++s) {
-      m_sequences.emplace_back();
-      CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s);
-      for (int t = 0; sequence && t < sequence->GetStepCount(); ++t) {
-        CQor3DAnimationSimulStep* step = sequence->GetStepAt(t);
-        // The first step of an object is the one it has.
-        if (step) m_sequences.back().emplace(step->GetObject(), step);
-      }
-    }
-  }
-  template <typename F>
-  void ForEach(const CQor3DObject* object, F f) const {
-    for (const auto& steps : m_sequences) {
-      auto it = steps.find(object);
-      if (it != steps.end()) f(it->second);
-    }
-  }
-
- private:
-  std::vector<std::unordered_map<const CQor3DObject*, CQor3DAnimationSimulStep*>> m_sequences;
-};
 
 double& SpotPosition(CQor3DAnimationInitialSpot* spot, int axis) {
   return axis == 0 ? spot->m_x : axis == 1 ? spot->m_y : spot->m_z;
@@ -295,12 +268,16 @@ void CPlorvaneView::NudgeSelection(int key) {
   ObjectArray selected;
   SelectedObjects(selected);
   if (RefusedWhilePlaying(selected)) return;
-  const LaterSteps later(animation, m_bPropagatePositions || m_bPropagateRotations ? sequence : INT_MAX);
+  CDocumentEdit edit = m_pDoc->OpenEdit();
+  std::vector<CQor3DObject*> objects;
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected.GetAt(i);
+    objects.push_back(object);
     const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
     CQor3DAnimationInitialSpot* spot = target.spot;
     CQor3DAnimationSimulStep* step = target.step;
+    edit.Keep(spot);
+    edit.Keep(step);
     if (m_bCtrlDown) {
       const double degrees = row->sign * kTurnStep;
       TurnObject(object, axis, degrees);
@@ -312,7 +289,7 @@ void CPlorvaneView::NudgeSelection(int key) {
       if (row->sign < 0 && size <= 0) size = 0;
       SetObjectSize(object, axis, static_cast<float>(size));
       // The size lives in the object's own initial spot, whatever is edited.
-      if (CQor3DAnimationInitialSpot* own = m_pDoc->FindSpot(object)) SpotSize(own, axis) = size;
+      if (CQor3DAnimationInitialSpot* own = edit.Spot(object)) SpotSize(own, axis) = size;
     }
     if (!m_bCtrlDown && !m_bShiftDown) {
       const double delta = row->sign * kMoveStep;
@@ -322,22 +299,12 @@ void CPlorvaneView::NudgeSelection(int key) {
     }
     if (step) step->SetMatrix(object->GetMatrix());
     if (spot) std::copy(object->GetMatrix(), object->GetMatrix() + 16, spot->m_matrix);
-    // From the selected sequence on (from the first for the initial
-    // positions); the keys write the object's angles as the steps' turns.
-    if (m_bPropagatePositions)
-      later.ForEach(object, [object](CQor3DAnimationSimulStep* laterStep) {
-        laterStep->SetX(object->GetPositionX())
-            .SetY(object->GetSettablePositionY())
-            .SetZ(object->GetPositionZ());
-      });
-    if (m_bPropagateRotations)
-      later.ForEach(object, [object](CQor3DAnimationSimulStep* laterStep) {
-        laterStep->SetRotationX(object->GetRotationAngleX())
-            .SetRotationY(object->GetRotationAngleY())
-            .SetRotationZ(object->GetRotationAngleZ());
-        laterStep->SetMatrix(object->GetMatrix());
-      });
   }
+  // From the selected sequence on (from the first for the initial
+  // positions); the keys write the objects' angles as the steps' turns.
+  m_pDoc->CarryForward(edit, objects, sequence,
+                       CPlorvaneDoc::kCarryPositions | CPlorvaneDoc::kCarryRotations |
+                           CPlorvaneDoc::kCarryAnglesAsTurns);
   RefreshAfterEdit();
 }
 
@@ -348,19 +315,9 @@ void CPlorvaneView::DeleteSelection() {
           "Deleting the object(s) cannot be undone. Would you like to proceed with the object delete?",
           MB_YESNO) != IDYES)
     return;
-  MakeCurrent();
-  CScene* scene = m_pDoc->GetScene();
-  CDocumentFrame* frame = m_pDoc->GetFrame();
-  CNewAnimationDefinitionDlg* controller = frame ? frame->GetAnimationControllerDlg() : nullptr;
-  for (int i = 0; i < selected.GetSize(); ++i) {
-    CQor3DObject* object = selected.GetAt(i);
-    m_pDoc->RemoveFromAnimations(object);
-    scene->DeleteObject(object);
-    if (controller) controller->ObjectRowRemoved();
-  }
-  // The objects that stay keep their records: only the rows of the
-  // deleted ones change.
-  if (selected.GetSize() > 0) m_pDoc->Announce(CDocumentChange::Objects());
+  std::vector<CQor3DObject*> objects;
+  for (int i = 0; i < selected.GetSize(); ++i) objects.push_back(selected.GetAt(i));
+  m_pDoc->DeleteObjects(objects);
 }
 
 void CPlorvaneView::TurnSelectionY(double degrees) {
@@ -372,6 +329,8 @@ void CPlorvaneView::TurnSelectionY(double degrees) {
   if (!m_pDoc->GetScene()->GetSelectedObject()) return;
   ObjectArray selected;
   SelectedObjects(selected);
+  if (RefusedWhilePlaying(selected)) return;
+  CDocumentEdit edit = m_pDoc->OpenEdit();
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected.GetAt(i);
     // Whether the object adds the angle or takes it is the object's
@@ -381,6 +340,8 @@ void CPlorvaneView::TurnSelectionY(double degrees) {
     // matrix turned through: the record adds the turn to the angle it held,
     // so that it holds the angle the object now shows.
     const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
+    edit.Keep(target.step);
+    edit.Keep(target.spot);
     if (target.step) {
       target.step->SetRotationY(target.step->GetRotationY() + degrees);
     } else if (CQor3DAnimationInitialSpot* spot = target.spot) {

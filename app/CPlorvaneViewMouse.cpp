@@ -2,7 +2,8 @@
 // button is held, and what a finished edit writes into the current
 // animation: with the initial positions selected into the object's initial
 // spot, with a sequence selected into the object's step there; the size
-// always into the initial spot.
+// always into the initial spot. Each finished edit is one edit of the
+// document; while the animation plays it refuses before it writes.
 
 #include <wx/button.h>
 #include <wx/menu.h>
@@ -12,7 +13,7 @@
 #include <memory>
 
 #include "CDefinedObjectsDlg.h"
-#include "CDocumentChange.h"
+#include "CDocumentEdit.h"
 #include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
@@ -109,22 +110,6 @@ void CPlorvaneView::SelectedObjects(ObjectArray& selected) const {
   m_pDoc->GetScene()->GetSelectedObjects(selected);
 }
 
-void CPlorvaneView::PropagatePosition(CQor3DObject* object, int fromSequence) {
-  m_pDoc->PropagatePosition(object, fromSequence);
-}
-
-void CPlorvaneView::PropagateRotation(CQor3DObject* object, const double* matrix, int fromSequence) {
-  CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
-  for (int s = std::max(0, fromSequence); s < animation->GetSequenceCount(); ++s) {
-    if (CQor3DAnimationSimulStep* step = m_pDoc->FindStep(s, object)) {
-      step->SetRotationX(0);
-      step->SetRotationY(0);
-      step->SetRotationZ(0);
-      step->SetMatrix(matrix);
-    }
-  }
-}
-
 void CPlorvaneView::EnableDeleteButton(bool on) {
   CDocumentFrame* frame = m_pDoc->GetFrame();
   CDefinedObjectsDlg* objects = frame ? frame->GetObjectDefinitionDlg() : nullptr;
@@ -188,11 +173,12 @@ void CPlorvaneView::OnLButtonUp(wxMouseEvent& event) {
   ObjectArray selected;
   SelectedObjects(selected);
   CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
+  CDocumentEdit edit = m_pDoc->OpenEdit();
   if (animation && !m_bPlaying && scene->GetSelectedObject()) {
     bool recorded = false;
     for (int i = 0; i < selected.GetSize(); ++i) {
       CQor3DObject* object = selected.GetAt(i);
-      recorded |= m_pDoc->RecordMovedPosition(object, m_bPropagatePositions);
+      recorded |= m_pDoc->RecordMovedPosition(object);
       ClearHandles(object);
       // A resize is the object's size in every sequence.
       recorded |= m_pDoc->RecordSize(object);
@@ -208,9 +194,9 @@ void CPlorvaneView::OnLButtonUp(wxMouseEvent& event) {
   for (int i = 0; i < selected.GetSize(); ++i) ClearHandles(selected.GetAt(i));
   scene->ClearHandleFlags();
   Release();
-  // What the button wrote has been announced where it was written; the
-  // picture shows the handles gone.
-  m_pDoc->Announce(CDocumentChange::Picture());
+  // The picture shows the handles gone, with what the button wrote.
+  edit.Add(CDocumentChange::Picture());
+  edit.Close();
   SetFocus();
 }
 
@@ -237,9 +223,10 @@ void CPlorvaneView::OnRButtonUp(wxMouseEvent& event) {
   CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
   const int sequence = m_pDoc->GetSequenceIndex();
   // Only a turn is an edit: a click that turned no axis writes nothing and
-  // leaves the document as it was.
+  // leaves the document as it was. While playing nothing is written.
   bool edited = false;
-  if (animation) {
+  CDocumentEdit edit = m_pDoc->OpenEdit();
+  if (animation && !RefusedWhilePlaying(selected)) {
     for (int i = 0; i < selected.GetSize(); ++i) {
       CQor3DObject* object = selected.GetAt(i);
       const double angles[3] = {object->GetRotationX(), object->GetRotationY(), object->GetRotationZ()};
@@ -249,6 +236,8 @@ void CPlorvaneView::OnRButtonUp(wxMouseEvent& event) {
       double matrix[16];
       CopyMatrix(matrix, object->GetMatrix());
       const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
+      edit.Keep(target.step);
+      edit.Keep(target.spot);
       bool turned = false;
       if (sequence >= 0) {
         CQor3DAnimationSimulStep* step = target.step;
@@ -282,7 +271,7 @@ void CPlorvaneView::OnRButtonUp(wxMouseEvent& event) {
           step->SetMatrix(matrix);
         }
         object->SetMatrixMode(true);
-        if (turned && m_bPropagateRotations) PropagateRotation(object, matrix, sequence + 1);
+        if (turned) m_pDoc->CarryForward(edit, {object}, sequence + 1, CPlorvaneDoc::kCarryRotations);
       } else {
         if (CQor3DAnimationInitialSpot* spot = target.spot) {
           if (active[0]) turned |= StoreIfChanged(spot->m_rotX, angles[0]);
@@ -292,7 +281,7 @@ void CPlorvaneView::OnRButtonUp(wxMouseEvent& event) {
           spot->m_hasMatrix = true;
           CopyMatrix(spot->m_matrix, matrix);
         }
-        if (turned && m_bPropagateRotations) PropagateRotation(object, matrix, 0);
+        if (turned) m_pDoc->CarryForward(edit, {object}, 0, CPlorvaneDoc::kCarryRotations);
       }
       edited |= turned;
       ClearAxisHandles(object);
@@ -303,7 +292,8 @@ void CPlorvaneView::OnRButtonUp(wxMouseEvent& event) {
   for (int i = 0; i < selected.GetSize(); ++i) ClearAxisHandles(selected.GetAt(i));
   Release();
   SetFocus();
-  m_pDoc->Announce(CDocumentChange::Picture());
+  edit.Add(CDocumentChange::Picture());
+  edit.Close();
   // Not skipped: a right click opens no context menu.
 }
 
@@ -318,18 +308,24 @@ void CPlorvaneView::OnMouseWheel(wxMouseEvent& event) {
   CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
   const int sequence = m_pDoc->GetSequenceIndex();
   if (RefusedWhilePlaying(selected)) return;
+  CDocumentEdit edit = m_pDoc->OpenEdit();
+  std::vector<CQor3DObject*> objects;
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected.GetAt(i);
     object->SetPositionY(object->GetSettablePositionY() + (towardsUser ? kWheelStep : -kWheelStep));
     if (!animation) continue;
+    objects.push_back(object);
     const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
+    edit.Keep(target.spot);
+    edit.Keep(target.step);
     if (target.spot) target.spot->m_y = object->GetSettablePositionY();
     if (target.step) target.step->SetY(object->GetSettablePositionY());
-    if (m_bPropagatePositions) PropagatePosition(object, sequence < 0 ? 0 : sequence);
     ClearHandles(object);
   }
+  m_pDoc->CarryForward(edit, objects, sequence < 0 ? 0 : sequence, CPlorvaneDoc::kCarryPositions);
   // Once for the whole selection, which the loop above edited.
   if (animation && selected.GetSize() > 0) RefreshAfterEdit();
+  edit.Close();
   if (selected.GetSize() == 0) {
     if (towardsUser)
       scene->MoveCameraUp(kWheelCameraStep);
@@ -345,7 +341,9 @@ void CPlorvaneView::OnLButtonDblClk(wxMouseEvent& event) {
   const wxPoint cursor = CursorOf(event);
   const bool ready = m_bGLReady && MakeCurrent();
   if (ready) SceneClick(cursor, true, false);
-  // A cancelled editor changed nothing.
+  // The editor, what it carries forward and the turning steps' matrices
+  // are one edit of the document, which a cancelled editor drops whole.
+  CDocumentEdit edit = m_pDoc->OpenEdit();
   bool accepted = false;
   if (!scene->GetSelectedObject()) {
     scene->DeselectAll();
@@ -358,16 +356,15 @@ void CPlorvaneView::OnLButtonDblClk(wxMouseEvent& event) {
       const int from = m_pDoc->GetSequenceIndex() < 0 ? 0 : m_pDoc->GetSequenceIndex() + 1;
       ObjectArray selected;
       SelectedObjects(selected);
-      for (int i = 0; i < selected.GetSize(); ++i) {
-        CQor3DObject* object = selected.GetAt(i);
-        if (m_bPropagatePositions) PropagatePosition(object, from);
-        if (m_bPropagateRotations) PropagateRotation(object, object->GetMatrix(), from);
-      }
+      std::vector<CQor3DObject*> carried;
+      for (int i = 0; i < selected.GetSize(); ++i) carried.push_back(selected.GetAt(i));
+      m_pDoc->CarryForward(edit, carried, from, CPlorvaneDoc::kCarryPositions | CPlorvaneDoc::kCarryRotations);
     }
   }
   Refresh(false);
   if (ready) SceneClick(cursor, false, false);
   RefreshAfterEdit(accepted);
+  if (!accepted) edit.Cancel();
 }
 
 void CPlorvaneView::OnContextMenu(wxContextMenuEvent& event) {
@@ -392,16 +389,16 @@ bool CPlorvaneView::RefusedWhilePlaying(const CTypedPtrArray<CPtrArray, CQor3DOb
 void CPlorvaneView::RefreshAfterEdit(bool edited) {
   ObjectArray selected;
   SelectedObjects(selected);
+  // Joins the edit of the caller, when it opened one.
+  CDocumentEdit edit = m_pDoc->OpenEdit();
   // The edited records are the selected objects' own: their rows, in every
   // column, are all that can show it.
-  auto announce = [&] {
-    std::vector<CQor3DObject*> objects;
-    objects.reserve(static_cast<size_t>(selected.GetSize()));
-    for (int i = 0; i < selected.GetSize(); ++i) objects.push_back(selected.GetAt(i));
-    m_pDoc->Announce(objects.empty() ? CDocumentChange::AllRecords()
-                                     : CDocumentChange::Records(std::move(objects), -1));
-  };
-  if (edited) announce();
+  std::vector<CQor3DObject*> objects;
+  objects.reserve(static_cast<size_t>(selected.GetSize()));
+  for (int i = 0; i < selected.GetSize(); ++i) objects.push_back(selected.GetAt(i));
+  const CDocumentChange shown =
+      objects.empty() ? CDocumentChange::AllRecords() : CDocumentChange::Records(objects, -1);
+  if (edited) edit.Add(shown);
   CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
   if (!animation) {
     AfxMessageBox(
@@ -415,16 +412,16 @@ void CPlorvaneView::RefreshAfterEdit(bool edited) {
   const int sequence = m_pDoc->GetSequenceIndex();
   if (sequence < 0) return;
   bool turned = false;
-  for (int i = 0; i < selected.GetSize(); ++i) {
-    CQor3DObject* object = selected.GetAt(i);
+  for (CQor3DObject* object : objects) {
     CQor3DAnimationSimulStep* step = m_pDoc->FindStep(sequence, object);
     if (!step || (step->GetKind() != CQor3DAnimationSimulStep::kRotateAbout &&
                   step->GetKind() != CQor3DAnimationSimulStep::kOrbit))
       continue;
     const double* matrix = object->GetMatrix();
     if (step->HasMatrix() && std::equal(matrix, matrix + 16, step->GetMatrix())) continue;
+    edit.Keep(step);
     step->SetMatrix(matrix);
     turned = true;
   }
-  if (turned) announce();
+  if (turned) edit.Add(shown);
 }

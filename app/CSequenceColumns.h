@@ -1,11 +1,10 @@
 #pragma once
 // What the document asks of the pane that shows the current animation's
-// sequences as columns, for the sequence commands it applies: which column
-// is selected, which cells the grid has selected, the widths the pane keeps
-// per sequence column, the "Animation At 100%" question, and word of
-// sequences that came, went or swapped places so that the pane moves its
-// columns with them. The document owns this interface and knows no window
-// behind it.
+// sequences as columns, for the sequence commands it applies: which cells
+// the grid has selected, the widths the pane keeps per sequence column and
+// its relayout, and the "Animation At 100%" question. The pane hears of the
+// sequences that came, went or moved from the document's changes; the
+// document owns this interface and knows no window behind it.
 
 #include <vector>
 
@@ -23,8 +22,6 @@ class CSequenceColumns {
 
   virtual ~CSequenceColumns() = default;
 
-  virtual int GetSelectedColumn() const = 0;
-  virtual void SetSelectedColumn(int column) = 0;
   // The last of the grid's selected column and row ranges; columns and rows
   // 0 where none is selected.
   virtual Cells SelectedCells() const = 0;
@@ -33,11 +30,12 @@ class CSequenceColumns {
   virtual std::vector<double> SequenceWidths(double* shownTotal) const = 0;
   // The kept widths alone, 0 for a sequence without one.
   virtual std::vector<double> KeptWidths() const = 0;
-  // A sequence came at the index, went from it, or two swapped: the
-  // column and its kept width move with it.
-  virtual void SequenceInserted(int sequence) = 0;
-  virtual void SequenceRemoved(int sequence) = 0;
-  virtual void SequencesSwapped(int first, int second) = 0;
+  // The kept widths in pixels, by sequence, as the last layout or drag
+  // left them; a drag's length keeps the width it came from.
+  virtual const std::vector<int>& GetColumnWidths() const = 0;
+  virtual void SetColumnWidth(int sequence, int width) = 0;
+  // The next refresh lays the sequence columns out anew from the lengths.
+  virtual void RequestRelayout() = 0;
   // Runs "Animation At 100%"; false when it was cancelled, otherwise the
   // answer is GetDragChoice().
   virtual bool AskDragChoice() = 0;

@@ -247,6 +247,46 @@ void CQor3DAnimation::StartWhereObjectsWere(int index) {
   }
 }
 
+bool CQor3DAnimation::CarryForward(const std::vector<CQor3DObject*>& objects, int fromSequence,
+                                   const Carried& carried,
+                                   const std::function<void(CQor3DAnimationSimulStep*)>& before) const {
+  if (!carried.positions && !carried.rotations) return false;
+  // A few objects are looked up where they are; many through an index of
+  // each sequence, so that a large selection is carried in time linear in
+  // the steps.
+  const bool indexed = objects.size() > 16;
+  bool written = false;
+  for (int s = std::max(0, fromSequence); s < GetSequenceCount(); ++s) {
+    const CQor3DAnimationSequence* sequence = m_sequences[static_cast<size_t>(s)];
+    if (!sequence) continue;
+    const auto steps = indexed ? sequence->IndexSteps() : decltype(sequence->IndexSteps())();
+    for (CQor3DObject* object : objects) {
+      if (!object) continue;
+      CQor3DAnimationSimulStep* step = nullptr;
+      if (!indexed) {
+        step = sequence->FindStep(object);
+      } else if (const auto found = steps.find(object); found != steps.end()) {
+        step = found->second;
+      }
+      if (!step) continue;
+      if (before) before(step);
+      if (carried.positions)
+        step->SetX(object->GetPositionX()).SetY(object->GetSettablePositionY()).SetZ(object->GetPositionZ());
+      if (carried.rotations) {
+        if (carried.anglesAsTurns)
+          step->SetRotationX(object->GetRotationAngleX())
+              .SetRotationY(object->GetRotationAngleY())
+              .SetRotationZ(object->GetRotationAngleZ());
+        else
+          step->SetRotationX(0).SetRotationY(0).SetRotationZ(0);
+        step->SetMatrix(object->GetMatrix());
+      }
+      written = true;
+    }
+  }
+  return written;
+}
+
 void CQor3DAnimation::AddObject(CQor3DObject* object) { AddObjects(std::vector<CQor3DObject*>{object}); }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -9,6 +10,7 @@
 class CArchive;
 class CQor3DAnimationInitialSpot;
 class CQor3DAnimationSequence;
+class CQor3DAnimationSimulStep;
 class CQor3DObject;
 class CQor3DObjectList;
 class CQor3DObjectHost;
@@ -60,6 +62,20 @@ class CQor3DAnimation {
   // visibility and turns stay, so the sequence holds every object still.
   void StartWhereObjectsWere(int index);
 
+  // What an edit of objects carries into their steps of the later
+  // sequences: their position as the steps' targets, their matrix as the
+  // steps' with turns of 0 (or, with anglesAsTurns, with the objects' own
+  // rotation angles as the turns).
+  struct Carried {
+    bool positions = false;
+    bool rotations = false;
+    bool anglesAsTurns = false;
+  };
+  // Writes what is carried into each object's step in every sequence from
+  // the index (0 at least) to the last; before is handed each step just
+  // before it is written. True when a step was written.
+  bool CarryForward(const std::vector<CQor3DObject*>& objects, int fromSequence, const Carried& carried,
+                    const std::function<void(CQor3DAnimationSimulStep*)>& before = {}) const;
   // Registers an object: a spot from its present state (the object is in
   // matrix mode afterwards), and a step in every sequence that lacks one.
   void AddObject(CQor3DObject* object);

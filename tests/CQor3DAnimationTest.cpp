@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "CInvalidArgException.h"
 #include "CQor3DAnimation.h"
@@ -487,3 +489,69 @@ TEST(TransformCommandText, OneLinePerKind) {
 }
 
 }  // namespace
+
+// An edit carried into the later sequences writes each object's step from
+// the sequence given on, and nothing before it: the position as the target,
+// the matrix with turns of 0 or of the object's own angles. A few objects
+// and many (looked up through an index) give the same steps.
+TEST_F(AnimationRecordsTest, CarryForwardWritesTheLaterStepsOfTheObjectsAlone) {
+  struct Case {
+    const char* name;
+    bool positions, rotations, anglesAsTurns;
+    int from;
+    int objects;
+  };
+  const Case cases[] = {
+      {"positions from the second sequence", true, false, false, 1, 2},
+      {"turns of 0 from the first", false, true, false, 0, 2},
+      {"angles as turns, both, from the initial positions", true, true, true, -1, 2},
+      {"both, many objects", true, true, false, 2, 20},
+      {"nothing carried", false, false, false, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_objects.clear();
+    m_animation.Clear();
+    for (int s = 0; s < 3; ++s) AddSequence(0.25);
+    std::vector<CQor3DObject*> carried;
+    for (int i = 0; i < c.objects + 1; ++i) {
+      CQor3DObject* object = NewObject("object", 1.0 + i, 0.5, 2.0 + i);
+      m_animation.AddObject(object);
+      if (i < c.objects) carried.push_back(object);  // the last one is not carried
+    }
+    for (CQor3DObject* object : carried) {
+      object->SetPositionX(object->GetPositionX() + 5);
+      object->SetRotationY(30.0f);
+    }
+    std::vector<const CQor3DAnimationSimulStep*> told;
+    CQor3DAnimation::Carried what;
+    what.positions = c.positions;
+    what.rotations = c.rotations;
+    what.anglesAsTurns = c.anglesAsTurns;
+    const bool written = m_animation.CarryForward(carried, c.from, what, [&](CQor3DAnimationSimulStep* step) {
+      // Told before the step takes anything.
+      EXPECT_EQ(step->GetRotationY(), 0.0);
+      told.push_back(step);
+    });
+    const int first = std::max(c.from, 0);
+    const bool anything = c.positions || c.rotations;
+    EXPECT_EQ(written, anything);
+    EXPECT_EQ(told.size(), anything ? carried.size() * static_cast<size_t>(3 - first) : 0u);
+    for (int s = 0; s < 3; ++s) {
+      for (size_t i = 0; i < m_objects.size(); ++i) {
+        CQor3DObject* object = m_objects[i].get();
+        const CQor3DAnimationSimulStep* step = m_animation.GetSequenceAt(s)->FindStep(object);
+        ASSERT_NE(step, nullptr);
+        const bool reached = i < carried.size() && s >= first;
+        const double x = reached && c.positions ? object->GetPositionX() : 1.0 + static_cast<double>(i);
+        EXPECT_EQ(step->GetX(), x) << "sequence " << s << " object " << i;
+        const double turn = reached && c.rotations && c.anglesAsTurns ? object->GetRotationAngleY() : 0.0;
+        EXPECT_EQ(step->GetRotationY(), turn) << "sequence " << s << " object " << i;
+        const bool turned = reached && c.rotations;
+        EXPECT_EQ(std::equal(step->GetMatrix(), step->GetMatrix() + 16, object->GetMatrix()),
+                  turned || std::equal(object->GetMatrix(), object->GetMatrix() + 16, kIdentity))
+            << "sequence " << s << " object " << i;
+      }
+    }
+  }
+}

@@ -1,6 +1,7 @@
 // The document asks its frame, through the narrow interface it owns, for the
-// ribbon's texts and tells it what the combo box lists: a fake frame here
-// records what it was told, with no window at all.
+// ribbon's texts, and the frame's combo box follows the document's
+// animations as a listener: a fake frame here records what it was told and
+// lists what it heard, with no window at all.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "CCmdUI.h"
+#include "CDocumentChange.h"
 #include "CDocumentFrame.h"
+#include "CDocumentListener.h"
 #include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"
 #include "CommandIds.h"
@@ -18,8 +21,23 @@
 
 namespace {
 
-class FakeFrame : public CDocumentFrame {
+class FakeFrame : public CDocumentFrame, public CDocumentListener {
  public:
+  // The combo box lists the animations, the current one selected, after
+  // every change of them.
+  void OnDocumentChanged(const CDocumentChange& change) override {
+    ++changes;
+    if (!change.Has(CDocumentChange::kAnimations) && !change.Has(CDocumentChange::kCurrentAnimation) &&
+        !change.Has(CDocumentChange::kDocument))
+      return;
+    std::vector<wxString> names;
+    int current = -1;
+    for (int i = 0; i < doc->GetAnimationCount(); ++i) {
+      if (doc->GetAnimationAt(i) == doc->GetCurrentAnimation()) current = i;
+      names.push_back(doc->GetAnimationAt(i)->GetName().str());
+    }
+    SetAnimationItems(names, current);
+  }
   CDocumentView* GetDocumentView() const override { return nullptr; }
   wxWindow* GetDialogParent() override { return nullptr; }
   CDefinedObjectsDlg* GetObjectDefinitionDlg() const override { return nullptr; }
@@ -31,10 +49,6 @@ class FakeFrame : public CDocumentFrame {
   void SetAnimationItems(const std::vector<wxString>& names, int index) override {
     items = names;
     selected = index >= 0 && index < static_cast<int>(items.size()) ? index : -1;
-  }
-  void AppendAnimationItem(const wxString& name) override {
-    items.push_back(name);
-    selected = static_cast<int>(items.size()) - 1;
   }
   wxString GetRibbonText(int command) const override {
     auto found = texts.find(command);
@@ -56,12 +70,16 @@ class FakeFrame : public CDocumentFrame {
   std::map<int, bool> handled;
   wxString title;
   int blinks = 0;
+  CPlorvaneDoc* doc = nullptr;
+  int changes = 0;
 };
 
 class DocumentFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    m_frame.doc = &m_doc;
     m_doc.SetFrame(&m_frame);
+    m_doc.AddListener(&m_frame);
     ASSERT_TRUE(m_doc.OnNewDocument());
   }
   // Runs a document command with the rename edit holding the text.
@@ -114,17 +132,22 @@ TEST_F(DocumentFrameTest, AnimationCommandsReadTheFramesEditsAndKeepItsComboBoxI
   EXPECT_EQ(m_frame.items, Items({"Initial Animation", "Run", "Initial Animation- Copy"}));
   EXPECT_EQ(Current(), "Initial Animation- Copy");
 
-  // The item selected is the one deleted; the item before it is then chosen.
+  // The item picked is the current one and the one deleted, as one change;
+  // the item before it is then current.
   m_frame.selected = 1;
+  ASSERT_TRUE(m_doc.OnCmdMsg(ID_SELECTED_ANIMATION_COMBO));
+  EXPECT_EQ(Current(), "Run");
+  m_frame.changes = 0;
   ASSERT_TRUE(m_doc.OnCmdMsg(ID_DELETE_ANIMATION));
+  EXPECT_EQ(m_frame.changes, 1);
   EXPECT_EQ(m_frame.items, Items({"Initial Animation", "Initial Animation- Copy"}));
   EXPECT_EQ(m_frame.selected, 0);
   EXPECT_EQ(Current(), "Initial Animation");
 
-  // Without a selected item Delete does nothing.
+  // An item picked that is no animation leaves the current one.
   m_frame.selected = -1;
-  ASSERT_TRUE(m_doc.OnCmdMsg(ID_DELETE_ANIMATION));
-  EXPECT_EQ(m_doc.GetAnimationCount(), 2);
+  ASSERT_TRUE(m_doc.OnCmdMsg(ID_SELECTED_ANIMATION_COMBO));
+  EXPECT_EQ(Current(), "Initial Animation");
 }
 
 TEST_F(DocumentFrameTest, PanesAreShownByTheFrameAndRulesAskItsRouting) {

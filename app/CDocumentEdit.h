@@ -1,0 +1,78 @@
+#pragma once
+// One edit of the document, opened by the document (CPlorvaneDoc::OpenEdit)
+// for whoever writes: a command, the view's keys and mouse, a dialog and
+// its opener, a pane. Before a record is written the edit is told of it (or
+// hands it out itself), so that it keeps what the record held. Close ends
+// the edit: the document compares what was written with what was kept, marks
+// itself modified only when a stored value changed, and announces the whole
+// edit once. Cancel drops it: what was kept is put back and nothing is
+// marked.
+//
+// An edit opened while another is open joins it: only the outermost Close
+// announces, and a Cancel anywhere puts back everything written so far.
+// An edit that goes out of scope open is closed.
+
+#include <vector>
+
+#include "CDocumentChange.h"
+
+class CDocumentListener;
+class CPlorvaneDoc;
+class CQor3DAnimationInitialSpot;
+class CQor3DAnimationSequence;
+class CQor3DAnimationSimulStep;
+class CQor3DObject;
+
+class CDocumentEdit {
+ public:
+  ~CDocumentEdit();
+  CDocumentEdit(const CDocumentEdit&) = delete;
+  CDocumentEdit& operator=(const CDocumentEdit&) = delete;
+
+  // The object's initial spot in the current animation, or its step in the
+  // sequence of the index there; kept, and null when there is none.
+  CQor3DAnimationInitialSpot* Spot(CQor3DObject* object);
+  CQor3DAnimationSimulStep* Step(int sequence, CQor3DObject* object);
+  // Records found elsewhere that the edit is about to write.
+  void Keep(CQor3DAnimationInitialSpot* spot);
+  void Keep(CQor3DAnimationSimulStep* step);
+  // The object may get another name.
+  void KeepName(CQor3DObject* object);
+  // The objects' records in the current animation that the edit may write:
+  // the spots (for a sequence below 0) and the steps of the sequences from
+  // first to last.
+  void KeepRecords(const std::vector<CQor3DObject*>& objects, int first, int last);
+  // The current animation's sequences and lengths; the edit then says of
+  // each sequence that comes, goes or moves (SequenceInserted and so on).
+  void KeepSequences();
+  // A sequence came at the index, went from it (told once it left the
+  // list, before it is deleted), or two swapped.
+  void SequenceInserted(int sequence);
+  void SequenceRemoved(int sequence, const CQor3DAnimationSequence* removed);
+  void SequencesSwapped(int first, int second);
+  // The object's records are about to be deleted: nothing kept of them is
+  // compared or put back.
+  void Forget(const CQor3DObject* object);
+
+  // What else the edit changes, for the listeners: records of which objects,
+  // the picture, lengths and so on. Kinds of stored content that no kept
+  // record can show (objects added, animations created) count as stored.
+  void Add(const CDocumentChange& change);
+  // The listener whose own command this is, and shows it already.
+  void ShownBy(const CDocumentListener* listener);
+
+  // Whether what the edit wrote so far stored anything.
+  bool Stored() const;
+  // Ends the edit; true when it stored anything.
+  bool Close();
+  // Drops the edit: what was kept is put back.
+  void Cancel();
+  bool IsOpen() const { return m_bOpen; }
+
+ private:
+  friend class CPlorvaneDoc;
+  explicit CDocumentEdit(CPlorvaneDoc* doc);
+
+  CPlorvaneDoc* m_pDoc;
+  bool m_bOpen = true;
+};

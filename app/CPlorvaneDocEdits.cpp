@@ -1,0 +1,258 @@
+// The one path every change of the document takes: an edit is opened,
+// written and closed (or dropped), and the listeners hear of it once, after
+// the document compared what was written with what was there; the modified
+// mark comes with the change that set it. Carrying an edit into the later
+// sequences, by the Propagate switches, is done here for every editor.
+
+#include <algorithm>
+#include <climits>
+#include <unordered_map>
+#include <utility>
+
+#include "CDocumentEdit.h"
+#include "CDocumentListener.h"
+#include "CDocumentView.h"
+#include "CEditedRecords.h"
+#include "CPlorvaneDoc.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
+#include "CQor3DObject.h"
+#include "CScene.h"
+#include "CSequenceColumns.h"
+
+CDocumentEdit CPlorvaneDoc::OpenEdit() {
+  if (m_nOpenEdits++ == 0) {
+    m_pKept->Clear();
+    m_editChange = CDocumentChange();
+    m_bEditStored = false;
+    m_pEditShownBy = nullptr;
+  }
+  return CDocumentEdit(this);
+}
+
+bool CPlorvaneDoc::EditStored() const { return m_bEditStored || m_pKept->Changed(); }
+
+bool CPlorvaneDoc::CloseEdit() {
+  const bool stored = EditStored();
+  if (--m_nOpenEdits > 0) return stored;
+  CDocumentChange change = std::move(m_editChange);
+  m_editChange = CDocumentChange();
+  m_pKept->Clear();
+  m_bEditStored = false;
+  if (m_pEditShownBy) change.ShownBy(m_pEditShownBy);
+  m_pEditShownBy = nullptr;
+  // Records written without a word of which: every row may show it.
+  if (stored && (change.GetKinds() & CDocumentChange::kStoredKinds) == 0) change.Merge(CDocumentChange::AllRecords());
+  if (change.IsEmpty()) return false;
+  Publish(change.SetStores(stored));
+  return stored;
+}
+
+void CPlorvaneDoc::CancelEdit() {
+  m_pKept->Restore();
+  m_pKept->Clear();
+  if (--m_nOpenEdits > 0) return;
+  CDocumentChange change = std::move(m_editChange);
+  m_editChange = CDocumentChange();
+  const bool stored = m_bEditStored;
+  m_bEditStored = false;
+  m_pEditShownBy = nullptr;
+  // What was put back shows again as it was.
+  if (!change.IsEmpty()) Publish(change.SetStores(stored));
+}
+
+void CPlorvaneDoc::AddToEdit(const CDocumentChange& change) {
+  // Kinds no kept record can show stored something for certain.
+  const unsigned certain = CDocumentChange::kObjects | CDocumentChange::kAnimations |
+                           CDocumentChange::kAppearance | CDocumentChange::kRegistered;
+  if ((change.GetKinds() & certain) != 0) m_bEditStored = true;
+  m_editChange.Merge(change);
+}
+
+void CPlorvaneDoc::Announce(const CDocumentChange& change) {
+  if (m_nOpenEdits > 0) {
+    // The change joins the open edit, which is announced when it closes.
+    if (change.StoresRecords()) m_bEditStored = true;
+    m_editChange.Merge(change);
+    return;
+  }
+  Publish(change);
+}
+
+void CPlorvaneDoc::Publish(CDocumentChange change) {
+  if (change.StoresRecords()) {
+    ++m_nRecordEdits;
+    if (!m_bModified) {
+      m_bModified = true;
+      change.And(CDocumentChange::kModifiedMark);
+    }
+  }
+  // A change that arrives while the listeners hear of another waits for
+  // them to finish: nobody hears of a change inside another.
+  m_waitingChanges.push_back(std::move(change));
+  if (m_bAnnouncing) return;
+  m_bAnnouncing = true;
+  while (!m_waitingChanges.empty()) {
+    const CDocumentChange next = std::move(m_waitingChanges.front());
+    m_waitingChanges.erase(m_waitingChanges.begin());
+    // A listener may add or remove listeners while it is told.
+    const std::vector<CDocumentListener*> listeners = m_listeners;
+    for (CDocumentListener* listener : listeners)
+      if (listener != next.GetShownBy() &&
+          std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
+        listener->OnDocumentChanged(next);
+  }
+  m_bAnnouncing = false;
+}
+
+void CPlorvaneDoc::AddListener(CDocumentListener* listener) {
+  if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+    m_listeners.push_back(listener);
+}
+
+void CPlorvaneDoc::RemoveListener(CDocumentListener* listener) {
+  m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
+}
+
+void CPlorvaneDoc::SetModifiedFlag(bool modified) {
+  if (m_bModified == modified) return;
+  m_bModified = modified;
+  Announce(CDocumentChange::ModifiedMark());
+}
+
+void CPlorvaneDoc::SetSequenceIndex(int index) {
+  if (m_nSequenceIndex == index) return;
+  m_nSequenceIndex = index;
+  Announce(CDocumentChange::SelectedSequence());
+}
+
+void CPlorvaneDoc::ShowSequence(int index) {
+  CDocumentEdit edit = OpenEdit();
+  SetSequenceIndex(index);
+  ShowColumnEnd(SelectedColumn());
+}
+
+int CPlorvaneDoc::SelectedColumn() const {
+  return m_nSequenceIndex < 0 ? CSequenceColumns::kInitialColumn
+                              : m_nSequenceIndex + CSequenceColumns::kFirstSequenceColumn;
+}
+
+bool CPlorvaneDoc::CarryForward(CDocumentEdit& edit, const std::vector<CQor3DObject*>& objects,
+                                int fromSequence, unsigned carried) {
+  if (!m_pCurrentAnimation) return false;
+  CQor3DAnimation::Carried what;
+  // The Propagate switches are read here, for every editor.
+  what.positions = (carried & kCarryPositions) != 0 && m_bPropagatePositionsOn;
+  what.rotations = (carried & kCarryRotations) != 0 && m_bPropagateRotationsOn;
+  what.anglesAsTurns = (carried & kCarryAnglesAsTurns) != 0;
+  const bool written = m_pCurrentAnimation->CarryForward(
+      objects, fromSequence, what, [&edit](CQor3DAnimationSimulStep* step) { edit.Keep(step); });
+  if (written) edit.Add(CDocumentChange::Records(objects, fromSequence));
+  return written;
+}
+
+// ---- The edit handle ----
+
+CDocumentEdit::CDocumentEdit(CPlorvaneDoc* doc) : m_pDoc(doc) {}
+
+CDocumentEdit::~CDocumentEdit() {
+  if (m_bOpen) Close();
+}
+
+CQor3DAnimationInitialSpot* CDocumentEdit::Spot(CQor3DObject* object) {
+  CQor3DAnimationInitialSpot* spot = m_pDoc->FindSpot(object);
+  Keep(spot);
+  return spot;
+}
+
+CQor3DAnimationSimulStep* CDocumentEdit::Step(int sequence, CQor3DObject* object) {
+  CQor3DAnimationSimulStep* step = m_pDoc->FindStep(sequence, object);
+  Keep(step);
+  return step;
+}
+
+void CDocumentEdit::Keep(CQor3DAnimationInitialSpot* spot) { m_pDoc->m_pKept->Keep(spot); }
+
+void CDocumentEdit::Keep(CQor3DAnimationSimulStep* step) { m_pDoc->m_pKept->Keep(step); }
+
+void CDocumentEdit::KeepName(CQor3DObject* object) { m_pDoc->m_pKept->KeepName(object); }
+
+void CDocumentEdit::KeepRecords(const std::vector<CQor3DObject*>& objects, int first, int last) {
+  CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
+  if (!animation || objects.empty()) return;
+  CEditedRecords& kept = *m_pDoc->m_pKept;
+  // Many objects are looked up through an index of each list, a few where
+  // they are.
+  const bool indexed = objects.size() > 16;
+  if (first < 0) {
+    const auto spots = indexed ? animation->IndexSpots() : decltype(animation->IndexSpots())();
+    for (CQor3DObject* object : objects) {
+      if (!indexed) {
+        kept.Keep(animation->FindSpot(object));
+      } else if (const auto found = spots.find(object); found != spots.end()) {
+        kept.Keep(found->second);
+      }
+    }
+  }
+  last = std::min(last, animation->GetSequenceCount() - 1);
+  for (int s = std::max(first, 0); s <= last; ++s) {
+    const CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s);
+    if (!sequence) continue;
+    const auto steps = indexed ? sequence->IndexSteps() : decltype(sequence->IndexSteps())();
+    for (CQor3DObject* object : objects) {
+      if (!indexed) {
+        kept.Keep(sequence->FindStep(object));
+      } else if (const auto found = steps.find(object); found != steps.end()) {
+        kept.Keep(found->second);
+      }
+    }
+  }
+}
+
+void CDocumentEdit::KeepSequences() { m_pDoc->m_pKept->KeepSequences(m_pDoc->GetCurrentAnimation()); }
+
+void CDocumentEdit::SequenceInserted(int sequence) {
+  m_pDoc->m_pKept->SequenceInserted(sequence);
+  if (!m_pDoc->m_pKept->KeepsSequences()) m_pDoc->m_bEditStored = true;
+  m_pDoc->m_editChange.SequenceInserted(sequence);
+}
+
+void CDocumentEdit::SequenceRemoved(int sequence, const CQor3DAnimationSequence* removed) {
+  m_pDoc->m_pKept->SequenceRemoved(sequence, removed);
+  if (!m_pDoc->m_pKept->KeepsSequences()) m_pDoc->m_bEditStored = true;
+  m_pDoc->m_editChange.SequenceRemoved(sequence);
+}
+
+void CDocumentEdit::SequencesSwapped(int first, int second) {
+  m_pDoc->m_pKept->SequencesSwapped(first, second);
+  if (!m_pDoc->m_pKept->KeepsSequences()) m_pDoc->m_bEditStored = true;
+  m_pDoc->m_editChange.SequencesSwapped(first, second);
+}
+
+void CDocumentEdit::Forget(const CQor3DObject* object) { m_pDoc->m_pKept->Forget(object); }
+
+void CDocumentEdit::Add(const CDocumentChange& change) {
+  // After the close it is a change of its own.
+  if (m_bOpen)
+    m_pDoc->AddToEdit(change);
+  else
+    m_pDoc->Announce(change);
+}
+
+void CDocumentEdit::ShownBy(const CDocumentListener* listener) { m_pDoc->m_pEditShownBy = listener; }
+
+bool CDocumentEdit::Stored() const { return m_pDoc->EditStored(); }
+
+bool CDocumentEdit::Close() {
+  if (!m_bOpen) return false;
+  m_bOpen = false;
+  return m_pDoc->CloseEdit();
+}
+
+void CDocumentEdit::Cancel() {
+  if (!m_bOpen) return;
+  m_bOpen = false;
+  m_pDoc->CancelEdit();
+}

@@ -1,0 +1,194 @@
+// The one path of every edit: the document opens it, the editor writes the
+// records it kept, and the close announces it once, marking the document
+// only when a stored value changed; Cancel puts back what was written.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "CDocumentChange.h"
+#include "CDocumentEdit.h"
+#include "CDocumentListener.h"
+#include "CNewAnimationDefinitionDlg.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
+#include "DocumentFixture.h"
+
+namespace {
+
+// What the listeners heard, in order; a listener may edit in turn.
+class Recorder : public CDocumentListener {
+ public:
+  void OnDocumentChanged(const CDocumentChange& change) override {
+    ++depth;
+    maxDepth = std::max(maxDepth, depth);
+    kinds.push_back(change.GetKinds());
+    stores.push_back(change.StoresRecords());
+    if (then) {
+      auto once = std::move(then);
+      then = nullptr;
+      once();
+    }
+    --depth;
+  }
+  std::vector<unsigned> kinds;
+  std::vector<bool> stores;
+  std::function<void()> then;
+  int depth = 0, maxDepth = 0;
+};
+
+class DocumentEditTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    m_cube = AddCube("A");
+    CQor3DAnimation* animation = m_doc->GetCurrentAnimation();
+    animation->AddSequence(m_doc->GetScene()->CreateSequence(0.5));
+    m_doc->RegisterObjectsInAnimations();
+    m_spot = animation->FindSpot(m_cube);
+    m_step = animation->GetSequenceAt(0)->FindStep(m_cube);
+    m_step->SetX(4).SetRotationY(0);
+    m_doc->SetModifiedFlag(false);
+    m_doc->AddListener(&m_heard);
+  }
+  void TearDown() override {
+    m_doc->RemoveListener(&m_heard);
+    DocumentTest::TearDown();
+  }
+
+  CQor3DObject* m_cube = nullptr;
+  CQor3DAnimationInitialSpot* m_spot = nullptr;
+  CQor3DAnimationSimulStep* m_step = nullptr;
+  Recorder m_heard;
+};
+
+// A closed edit is announced once, with the records it names and the mark
+// it set; an edit that stored nothing new marks nothing, bit for bit: -0 is
+// another value than 0, and a value that is no number is itself.
+TEST_F(DocumentEditTest, AClosedEditMarksTheDocumentOnlyWhenAStoredValueChanged) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    double before, written;
+    bool stores;
+  };
+  const Case cases[] = {
+      {"another value", 4.0, 5.0, true},
+      {"the same value", 4.0, 4.0, false},
+      {"-0 over 0", 0.0, -0.0, true},
+      {"no number over no number", nan, nan, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_step->SetX(c.before);
+    m_doc->SetModifiedFlag(false);
+    m_heard.kinds.clear();
+    CDocumentEdit edit = m_doc->OpenEdit();
+    edit.Step(0, m_cube)->SetX(c.written);
+    edit.Add(CDocumentChange::Records({m_cube}, 0));
+    EXPECT_EQ(edit.Close(), c.stores);
+    EXPECT_EQ(m_doc->IsModified(), c.stores);
+    ASSERT_EQ(m_heard.kinds.size(), 1u);
+    EXPECT_TRUE(m_heard.kinds[0] & CDocumentChange::kRecords);
+    // The mark comes with the change that set it, not in one of its own.
+    EXPECT_EQ((m_heard.kinds[0] & CDocumentChange::kModifiedMark) != 0, c.stores);
+    EXPECT_EQ(m_heard.stores[0], c.stores);
+  }
+}
+
+// Cancel puts back every record, name and length the edit kept, whatever
+// it wrote, and marks nothing.
+TEST_F(DocumentEditTest, ACancelledEditPutsBackWhatItWrote) {
+  const double matrix[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 3, 4, 5, 1};
+  const std::vector<double> spotMatrix(m_spot->m_matrix, m_spot->m_matrix + 16);
+  const double spotX = m_spot->m_x;
+  {
+    CDocumentEdit edit = m_doc->OpenEdit();
+    edit.KeepName(m_cube);
+    edit.KeepSequences();
+    edit.KeepRecords({m_cube}, -1, std::numeric_limits<int>::max());
+    m_step->SetMatrix(matrix);
+    m_step->SetKind(CQor3DAnimationSimulStep::kOrbit);
+    m_step->SetNestedAnimation("Walk", 10, 20);
+    m_spot->m_x = 99;
+    std::copy(matrix, matrix + 16, m_spot->m_matrix);
+    m_cube->SetName("Renamed");
+    m_doc->GetCurrentAnimation()->GetSequenceAt(0)->SetLength(0.75);
+    EXPECT_TRUE(edit.Stored());
+    edit.Cancel();
+  }
+  EXPECT_EQ(m_step->GetKind(), CQor3DAnimationSimulStep::kMove);
+  EXPECT_EQ(m_step->GetMatrix()[12], 0.0);
+  EXPECT_EQ(m_step->m_nestedAnimationName.str(), "");
+  EXPECT_EQ(m_spot->m_x, spotX);
+  EXPECT_EQ(std::vector<double>(m_spot->m_matrix, m_spot->m_matrix + 16), spotMatrix);
+  EXPECT_EQ(m_cube->GetName().str(), "A");
+  EXPECT_EQ(m_doc->GetCurrentAnimation()->GetSequenceAt(0)->GetLength(), 0.5);
+  EXPECT_FALSE(m_doc->IsModified());
+  EXPECT_TRUE(m_heard.kinds.empty());
+}
+
+// An edit opened while another is open joins it: the listeners hear of the
+// whole once, when the outer one closes.
+TEST_F(DocumentEditTest, AnEditOpenedInsideAnotherJoinsIt) {
+  {
+    CDocumentEdit outer = m_doc->OpenEdit();
+    {
+      CDocumentEdit inner = m_doc->OpenEdit();
+      inner.Step(0, m_cube)->SetX(6);
+      inner.Add(CDocumentChange::Records({m_cube}, 0));
+      EXPECT_TRUE(inner.Close());
+    }
+    EXPECT_TRUE(m_heard.kinds.empty());
+    m_doc->SetSequenceIndex(0);
+    outer.Add(CDocumentChange::Picture());
+  }
+  ASSERT_EQ(m_heard.kinds.size(), 1u);
+  const unsigned expected = CDocumentChange::kRecords | CDocumentChange::kPicture |
+                            CDocumentChange::kSelectedSequence | CDocumentChange::kModifiedMark;
+  EXPECT_EQ(m_heard.kinds[0], expected);
+  EXPECT_TRUE(m_doc->IsModified());
+}
+
+// A listener that edits while it hears of a change is heard of after the
+// change it heard of has reached every listener: no change inside another.
+TEST_F(DocumentEditTest, NoListenerHearsOfAChangeInsideAnother) {
+  Recorder second;
+  m_doc->AddListener(&second);
+  m_heard.then = [&] {
+    CDocumentEdit edit = m_doc->OpenEdit();
+    edit.Step(0, m_cube)->SetX(8);
+    edit.Add(CDocumentChange::Records({m_cube}, 0));
+  };
+  m_doc->SetSequenceIndex(0);
+  m_doc->RemoveListener(&second);
+  ASSERT_EQ(m_heard.kinds.size(), 2u);
+  EXPECT_EQ(m_heard.kinds[0], static_cast<unsigned>(CDocumentChange::kSelectedSequence));
+  EXPECT_TRUE(m_heard.kinds[1] & CDocumentChange::kRecords);
+  EXPECT_EQ(m_heard.maxDepth, 1);
+  // The second listener heard of the first change before the edit made
+  // while it was told.
+  ASSERT_EQ(second.kinds.size(), 2u);
+  EXPECT_EQ(second.kinds[0], static_cast<unsigned>(CDocumentChange::kSelectedSequence));
+  EXPECT_EQ(m_step->GetX(), 8.0);
+}
+
+// The selected sequence is the document's: whoever sets it is heard by the
+// Animation Controller, which shows its column.
+TEST_F(DocumentEditTest, TheControllerShowsTheSequenceTheDocumentSelects) {
+  CNewAnimationDefinitionDlg* controller = m_frame->GetAnimationControllerDlg();
+  controller->RefreshGrid();
+  m_doc->SetSequenceIndex(0);
+  EXPECT_EQ(controller->GetSelectedColumn(), CSequenceColumns::kFirstSequenceColumn);
+  m_doc->SetSequenceIndex(-1);
+  EXPECT_EQ(controller->GetSelectedColumn(), CSequenceColumns::kInitialColumn);
+}
+
+}  // namespace
