@@ -100,6 +100,10 @@ void CNewAnimationDefinitionDlg::OnDocumentChanged(const CDocumentChange& change
     // guide to the cells shown.
     if (!change.GetSequenceEvents().empty()) m_shown.valid = false;
     ShowNewAnimation();
+    // The document may keep a sequence selected (the initial positions
+    // after New, Open and the animation commands).
+    FollowSelectedSequence();
+    PaintGrid();
     if (change.Has(CDocumentChange::kDocument)) ResetTimeline();
     return;
   }

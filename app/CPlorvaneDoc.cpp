@@ -86,7 +86,9 @@ void CPlorvaneDoc::SetCurrentAnimation(CQor3DAnimation* animation) {
       listed = m_arrAnimations.GetAt(i) == animation;
     if (!listed) return;
   }
+  if (m_pCurrentAnimation == animation) return;
   m_pCurrentAnimation = animation;
+  Announce(CDocumentChange::CurrentAnimation());
 }
 
 CQor3DAnimationInitialSpot* CPlorvaneDoc::FindSpot(const CQor3DObject* object) const {

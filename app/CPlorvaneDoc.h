@@ -72,7 +72,7 @@ class CPlorvaneDoc : public CCommandTarget {
   // The animation that editing and playing use: one of the list, or null.
   CQor3DAnimation* GetCurrentAnimation() const { return m_pCurrentAnimation; }
   // An animation that is not in the list is not taken; the selected
-  // sequence stays as it is.
+  // sequence stays as it is. The listeners hear of another one.
   void SetCurrentAnimation(CQor3DAnimation* animation);
   // The selected sequence of the current animation; -1 means the initial
   // positions. Stored as given: whoever reads a step through it goes through

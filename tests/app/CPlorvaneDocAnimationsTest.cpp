@@ -328,17 +328,20 @@ TEST_F(AnimationListTest, DeleteIsOffAndDoesNothingWithOneAnimation) {
   EXPECT_TRUE(m_frame->GetRibbonIndex().IsEnabled(ID_RENAME_ANIMATION_EDIT));
 }
 
-TEST_F(AnimationListTest, DeleteDeletesOnlyTheAnimationItRemoves) {
+TEST_F(AnimationListTest, DeleteDeletesTheCurrentAnimationTheComboShows) {
   Create("A");
   Create("B");
-  // The combo's selection and the current animation apart: the removed
-  // record is the one deleted, and the current one survives.
+  // The combo shows the current animation whatever set it; Delete deletes
+  // that one, and the one before it becomes current, the combo with it.
   CQor3DAnimation* b = At(2);
   Combo()->SetSelection(1);
-  ASSERT_EQ(m_doc->GetCurrentAnimation(), b);
+  Run(ID_SELECTED_ANIMATION_COMBO);
+  ASSERT_EQ(m_doc->GetCurrentAnimation(), At(1));
+  m_doc->SetCurrentAnimation(b);
+  ExpectComboInStep();
   Run(ID_DELETE_ANIMATION);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Initial Animation", "B"}));
-  EXPECT_EQ(At(1), b);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Initial Animation", "A"}));
+  EXPECT_EQ(m_doc->GetCurrentAnimation(), At(1));
   ExpectComboInStep();
 }
 

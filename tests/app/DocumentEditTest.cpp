@@ -90,6 +90,7 @@ TEST_F(DocumentEditTest, AClosedEditMarksTheDocumentOnlyWhenAStoredValueChanged)
     m_step->SetX(c.before);
     m_doc->SetModifiedFlag(false);
     m_heard.kinds.clear();
+    m_heard.stores.clear();
     CDocumentEdit edit = m_doc->OpenEdit();
     edit.Step(0, m_cube)->SetX(c.written);
     edit.Add(CDocumentChange::Records({m_cube}, 0));

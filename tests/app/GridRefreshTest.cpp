@@ -4,57 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <tuple>
 #include <vector>
 
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CommandIds.h"
+#include "GridTable.h"
 #include "SequenceEditingFixture.h"
-
-namespace {
-// What the table shows of a cell, read through the wxGrid as it draws it.
-struct Shown {
-  wxString text;
-  wxColour interior, textColour;
-  bool bold;
-  int horizontal, vertical;
-  bool operator==(const Shown& o) const {
-    return std::tie(text, interior, textColour, bold, horizontal, vertical) ==
-           std::tie(o.text, o.interior, o.textColour, o.bold, o.horizontal, o.vertical);
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const Shown& s) {
-  return out << '"' << s.text.utf8_string() << "\" " << s.interior.GetAsString().utf8_string() << ' '
-             << s.textColour.GetAsString().utf8_string() << (s.bold ? " bold" : "");
-}
-
-struct Table {
-  int rows = 0, cols = 0;
-  std::vector<int> widths;
-  std::vector<Shown> cells;
-};
-
-Table Read(wxGrid* grid) {
-  Table table;
-  table.rows = grid->GetNumberRows();
-  table.cols = grid->GetNumberCols();
-  for (int c = 0; c < table.cols; ++c) table.widths.push_back(grid->GetColSize(c));
-  for (int r = 0; r < table.rows; ++r)
-    for (int c = 0; c < table.cols; ++c) {
-      Shown shown{grid->GetCellValue(r, c),
-                  grid->GetCellBackgroundColour(r, c),
-                  grid->GetCellTextColour(r, c),
-                  grid->GetCellFont(r, c).GetWeight() >= wxFONTWEIGHT_BOLD,
-                  0,
-                  0};
-      grid->GetCellAlignment(r, c, &shown.horizontal, &shown.vertical);
-      table.cells.push_back(shown);
-    }
-  return table;
-}
-}  // namespace
 
 class GridRefreshTest : public SequenceEditingTest {
  protected:

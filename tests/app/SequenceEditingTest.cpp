@@ -85,11 +85,13 @@ TEST_F(SequenceEditingTest, DeleteTakesBackTheTurnAndSelectsTheColumnBefore) {
   EXPECT_EQ(m_pane->GetColumnWidths(), (std::vector<int>{225, 450}));
   EXPECT_EQ(m_grid->GetColWidth(4), 450);
 
-  // On "Initial Pos", or without a selected animation, nothing goes.
+  // On "Initial Pos", or without a current animation, nothing goes.
   m_frame->RouteCommand(ID_DELETE_SEQUENCE_BUTTON);
   Select(3);
-  m_frame->GetAnimationCombo()->SetSelection(wxNOT_FOUND);
+  CQor3DAnimation* animation = m_doc->GetCurrentAnimation();
+  m_doc->SetCurrentAnimation(nullptr);
   m_frame->RouteCommand(ID_DELETE_SEQUENCE_BUTTON);
+  m_doc->SetCurrentAnimation(animation);
   EXPECT_EQ(Lengths().size(), 2u);
 }
 
@@ -353,14 +355,16 @@ TEST_F(SequenceEditingTest, ThePercentEditIsReadAsItsLeadingNumber) {
   m_frame->RouteCommand(ID_SET_PERCENTAGE_EDIT);
   EXPECT_DOUBLE_EQ(m_doc->GetPercent(), 35.0);
 
-  // Set Percentage reads the edit too, with a selected animation only.
+  // Set Percentage reads the edit too, with a current animation only.
   Build({0.5, 0.5});
   Select(3);
   edit->ChangeValue("20");
   m_frame->RouteCommand(ID_SET_PERCENTAGE_BUTTON);
   EXPECT_LENGTHS(Lengths(), {0.2, 0.5});
-  m_frame->GetAnimationCombo()->SetSelection(wxNOT_FOUND);
+  CQor3DAnimation* animation = m_doc->GetCurrentAnimation();
+  m_doc->SetCurrentAnimation(nullptr);
   edit->ChangeValue("30");
   m_frame->RouteCommand(ID_SET_PERCENTAGE_BUTTON);
+  m_doc->SetCurrentAnimation(animation);
   EXPECT_LENGTHS(Lengths(), {0.2, 0.5});
 }

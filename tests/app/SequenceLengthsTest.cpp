@@ -278,7 +278,7 @@ TEST_F(SequenceEditingTest, SetPercentageSetsTheSelectedLengthAndRemovesOnlyWhat
       {{0.5, 0.5}, 4, 0, {}, {}, {0.5, 0.0}, 0},  // a 0% column stays
       {{0.5, 0.5}, 3, 40, {}, {}, {0.4, 0.5}, 40},
       {{0.5, 0.5}, 2, 30, {}, {}, {0.5, 0.5}, 30},  // "Initial Pos": only the percent
-      {{0.5, 0.5}, 1, 30, {}, {}, {0.5, 0.5}, 10},  // the name column: nothing at all
+      {{0.5, 0.5}, 1, 30, {}, {}, {0.5, 0.5}, 30},  // the name column stands for "Initial Pos"
       {{0.5, 0.5}, 3, 70, {kAll}, {}, {0.7, 0.3}, 70},
       {{0.5, 0.5}, 3, 70, {kNeighbor}, {}, {0.7, 0.3}, 70},
       {{0.5, 0.5}, 3, 70, {kCancel}, {}, {0.5, 0.5}, 70},

@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -212,6 +213,77 @@ TEST_P(AnimationEditsInputTest, InsertUsesThePercentShownAndAHundredPercentAsksN
   }
   EXPECT_EQ(dialogs.m_count, 0);
   EXPECT_EQ(Lengths(), (std::vector<double>{0.34, 0.56, 0.1}));
+}
+
+// After Copy Current Animation the copy's initial positions are the
+// selected ones, and the picture and the table's shading say the same: the
+// cube stands at its initial spot, the "Initial Pos" header is the marked
+// one and the sequence column clicked before is plain again.
+TEST_P(AnimationEditsInputTest, ACopiedAnimationShowsItsInitialPositionsSelected) {
+  CQor3DObject* cube = CubeWithSequences({0.5, 0.5});
+  ASSERT_NE(cube, nullptr);
+  const double start = Current()->FindSpot(cube)->m_x;
+  Current()->GetSequenceAt(0)->FindStep(cube)->SetX(start + 6);
+  Current()->GetSequenceAt(1)->FindStep(cube)->SetX(start + 6);
+  CNewAnimationDefinitionDlg* controller = m_frame->GetAnimationControllerDlg();
+  CGXTavrikGridWnd* grid = controller->GetGrid();
+  auto interior = [&](int row, int col) {
+    return grid->ComposeStyleRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col)).GetInterior();
+  };
+  const COLORREF header = interior(0, 3);
+  ASSERT_TRUE(m_grid->Click(1, 4));
+  ASSERT_NEAR(cube->GetPositionX(), start + 6, 1e-6);
+  const COLORREF selectedHeader = interior(0, 4);
+  const COLORREF selectedCell = interior(1, 4);
+  ASSERT_NE(selectedHeader, header);
+  ASSERT_TRUE(m_ribbon->Click(ID_COPY_CURRENT_ANIMATION));
+  m_input->Settle();
+  ASSERT_EQ(m_doc->GetAnimationCount(), 2);
+  ASSERT_EQ(Current(), m_doc->GetAnimationAt(1));
+  EXPECT_EQ(m_doc->GetSequenceIndex(), -1);
+  EXPECT_EQ(controller->GetSelectedColumn(), CNewAnimationDefinitionDlg::kInitialColumn);
+  EXPECT_NEAR(cube->GetPositionX(), start, 1e-6);
+  EXPECT_EQ(interior(0, 2), selectedHeader);
+  EXPECT_EQ(interior(0, 4), header);
+  EXPECT_NE(interior(1, 4), selectedCell);
+}
+
+// Edits that store nothing new mark nothing: an Insert of 100% beside
+// sequences at 100% answered "Stop At 100%", and a sequence pasted onto
+// itself.
+TEST_P(AnimationEditsInputTest, EditsThatStoreNothingNewMarkNothing) {
+  CQor3DObject* cube = CubeWithSequences({0.5, 0.5});
+  ASSERT_NE(cube, nullptr);
+  Current()->GetSequenceAt(0)->FindStep(cube)->SetX(40);
+  ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(File("unchanged.3DQorAnimation")));
+  const struct {
+    const char* name;
+    std::function<void()> act;
+  } cases[] = {
+      {"Insert 100% stopped at 100%",
+       [&] {
+         ASSERT_TRUE(m_grid->Click(0, 3));
+         ASSERT_TRUE(m_ribbon->Type(ID_SET_PERCENTAGE_EDIT, "100"));
+         EXPECT_TRUE(
+             Answer100([&] { m_ribbon->Click(ID_INSERT_SEQUENCE_BUTTON); }, CAnimationDragDlg::IDC_STOP_AT_100));
+       }},
+      {"a sequence pasted onto itself",
+       [&] {
+         CopyColumns(3, 3);
+         ASSERT_TRUE(m_grid->Click(0, 3));
+         ASSERT_TRUE(m_ribbon->Click(ID_PASTE_SEQUENCE_BUTTON));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(m_doc->IsModified());
+    c.act();
+    m_input->Settle();
+    EXPECT_EQ(Lengths(), (std::vector<double>{0.5, 0.5}));
+    EXPECT_EQ(Current()->GetSequenceAt(0)->FindStep(cube)->GetX(), 40);
+    EXPECT_FALSE(m_doc->IsModified());
+    EXPECT_FALSE(m_frame->GetTitle().Contains("*"));
+  }
 }
 
 // At 40,000 objects a click on any row of the Animation Controller selects

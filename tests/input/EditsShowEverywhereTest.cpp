@@ -19,8 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "CCommandTable.h"
 #include "CDocShell.h"
 #include "CMainFrame.h"
+#include "CObjectAnimationDetailDlg.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CQor3DAnimationInitialSpot.h"
@@ -196,10 +198,10 @@ TEST_P(EditsShowEverywhereTest, WhilePlayingASnapChangesNothingAndSaysSo) {
   EXPECT_NEAR(cube->GetPositionX(), 37.6, 0.6);
 }
 
-// While the animation plays the wheel and the arrow keys on the selected
-// object change nothing and say so once, as the snap does: the records and
-// the mark stay as they were.
-TEST_P(EditsShowEverywhereTest, WhilePlayingTheWheelAndTheArrowsChangeNothingAndSaySo) {
+// While the animation plays the wheel, the arrow keys, Cut, Undo and the
+// right-button turn on the selected object change nothing and say so once,
+// as the snap does: the records and the mark stay as they were.
+TEST_P(EditsShowEverywhereTest, WhilePlayingTheViewsEditsChangeNothingAndSaySo) {
   CQor3DObject* cube = ClickedCube();
   ASSERT_NE(cube, nullptr);
   AddSequence();
@@ -215,12 +217,23 @@ TEST_P(EditsShowEverywhereTest, WhilePlayingTheWheelAndTheArrowsChangeNothingAnd
   } cases[] = {
       {"wheel", [&] { m_input->Wheel(m_view->GetScreenRect().GetPosition() + m_view->GetSize() / 2, -1); }},
       {"Right arrow", [&] { m_input->Key(WXK_RIGHT); }},
+      {"Cut", [&] { m_input->Key(WXK_DELETE, wxMOD_SHIFT); }},
+      {"Undo", [&] { m_input->Key(WXK_BACK, wxMOD_ALT); }},
+      {"right-button turn",
+       [&] {
+         // What a drag about the Y handle leaves: the handle active and the
+         // cube turned; then the button comes up.
+         m_doc->GetScene()->ActivateAxisHandleY();
+         cube->SetRotationY(25);
+         m_input->Click(ScreenPointOf(cube), wxMOUSE_BTN_RIGHT);
+       }},
   };
   for (const auto& c : cases) {
     m_view->SetPlaying(false);
     ASSERT_TRUE(cube->IsSelected()) << c.name;
     MarkSaved();
-    const double records[6] = {spot->m_x, spot->m_y, spot->m_z, step->GetX(), step->GetY(), step->GetZ()};
+    const double records[] = {spot->m_x,   spot->m_y,     spot->m_z,           spot->m_rotY,        step->GetX(),
+                              step->GetY(), step->GetZ(), step->GetRotationY(), spot->m_matrix[0]};
     ASSERT_TRUE(m_ribbon->Click(ID_PLAY_ANIMATION_BUTTON)) << c.name;
     ASSERT_TRUE(m_view->IsPlaying()) << c.name;
     // The keyboard back to the view, as a click there gives it (a click
@@ -235,7 +248,8 @@ TEST_P(EditsShowEverywhereTest, WhilePlayingTheWheelAndTheArrowsChangeNothingAnd
     m_input->Settle();
     ASSERT_EQ(boxes.Shown().size(), 1u) << c.name;
     EXPECT_EQ(boxes.Shown()[0].text, CPlorvaneDoc::kPlayingRefusal) << c.name;
-    const double after[6] = {spot->m_x, spot->m_y, spot->m_z, step->GetX(), step->GetY(), step->GetZ()};
+    const double after[] = {spot->m_x,   spot->m_y,     spot->m_z,           spot->m_rotY,        step->GetX(),
+                            step->GetY(), step->GetZ(), step->GetRotationY(), spot->m_matrix[0]};
     EXPECT_TRUE(std::equal(std::begin(records), std::end(records), std::begin(after))) << c.name;
     EXPECT_FALSE(m_doc->IsModified()) << c.name;
     EXPECT_FALSE(TitleMarked()) << c.name;
@@ -341,5 +355,81 @@ TEST_P(EditsShowEverywhereTest, NewAndOpenShowNoProgressOfAnEarlierPlay) {
     EXPECT_EQ(m_controller->GetTimelinePosition(), 0) << c.name;
     EXPECT_EQ(m_controller->GetPercentText(), "0%") << c.name;
     EXPECT_EQ(m_controller->GetSequenceText(), "Current Sequence: ") << c.name;
+  }
+}
+
+// New or Open while the animation plays stops the play first: the new or
+// the opened document stands still at its start, and the button offers
+// Play again.
+TEST_P(EditsShowEverywhereTest, NewAndOpenWhilePlayingStopThePlay) {
+  MenuBarDriver menus(m_frame, *m_input);
+  ASSERT_NE(AddWithRibbon(ID_ADD_CUBE), nullptr);
+  AddSequence();
+  const std::string path = File("playing.3DQorAnimation");
+  ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(path));
+  ShowAnimationController();
+  const struct {
+    const char* name;
+    std::function<bool()> act;
+  } cases[] = {
+      {"New", [&] { return menus.Choose("File", ID_FILE_NEW); }},
+      {"Open",
+       [&] {
+         ChooserAnswer answer(path);
+         return menus.Choose("File", ID_FILE_OPEN);
+       }},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(m_ribbon->Click(ID_PLAY_ANIMATION_BUTTON)) << c.name;
+    ASSERT_TRUE(
+        m_input->WaitFor([&] { return m_controller->GetTimelinePosition() > 0; }, "the animation to play"))
+        << c.name;
+    m_doc->SetModifiedFlag(false);
+    ASSERT_TRUE(c.act()) << c.name;
+    m_input->Settle();
+    EXPECT_FALSE(m_view->IsPlaying()) << c.name;
+    EXPECT_EQ(m_frame->GetRibbonIndex().GetButtonText(ID_PLAY_ANIMATION_BUTTON),
+              CCommandTable::LabelOf(ID_PLAY_ANIMATION_BUTTON))
+        << c.name;
+    // Nothing moves on: the progress and the sequence stay as before any
+    // play, however long the program runs.
+    m_input->Settle();
+    EXPECT_EQ(m_controller->GetTimelinePosition(), 0) << c.name;
+    EXPECT_EQ(m_controller->GetSequenceText(), "Current Sequence: ") << c.name;
+  }
+}
+
+// Cancel on the step dialog of a step that turns about a pivot, or orbits
+// one, changes nothing: the step keeps the matrix it had, and the document
+// stays unmarked.
+TEST_P(EditsShowEverywhereTest, CancelOnATurningStepsDialogChangesNothing) {
+  CQor3DObject* cube = ClickedCube();
+  ASSERT_NE(cube, nullptr);
+  AddSequence();
+  CQor3DAnimationSimulStep* step = m_doc->GetCurrentAnimation()->GetSequenceAt(0)->FindStep(cube);
+  ASSERT_NE(step, nullptr);
+  const int col = CNewAnimationDefinitionDlg::kFirstSequenceColumn;
+  for (int kind : {CQor3DAnimationSimulStep::kRotateAbout, CQor3DAnimationSimulStep::kOrbit}) {
+    SCOPED_TRACE(kind);
+    // A turn of 30 degrees whose matrix the step does not hold yet: the
+    // cube shows the turn at the column's end, and a write of its matrix
+    // would change the step.
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    step->SetKind(kind);
+    step->SetRotationY(30);
+    step->SetMatrix(identity);
+    MarkSaved();
+    ASSERT_TRUE(m_grid->Click(1, col));
+    EXPECT_TRUE(m_input->WhileDialogOpen([&] { m_grid->DoubleClick(1, col); },
+                                         [&](wxDialog* dialog) {
+                                           wxWindow* cancel = dialog->FindWindow(CObjectAnimationDetailDlg::IDC_CANCEL);
+                                           ASSERT_NE(cancel, nullptr);
+                                           m_input->ClickMiddleOf(cancel);
+                                         }));
+    m_input->Settle();
+    EXPECT_TRUE(std::equal(identity, identity + 16, step->GetMatrix()));
+    EXPECT_EQ(step->GetKind(), kind);
+    EXPECT_FALSE(m_doc->IsModified());
+    EXPECT_FALSE(TitleMarked());
   }
 }
