@@ -18,14 +18,29 @@ bool SameBits(const double (&a)[N], const double (&b)[N]) {
 }
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The place, turns and matrix a spot and a step both hold, under the same
+// names: 22 values.
+template <typename Record>
+void ReadPlacement(const Record& record, double* values) {
+  const double place[6] = {record.m_x, record.m_y, record.m_z, record.m_rotX, record.m_rotY, record.m_rotZ};
+  std::copy(place, place + 6, values);
+  std::copy(record.m_matrix, record.m_matrix + 16, values + 6);
+}
+
+template <typename Record>
+void WritePlacement(const double* values, Record& record) {
+  double* const place[6] = {&record.m_x,    &record.m_y,    &record.m_z,
+                            &record.m_rotX, &record.m_rotY, &record.m_rotZ};
+  for (int i = 0; i < 6; ++i) *place[i] = values[i];
+  std::copy(values + 6, values + 22, record.m_matrix);
+}
 }  // namespace
 
 CEditedRecords::SpotValues CEditedRecords::Read(const CQor3DAnimationInitialSpot& spot) {
   SpotValues v{};
-  const double placement[6] = {spot.m_x, spot.m_y, spot.m_z, spot.m_rotX, spot.m_rotY, spot.m_rotZ};
+  ReadPlacement(spot, v.values);
   const double size[3] = {spot.m_sizeX, spot.m_sizeY, spot.m_sizeZ};
-  std::copy(placement, placement + 6, v.values);
-  std::copy(spot.m_matrix, spot.m_matrix + 16, v.values + 6);
   std::copy(size, size + 3, v.values + 22);
   v.visible = spot.m_visible;
   v.placeholder = spot.m_isPlaceholder;
@@ -40,10 +55,8 @@ CEditedRecords::SpotValues CEditedRecords::Read(const CQor3DAnimationInitialSpot
 
 CEditedRecords::StepValues CEditedRecords::Read(const CQor3DAnimationSimulStep& step) {
   StepValues v{};
-  const double move[6] = {step.m_x, step.m_y, step.m_z, step.m_rotX, step.m_rotY, step.m_rotZ};
+  ReadPlacement(step, v.values);
   const double nested[3] = {step.m_fromPercent, step.m_toPercent, step.m_speed};
-  std::copy(move, move + 6, v.values);
-  std::copy(step.m_matrix, step.m_matrix + 16, v.values + 6);
   std::copy(nested, nested + 3, v.values + 22);
   v.kind = step.m_kind;
   v.visible = step.m_visible;
@@ -139,13 +152,7 @@ bool CEditedRecords::Changed() const {
 
 void CEditedRecords::Restore() const {
   for (const auto& [spot, kept] : m_spots) {
-    spot->m_x = kept.values[0];
-    spot->m_y = kept.values[1];
-    spot->m_z = kept.values[2];
-    spot->m_rotX = kept.values[3];
-    spot->m_rotY = kept.values[4];
-    spot->m_rotZ = kept.values[5];
-    std::copy(kept.values + 6, kept.values + 22, spot->m_matrix);
+    WritePlacement(kept.values, *spot);
     spot->m_sizeX = kept.values[22];
     spot->m_sizeY = kept.values[23];
     spot->m_sizeZ = kept.values[24];
@@ -159,13 +166,7 @@ void CEditedRecords::Restore() const {
     spot->m_replacement = kept.replacement;
   }
   for (const auto& [step, kept] : m_steps) {
-    step->m_x = kept.values[0];
-    step->m_y = kept.values[1];
-    step->m_z = kept.values[2];
-    step->m_rotX = kept.values[3];
-    step->m_rotY = kept.values[4];
-    step->m_rotZ = kept.values[5];
-    std::copy(kept.values + 6, kept.values + 22, step->m_matrix);
+    WritePlacement(kept.values, *step);
     step->m_fromPercent = kept.values[22];
     step->m_toPercent = kept.values[23];
     step->m_speed = kept.values[24];

@@ -1,6 +1,7 @@
 // The frame's side of what the document asks of it: the ribbon's animation
 // combo box and edits, the Play button's label, the panes shown on demand,
-// the combo box following the document's animations, the window's blink and the routing's answer whether a command is handled.
+// the combo box following the document's animations, the window's blink and the routing's answer whether a
+// command is handled.
 
 #include <wx/combobox.h>
 #include <wx/textentry.h>

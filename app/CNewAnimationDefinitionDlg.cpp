@@ -123,7 +123,8 @@ void CNewAnimationDefinitionDlg::OnDocumentChanged(const CDocumentChange& change
   }
   // The selection may have named a column that went.
   if (removed) ClampSelection();
-  if (change.Has(CDocumentChange::kSequences) && change.Has(CDocumentChange::kLengths)) m_bRelayoutColumns = true;
+  if (change.Has(CDocumentChange::kSequences) && change.Has(CDocumentChange::kLengths))
+    m_bRelayoutColumns = true;
   if (change.Has(CDocumentChange::kSelectedSequence)) FollowSelectedSequence();
 
   // Which cells may show otherwise: the columns from first to last, of the
@@ -168,7 +169,8 @@ void CNewAnimationDefinitionDlg::FollowSelectedSequence() {
 
 void CNewAnimationDefinitionDlg::SetSelectedColumn(int column) {
   m_nSelectedColumn = column;
-  if (m_pDocument) m_pDocument->SetSequenceIndex(column >= kFirstSequenceColumn ? column - kFirstSequenceColumn : -1);
+  if (m_pDocument)
+    m_pDocument->SetSequenceIndex(column >= kFirstSequenceColumn ? column - kFirstSequenceColumn : -1);
 }
 
 void CNewAnimationDefinitionDlg::ResetTimeline() {

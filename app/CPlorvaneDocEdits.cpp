@@ -5,8 +5,6 @@
 // sequences, by the Propagate switches, is done here for every editor.
 
 #include <algorithm>
-#include <climits>
-#include <unordered_map>
 #include <utility>
 
 #include "CDocumentEdit.h"
@@ -21,6 +19,22 @@
 #include "CQor3DObject.h"
 #include "CScene.h"
 #include "CSequenceColumns.h"
+
+namespace {
+// Hands each object's record to use: for a few objects found where it is,
+// for many through an index of the list, so that a large selection is kept
+// in time linear in the records.
+template <typename Find, typename Index, typename Use>
+void EachRecord(const std::vector<CQor3DObject*>& objects, Find find, Index index, Use use) {
+  if (objects.size() <= 16) {
+    for (CQor3DObject* object : objects) use(find(object));
+    return;
+  }
+  const auto all = index();
+  for (CQor3DObject* object : objects)
+    if (const auto found = all.find(object); found != all.end()) use(found->second);
+}
+}  // namespace
 
 CDocumentEdit CPlorvaneDoc::OpenEdit() {
   if (m_nOpenEdits++ == 0) {
@@ -44,7 +58,8 @@ bool CPlorvaneDoc::CloseEdit() {
   if (m_pEditShownBy) change.ShownBy(m_pEditShownBy);
   m_pEditShownBy = nullptr;
   // Records written without a word of which: every row may show it.
-  if (stored && (change.GetKinds() & CDocumentChange::kStoredKinds) == 0) change.Merge(CDocumentChange::AllRecords());
+  if (stored && (change.GetKinds() & CDocumentChange::kStoredKinds) == 0)
+    change.Merge(CDocumentChange::AllRecords());
   if (change.IsEmpty()) return false;
   Publish(change.SetStores(stored));
   return stored;
@@ -183,31 +198,17 @@ void CDocumentEdit::KeepRecords(const std::vector<CQor3DObject*>& objects, int f
   CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
   if (!animation || objects.empty()) return;
   CEditedRecords& kept = *m_pDoc->m_pKept;
-  // Many objects are looked up through an index of each list, a few where
-  // they are.
-  const bool indexed = objects.size() > 16;
-  if (first < 0) {
-    const auto spots = indexed ? animation->IndexSpots() : decltype(animation->IndexSpots())();
-    for (CQor3DObject* object : objects) {
-      if (!indexed) {
-        kept.Keep(animation->FindSpot(object));
-      } else if (const auto found = spots.find(object); found != spots.end()) {
-        kept.Keep(found->second);
-      }
-    }
-  }
+  if (first < 0)
+    EachRecord(
+        objects, [&](CQor3DObject* object) { return animation->FindSpot(object); },
+        [&] { return animation->IndexSpots(); }, [&](CQor3DAnimationInitialSpot* spot) { kept.Keep(spot); });
   last = std::min(last, animation->GetSequenceCount() - 1);
   for (int s = std::max(first, 0); s <= last; ++s) {
     const CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s);
     if (!sequence) continue;
-    const auto steps = indexed ? sequence->IndexSteps() : decltype(sequence->IndexSteps())();
-    for (CQor3DObject* object : objects) {
-      if (!indexed) {
-        kept.Keep(sequence->FindStep(object));
-      } else if (const auto found = steps.find(object); found != steps.end()) {
-        kept.Keep(found->second);
-      }
-    }
+    EachRecord(
+        objects, [&](CQor3DObject* object) { return sequence->FindStep(object); },
+        [&] { return sequence->IndexSteps(); }, [&](CQor3DAnimationSimulStep* step) { kept.Keep(step); });
   }
 }
 

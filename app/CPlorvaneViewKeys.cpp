@@ -302,9 +302,9 @@ void CPlorvaneView::NudgeSelection(int key) {
   }
   // From the selected sequence on (from the first for the initial
   // positions); the keys write the objects' angles as the steps' turns.
-  m_pDoc->CarryForward(edit, objects, sequence,
-                       CPlorvaneDoc::kCarryPositions | CPlorvaneDoc::kCarryRotations |
-                           CPlorvaneDoc::kCarryAnglesAsTurns);
+  m_pDoc->CarryForward(
+      edit, objects, sequence,
+      CPlorvaneDoc::kCarryPositions | CPlorvaneDoc::kCarryRotations | CPlorvaneDoc::kCarryAnglesAsTurns);
   RefreshAfterEdit();
 }
 

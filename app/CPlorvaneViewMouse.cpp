@@ -358,7 +358,8 @@ void CPlorvaneView::OnLButtonDblClk(wxMouseEvent& event) {
       SelectedObjects(selected);
       std::vector<CQor3DObject*> carried;
       for (int i = 0; i < selected.GetSize(); ++i) carried.push_back(selected.GetAt(i));
-      m_pDoc->CarryForward(edit, carried, from, CPlorvaneDoc::kCarryPositions | CPlorvaneDoc::kCarryRotations);
+      m_pDoc->CarryForward(edit, carried, from,
+                           CPlorvaneDoc::kCarryPositions | CPlorvaneDoc::kCarryRotations);
     }
   }
   Refresh(false);

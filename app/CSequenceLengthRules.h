@@ -60,8 +60,8 @@ class CSequenceLengthRules {
   // lengths add up to others) making room: "Rescale Neighbor" by the
   // neighbour rule, "Rescale All Columns" in proportion to their widths
   // (indexed by sequence, out of widthTotal), otherwise what is left.
-  void ApplyDragChoice(int choice, int target, double wanted, double others, const std::vector<double>& widths,
-                       double widthTotal, const DeletionAllowed& allowed);
+  void ApplyDragChoice(int choice, int target, double wanted, double others,
+                       const std::vector<double>& widths, double widthTotal, const DeletionAllowed& allowed);
   // The length a column dragged from its reference width (references, by
   // sequence) to width gives its sequence: by the reference's scale, or,
   // without a reference width, by the other columns'. False when it gives

@@ -264,8 +264,8 @@ TEST_P(AnimationEditsInputTest, EditsThatStoreNothingNewMarkNothing) {
        [&] {
          ASSERT_TRUE(m_grid->Click(0, 3));
          ASSERT_TRUE(m_ribbon->Type(ID_SET_PERCENTAGE_EDIT, "100"));
-         EXPECT_TRUE(
-             Answer100([&] { m_ribbon->Click(ID_INSERT_SEQUENCE_BUTTON); }, CAnimationDragDlg::IDC_STOP_AT_100));
+         EXPECT_TRUE(Answer100([&] { m_ribbon->Click(ID_INSERT_SEQUENCE_BUTTON); },
+                               CAnimationDragDlg::IDC_STOP_AT_100));
        }},
       {"a sequence pasted onto itself",
        [&] {

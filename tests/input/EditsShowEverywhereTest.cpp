@@ -209,7 +209,9 @@ TEST_P(EditsShowEverywhereTest, WhilePlayingTheViewsEditsChangeNothingAndSaySo) 
   CQor3DAnimationSimulStep* step = m_doc->GetCurrentAnimation()->GetSequenceAt(0)->FindStep(cube);
   ASSERT_NE(spot, nullptr);
   ASSERT_NE(step, nullptr);
-  step->SetX(spot->m_x + 1).SetY(spot->m_y).SetZ(spot->m_z);
+  // The play moves the cube by less than its size: the right button still
+  // comes down on it wherever the play has it.
+  step->SetX(spot->m_x + 0.25).SetY(spot->m_y).SetZ(spot->m_z);
   ASSERT_TRUE(m_ribbon->Enter(ID_SET_FRAMES_EDIT, "10")) << m_ribbon->LastWhy();
   const struct {
     const char* name;
@@ -232,8 +234,9 @@ TEST_P(EditsShowEverywhereTest, WhilePlayingTheViewsEditsChangeNothingAndSaySo) 
     m_view->SetPlaying(false);
     ASSERT_TRUE(cube->IsSelected()) << c.name;
     MarkSaved();
-    const double records[] = {spot->m_x,   spot->m_y,     spot->m_z,           spot->m_rotY,        step->GetX(),
-                              step->GetY(), step->GetZ(), step->GetRotationY(), spot->m_matrix[0]};
+    const double records[] = {spot->m_x,        spot->m_y,    spot->m_z,    spot->m_rotY,
+                              step->GetX(),     step->GetY(), step->GetZ(), step->GetRotationY(),
+                              spot->m_matrix[0]};
     ASSERT_TRUE(m_ribbon->Click(ID_PLAY_ANIMATION_BUTTON)) << c.name;
     ASSERT_TRUE(m_view->IsPlaying()) << c.name;
     // The keyboard back to the view, as a click there gives it (a click
@@ -248,8 +251,9 @@ TEST_P(EditsShowEverywhereTest, WhilePlayingTheViewsEditsChangeNothingAndSaySo) 
     m_input->Settle();
     ASSERT_EQ(boxes.Shown().size(), 1u) << c.name;
     EXPECT_EQ(boxes.Shown()[0].text, CPlorvaneDoc::kPlayingRefusal) << c.name;
-    const double after[] = {spot->m_x,   spot->m_y,     spot->m_z,           spot->m_rotY,        step->GetX(),
-                            step->GetY(), step->GetZ(), step->GetRotationY(), spot->m_matrix[0]};
+    const double after[] = {spot->m_x,        spot->m_y,    spot->m_z,    spot->m_rotY,
+                            step->GetX(),     step->GetY(), step->GetZ(), step->GetRotationY(),
+                            spot->m_matrix[0]};
     EXPECT_TRUE(std::equal(std::begin(records), std::end(records), std::begin(after))) << c.name;
     EXPECT_FALSE(m_doc->IsModified()) << c.name;
     EXPECT_FALSE(TitleMarked()) << c.name;
@@ -422,7 +426,8 @@ TEST_P(EditsShowEverywhereTest, CancelOnATurningStepsDialogChangesNothing) {
     ASSERT_TRUE(m_grid->Click(1, col));
     EXPECT_TRUE(m_input->WhileDialogOpen([&] { m_grid->DoubleClick(1, col); },
                                          [&](wxDialog* dialog) {
-                                           wxWindow* cancel = dialog->FindWindow(CObjectAnimationDetailDlg::IDC_CANCEL);
+                                           wxWindow* cancel =
+                                               dialog->FindWindow(CObjectAnimationDetailDlg::IDC_CANCEL);
                                            ASSERT_NE(cancel, nullptr);
                                            m_input->ClickMiddleOf(cancel);
                                          }));

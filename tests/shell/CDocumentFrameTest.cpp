@@ -42,7 +42,7 @@ class FakeFrame : public CDocumentFrame, public CDocumentListener {
   wxWindow* GetDialogParent() override { return nullptr; }
   CDefinedObjectsDlg* GetObjectDefinitionDlg() const override { return nullptr; }
   CNewAnimationDefinitionDlg* GetAnimationControllerDlg() const override { return nullptr; }
-  void UpdatePanes(CPlorvaneDoc* doc) override { panes.push_back(doc); }
+  void UpdatePanes(CPlorvaneDoc* given) override { panes.push_back(given); }
   void ShowObjectDefinitionPane() override { shown.push_back("Object Definition"); }
   void ShowAnimationControllerPane() override { shown.push_back("Animation Controller"); }
   int GetSelectedAnimationItem() const override { return selected; }
