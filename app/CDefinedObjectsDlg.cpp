@@ -135,7 +135,7 @@ void CDefinedObjectsDlg::OnEdit() {
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   scene->GetSelectedObjects(selected);
   std::vector<CQor3DObject*> edited{object};
-  for (int i = 0; i < selected.GetSize(); ++i) edited.push_back(selected.GetAt(i));
+  edited.insert(edited.end(), selected.begin(), selected.end());
   CObjectDialogFactory& dialogs = CObjectDialogFactory::Get();
   // Without a spot or a step there is nothing to edit and no dialog opens.
   const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
@@ -198,9 +198,7 @@ void CDefinedObjectsDlg::OnDelete() {
   // The list, the Animation Controller's rows (its selected row moving up
   // with them) and the drawing lose the deleted objects as the document
   // tells of them.
-  std::vector<CQor3DObject*> objects;
-  for (int i = 0; i < selected.GetSize(); ++i) objects.push_back(selected.GetAt(i));
-  m_pDoc->DeleteObjects(objects);
+  m_pDoc->DeleteObjects(std::vector<CQor3DObject*>(selected.begin(), selected.end()));
 }
 
 void CDefinedObjectsDlg::SyncSelectionFromScene() {

@@ -1,6 +1,7 @@
 #include "CEditedRecords.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "CQor3DAnimation.h"
@@ -12,12 +13,19 @@
 namespace {
 // Stored bytes: -0 differs from 0, and a value that is no number is the
 // same as itself.
-template <size_t N>
-bool SameBits(const double (&a)[N], const double (&b)[N]) {
-  return std::memcmp(a, b, sizeof a) == 0;
+bool SameBits(double a, double b) {
+  std::uint64_t x = 0, y = 0;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
 }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+template <size_t N>
+bool SameBits(const double (&a)[N], const double (&b)[N]) {
+  for (size_t i = 0; i < N; ++i)
+    if (!SameBits(a[i], b[i])) return false;
+  return true;
+}
 
 // The place, turns and matrix a spot and a step both hold, under the same
 // names: 22 values.

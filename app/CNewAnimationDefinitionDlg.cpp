@@ -335,7 +335,7 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
   ObjectArray selected;
   scene->GetSelectedObjects(selected);
   std::vector<CQor3DObject*> edited{target};
-  for (int i = 0; i < selected.GetSize(); ++i) edited.push_back(selected.GetAt(i));
+  edited.insert(edited.end(), selected.begin(), selected.end());
 
   // The editor writes the records of the selected objects (and may rename
   // the one it edits) within one edit of the document: OK closes it,
@@ -390,8 +390,7 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
   } else {
     ShowSelectedColumn();
     const int from = std::max(m_pDocument->GetSequenceIndex() + 1, 0);
-    std::vector<CQor3DObject*> carried;
-    for (int i = 0; i < selected.GetSize(); ++i) carried.push_back(selected.GetAt(i));
+    const std::vector<CQor3DObject*> carried(selected.begin(), selected.end());
     m_pDocument->CarryForward(edit, carried, from,
                               CPlorvaneDoc::kCarryPositions | CPlorvaneDoc::kCarryRotations);
     if (CDocumentView* view = m_pDocument->GetView()) view->RefreshAfterEdit(true);

@@ -269,10 +269,8 @@ void CPlorvaneView::NudgeSelection(int key) {
   SelectedObjects(selected);
   if (RefusedWhilePlaying(selected)) return;
   CDocumentEdit edit = m_pDoc->OpenEdit();
-  std::vector<CQor3DObject*> objects;
-  for (int i = 0; i < selected.GetSize(); ++i) {
-    CQor3DObject* object = selected.GetAt(i);
-    objects.push_back(object);
+  const std::vector<CQor3DObject*> objects(selected.begin(), selected.end());
+  for (CQor3DObject* object : objects) {
     const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
     CQor3DAnimationInitialSpot* spot = target.spot;
     CQor3DAnimationSimulStep* step = target.step;
@@ -315,9 +313,7 @@ void CPlorvaneView::DeleteSelection() {
           "Deleting the object(s) cannot be undone. Would you like to proceed with the object delete?",
           MB_YESNO) != IDYES)
     return;
-  std::vector<CQor3DObject*> objects;
-  for (int i = 0; i < selected.GetSize(); ++i) objects.push_back(selected.GetAt(i));
-  m_pDoc->DeleteObjects(objects);
+  m_pDoc->DeleteObjects(std::vector<CQor3DObject*>(selected.begin(), selected.end()));
 }
 
 void CPlorvaneView::TurnSelectionY(double degrees) {

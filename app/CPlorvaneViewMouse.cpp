@@ -356,8 +356,7 @@ void CPlorvaneView::OnLButtonDblClk(wxMouseEvent& event) {
       const int from = m_pDoc->GetSequenceIndex() < 0 ? 0 : m_pDoc->GetSequenceIndex() + 1;
       ObjectArray selected;
       SelectedObjects(selected);
-      std::vector<CQor3DObject*> carried;
-      for (int i = 0; i < selected.GetSize(); ++i) carried.push_back(selected.GetAt(i));
+      const std::vector<CQor3DObject*> carried(selected.begin(), selected.end());
       m_pDoc->CarryForward(edit, carried, from,
                            CPlorvaneDoc::kCarryPositions | CPlorvaneDoc::kCarryRotations);
     }
@@ -394,9 +393,7 @@ void CPlorvaneView::RefreshAfterEdit(bool edited) {
   CDocumentEdit edit = m_pDoc->OpenEdit();
   // The edited records are the selected objects' own: their rows, in every
   // column, are all that can show it.
-  std::vector<CQor3DObject*> objects;
-  objects.reserve(static_cast<size_t>(selected.GetSize()));
-  for (int i = 0; i < selected.GetSize(); ++i) objects.push_back(selected.GetAt(i));
+  const std::vector<CQor3DObject*> objects(selected.begin(), selected.end());
   const CDocumentChange shown =
       objects.empty() ? CDocumentChange::AllRecords() : CDocumentChange::Records(objects, -1);
   if (edited) edit.Add(shown);
