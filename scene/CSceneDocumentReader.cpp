@@ -27,6 +27,10 @@ typedef CTypedPtrArray<CPtrArray, CQor3DAnimation*> AnimationArray;
 
 constexpr int kBufferSize = 128 * 1024;
 
+// The pictures a note of pictures left out names: a long list helps nobody,
+// the rest are counted.
+constexpr int kListedPictures = 8;
+
 [[noreturn]] void ThrowFormatError(int cause = CArchiveException::badIndex) {
   throw CArchiveException(cause);
 }
@@ -318,10 +322,8 @@ int CSceneDocumentReader::ExtractAndLoad(CArchive& ar, const CString& extension,
 }
 
 void CSceneDocumentReader::NoteLeftOut(const CString& why) {
-  // A long list helps nobody: the first few, and how many more.
-  constexpr int kListed = 8;
   ++m_leftOut;
-  if (m_leftOut > kListed) return;
+  if (m_leftOut > kListedPictures) return;
   CString line;
   if (m_recordNumber > 0)
     line.Format("\n- picture %d of its picture table: %s.", m_recordNumber, why.GetString());
@@ -337,7 +339,8 @@ void CSceneDocumentReader::EndDocument() {
         "The document shows without %d of its pictures; the objects that use them are drawn "
         "without them, and saving keeps the pictures as they were:%s",
         m_leftOut, m_leftOutList.GetString());
-    if (m_leftOut > 8) m_missingPictures.AppendFormat("\n- and %d more.", m_leftOut - 8);
+    if (m_leftOut > kListedPictures)
+      m_missingPictures.AppendFormat("\n- and %d more.", m_leftOut - kListedPictures);
   }
   if (m_unpackFailed)
     m_missingPictures += CString(m_missingPictures.IsEmpty() ? "" : "\n\n") +

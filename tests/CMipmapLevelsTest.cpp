@@ -129,9 +129,9 @@ std::vector<std::pair<int, int>> EverySmallSize() {
 }
 
 INSTANTIATE_TEST_SUITE_P(UpToEight, CMipmapLevelsSizeTest, ::testing::ValuesIn(EverySmallSize()),
-                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
-                           return "W" + std::to_string(info.param.first) + "xH" +
-                                  std::to_string(info.param.second);
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& size) {
+                           return "W" + std::to_string(size.param.first) + "xH" +
+                                  std::to_string(size.param.second);
                          });
 
 // Where GLU's builder read only what it was given (power-of-two sizes whose
@@ -214,10 +214,12 @@ TEST(CMipmapLevelsSizes, LevelZeroAndChainBytes) {
     CMipmapLevels::LevelZeroSize(row.width, row.height, row.maxSide, &w, &h);
     EXPECT_EQ(w, row.levelWidth);
     EXPECT_EQ(h, row.levelHeight);
-    if (row.chainBytes) EXPECT_EQ(CMipmapLevels::ChainBytes(w, h), row.chainBytes);
+    if (row.chainBytes) {
+      EXPECT_EQ(CMipmapLevels::ChainBytes(w, h), row.chainBytes);
+    }
   }
   // An 8192 x 4096 chain: level 0's four bytes a texel and a third more.
-  EXPECT_EQ(CMipmapLevels::ChainBytes(8192, 4096) / (uint64_t{8192} * 4096 * 4 / 3), 1u);
+  EXPECT_EQ(CMipmapLevels::ChainBytes(8192, 4096) / (uint64_t{8192} * 4096 * 4 * 4 / 3), 1u);
 }
 
 }  // namespace

@@ -15,37 +15,40 @@
 namespace {
 
 TEST(CPictureHeaderTest, EveryFormatGivesTheSizeItDecodesTo) {
-  const cv::Mat picture(5, 7, CV_8UC3, cv::Scalar(10, 120, 230));
+  // Large enough for JPEG 2000's default resolution levels.
+  const cv::Mat picture(50, 70, CV_8UC3, cv::Scalar(10, 120, 230));
   cv::Mat floats;
   picture.convertTo(floats, CV_32FC3, 1.0 / 255.0);
   const struct {
     const char* extension;  // what OpenCV writes
-    bool floating;
-    const char* expected;  // the extension the header gives
+    char kind;              // 'c' colour, 'f' floating point; written here when 0
+    const char* expected;   // the extension the header gives
   } rows[] = {
-      {".bmp", false, "bmp"},   {".png", false, "png"}, {".jpg", false, "jpg"}, {".tif", false, "tif"},
-      {".webp", false, "webp"}, {".ppm", false, "ppm"}, {".pgm", false, "pgm"}, {".pbm", false, "pbm"},
-      {".pam", false, "pam"},   {".ras", false, "ras"}, {".jp2", false, "jp2"}, {".hdr", true, "hdr"},
-      {".pfm", true, "pfm"},    {".exr", true, "exr"},
+      {".bmp", 'c', "bmp"},   {".png", 'c', "png"}, {".jpg", 'c', "jpg"}, {".tif", 'c', "tif"},
+      {".webp", 'c', "webp"}, {".ppm", 'c', "ppm"}, {".pam", 'c', "pam"}, {".ras", 'c', "ras"},
+      {".jp2", 'c', "jp2"},   {".hdr", 'f', "hdr"}, {".pfm", 'f', "pfm"}, {".pgm", 0, "pgm"},
+      {".pbm", 0, "pbm"},
   };
+  // The grey and bitmap kinds, which OpenCV writes only from other pictures
+  // than these, with a comment where a number may stand.
+  std::string grey = "P5\n# grey\n70 50\n255\n";
+  grey += std::string(70 * 50, '\x40');
+  std::string bitmap = "P4 70\n50\n";
+  bitmap += std::string(9 * 50, '\x0F');
   ScratchFolder folder;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.extension);
     std::vector<uchar> bytes;
-    bool written = false;
-    try {
-      written = cv::imencode(row.extension, row.floating ? floats : picture, bytes);
-    } catch (const cv::Exception&) {
-    }
-    if (!written) {
-      // Not every OpenCV build writes every format it reads.
-      ADD_FAILURE() << "OpenCV wrote no " << row.extension;
-      continue;
+    if (row.kind == 0) {
+      const std::string& text = std::string(row.extension) == ".pgm" ? grey : bitmap;
+      bytes.assign(text.begin(), text.end());
+    } else {
+      ASSERT_TRUE(cv::imencode(row.extension, row.kind == 'f' ? floats : picture, bytes));
     }
     CPictureHeader header;
     ASSERT_TRUE(CPictureHeader::Read(bytes.data(), bytes.size(), &header));
-    EXPECT_EQ(header.GetWidth(), 7);
-    EXPECT_EQ(header.GetHeight(), 5);
+    EXPECT_EQ(header.GetWidth(), 70);
+    EXPECT_EQ(header.GetHeight(), 50);
     EXPECT_STREQ(header.GetExtension(), row.expected);
     EXPECT_TRUE(header.IsExtensionOfFormat(CString(row.extension + 1).MakeUpper()));
 
@@ -55,8 +58,8 @@ TEST(CPictureHeaderTest, EveryFormatGivesTheSizeItDecodesTo) {
     CString why;
     ASSERT_TRUE(decoder.Open(path.c_str(), &why)) << why.GetString();
     const cv::Mat decoded = decoder.Decode(&why);
-    EXPECT_EQ(decoded.cols, 7) << why.GetString();
-    EXPECT_EQ(decoded.rows, 5);
+    EXPECT_EQ(decoded.cols, 70) << why.GetString();
+    EXPECT_EQ(decoded.rows, 50);
   }
 }
 

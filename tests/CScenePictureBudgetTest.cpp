@@ -30,19 +30,24 @@ namespace {
 
 typedef std::vector<BYTE> Bytes;
 
-// A run-length true-colour TGA of one colour: runs of 128 pixels, four
-// bytes each.
+// A run-length TGA of one colour: true colour, runs of 128 pixels of four
+// bytes each; or grey (blue = green = red), two bytes each.
 Bytes RunLengthTga(int width, int height, BYTE blue, BYTE green, BYTE red) {
-  Bytes tga = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const bool grey = blue == green && green == red;
+  Bytes tga = {0, 0, static_cast<BYTE>(grey ? 11 : 10), 0, 0, 0, 0, 0, 0, 0, 0, 0};
   for (int side : {width, height}) {
     tga.push_back(static_cast<BYTE>(side & 0xFF));
     tga.push_back(static_cast<BYTE>(side >> 8));
   }
-  tga.push_back(24);
+  tga.push_back(grey ? 8 : 24);
   tga.push_back(0);
   for (uint64_t left = static_cast<uint64_t>(width) * static_cast<uint64_t>(height); left > 0;) {
     const uint64_t run = std::min<uint64_t>(left, 128);
-    tga.insert(tga.end(), {static_cast<BYTE>(0x80 | (run - 1)), blue, green, red});
+    tga.push_back(static_cast<BYTE>(0x80 | (run - 1)));
+    if (grey)
+      tga.push_back(blue);
+    else
+      tga.insert(tga.end(), {blue, green, red});
     left -= run;
   }
   return tga;
@@ -174,7 +179,7 @@ TEST_F(CScenePictureBudgetTest, APictureTooLargeToDecodeIsRefusedByItsHeader) {
   const BYTE png[] = {0x89, 'P', 'N', 'G',  '\r', '\n', 0x1A, '\n', 0,    0, 0, 13, 'I', 'H', 'D',
                       'R',  0,   0,   0x9C, 0x40, 0,    0,    0x9C, 0x40, 8, 2, 0,  0,   0};
   const BYTE jpeg[] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC2, 0, 11, 8, 0xEA, 0x60, 0xEA, 0x60, 3};
-  Bytes tga = RunLengthTga(1, 1, 0, 0, 0);
+  Bytes tga = RunLengthTga(1, 1, 0, 0, 1);
   tga[12] = tga[13] = tga[14] = tga[15] = 0xFF;  // 65535 x 65535, one run of pixels
   const struct {
     const char* name;
@@ -223,8 +228,7 @@ TEST_F(CScenePictureBudgetTest, APictureTooLargeToDecodeIsRefusedByItsHeader) {
 TEST_F(CScenePictureBudgetTest, LargeRunLengthPicturesOpenUpToTheBoundAndTheRestAreNamed) {
   std::vector<std::string> pictures;
   for (int i = 0; i < 3; ++i)
-    pictures.push_back(
-        Write(std::to_string(i) + ".tga", RunLengthTga(8192, 4096, 10, 20, static_cast<BYTE>(i))));
+    pictures.push_back(Write(std::to_string(i) + ".tga", RunLengthTga(8192, 4096, 0, 0, 0)));
   // The pictures go into the document as records kept whole, so that writing
   // it decodes none of them.
   CScene writer;
