@@ -39,7 +39,11 @@ class CPictureHeader {
   // The most the decoder holds while it decodes the picture into
   // blue-green-red bytes: the result and whatever the format makes it keep
   // besides (whole-image coefficient, float or sample buffers).
-  uint64_t GetDecodeBytes() const { return GetPixels() * m_decodeBytesPerPixel; }
+  uint64_t GetDecodeBytes() const {
+    // A header can ask for so much that the product would wrap.
+    return GetPixels() > UINT64_MAX / m_decodeBytesPerPixel ? UINT64_MAX
+                                                            : GetPixels() * m_decodeBytesPerPixel;
+  }
 
  private:
   int m_width = 0;

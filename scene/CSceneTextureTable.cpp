@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <numeric>
 #include <opencv2/core.hpp>
 
@@ -233,6 +234,17 @@ int CSceneTextureTable::Load(const CString& loadPath, const CString& name, CStri
 
 uint64_t CSceneTextureTable::LoadPicture(const CString& path, CString* why) {
   if (why) why->Empty();
+  try {
+    return DecodeAndUpload(path, why);
+  } catch (const std::bad_alloc&) {
+    if (why) *why = "there is not enough memory to load it";
+  } catch (...) {
+    if (why) *why = "it could not be decoded";
+  }
+  return 0;
+}
+
+uint64_t CSceneTextureTable::DecodeAndUpload(const CString& path, CString* why) {
   CPictureDecoder picture;
   if (!picture.Open(path, why)) return 0;
   const CPictureHeader& header = picture.GetHeader();

@@ -176,6 +176,8 @@ class CSceneTextureTable {
   // Sets what the table knows of a slot beside its three arrays.
   void SetSlotFacts(int slot, const CString& source, uint64_t bytes);
   // Decodes the file into the bound texture as a whole mipmap chain; what
-  // the chain takes in the driver, 0 when there is no image (why says why).
+  // the chain takes in the driver, 0 when there is no image (why says why,
+  // also when memory ran out).
   uint64_t LoadPicture(const CString& path, CString* why);
+  uint64_t DecodeAndUpload(const CString& path, CString* why);
 };
