@@ -7,7 +7,8 @@
 //
 // Peak memory is the process's resident peak (VmHWM), set back to what is
 // resident before each open (/proc/self/clear_refs), less that: what the
-// open adds at its height.
+// open adds at its height (peak_MB); and the process's whole resident peak
+// (process_peak_MB).
 
 #include <benchmark/benchmark.h>
 
@@ -135,6 +136,7 @@ void MeasureOpen(benchmark::State& state, Work work) {
     return;
   }
   long peak = 0;
+  long whole = 0;
   double pictures = 0;
   for (auto _ : state) {
     ResetPeak();
@@ -145,9 +147,11 @@ void MeasureOpen(benchmark::State& state, Work work) {
       glFinish();
       pictures = static_cast<double>(scene.Textures().GetPictureBytes()) / (1 << 20);
       peak = std::max(peak, StatusKilobytes("VmHWM") - before);
+      whole = std::max(whole, StatusKilobytes("VmHWM"));
     }
   }
   state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+  state.counters["process_peak_MB"] = static_cast<double>(whole) / 1024.0;
   state.counters["pictures_MB"] = pictures;
 }
 

@@ -335,10 +335,17 @@ void CSceneDocumentReader::NoteLeftOut(const CString& why) {
 void CSceneDocumentReader::EndDocument() {
   m_missingPictures.Empty();
   if (m_leftOut > 0) {
-    m_missingPictures.Format(
-        "The document shows without %d of its pictures; the objects that use them are drawn "
-        "without them, and saving keeps the pictures as they were:%s",
-        m_leftOut, m_leftOutList.GetString());
+    if (m_leftOut == 1)
+      m_missingPictures.Format(
+          "The document shows without one of its pictures; the objects that use it are drawn without it, and "
+          "saving keeps it as it was:%s",
+          m_leftOutList.GetString());
+    else
+      m_missingPictures.Format(
+          "The document shows without %d of its pictures; the objects that use them are drawn without them, "
+          "and "
+          "saving keeps them as they were:%s",
+          m_leftOut, m_leftOutList.GetString());
     if (m_leftOut > kListedPictures)
       m_missingPictures.AppendFormat("\n- and %d more.", m_leftOut - kListedPictures);
   }

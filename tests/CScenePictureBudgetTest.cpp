@@ -155,7 +155,7 @@ TEST_F(CScenePictureBudgetTest, ADocumentPastTheBudgetNamesWhatItLeavesOutAndKee
     scene.ReadContent(original.c_str(), &animations.list);
     EXPECT_EQ(scene.GetObjectList()->GetSize(), 3.0);
     const CString note = scene.GetMissingPicturesNote();
-    EXPECT_NE(note.Find("The document shows without 1 of its pictures"), -1) << note.GetString();
+    EXPECT_NE(note.Find("The document shows without one of its pictures"), -1) << note.GetString();
     EXPECT_NE(note.Find("picture 3 of its picture table: the BMP picture of 64 x 64 pixels would take"), -1)
         << note.GetString();
     EXPECT_EQ(TextureLevelSize(scene, 0), std::make_pair(64, 64));
