@@ -13,22 +13,12 @@ namespace {
 
 using Op = CQor3DGLCommand;
 
-enum Kind { kNormal, kColour, kTexCoord, kKinds };
+using Player = CQor3DGLCommandPlayer;
+constexpr int kColour = Player::kColorKind;
+constexpr int kKinds = Player::kAttributeKinds;
 const char* const kKindNames[kKinds] = {"normal", "colour", "texture coordinate"};
 
-int KindOf(int opcode) {
-  switch (opcode) {
-    case Op::kNormal:
-      return kNormal;
-    case Op::kColor3:
-    case Op::kColor4:
-      return kColour;
-    case Op::kTexCoord:
-      return kTexCoord;
-    default:
-      return -1;
-  }
-}
+int KindOf(int opcode) { return Player::AttributeKindOf(opcode); }
 
 // The values OpenGL gets (the calls take floats); a three-value colour has
 // an alpha of 1.
@@ -136,8 +126,8 @@ class FormChecker {
       const Statement& stated = *m_stated[k];
       const Value& expected = stated.before ? *stated.before : *m_firstAfterVertex[k];
       if (!stated.value.SameAs(expected))
-        return std::string("the ") + kKindNames[k] + " stated before a primitive is neither the one set before " +
-               "nor the primitive's first";
+        return std::string("the ") + kKindNames[k] +
+               " stated before a primitive is neither the one set before " + "nor the primitive's first";
     }
     m_begin = -1;
     for (std::optional<Statement>& statement : m_stated) statement.reset();
@@ -152,11 +142,11 @@ class FormChecker {
   // own: what the list set before no longer holds after it.
   void ForgetWhatACylinderSets(int opcode) {
     if (opcode != Op::kCylinder && opcode != Op::kTexturedCylinder) return;
-    m_current[kNormal].reset();
-    m_stated[kNormal].reset();
+    m_current[Player::kNormalKind].reset();
+    m_stated[Player::kNormalKind].reset();
     if (opcode == Op::kTexturedCylinder) {
-      m_current[kTexCoord].reset();
-      m_stated[kTexCoord].reset();
+      m_current[Player::kTexCoordKind].reset();
+      m_stated[Player::kTexCoordKind].reset();
     }
   }
 
@@ -176,6 +166,8 @@ class FormChecker {
 
 }  // namespace
 
-std::string DriverFormFault(const std::vector<CQor3DGLCommand>& played) { return FormChecker().Check(played); }
+std::string DriverFormFault(const std::vector<CQor3DGLCommand>& played) {
+  return FormChecker().Check(played);
+}
 
 }  // namespace fuzz

@@ -74,7 +74,9 @@ const Position kPositions[] = {
     // In the second triangle, quad or line after its first vertex; in the
     // middle of a polygon.
     {"midGroup",
-     [](const Mode& mode) { return mode.groupSize == mode.vertices ? mode.vertices / 2 : mode.groupSize + 1; }},
+     [](const Mode& mode) {
+       return mode.groupSize == mode.vertices ? mode.vertices / 2 : mode.groupSize + 1;
+     }},
     {"afterLastVertex", [](const Mode& mode) { return mode.vertices; }},
 };
 
@@ -131,7 +133,8 @@ Commands Given(const Case& c) {
   const int before = c.position->verticesBefore(*c.mode);
   commands.emplace_back(c.mode->begin, 0.0);
   for (int i = 0; i <= c.mode->vertices; ++i) {
-    if (i == before) commands.insert(commands.end(), c.attributes->commands.begin(), c.attributes->commands.end());
+    if (i == before)
+      commands.insert(commands.end(), c.attributes->commands.begin(), c.attributes->commands.end());
     if (i < c.mode->vertices) commands.push_back(vertices[i]);
   }
   commands.emplace_back(CQor3DGLCommandPlayer::EndOpcode(c.mode->begin), 0.0);
@@ -166,7 +169,8 @@ Commands DrawsAs(const Case& c) {
   for (int i = 0; i < c.mode->vertices; ++i) {
     if (i % c.mode->groupSize == 0) commands.emplace_back(c.mode->begin, 0.0);
     if (inGroup && i == groupStart) commands.insert(commands.end(), firsts.begin(), firsts.end());
-    if (i == before) commands.insert(commands.end(), c.attributes->commands.begin(), c.attributes->commands.end());
+    if (i == before)
+      commands.insert(commands.end(), c.attributes->commands.begin(), c.attributes->commands.end());
     commands.push_back(vertices[i]);
     if ((i + 1) % c.mode->groupSize == 0) commands.emplace_back(end, 0.0);
   }

@@ -15,7 +15,6 @@
 #include <memory>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "CQor3DObjectList.h"
 #include "CQor3DTypeCode.h"
 #include "CScene.h"
+#include "CommandText.h"
 #include "DocumentTestSupport.h"
 #include "DriverForm.h"
 #include "GLTestContext.h"
@@ -32,14 +32,6 @@
 namespace {
 
 using Commands = std::vector<CQor3DGLCommand>;
-
-std::string Described(const Commands& commands) {
-  std::ostringstream text;
-  for (const CQor3DGLCommand& command : commands)
-    text << command.GetOpcode() << '(' << command.GetA() << ',' << command.GetB() << ',' << command.GetC()
-         << ',' << command.GetD() << ")\n";
-  return text.str();
-}
 
 // A lit, textured view from above and aside, so that faces, normals,
 // colours and texture coordinates all show.
@@ -101,9 +93,8 @@ void CollectRecordings(CQor3DObject* object, const std::string& name, std::map<s
   if (!commands.empty()) out[name] = commands;
   int child = 0;
   if (CQor3DObjectList* children = object->GetChildren())
-    children->ForEach([&](CQor3DObject* c) {
-      CollectRecordings(c, name + " child " + std::to_string(child++), out);
-    });
+    children->ForEach(
+        [&](CQor3DObject* c) { CollectRecordings(c, name + " child " + std::to_string(child++), out); });
 }
 
 class CQor3DGLCommandPlayerRecordingsTest : public GLTest {};
@@ -113,21 +104,22 @@ TEST_F(CQor3DGLCommandPlayerRecordingsTest, TheProgramsOwnRecordingsDrawAsRecord
   const std::string picture = folder + "checks.png";
   cv::Mat image(8, 8, CV_8UC3);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) image.at<cv::Vec3b>(y, x) = (x + y) % 2 ? cv::Vec3b(255, 0, 0) : cv::Vec3b(0, 255, 0);
+    for (int x = 0; x < 8; ++x)
+      image.at<cv::Vec3b>(y, x) = (x + y) % 2 ? cv::Vec3b(255, 0, 0) : cv::Vec3b(0, 255, 0);
   ASSERT_TRUE(cv::imwrite(picture, image));
 
   auto scene = std::make_unique<CScene>();
   ASSERT_EQ(scene->LoadTextureFile(picture.c_str(), "checks"), 0);
   std::map<std::string, Commands> recordings;
-  const int codes[] = {CQor3DTypeCode::kPyramid,      CQor3DTypeCode::kSphere,
-                       CQor3DTypeCode::kCylinder,     CQor3DTypeCode::kCube,
-                       CQor3DTypeCode::kConnection,   CQor3DTypeCode::kRobot,
-                       CQor3DTypeCode::kSkew,         CQor3DTypeCode::kSkew2,
-                       CQor3DTypeCode::kRobot2Joint,  CQor3DTypeCode::kFilledCylinder,
-                       CQor3DTypeCode::kVertexSolid,  CQor3DTypeCode::kDepartment,
-                       CQor3DTypeCode::kBarGraph,     CQor3DTypeCode::kGauge,
+  const int codes[] = {CQor3DTypeCode::kPyramid,       CQor3DTypeCode::kSphere,
+                       CQor3DTypeCode::kCylinder,      CQor3DTypeCode::kCube,
+                       CQor3DTypeCode::kConnection,    CQor3DTypeCode::kRobot,
+                       CQor3DTypeCode::kSkew,          CQor3DTypeCode::kSkew2,
+                       CQor3DTypeCode::kRobot2Joint,   CQor3DTypeCode::kFilledCylinder,
+                       CQor3DTypeCode::kVertexSolid,   CQor3DTypeCode::kDepartment,
+                       CQor3DTypeCode::kBarGraph,      CQor3DTypeCode::kGauge,
                        CQor3DTypeCode::kGenericOutput, CQor3DTypeCode::kOutputContainer,
-                       CQor3DTypeCode::kLoadedObject, CQor3DTypeCode::kCone};
+                       CQor3DTypeCode::kLoadedObject,  CQor3DTypeCode::kCone};
   std::vector<std::pair<std::string, CQor3DObject*>> objects;
   for (int code : codes) {
     for (bool textured : {false, true}) {
@@ -147,10 +139,12 @@ TEST_F(CQor3DGLCommandPlayerRecordingsTest, TheProgramsOwnRecordingsDrawAsRecord
   scene->Draw(-1);
   for (const auto& named : objects) CollectRecordings(named.second, named.first, recordings);
   for (int i = 0; i < scene->GetLoadedObjectList()->GetSize(); ++i)
-    CollectRecordings(scene->GetLoadedObjectList()->GetAt(i), "imported template " + std::to_string(i), recordings);
+    CollectRecordings(scene->GetLoadedObjectList()->GetAt(i), "imported template " + std::to_string(i),
+                      recordings);
 
-  const char* const expected[] = {"type 1",  "type 1 with a picture",  "type 2",  "type 3", "type 4",
-                                  "type 4 with a picture", "type 11", "type 25", "imported duck"};
+  const char* const expected[] = {"type 1",       "type 1 with a picture", "type 2",  "type 3",
+                                  "type 4",       "type 4 with a picture", "type 11", "type 25",
+                                  "imported duck"};
   for (const char* name : expected) EXPECT_EQ(recordings.count(name), 1u) << name;
   for (const auto& [name, commands] : recordings) {
     SCOPED_TRACE(name + " (" + std::to_string(commands.size()) + " commands)");
@@ -164,7 +158,9 @@ TEST_F(CQor3DGLCommandPlayerRecordingsTest, TheProgramsOwnRecordingsDrawAsRecord
     const bool drawsVertices = std::any_of(commands.begin(), commands.end(), [](const CQor3DGLCommand& c) {
       return c.GetOpcode() == CQor3DGLCommand::kVertex;
     });
-    if (drawsVertices) EXPECT_GT(CountPixelsNot(Rgba{0, 0, 0, 0}), 100);
+    if (drawsVertices) {
+      EXPECT_GT(CountPixelsNot(Rgba{0, 0, 0, 0}), 100);
+    }
   }
   scene.reset();
   std::filesystem::remove_all(folder);

@@ -5,11 +5,11 @@
 #include <GL/gl.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CQor3DGLCommand.h"
+#include "CommandText.h"
 #include "GLTestContext.h"
 
 namespace {
@@ -74,15 +74,6 @@ Commands Join(std::initializer_list<Commands> parts) {
 CQor3DGLCommand FourValued(const CQor3DGLCommand& command) {
   if (command.GetOpcode() != Op::kColor3) return command;
   return CQor3DGLCommand(Op::kColor4, command.GetA(), command.GetB(), command.GetC(), 1.0);
-}
-
-// Commands as text ("opcode(a,b,c,d) ..."), for comparing what was played.
-std::string Described(const Commands& commands) {
-  std::ostringstream text;
-  for (const CQor3DGLCommand& command : commands)
-    text << command.GetOpcode() << '(' << command.GetA() << ',' << command.GetB() << ',' << command.GetC()
-         << ',' << command.GetD() << ") ";
-  return text.str();
 }
 
 // The commands the player hands on, in order.
