@@ -4,6 +4,7 @@
 #include <wx/filehistory.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/printdlg.h>
 
 #include <csignal>
@@ -47,6 +48,9 @@ wxString CPlorvaneApp::ProfilePath() { return ConfigFolder() + "/dromlet/dromlet
 wxString CPlorvaneApp::OldProfilePath() { return ConfigFolder() + "/" + kOldProfileFolder + "/Dromlet.ini"; }
 
 bool CPlorvaneApp::PrepareProfile() {
+  // What goes wrong here is said with the settings file's name when it is
+  // opened, not in the toolkit's words.
+  wxLogNull quiet;
   const wxString path = ProfilePath();
   if (!wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) return false;
   const wxString old = OldProfilePath();

@@ -100,7 +100,8 @@ TEST_F(SnapTest, RoundsHalvesUpAndTheObjectClampsXAndZ) {
     // "-0.00" and the file would keep the sign.
     const double stored[] = {spot->m_x, spot->m_y, spot->m_z,
                              cube->GetPositionX(), cube->GetPositionY(), cube->GetPositionZ()};
-    for (double value : stored) EXPECT_FALSE(std::signbit(value));
+    for (int i = 0; i < 6; ++i)
+      EXPECT_FALSE(stored[i] == 0.0 && std::signbit(stored[i])) << (i < 3 ? "spot " : "object ") << "xyz"[i % 3];
   }
   EXPECT_EQ(m_doc->GetLastSnap(), 5);
 }

@@ -91,21 +91,38 @@ TEST_F(WindowPlacementFrameTest, TheFirstStartFitsTheWorkArea) {
 }
 
 // The size and place the window had when it went are those of the next
-// start, fitted to the screen of that start.
+// start, fitted to the screen of that start; a window closed maximised
+// opens maximised.
 TEST_F(WindowPlacementFrameTest, TheSizeAndPlaceAreKeptForTheNextStart) {
   const wxRect desktop(0, 0, 1920, 1080);
+  CWindowPlacement::Write(*wxConfigBase::Get(), {wxRect(100, 100, 800, 600), false});
   Open({desktop});
+  EXPECT_TRUE(WaitForRect(m_frame, wxRect(100, 100, 800, 600)));
+  EXPECT_FALSE(m_frame->IsMaximized());
+  // The person moves it and makes it larger.
   const wxRect left(60, 40, 900, 640);
   m_frame->SetSize(left);
   ASSERT_TRUE(WaitForRect(m_frame, left));
   CloseFrame(m_frame);
-  const auto kept = CWindowPlacement::Read(*wxConfigBase::Get());
+  auto kept = CWindowPlacement::Read(*wxConfigBase::Get());
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->rect, left);
   EXPECT_FALSE(kept->maximised);
 
   Open({desktop});
   EXPECT_TRUE(WaitForRect(m_frame, left));
+  m_frame->Maximize(true);
+  Pump();
+  const bool maximised = m_frame->IsMaximized();
+  CloseFrame(m_frame);
+  kept = CWindowPlacement::Read(*wxConfigBase::Get());
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->maximised, maximised);
+  EXPECT_EQ(kept->rect, left);  // its own size, for when it is restored
+
+  CWindowPlacement::Write(*wxConfigBase::Get(), {left, true});
+  Open({desktop});
+  EXPECT_TRUE(m_frame->IsMaximized());
   CloseFrame(m_frame);
 
   // Kept on a large screen, opened on a laptop: it fits.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibook.h>
+#include <wx/grid.h>
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
