@@ -33,10 +33,11 @@
 #include "CommandIds.h"
 
 CMainFrame::CMainFrame(const Options& options)
-    : wxFrame(nullptr, wxID_ANY, "Dromlet", wxDefaultPosition,
-              CWindowPlacement::Fit(wxRect(0, 0, kDefaultWidth, kDefaultHeight), CWindowPlacement::WorkAreas())
-                  .GetSize(),
-              wxDEFAULT_FRAME_STYLE),
+    : wxFrame(
+          nullptr, wxID_ANY, "Dromlet", wxDefaultPosition,
+          CWindowPlacement::Fit(wxRect(0, 0, kDefaultWidth, kDefaultHeight), CWindowPlacement::WorkAreas())
+              .GetSize(),
+          wxDEFAULT_FRAME_STYLE),
       m_placement(std::make_unique<CWindowPlacement>(this)),
       m_pHistory(options.history) {
   if (wxConfigBase* profile = wxConfigBase::Get(false))

@@ -87,9 +87,7 @@ CellContent DeltaContent(const CQor3DAnimationSimulStep& step, double x, double 
   return content;
 }
 
-CString HeaderText(int index, double length) {
-  return CObjectDialogFactory::SequenceCaption(index, length);
-}
+CString HeaderText(int index, double length) { return CObjectDialogFactory::SequenceCaption(index, length); }
 
 std::vector<CQor3DObject*> SceneObjects(CPlorvaneDoc* doc) {
   std::vector<CQor3DObject*> out;

@@ -33,8 +33,8 @@ CObjectDialogFactory* CObjectDialogFactory::Install(CObjectDialogFactory* factor
 int CObjectDialogFactory::Run(CExchangeDialog& dialog) { return dialog.ShowModal(); }
 
 CString CObjectDialogFactory::SequenceCaption(int sequenceIndex, double length) {
-  return CString("Sequence " + std::to_string(sequenceIndex + 1) + ": " + CNumberText::Fixed(length * 100, 2) +
-                 "%");
+  return CString("Sequence " + std::to_string(sequenceIndex + 1) + ": " +
+                 CNumberText::Fixed(length * 100, 2) + "%");
 }
 
 bool CObjectDialogFactory::RunStepDialog(CQor3DAnimationSimulStep* step, ObjectArray* objects,

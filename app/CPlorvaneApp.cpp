@@ -165,7 +165,8 @@ bool CPlorvaneApp::InitInstance(const wxArrayString& arguments, bool showSplash)
   // A file that cannot be read has shown why; a new document takes its place,
   // as the document is not ready for commands before its first New or Open.
   if (document.empty() || !shell->OpenDocumentFile(document)) shell->NewDocument();
-  if (!settingsProblem.empty()) AfxMessageBox(CTextCodec::FromWx(settingsProblem), MB_OK | MB_ICONEXCLAMATION);
+  if (!settingsProblem.empty())
+    AfxMessageBox(CTextCodec::FromWx(settingsProblem), MB_OK | MB_ICONEXCLAMATION);
   return true;
 }
 

@@ -197,8 +197,9 @@ bool CProfileFile::Flush(bool currentOnly) {
   m_bToldFailure = true;
   wxString cause = SaveProblem(m_path);
   if (cause.empty()) cause = error ? SystemReason(error) : wxString("the system refused to write it");
-  AfxMessageBox(CTextCodec::FromWx("The settings cannot be saved to " + Quoted(m_path) + ": " + cause +
-                                   ".\n\nThe settings changed since Dromlet started are kept until it closes."),
-                MB_OK | MB_ICONEXCLAMATION);
+  AfxMessageBox(
+      CTextCodec::FromWx("The settings cannot be saved to " + Quoted(m_path) + ": " + cause +
+                         ".\n\nThe settings changed since Dromlet started are kept until it closes."),
+      MB_OK | MB_ICONEXCLAMATION);
   return false;
 }

@@ -85,8 +85,8 @@ std::optional<CWindowPlacement::Placement> CWindowPlacement::Read(const wxConfig
       std::labs(x) > kLargest || std::labs(y) > kLargest)
     return std::nullopt;
   Placement placement;
-  placement.rect = wxRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
-                          static_cast<int>(height));
+  placement.rect =
+      wxRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height));
   placement.maximised = profile.ReadBool(kMaximised, false);
   return placement;
 }

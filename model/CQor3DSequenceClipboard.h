@@ -75,8 +75,8 @@ class CQor3DSequenceClipboard {
   // the object's size now). The rows are the document's objects in the
   // order it shows them. New sequences and steps come from the host, which
   // may be null.
-  void Copy(const CQor3DAnimation& animation, const CQor3DObjectList& rows, CQor3DObjectHost* host,
-            int first, int last);
+  void Copy(const CQor3DAnimation& animation, const CQor3DObjectList& rows, CQor3DObjectHost* host, int first,
+            int last);
   void Clear();
   // No record to paste.
   bool IsEmpty() const { return m_spots.empty(); }

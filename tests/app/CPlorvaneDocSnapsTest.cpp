@@ -98,10 +98,11 @@ TEST_F(SnapTest, RoundsHalvesUpAndTheObjectClampsXAndZ) {
     EXPECT_NEAR(spot->m_z, c.snappedZ, 1e-5);
     // What rounds to zero from below is 0, not -0: the grid would show
     // "-0.00" and the file would keep the sign.
-    const double stored[] = {spot->m_x, spot->m_y, spot->m_z,
-                             cube->GetPositionX(), cube->GetPositionY(), cube->GetPositionZ()};
+    const double stored[] = {
+        spot->m_x, spot->m_y, spot->m_z, cube->GetPositionX(), cube->GetPositionY(), cube->GetPositionZ()};
     for (int i = 0; i < 6; ++i)
-      EXPECT_FALSE(stored[i] == 0.0 && std::signbit(stored[i])) << (i < 3 ? "spot " : "object ") << "xyz"[i % 3];
+      EXPECT_FALSE(stored[i] == 0.0 && std::signbit(stored[i]))
+          << (i < 3 ? "spot " : "object ") << "xyz"[i % 3];
   }
   EXPECT_EQ(m_doc->GetLastSnap(), 5);
 }

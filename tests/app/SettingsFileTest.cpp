@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,23 +13,11 @@
 #include "CAppLook.h"
 #include "CMessageBox.h"
 #include "CProfileFile.h"
+#include "DialogAnswer.h"
 #include "EnvOverride.h"
 #include "ScratchFolder.h"
 
 namespace {
-
-// Answers every message box with OK and keeps its text.
-class MessagesShown : public wxModalDialogHook {
- public:
-  MessagesShown() { Register(); }
-  ~MessagesShown() override { Unregister(); }
-  int Enter(wxDialog* dialog) override {
-    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) m_texts.push_back(box->GetMessage());
-    return wxID_OK;
-  }
-  void Exit(wxDialog*) override {}
-  std::vector<wxString> m_texts;
-};
 
 // The program started with the user's configuration folder in a scratch
 // folder, without the tests' own profile: it opens the settings file as it
@@ -82,7 +67,8 @@ TEST_F(SettingsFileTest, ASettingsFileThatCannotServeIsNamedWithWhatIsWrong) {
        "it is a symbolic link that leads round in a loop"},
       {"pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
        "it is not a regular file"},
-      {"binary", [](const std::string& path) { ScratchFolder::Write(path, std::string("Look\0\x01\x02", 7)); },
+      {"binary",
+       [](const std::string& path) { ScratchFolder::Write(path, std::string("Look\0\x01\x02", 7)); },
        "it does not hold text"},
       {"a line of no setting",
        [](const std::string& path) { ScratchFolder::Write(path, "ApplicationLook=216\n[Panes]\n<html>\n"); },
@@ -100,17 +86,18 @@ TEST_F(SettingsFileTest, ASettingsFileThatCannotServeIsNamedWithWhatIsWrong) {
     std::filesystem::create_directories(m_config / "dromlet");
     c.make(Settings());
     const auto before = std::filesystem::symlink_status(Settings()).type();
-    const std::string content = before == std::filesystem::file_type::regular ? ScratchFolder::Read(Settings()) : "";
-    MessagesShown shown;
+    const std::string content =
+        before == std::filesystem::file_type::regular ? ScratchFolder::Read(Settings()) : "";
+    DialogAnswer shown(wxID_OK);
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_EQ(shown.m_texts.size(), 1u);
-    const wxString& text = shown.m_texts[0];
+    ASSERT_EQ(shown.m_messages.size(), 1u);
+    const wxString& text = shown.m_messages[0];
     EXPECT_TRUE(text.Contains("\"" + Settings() + "\"")) << text;
     EXPECT_TRUE(text.Contains(c.says)) << text;
     EXPECT_EQ(m_frame->GetAppLook(), CAppLook::kDefault);
     m_frame->OnApplicationLook(216);
     Stop();
-    EXPECT_EQ(shown.m_texts.size(), 1u);
+    EXPECT_EQ(shown.m_messages.size(), 1u);
     EXPECT_EQ(std::filesystem::symlink_status(Settings()).type(), before);
     if (before == std::filesystem::file_type::regular) EXPECT_EQ(ScratchFolder::Read(Settings()), content);
   }
@@ -120,25 +107,26 @@ TEST_F(SettingsFileTest, ASettingsFileThatCannotServeIsNamedWithWhatIsWrong) {
 // is told so at the start and the settings last until the program closes.
 TEST_F(SettingsFileTest, SettingsThatCannotBeSavedAreSaidAtTheStart) {
   ScratchFolder::Write(m_config / "dromlet", "a file where the folder belongs");
-  MessagesShown shown;
+  DialogAnswer shown(wxID_OK);
   ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_EQ(shown.m_texts.size(), 1u);
-  EXPECT_TRUE(shown.m_texts[0].Contains("\"" + Settings() + "\"")) << shown.m_texts[0];
-  EXPECT_TRUE(shown.m_texts[0].Contains("its folder \"" + (m_config / "dromlet") + "\" is a file, not a folder"))
-      << shown.m_texts[0];
+  ASSERT_EQ(shown.m_messages.size(), 1u);
+  EXPECT_TRUE(shown.m_messages[0].Contains("\"" + Settings() + "\"")) << shown.m_messages[0];
+  EXPECT_TRUE(
+      shown.m_messages[0].Contains("its folder \"" + (m_config / "dromlet") + "\" is a file, not a folder"))
+      << shown.m_messages[0];
   m_frame->OnApplicationLook(216);
   EXPECT_EQ(m_frame->GetAppLook(), 216);
   Stop();
-  EXPECT_EQ(shown.m_texts.size(), 1u);
+  EXPECT_EQ(shown.m_messages.size(), 1u);
   EXPECT_EQ(ScratchFolder::Read(m_config / "dromlet"), "a file where the folder belongs");
 }
 
 // A save that fails after a good start names the file and the cause once,
 // not the toolkit's bare message at every save.
 TEST_F(SettingsFileTest, ASaveThatFailsLaterNamesTheFileAndTheCauseOnce) {
-  MessagesShown shown;
+  DialogAnswer shown(wxID_OK);
   ASSERT_NO_FATAL_FAILURE(Start());
-  EXPECT_TRUE(shown.m_texts.empty());
+  EXPECT_TRUE(shown.m_messages.empty());
   m_frame->OnApplicationLook(216);
   EXPECT_NE(ScratchFolder::Read(Settings()).find("ApplicationLook=216"), std::string::npos);
   // Something puts a folder where the file was.
@@ -146,11 +134,12 @@ TEST_F(SettingsFileTest, ASaveThatFailsLaterNamesTheFileAndTheCauseOnce) {
   std::filesystem::create_directories(Settings());
   m_frame->OnApplicationLook(217);
   m_frame->OnApplicationLook(218);
-  ASSERT_EQ(shown.m_texts.size(), 1u);
-  EXPECT_TRUE(shown.m_texts[0].StartsWith("The settings cannot be saved to \"" + Settings() + "\": it is a folder"))
-      << shown.m_texts[0];
+  ASSERT_EQ(shown.m_messages.size(), 1u);
+  EXPECT_TRUE(shown.m_messages[0].StartsWith("The settings cannot be saved to \"" + Settings() +
+                                             "\": it is a folder"))
+      << shown.m_messages[0];
   Stop();
-  EXPECT_EQ(shown.m_texts.size(), 1u);
+  EXPECT_EQ(shown.m_messages.size(), 1u);
 }
 
 // A file the program may not read, as a person other than root meets it.

@@ -87,7 +87,8 @@ TEST_F(WindowPlacementFrameTest, TheFirstStartFitsTheWorkArea) {
   const wxRect withPanel(0, 32, 1280, 768);
   Open({withPanel});
   const wxRect shown = m_frame->GetRect();
-  EXPECT_TRUE(withPanel.Contains(shown)) << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
+  EXPECT_TRUE(withPanel.Contains(shown))
+      << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
 }
 
 // The size and place the window had when it went are those of the next

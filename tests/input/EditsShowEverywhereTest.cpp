@@ -31,7 +31,6 @@
 #include "MessageBoxRecorder.h"
 #include "ScreenPixels.h"
 
-
 class EditsShowEverywhereTest : public InputTest {
  protected:
   void SetUp() override {

@@ -43,7 +43,8 @@ class PasteAcrossDocumentsInputTest : public InputTest {
     std::vector<std::vector<double>> targets;
     for (int s = 0; s < Current()->GetSequenceCount(); ++s) {
       targets.emplace_back();
-      for (size_t r = 0; r < Objects().size(); ++r) targets.back().push_back(Step(s, static_cast<int>(r))->GetX());
+      for (size_t r = 0; r < Objects().size(); ++r)
+        targets.back().push_back(Step(s, static_cast<int>(r))->GetX());
     }
     return targets;
   }

@@ -20,18 +20,25 @@ int Luma(unsigned long pixel) {
   return (299 * r + 587 * g + 114 * b) / 1000;
 }
 
-// How far the strongest ink of the shown button (its label and its icon)
-// stands from the button's background, the colour most of it shows.
+// How far the ink of the shown button (its label and its icon) stands from
+// the button's background, the colour most of it shows: the contrast that
+// most of its ink pixels reach (a few dark pixels of an icon do not count).
 int InkContrast(const std::vector<unsigned long>& pixels) {
   std::map<unsigned long, int> counts;
   for (unsigned long pixel : pixels) ++counts[pixel];
   if (counts.empty()) return 0;
   const unsigned long background =
-      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
-          ->first;
-  int contrast = 0;
-  for (unsigned long pixel : pixels) contrast = std::max(contrast, std::abs(Luma(pixel) - Luma(background)));
-  return contrast;
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+      })->first;
+  std::vector<int> ink;
+  for (unsigned long pixel : pixels) {
+    const int contrast = std::abs(Luma(pixel) - Luma(background));
+    if (contrast > 24) ink.push_back(contrast);
+  }
+  if (ink.empty()) return 0;
+  std::sort(ink.begin(), ink.end());
+  return ink[ink.size() * 3 / 4];
 }
 
 }  // namespace
@@ -45,7 +52,8 @@ INPUT_TEST_SIZES(RibbonLooksInputTest);
 // fainter than the buttons beside them that can be used.
 TEST_P(RibbonLooksInputTest, DisabledButtonsLookDisabledInEveryLook) {
   const int enabled[] = {ID_INSERT_SEQUENCE_BUTTON, ID_DELETE_SEQUENCE_BUTTON, ID_COPY_SEQUENCE_BUTTON};
-  const int disabled[] = {ID_MOVE_SEQUENCE_LEFT_BUTTON, ID_MOVE_SEQUENCE_RIGHT_BUTTON, ID_PASTE_SEQUENCE_BUTTON};
+  const int disabled[] = {ID_MOVE_SEQUENCE_LEFT_BUTTON, ID_MOVE_SEQUENCE_RIGHT_BUTTON,
+                          ID_PASTE_SEQUENCE_BUTTON};
   for (int look : {205, 206, 207, 208, 209, 210, 215, 216, 217, 218, 219}) {
     SCOPED_TRACE(look);
     m_frame->OnApplicationLook(look);
@@ -53,21 +61,20 @@ TEST_P(RibbonLooksInputTest, DisabledButtonsLookDisabledInEveryLook) {
     for (int id : disabled) ASSERT_FALSE(m_frame->GetRibbonIndex().IsEnabled(id)) << id;
     // Nothing under the pointer is highlighted.
     m_input->MoveTo(m_view->GetScreenRect().GetBottomRight() - wxPoint(5, 5));
+    // The ink contrast of each button as the screen shows it; -1 when it
+    // cannot be seen.
+    auto contrast = [&](int id) {
+      const RibbonDriver::Place place = m_ribbon->Show(id);
+      EXPECT_TRUE(place.shown) << id << ": " << place.why;
+      if (!place.shown) return -1;
+      m_frame->Update();
+      m_input->Settle();
+      return InkContrast(ShownPixels(place.rect));
+    };
     int weakestEnabled = 255, strongestDisabled = 0;
-    for (int id : enabled) {
-      const RibbonDriver::Place place = m_ribbon->Show(id);
-      ASSERT_TRUE(place.shown) << id << ": " << place.why;
-      m_frame->Update();
-      m_input->Settle();
-      weakestEnabled = std::min(weakestEnabled, InkContrast(ShownPixels(place.rect)));
-    }
-    for (int id : disabled) {
-      const RibbonDriver::Place place = m_ribbon->Show(id);
-      ASSERT_TRUE(place.shown) << id << ": " << place.why;
-      m_frame->Update();
-      m_input->Settle();
-      strongestDisabled = std::max(strongestDisabled, InkContrast(ShownPixels(place.rect)));
-    }
+    for (int id : enabled) weakestEnabled = std::min(weakestEnabled, contrast(id));
+    for (int id : disabled) strongestDisabled = std::max(strongestDisabled, contrast(id));
+    ASSERT_GE(weakestEnabled, 0);
     EXPECT_LT(strongestDisabled * 4, weakestEnabled * 3)
         << "disabled " << strongestDisabled << ", enabled " << weakestEnabled;
   }
