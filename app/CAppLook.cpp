@@ -3,6 +3,8 @@
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
 
+#include <cmath>
+
 namespace {
 struct Scheme {
   bool aui;  // the flat art rather than the raised one
@@ -35,12 +37,13 @@ Scheme SchemeOf(int look) {
       return {false, wxColour(204, 214, 232), wxColour(255, 223, 114), wxColour(50, 70, 110)};
   }
 }
+
 // How far a disabled label goes from its colour to the page's.
 constexpr double kDisabledFade = 0.6;
 
 wxColour Blend(const wxColour& from, const wxColour& to, double share) {
   auto mix = [share](unsigned char a, unsigned char b) {
-    return static_cast<unsigned char>(a + (b - a) * share + 0.5);
+    return static_cast<unsigned char>(std::lround(a + (b - a) * share));
   };
   return wxColour(mix(from.Red(), to.Red()), mix(from.Green(), to.Green()), mix(from.Blue(), to.Blue()));
 }

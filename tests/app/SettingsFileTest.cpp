@@ -99,7 +99,9 @@ TEST_F(SettingsFileTest, ASettingsFileThatCannotServeIsNamedWithWhatIsWrong) {
     Stop();
     EXPECT_EQ(shown.m_messages.size(), 1u);
     EXPECT_EQ(std::filesystem::symlink_status(Settings()).type(), before);
-    if (before == std::filesystem::file_type::regular) EXPECT_EQ(ScratchFolder::Read(Settings()), content);
+    if (before == std::filesystem::file_type::regular) {
+      EXPECT_EQ(ScratchFolder::Read(Settings()), content);
+    }
   }
 }
 
