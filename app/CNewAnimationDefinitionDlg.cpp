@@ -12,6 +12,7 @@
 #include "CDefinedObjectsDlg.h"
 #include "CDocumentChange.h"
 #include "CGXTavrikGridWnd.h"
+#include "CObjectDialogFactory.h"
 #include "CDocumentFrame.h"
 #include "CPaneKeyFilter.h"
 #include "CPlorvaneDoc.h"
@@ -300,9 +301,8 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
       PaintGrid();
       return;
     }
-    CString caption;
-    caption.Format("Sequence %d: %3.2f", m_pDocument->GetSequenceIndex() + 1, 100 * sequence->GetLength());
-    caption += "%";
+    const CString caption =
+        CObjectDialogFactory::SequenceCaption(m_pDocument->GetSequenceIndex(), sequence->GetLength());
     accepted = m_stepEditor && m_stepEditor(step, selected, q, animation, pastePosition, caption);
     for (int i = 0; i < selected.GetSize(); ++i) {
       CQor3DObject* object = selected.GetAt(i);

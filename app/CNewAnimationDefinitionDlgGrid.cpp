@@ -1,7 +1,6 @@
 // The Animation Controller's table: filling it from the current animation,
 // its colours, and the removal of empty sequences.
 
-#include <charconv>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +13,8 @@
 
 #include "CGXTavrikGridWnd.h"
 #include "CNewAnimationDefinitionDlg.h"
+#include "CNumberText.h"
+#include "CObjectDialogFactory.h"
 #include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
@@ -24,7 +25,8 @@
 
 namespace {
 
-// Equal bits make the same text; -0 and 0 do not, so values compare as bits.
+// Equal bits make the same text; values compare as bits, so that a NaN
+// shown is not written again and again.
 bool SameBits(const double (&a)[6], const double (&b)[6]) {
   for (int i = 0; i < 6; ++i) {
     std::uint64_t x = 0, y = 0;
@@ -62,12 +64,9 @@ CString Text(const CellContent& content) {
   const char* const* labels = content.spot ? kSpotLabels : kStepLabels;
   std::string text;
   text.reserve(96);
-  char number[400];
   for (int i = 0; i < 6; ++i) {
     text += labels[i];
-    const std::to_chars_result written =
-        std::to_chars(number, number + sizeof number, content.values[i], std::chars_format::fixed, 2);
-    text.append(number, written.ptr);
+    CNumberText::AppendFixed(text, content.values[i], 2);
   }
   return CString(text);
 }
@@ -88,12 +87,7 @@ CellContent DeltaContent(const CQor3DAnimationSimulStep& step, double x, double 
   return content;
 }
 
-CString HeaderText(int index, double length) {
-  CString text;
-  text.Format("Sequence %d: %.2f", index + 1, 100 * length);
-  text += "%";
-  return text;
-}
+CString HeaderText(int index, double length) { return CObjectDialogFactory::SequenceCaption(index, length); }
 
 std::vector<CQor3DObject*> SceneObjects(CPlorvaneDoc* doc) {
   std::vector<CQor3DObject*> out;

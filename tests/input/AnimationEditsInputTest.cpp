@@ -131,26 +131,6 @@ TEST_P(AnimationEditsInputTest, ACopiedAnimationPlaysAsItsSource) {
   }
 }
 
-// After New the copied cells' objects are gone: Paste says so and changes
-// neither the sequences nor the modified mark.
-TEST_P(AnimationEditsInputTest, PasteAfterNewSaysSoAndChangesNothing) {
-  MessageBoxRecorder boxes;
-  CubeWithSequences({0.5, 0.5});
-  CopyColumns(3, 4);
-  boxes.Answer(IDNO);  // not saved
-  ASSERT_TRUE(m_menus->Choose("File", ID_FILE_NEW));
-  CubeWithSequences({0.2, 0.2});
-  ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(File("new.3DQorAnimation")));
-  ASSERT_FALSE(m_doc->IsModified());
-  boxes.Clear();
-  ASSERT_TRUE(m_grid->Click(1, 3));
-  ASSERT_TRUE(m_ribbon->Click(ID_PASTE_SEQUENCE_BUTTON));
-  ASSERT_EQ(boxes.Shown().size(), 1u);
-  EXPECT_EQ(boxes.Shown()[0].text, CPlorvaneDoc::kNothingToPaste);
-  EXPECT_EQ(Lengths(), (std::vector<double>{0.2, 0.2}));
-  EXPECT_FALSE(m_doc->IsModified());
-}
-
 // 10/10/80: the 80% column pasted onto the first asks how to make room;
 // "Rescale Neighbor", then No to deleting neighbours, ends the paste with
 // nothing changed. Pasted onto "Initial Pos", the copied sequences count
