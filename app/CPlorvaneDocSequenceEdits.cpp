@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "CAnimationDragDlg.h"
+#include "CDocumentView.h"
 #include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
@@ -24,7 +25,11 @@ constexpr int kFirst = CSequenceColumns::kFirstSequenceColumn;
 constexpr int kEveryColumn = std::numeric_limits<int>::max();
 }  // namespace
 
-void CPlorvaneDoc::ShowColumnEnd(int column) {
+void CPlorvaneDoc::ShowColumnEnd(int column) { ShowColumnEnd(column, false); }
+
+void CPlorvaneDoc::ShowChosenColumnEnd(int column) { ShowColumnEnd(column, true); }
+
+void CPlorvaneDoc::ShowColumnEnd(int column, bool keptStatesHold) {
   CQor3DAnimation* animation = m_pCurrentAnimation;
   if (!animation) return;
   // The end of the column's sequence; a column past the last sequence
@@ -36,7 +41,13 @@ void CPlorvaneDoc::ShowColumnEnd(int column) {
     for (int s = 0; s <= last; ++s)
       if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s)) t += sequence->GetLength();
   }
-  animation->Evaluate(t);
+  // The view's player replays from the states it kept: a click costs the
+  // sequences between the nearest kept start and the column, not every one
+  // before it.
+  if (CDocumentView* view = GetView())
+    view->ShowAnimationAt(*animation, t, keptStatesHold);
+  else
+    animation->Evaluate(t);
   Announce(CDocumentChange::Picture());
 }
 
