@@ -412,9 +412,13 @@ TEST_F(AnimationControllerTest, ClickedColumnsShowAFreshEvaluationAfterEveryKind
   for (const auto& [what, edit] : edits) {
     SCOPED_TRACE(what);
     edit();
+    // Every column on the screen, to be clicked.
+    m_grid->SetColWidth(first, first + 25, 40);
+    Pump();
     for (int column :
          {first + 5, first + 6, first + 7, first + 15, first + 4, first + 19, first, first + 9}) {
       Click(2, column);
+      ASSERT_EQ(m_pane->GetSelectedColumn(), column);
       expectFresh(column);
     }
   }
