@@ -23,7 +23,7 @@ class PlayInputTest : public InputTest {
   void AddCubesUntilFramesAreSlow() {
     CScene* scene = m_doc->GetScene();
     int added = 0;
-    while (added < 30000 && FrameMilliseconds() < 30) {
+    while (added < 30000 && FrameMilliseconds() < 100) {
       m_view->MakeCurrent();
       for (int i = 0; i < 1500; ++i, ++added) {
         CQor3DObject* cube = scene->CreateObject(CQor3DTypeCode::kCube);
