@@ -313,8 +313,8 @@ void CScene::SelectObject(CQor3DObject* object) {
 
 void CScene::DeselectAll() {
   // A copy: each flag cleared changes what the counts hold.
-  const std::vector<CQor3DObject*> selected = m_selectionCounts.GetSelected();
-  for (CQor3DObject* object : selected) object->SetSelected(false);
+  const std::vector<CQor3DObject*> wasSelected = m_selectionCounts.GetSelected();
+  for (CQor3DObject* object : wasSelected) object->SetSelected(false);
   if (m_hasSelection) {
     CQor3DObject* selected = FindObjectById(m_selectedId);
     if (selected) {
