@@ -258,7 +258,8 @@ void CNewAnimationDefinitionDlg::OnCellClick(LPARAM lParam) {
   }
   m_nSelectedRow = row;
   SelectRowObject(row, true);
-  ShowSelectedColumn();
+  // A click writes nothing: the view's player replays from what it kept.
+  if (m_pDocument) m_pDocument->ShowChosenColumnEnd(m_nSelectedColumn);
   PaintGrid();
   m_pDocument->SetSequenceIndex(col >= kFirstSequenceColumn ? col - kFirstSequenceColumn : -1);
 }

@@ -208,8 +208,12 @@ class CPlorvaneDoc : public CCommandTarget {
   // owns the animation and the spot objects.
   CQor3DAnimation* BuildInitialAnimation(int pickId);
   // Every object into its state at the end of the column's sequence (at
-  // the start for the initial positions), and the picture shows it.
+  // the start for the initial positions), and the picture shows it. After
+  // an edit that may have written records not yet announced.
   void ShowColumnEnd(int column);
+  // The same for a column only chosen, with every record written since
+  // announced: the view's player replays from the states it kept.
+  void ShowChosenColumnEnd(int column);
   // The copy buffer: empty until the first copy, replaced whole by each. It
   // outlives its objects (Delete, New, Open).
   const CQor3DSequenceClipboard& GetClipboard() const { return m_clipboard; }
@@ -350,6 +354,7 @@ class CPlorvaneDoc : public CCommandTarget {
  private:
   // Clears and deletes every animation; no animation is current.
   void DeleteAnimations();
+  void ShowColumnEnd(int column, bool keptStatesHold);
   // RegisterObjectsInAnimations without the announcement, for edits that
   // announce the objects they added themselves; true when a record was
   // added.

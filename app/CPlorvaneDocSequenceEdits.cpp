@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "CAnimationDragDlg.h"
+#include "CDocumentView.h"
 #include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
@@ -52,7 +53,11 @@ CString CPlorvaneDoc::RowsDifferQuestion(int copiedRows, int documentRows) {
   return CString(std::move(text));
 }
 
-void CPlorvaneDoc::ShowColumnEnd(int column) {
+void CPlorvaneDoc::ShowColumnEnd(int column) { ShowColumnEnd(column, false); }
+
+void CPlorvaneDoc::ShowChosenColumnEnd(int column) { ShowColumnEnd(column, true); }
+
+void CPlorvaneDoc::ShowColumnEnd(int column, bool keptStatesHold) {
   CQor3DAnimation* animation = m_pCurrentAnimation;
   if (!animation) return;
   // The end of the column's sequence; a column past the last sequence
@@ -64,7 +69,13 @@ void CPlorvaneDoc::ShowColumnEnd(int column) {
     for (int s = 0; s <= last; ++s)
       if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s)) t += sequence->GetLength();
   }
-  animation->Evaluate(t);
+  // The view's player replays from the states it kept: a click costs the
+  // sequences between the nearest kept start and the column, not every one
+  // before it.
+  if (CDocumentView* view = GetView())
+    view->ShowAnimationAt(*animation, t, keptStatesHold);
+  else
+    animation->Evaluate(t);
   Announce(CDocumentChange::Picture());
 }
 
