@@ -2,7 +2,7 @@
 // X server (the pointer, the keys, the wheel), timed from the input until
 // the program is idle again (no X or toolkit event left, the idle and
 // update pass done, the view's repaint included), on the real frame with
-// 1,000 or 10,000 cubes in the picture (View Reset Front), 50 sequences and
+// 1,000, 10,000 or 30,000 cubes in the picture (View Reset Front), 50 sequences and
 // the Animation Controller shown. Beside every figure the same measure of a
 // click that changes nothing (on the Animation Controller's progress bar;
 // the frame has no status bar), and for the scene one unchanged frame.
@@ -477,8 +477,8 @@ void BM_UnchangedFrame(benchmark::State& state) {
   state.counters["ms"] = Median(times);
 }
 
-// Every interaction at 1,000 objects, then every one at 10,000: one scene
-// of each size is built.
+// Every interaction at 1,000 objects, then every one at 10,000 and at
+// 30,000: one scene of each size is built.
 const bool kRegistered = [] {
   const std::pair<const char*, void (*)(benchmark::State&)> interactions[] = {
       {"BM_InputCellClick", BM_CellClick},
@@ -494,7 +494,7 @@ const bool kRegistered = [] {
       {"BM_InputRibbonDeleteSequence", BM_RibbonDeleteSequence},
       {"BM_InputUnchangedFrame", BM_UnchangedFrame},
   };
-  for (const int objects : {1000, 10000})
+  for (const int objects : {1000, 10000, 30000})
     for (const auto& [name, run] : interactions)
       benchmark::RegisterBenchmark(name, run)
           ->Arg(objects)
