@@ -47,7 +47,8 @@ CGXStyle CAnimationGridCells::CellStyle(COLORREF interior) {
       .SetInterior(interior);
 }
 
-CString CAnimationGridCells::Text(const CQor3DAnimationInitialSpot* spot, const CQor3DAnimationSimulStep* step,
+CString CAnimationGridCells::Text(const CQor3DAnimationInitialSpot* spot,
+                                  const CQor3DAnimationSimulStep* step,
                                   const CQor3DAnimationSimulStep* before, int sequence) {
   static const char* const kSpotLabels[6] = {
       "X Pos: ", ", Y Pos: ", ", Z Pos: ", " \n X Rot: ", ", Y Rot: ", ", Z Rot: "};
@@ -138,11 +139,12 @@ void CAnimationGridCells::ForgetGoneSequences() {
 }
 
 const std::vector<unsigned>& CAnimationGridCells::PositionsIn(const CQor3DAnimation& animation,
-                                                               const CQor3DAnimationSequence* sequence) const {
+                                                              const CQor3DAnimationSequence* sequence) const {
   const void* key = sequence ? static_cast<const void*>(sequence) : static_cast<const void*>(&animation);
   const size_t records = sequence ? sequence->m_steps.size() : animation.m_spots.size();
   auto found = m_positions.find(key);
-  if (found != m_positions.end() && found->second.records == records && found->second.rows.size() == m_rows.size())
+  if (found != m_positions.end() && found->second.records == records &&
+      found->second.rows.size() == m_rows.size())
     return found->second.rows;
   // Sequences that went leave their positions behind: a few more than the
   // animation has are kept.
@@ -175,8 +177,8 @@ const std::vector<unsigned>& CAnimationGridCells::PositionsIn(const CQor3DAnimat
   return kept.rows;
 }
 
-const CQor3DAnimationSimulStep* CAnimationGridCells::StepOf(const CQor3DAnimationSequence* sequence, ROWCOL row,
-                                                            const CQor3DObject* object) const {
+const CQor3DAnimationSimulStep* CAnimationGridCells::StepOf(const CQor3DAnimationSequence* sequence,
+                                                            ROWCOL row, const CQor3DObject* object) const {
   if (!sequence) return nullptr;
   const std::vector<unsigned>& positions = PositionsIn(*m_doc->GetCurrentAnimation(), sequence);
   const unsigned p = positions[row - 1];

@@ -60,12 +60,15 @@ class CAnimationGridCells : public CGXCellSource {
   void ForgetGoneSequences();
 
   // What the last paint of the selection left: the selected column (with
-  // its cells yellow for the selected objects) and header cell, and whether
-  // each row's object was selected. Not valid before the first paint.
+  // its cells yellow for the selected objects) and header cell, the columns
+  // there were, and whether each row's object was selected. Not valid
+  // before the first paint.
   struct Paint {
     bool valid = false;
     ROWCOL column = 0;
     ROWCOL header = 0;
+    // The columns the header row had.
+    ROWCOL cols = 0;
     std::vector<bool> selected;
   };
   const Paint& Painted() const { return m_paint; }

@@ -373,8 +373,10 @@ bool CNewAnimationDefinitionDlg::PreTranslateMessage(wxEvent& event) {
   // Page Up and Page Down scroll the rows, as in any list; the selection
   // stays.
   if (key && m_pGrid && (type == wxEVT_CHAR_HOOK || type == wxEVT_KEY_DOWN)) {
-    if (key->GetKeyCode() == WXK_PAGEDOWN || key->GetKeyCode() == WXK_NUMPAD_PAGEDOWN) m_pGrid->ScrollRowPages(1);
-    if (key->GetKeyCode() == WXK_PAGEUP || key->GetKeyCode() == WXK_NUMPAD_PAGEUP) m_pGrid->ScrollRowPages(-1);
+    if (key->GetKeyCode() == WXK_PAGEDOWN || key->GetKeyCode() == WXK_NUMPAD_PAGEDOWN)
+      m_pGrid->ScrollRowPages(1);
+    if (key->GetKeyCode() == WXK_PAGEUP || key->GetKeyCode() == WXK_NUMPAD_PAGEUP)
+      m_pGrid->ScrollRowPages(-1);
   }
   return true;
 }

@@ -134,6 +134,7 @@ void CNewAnimationDefinitionDlg::InsertSequenceColumn(int sequence) {
   CAnimationGridCells::Paint& painted = m_cells->Painted();
   if (painted.column >= col && painted.column != CAnimationGridCells::kNoColumn) ++painted.column;
   if (painted.header >= col && painted.header != CAnimationGridCells::kNoColumn) ++painted.header;
+  if (painted.valid) ++painted.cols;
   m_pGrid->SetStyleRange(CGXRange(0, col), CGXStyle().SetInterior(CAnimationGridCells::kHeaderRow));
 }
 
@@ -150,6 +151,7 @@ void CNewAnimationDefinitionDlg::RemoveSequenceColumn(int sequence) {
   };
   follow(painted.column);
   follow(painted.header);
+  if (painted.valid && painted.cols > 0) --painted.cols;
 }
 
 void CNewAnimationDefinitionDlg::ResetGrid() {
@@ -194,9 +196,10 @@ void CNewAnimationDefinitionDlg::PaintGrid() {
     if (col != CAnimationGridCells::kNoColumn && col <= cols)
       m_pGrid->SetStyleRange(CGXRange(0, col), CGXStyle().SetInterior(colour));
   };
-  if (!painted.valid) {
+  if (!painted.valid || painted.cols != cols) {
     if (cols >= 1)
-      m_pGrid->SetStyleRange(CGXRange(0, 1, 0, cols), CGXStyle().SetInterior(CAnimationGridCells::kHeaderRow));
+      m_pGrid->SetStyleRange(CGXRange(0, 1, 0, cols),
+                             CGXStyle().SetInterior(CAnimationGridCells::kHeaderRow));
   } else if (painted.header != header) {
     paintHeader(painted.header, CAnimationGridCells::kHeaderRow);
   }
@@ -213,6 +216,7 @@ void CNewAnimationDefinitionDlg::PaintGrid() {
   painted.valid = true;
   painted.column = column;
   painted.header = header;
+  painted.cols = cols;
   painted.selected = std::move(selected);
   if (whole || changed.size() > kRowsRedrawnAlone) {
     m_pGrid->RedrawRange(CGXRange().SetTable());

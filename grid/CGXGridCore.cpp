@@ -364,8 +364,8 @@ ROWCOL CGXGridCore::GetTopRow() const {
   // is not shown whole, and the next one is the first.
   // The toolkit's part windows are windows; their class is private to it.
   auto* window = reinterpret_cast<wxGridWindow*>(m_pGrid->GetGridWindow());
-  const wxPoint top = m_pGrid->CalcGridWindowUnscrolledPosition(wxPoint(0, 0), window) +
-                      m_pGrid->GetGridWindowOffset(window);
+  const wxPoint top =
+      m_pGrid->CalcGridWindowUnscrolledPosition(wxPoint(0, 0), window) + m_pGrid->GetGridWindowOffset(window);
   int row = m_pGrid->YToRow(top.y, true);
   if (row < 1) return 1;
   if (m_pGrid->CellToRect(row, 0).y < top.y && row < static_cast<int>(m_nRows)) ++row;
@@ -376,8 +376,8 @@ void CGXGridCore::GetShownRows(ROWCOL& top, ROWCOL& bottom) const {
   top = 1, bottom = 0;
   if (!m_pGrid || m_nRows == 0) return;
   auto* window = reinterpret_cast<wxGridWindow*>(m_pGrid->GetGridWindow());
-  const wxPoint origin = m_pGrid->CalcGridWindowUnscrolledPosition(wxPoint(0, 0), window) +
-                         m_pGrid->GetGridWindowOffset(window);
+  const wxPoint origin =
+      m_pGrid->CalcGridWindowUnscrolledPosition(wxPoint(0, 0), window) + m_pGrid->GetGridWindowOffset(window);
   const int height = m_pGrid->GetGridWindow()->GetClientSize().y;
   const int first = m_pGrid->YToRow(origin.y, true);
   const int last = m_pGrid->YToRow(origin.y + std::max(0, height - 1), true);

@@ -6,6 +6,7 @@
 
 #include <wx/dcmemory.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -122,10 +123,12 @@ TEST(GridTextLayoutTest, ATextIsLaidOutForEachWidthAndFont) {
   bold.SetWeight(wxFONTWEIGHT_BOLD);
   const wxString text = "DelX: 1.00, DelY: 2.00, DelZ: 3.00 \n DelXR: 0.00";
   dc.SetFont(normal);
-  const int wide = dc.GetTextExtent("DelX: 1.00, DelY: 2.00, DelZ: 3.00").x + 8;
-  const int lines2 = 2 * dc.GetCharHeight() + 6;
+  const int wide = dc.GetTextExtent("DelX: 1.00, DelY: 2.00, DelZ: 3.00 ").x + 6;
+  const int normalHeight = dc.GetCharHeight();
   dc.SetFont(bold);
-  const int boldWide = dc.GetTextExtent("DelX: 1.00, DelY: 2.00, DelZ: 3.00").x + 8;
+  const int boldWide = dc.GetTextExtent("DelX: 1.00, DelY: 2.00, DelZ: 3.00 ").x + 6;
+  // Room for two lines of either font, not three.
+  const int lines2 = 2 * std::max(normalHeight, dc.GetCharHeight()) + 6;
   ASSERT_GT(boldWide, wide) << "bold is wider";
   CGXCellRenderer wrapping(true, gxFrameRaised), single(false, gxFrameRaised);
   const struct {
@@ -136,8 +139,8 @@ TEST(GridTextLayoutTest, ATextIsLaidOutForEachWidthAndFont) {
   } cases[] = {
       {&wrapping, &normal, wide, lines2, true},
       {&wrapping, &normal, wide / 2, lines2, false},  // more lines than the height
-      {&wrapping, &normal, wide, lines2, true},        // back to the first width
-      {&wrapping, &bold, wide, lines2, false},         // the bold text wraps at that width
+      {&wrapping, &normal, wide, lines2, true},       // back to the first width
+      {&wrapping, &bold, wide, lines2, false},        // the bold text wraps at that width
       {&wrapping, &bold, boldWide, lines2, true},
       {&single, &normal, wide, lines2, true},
       {&single, &normal, wide / 2, 10 * lines2, false},  // unbroken lines are cut

@@ -164,7 +164,8 @@ class PlaceSource : public CGXCellSource {
 // move and go with their rows and columns, however few are stored.
 TEST_F(GridEngineTest, ASourceGivesTheCellsBetweenTheColumnsStyleAndTheCellsOwn) {
   PlaceSource source;
-  m_grid.SetStyleRange(CGXRange().SetCols(3, 3), CGXStyle().SetInterior(RGB(9, 9, 9)).SetTextColor(RGB(7, 7, 7)));
+  m_grid.SetStyleRange(CGXRange().SetCols(3, 3),
+                       CGXStyle().SetInterior(RGB(9, 9, 9)).SetTextColor(RGB(7, 7, 7)));
   m_grid.SetStyleRange(CGXRange(2, 4), CGXStyle().SetValue("own"));
   m_grid.SetValueRange(CGXRange(0, 3), "header");
   m_grid.SetCellSource(&source);

@@ -30,8 +30,7 @@ class GridScrollInputTest : public InputTest {
   }
   CGXTavrikGridWnd* Grid() const { return m_frame->GetAnimationControllerDlg()->GetGrid(); }
   wxGrid* Table() const { return Grid()->GetTable(); }
-  // The first object row the grid shows whole below its header.
-  int FirstShownRow() const { return static_cast<int>(Grid()->GetTopRow()); }
+  int FirstShownRow() const { return m_grid->TopRow(); }
   // The first row shown once the rows came to rest: the toolkit glides the
   // thumb to where the trough was clicked.
   int RestingTopRow() {
@@ -47,16 +46,8 @@ class GridScrollInputTest : public InputTest {
     return last;
   }
   // The rows the scrolling part of the grid shows at once.
-  int RowsPerPage() const {
-    return (Table()->GetGridWindow()->GetClientSize().y) / Table()->GetRowSize(1);
-  }
-  // The vertical scroll bar on the screen: along the table's right edge,
-  // over its rows or right of them.
-  wxRect VerticalBar() const {
-    wxGrid* table = Table();
-    const wxRect whole = table->GetScreenRect();
-    return wxRect(whole.GetRight() - 7, whole.y, 8, table->GetClientSize().y);
-  }
+  int RowsPerPage() const { return (Table()->GetGridWindow()->GetClientSize().y) / Table()->GetRowSize(1); }
+  wxRect VerticalBar() const { return m_grid->VerticalBar(); }
   // A point on the thumb while the grid shows its first rows.
   wxPoint ThumbAtTop() const {
     const wxRect bar = VerticalBar();
