@@ -127,14 +127,12 @@ void CAnimationGridCells::ForgetGoneSequences() {
     return;
   }
   std::unordered_map<const void*, Positions> kept;
-  for (const void* key : {static_cast<const void*>(animation)}) {
+  auto keep = [&](const void* key) {
     auto found = m_positions.find(key);
     if (found != m_positions.end()) kept.emplace(key, std::move(found->second));
-  }
-  for (int i = 0; i < animation->GetSequenceCount(); ++i) {
-    auto found = m_positions.find(animation->GetSequenceAt(i));
-    if (found != m_positions.end()) kept.emplace(found->first, std::move(found->second));
-  }
+  };
+  keep(animation);
+  for (int i = 0; i < animation->GetSequenceCount(); ++i) keep(animation->GetSequenceAt(i));
   m_positions = std::move(kept);
 }
 
@@ -198,6 +196,20 @@ const CQor3DAnimationInitialSpot* CAnimationGridCells::SpotOf(ROWCOL row, const 
     if (spot && spot->m_object == object) return spot;
   }
   return animation.FindSpot(object);
+}
+
+void CAnimationGridCells::ColumnInserted(ROWCOL col) {
+  if (!m_paint.valid) return;
+  for (ROWCOL* painted : {&m_paint.column, &m_paint.header})
+    if (*painted != kNoColumn && *painted >= col) ++*painted;
+  ++m_paint.cols;
+}
+
+void CAnimationGridCells::ColumnRemoved(ROWCOL col) {
+  if (!m_paint.valid) return;
+  for (ROWCOL* painted : {&m_paint.column, &m_paint.header})
+    if (*painted != kNoColumn) *painted = *painted == col ? kNoColumn : *painted - (*painted > col ? 1 : 0);
+  if (m_paint.cols > 0) --m_paint.cols;
 }
 
 COLORREF CAnimationGridCells::Interior(ROWCOL row, ROWCOL col) const {

@@ -72,7 +72,13 @@ class CAnimationGridCells : public CGXCellSource {
     std::vector<bool> selected;
   };
   const Paint& Painted() const { return m_paint; }
-  Paint& Painted() { return m_paint; }
+  void SetPainted(Paint paint) { m_paint = std::move(paint); }
+  // Nothing painted yet: the next paint colours the whole table.
+  void ForgetPainted() { m_paint = Paint(); }
+  // A column was put in before col, or col went: the painted columns move
+  // with theirs; a painted column that went is kNoColumn.
+  void ColumnInserted(ROWCOL col);
+  void ColumnRemoved(ROWCOL col);
 
   void ComposeCell(ROWCOL row, ROWCOL col, CGXStyle& style) const override;
 

@@ -19,9 +19,6 @@
 namespace {
 // Pixels per sequence when the columns are laid out from the lengths.
 const int kSequenceWidth = 300;
-// More rows than this whose colours changed are drawn again as the whole
-// table: a block per row costs more than the screen.
-const size_t kRowsRedrawnAlone = 64;
 
 CString HeaderText(int index, double length) {
   CString text;
@@ -131,10 +128,7 @@ void CNewAnimationDefinitionDlg::InsertSequenceColumn(int sequence) {
   m_pGrid->InsertCols(col, 1);
   // The columns right of it moved with their header colours; the new
   // header has the colour of one not selected.
-  CAnimationGridCells::Paint& painted = m_cells->Painted();
-  if (painted.column >= col && painted.column != CAnimationGridCells::kNoColumn) ++painted.column;
-  if (painted.header >= col && painted.header != CAnimationGridCells::kNoColumn) ++painted.header;
-  if (painted.valid) ++painted.cols;
+  m_cells->ColumnInserted(col);
   m_pGrid->SetStyleRange(CGXRange(0, col), CGXStyle().SetInterior(CAnimationGridCells::kHeaderRow));
 }
 
@@ -144,20 +138,13 @@ void CNewAnimationDefinitionDlg::RemoveSequenceColumn(int sequence) {
   if (col < static_cast<ROWCOL>(kFirstSequenceColumn) || col > m_pGrid->GetColCount()) return;
   m_pGrid->RemoveCols(col, col);
   // A selected column or header that went leaves nothing to paint back.
-  CAnimationGridCells::Paint& painted = m_cells->Painted();
-  auto follow = [col](ROWCOL& painted) {
-    if (painted == CAnimationGridCells::kNoColumn) return;
-    painted = painted == col ? CAnimationGridCells::kNoColumn : painted - (painted > col ? 1 : 0);
-  };
-  follow(painted.column);
-  follow(painted.header);
-  if (painted.valid && painted.cols > 0) --painted.cols;
+  m_cells->ColumnRemoved(col);
 }
 
 void CNewAnimationDefinitionDlg::ResetGrid() {
   // The table starts from no rows and no colours.
   if (m_pGrid) m_pGrid->SetRowCount(0);
-  m_cells->Painted() = CAnimationGridCells::Paint();
+  m_cells->ForgetPainted();
   RefreshGrid();
 }
 
@@ -188,7 +175,7 @@ void CNewAnimationDefinitionDlg::PaintGrid() {
   if (!selected.empty() && m_nSelectedColumn < kInitialColumn) m_nSelectedColumn = kInitialColumn;
   const ROWCOL column = static_cast<ROWCOL>(std::max(m_nSelectedColumn, 0));
   const ROWCOL header = static_cast<ROWCOL>(std::max(m_nSelectedColumn, kInitialColumn));
-  CAnimationGridCells::Paint& painted = m_cells->Painted();
+  const CAnimationGridCells::Paint& painted = m_cells->Painted();
   const BOOL locked = m_pGrid->LockUpdate(TRUE);
   // The header row's colours are the grid's own cells; the object rows'
   // colours are given with their cells, from what is painted here.
@@ -204,32 +191,16 @@ void CNewAnimationDefinitionDlg::PaintGrid() {
     paintHeader(painted.header, CAnimationGridCells::kHeaderRow);
   }
   paintHeader(header, CAnimationGridCells::kSelectedHeader);
-  // What changed colour is drawn again: the column selected before and
-  // now, and the names and selected cells of the rows whose object was
-  // selected or let go.
-  const bool whole = !painted.valid || painted.selected.size() != selected.size();
-  std::vector<ROWCOL> changed;
-  if (!whole)
-    for (size_t i = 0; i < selected.size() && changed.size() <= kRowsRedrawnAlone; ++i)
-      if (selected[i] != painted.selected[i]) changed.push_back(static_cast<ROWCOL>(i + 1));
-  const ROWCOL before = painted.column;
-  painted.valid = true;
-  painted.column = column;
-  painted.header = header;
-  painted.cols = cols;
-  painted.selected = std::move(selected);
-  if (whole || changed.size() > kRowsRedrawnAlone) {
-    m_pGrid->RedrawRange(CGXRange().SetTable());
-  } else if (rows >= 1) {
-    if (before != column) {
-      if (before != CAnimationGridCells::kNoColumn) m_pGrid->RedrawRange(CGXRange().SetCols(before, before));
-      m_pGrid->RedrawRange(CGXRange().SetCols(column, column));
-    }
-    for (ROWCOL row : changed) {
-      m_pGrid->RedrawRange(CGXRange(row, 1));
-      m_pGrid->RedrawRange(CGXRange(row, column));
-    }
-  }
+  CAnimationGridCells::Paint now;
+  now.valid = true;
+  now.column = column;
+  now.header = header;
+  now.cols = cols;
+  now.selected = std::move(selected);
+  m_cells->SetPainted(std::move(now));
+  // The object rows take their colours from the paint when drawn; the end
+  // of the lock draws what the screen shows of them again.
+  if (rows >= 1) m_pGrid->RedrawRange(CGXRange().SetTable());
   m_pGrid->LockUpdate(locked);
 }
 
