@@ -14,7 +14,6 @@
 #include "CGXCellRenderer.h"
 #include "CGXCellSource.h"
 #include "CQor3DAnimationSimulStep.h"
-#include "CQor3DTypeCode.h"
 
 namespace {
 // Counts the cells the grid asks for, and answers as the pane's source.
@@ -37,14 +36,7 @@ class GridCellsAtScaleTest : public AnimationControllerTest {
   // A new document of count cubes and five sequences, laid out anew.
   void BuildObjects(int count) {
     ASSERT_TRUE(m_frame->GetDocShell()->NewDocument());
-    m_view->MakeCurrent();
-    CScene* scene = m_doc->GetScene();
-    for (int i = 1; i <= count; ++i) {
-      CQor3DObject* cube = scene->CreateObject(CQor3DTypeCode::kCube);
-      cube->SetName(CString(("Object " + std::to_string(i)).c_str()));
-      scene->AddObject(cube, 30.0f, 0.5f, 30.0f, 0);
-    }
-    m_doc->RegisterObjectsInAnimations();
+    AddNumberedCubes(count);
     for (int s = 0; s < 5; ++s) AddSequence(0.1);
     Relayout();
   }

@@ -218,15 +218,7 @@ TEST_P(AnimationEditsInputTest, InsertUsesThePercentShownAndAHundredPercentAsksN
 // with the scroll bar and the wheel, and a click on it selects its object.
 TEST_P(AnimationEditsInputTest, AnyOfFortyThousandRowsCanBeScrolledToAndClicked) {
   constexpr int kObjects = 40000;
-  // Set-up: the document built in memory, as an opened one would be.
-  m_view->MakeCurrent();
-  CScene* scene = m_doc->GetScene();
-  for (int i = 1; i <= kObjects; ++i) {
-    CQor3DObject* cube = scene->CreateObject(CQor3DTypeCode::kCube);
-    cube->SetName(CString(("Object " + std::to_string(i)).c_str()));
-    scene->AddObject(cube, 30.0f, 0.5f, 30.0f, 0);
-  }
-  m_doc->RegisterObjectsInAnimations();
+  AddNumberedCubes(kObjects);
   m_frame->GetAnimationControllerDlg()->RelayoutAndSelectInitialColumn();
   ShowAnimationController();
   CGXTavrikGridWnd* grid = m_frame->GetAnimationControllerDlg()->GetGrid();

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "CQor3DTypeCode.h"
 #include "InputFixture.h"
 
 // The Animation Controller's rows scrolled as in any list, by a person: the
@@ -16,14 +15,7 @@ class GridScrollInputTest : public InputTest {
   // Set-up: the document built in memory, as an opened one would be, and
   // the Animation Controller shown.
   void BuildObjects(int count) {
-    m_view->MakeCurrent();
-    CScene* scene = m_doc->GetScene();
-    for (int i = 1; i <= count; ++i) {
-      CQor3DObject* cube = scene->CreateObject(CQor3DTypeCode::kCube);
-      cube->SetName(CString(("Object " + std::to_string(i)).c_str()));
-      scene->AddObject(cube, 30.0f, 0.5f, 30.0f, 0);
-    }
-    m_doc->RegisterObjectsInAnimations();
+    AddNumberedCubes(count);
     m_frame->GetAnimationControllerDlg()->RelayoutAndSelectInitialColumn();
     ShowAnimationController();
     ASSERT_EQ(Grid()->GetRowCount(), static_cast<ROWCOL>(count));
