@@ -99,8 +99,8 @@ class CGXGridCore {
   // column's, the source's, then the cell's own.
   CGXStyle ComposeStyleRowCol(ROWCOL row, ROWCOL col) const;
   CString GetValueRowCol(ROWCOL row, ROWCOL col) const { return ComposeStyleRowCol(row, col).GetValue(); }
-  // The looks of the cell for the table: a new attribute the caller owns
-  // one reference of.
+  // The looks of the cell for the table: an attribute the caller owns one
+  // reference of, shared by the cells that look alike.
   wxGridCellAttr* CellAttr(ROWCOL row, ROWCOL col);
   // A Windows-1252 text as the toolkit shows it.
   static wxString WxText(const CString& text);
