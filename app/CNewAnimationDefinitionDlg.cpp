@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CAnimationDragDlg.h"
+#include "CAnimationGridCells.h"
 #include "CDefinedObjectsDlg.h"
 #include "CDocumentChange.h"
 #include "CGXTavrikGridWnd.h"
@@ -40,6 +41,7 @@ CNewAnimationDefinitionDlg::CNewAnimationDefinitionDlg(wxWindow* parent) {
   if (!m_pGrid->SubclassDlgItem(IDC_GRID, this))
     m_pGrid->Create(this, IDC_GRID, wxPoint(5, 45), wxSize(400, 100));
   m_pGrid->Initialize();
+  SetUpCells();
   m_pGrid->EnableTrackColWidth(GX_TRACK_DEFAULT);
   m_pGrid->SetScrollBarMode(SB_BOTH, gxnAutomatic | gxnEnhanced);
   m_pGrid->SetColCount(2);
@@ -84,6 +86,7 @@ void CNewAnimationDefinitionDlg::SetDocument(CPlorvaneDoc* doc) {
     m_pDocument->RemoveListener(this);
     if (m_pDocument->GetSequenceColumns() == this) m_pDocument->SetSequenceColumns(nullptr);
   }
+  ShowCellsOf(doc);
   m_pDocument = doc;
   if (!doc) return;
   doc->AddListener(this);
@@ -366,7 +369,15 @@ bool CNewAnimationDefinitionDlg::PreTranslateMessage(wxEvent& event) {
   const wxEventType type = event.GetEventType();
   if (type != wxEVT_CHAR_HOOK && type != wxEVT_KEY_DOWN && type != wxEVT_KEY_UP && type != wxEVT_CHAR)
     return false;
-  if (auto* key = dynamic_cast<wxKeyEvent*>(&event); key && key->GetKeyCode() == WXK_CONTROL)
-    m_bCtrlDown = type != wxEVT_KEY_UP;
+  auto* key = dynamic_cast<wxKeyEvent*>(&event);
+  if (key && key->GetKeyCode() == WXK_CONTROL) m_bCtrlDown = type != wxEVT_KEY_UP;
+  // Page Up and Page Down scroll the rows, as in any list; the selection
+  // stays.
+  if (key && m_pGrid && (type == wxEVT_CHAR_HOOK || type == wxEVT_KEY_DOWN)) {
+    if (key->GetKeyCode() == WXK_PAGEDOWN || key->GetKeyCode() == WXK_NUMPAD_PAGEDOWN)
+      m_pGrid->ScrollRowPages(1);
+    if (key->GetKeyCode() == WXK_PAGEUP || key->GetKeyCode() == WXK_NUMPAD_PAGEUP)
+      m_pGrid->ScrollRowPages(-1);
+  }
   return true;
 }

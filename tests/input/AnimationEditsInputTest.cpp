@@ -194,27 +194,18 @@ TEST_P(AnimationEditsInputTest, InsertUsesThePercentShownAndAHundredPercentAsksN
   EXPECT_EQ(Lengths(), (std::vector<double>{0.34, 0.56, 0.1}));
 }
 
-// At 40,000 objects a click on any row of the Animation Controller selects
-// that row's object.
-TEST_P(AnimationEditsInputTest, AClickOnAnyOfFortyThousandRowsSelectsItsObject) {
+// At 40,000 objects any row of the Animation Controller can be scrolled to
+// with the scroll bar and the wheel, and a click on it selects its object.
+TEST_P(AnimationEditsInputTest, AnyOfFortyThousandRowsCanBeScrolledToAndClicked) {
   constexpr int kObjects = 40000;
-  // Set-up: the document built in memory, as an opened one would be.
-  m_view->MakeCurrent();
-  CScene* scene = m_doc->GetScene();
-  for (int i = 1; i <= kObjects; ++i) {
-    CQor3DObject* cube = scene->CreateObject(CQor3DTypeCode::kCube);
-    cube->SetName(CString(("Object " + std::to_string(i)).c_str()));
-    scene->AddObject(cube, 30.0f, 0.5f, 30.0f, 0);
-  }
-  m_doc->RegisterObjectsInAnimations();
+  AddNumberedCubes(kObjects);
   m_frame->GetAnimationControllerDlg()->RelayoutAndSelectInitialColumn();
   ShowAnimationController();
   CGXTavrikGridWnd* grid = m_frame->GetAnimationControllerDlg()->GetGrid();
   ASSERT_EQ(grid->GetRowCount(), static_cast<ROWCOL>(kObjects));
   for (int row : {30000, 35000, kObjects}) {
     SCOPED_TRACE(row);
-    grid->GetTable()->MakeCellVisible(row, 2);
-    m_input->Settle();
+    ASSERT_TRUE(m_grid->ScrollToRow(row));
     ASSERT_TRUE(m_grid->Click(row, 2));
     const std::vector<CQor3DObject*> selected = Selected();
     ASSERT_EQ(selected.size(), 1u);
