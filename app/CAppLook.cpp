@@ -3,6 +3,8 @@
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
 
+#include <cmath>
+
 namespace {
 struct Scheme {
   bool aui;  // the flat art rather than the raised one
@@ -35,6 +37,16 @@ Scheme SchemeOf(int look) {
       return {false, wxColour(204, 214, 232), wxColour(255, 223, 114), wxColour(50, 70, 110)};
   }
 }
+
+// How far a disabled label goes from its colour to the page's.
+constexpr double kDisabledFade = 0.6;
+
+wxColour Blend(const wxColour& from, const wxColour& to, double share) {
+  auto mix = [share](unsigned char a, unsigned char b) {
+    return static_cast<unsigned char>(std::lround(a + (b - a) * share));
+  };
+  return wxColour(mix(from.Red(), to.Red()), mix(from.Green(), to.Green()), mix(from.Blue(), to.Blue()));
+}
 }  // namespace
 
 bool CAppLook::Apply(wxRibbonBar* ribbon, int look) {
@@ -48,6 +60,12 @@ bool CAppLook::Apply(wxRibbonBar* ribbon, int look) {
   wxRibbonArtProvider* art = scheme.aui ? static_cast<wxRibbonArtProvider*>(new wxRibbonAUIArtProvider)
                                         : static_cast<wxRibbonArtProvider*>(new wxRibbonMSWArtProvider);
   art->SetColourScheme(scheme.primary, scheme.secondary, scheme.tertiary);
+  // The scheme gives a disabled button's label the colour of an enabled
+  // one's: it goes most of the way to the page behind it, as a disabled
+  // button's icon does.
+  const wxColour label = art->GetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_COLOUR);
+  const wxColour page = art->GetColour(wxRIBBON_ART_PAGE_BACKGROUND_COLOUR);
+  art->SetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_DISABLED_COLOUR, Blend(label, page, kDisabledFade));
   ribbon->SetArtProvider(art);
   ribbon->Realize();
   ribbon->Refresh();

@@ -14,6 +14,8 @@
 wxWindow* CDataExchange::Control(int id) const { return m_pDialog ? m_pDialog->FindWindow(id) : nullptr; }
 
 wxString CDataExchange::FormatDouble(double value) {
+  // A zero shows as 0, whatever sign arithmetic gave it.
+  if (value == 0.0) value = 0.0;
   char text[64];
   const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
   return wxString(text, result.ptr - text);

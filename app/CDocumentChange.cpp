@@ -1,6 +1,7 @@
 #include "CDocumentChange.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 CDocumentChange CDocumentChange::Records(std::vector<CQor3DObject*> objects, int fromSequence) {
@@ -72,4 +73,18 @@ CDocumentChange& CDocumentChange::ObjectsRemoved(int count) {
   m_kinds |= kObjects;
   m_nRemovedObjects += count;
   return *this;
+}
+
+int CDocumentChange::GetFirstChangedSequence() const {
+  constexpr int kNone = std::numeric_limits<int>::max();
+  int first = Has(kRecords) ? m_nRecordsFrom : kNone;
+  if (Has(kSequences)) {
+    // Sequences changed without saying which: all of them may have.
+    if (m_events.empty() && m_nFirstSequence > m_nLastSequence) return -1;
+    if (m_nFirstSequence <= m_nLastSequence) first = std::min(first, m_nFirstSequence);
+    // An event's indices are those of its moment; the sequences below the
+    // lowest of them never moved.
+    for (const SequenceEvent& event : m_events) first = std::min({first, event.sequence, event.other});
+  }
+  return first == kNone ? -1 : first;
 }

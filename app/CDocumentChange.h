@@ -130,6 +130,10 @@ class CDocumentChange {
   // went or moved (first above last: none).
   int GetFirstSequence() const { return m_nFirstSequence; }
   int GetLastSequence() const { return m_nLastSequence; }
+  // The first sequence whose records or place the change reached (-1: the
+  // initial spots on, or not known): the states of the animation before it
+  // hold.
+  int GetFirstChangedSequence() const;
   // The sequences that came, went or swapped, in the order they did.
   const std::vector<SequenceEvent>& GetSequenceEvents() const { return m_events; }
   int GetRemovedObjects() const { return m_nRemovedObjects; }

@@ -4,6 +4,8 @@
 // the set-up of a new scene, the play state and rate. The document owns this interface and
 // knows no window behind it.
 
+class CQor3DAnimation;
+
 class CDocumentView {
  public:
   // Frames per pass until the user gives another: the ribbon edit's first
@@ -25,6 +27,11 @@ class CDocumentView {
   virtual int GetFrameRate() const = 0;
   // One frame now; while playing it starts the play loop.
   virtual void Render() = 0;
+  // Leaves every object as the animation's evaluation at time t does,
+  // replaying from the states the view's player kept where they still hold:
+  // keptStatesHold says no record was written since the document last
+  // announced a change; without it the kept states are made anew.
+  virtual void ShowAnimationAt(const CQor3DAnimation& animation, double t, bool keptStatesHold) = 0;
 
   // The keyboard goes to the view.
   virtual void TakeFocus() = 0;

@@ -29,10 +29,16 @@
 #include "CPlorvaneView.h"
 #include "CResources.h"
 #include "CRibbonBar.h"
+#include "CWindowPlacement.h"
 #include "CommandIds.h"
 
 CMainFrame::CMainFrame(const Options& options)
-    : wxFrame(nullptr, wxID_ANY, "Dromlet", wxDefaultPosition, wxSize(1280, 860), wxDEFAULT_FRAME_STYLE),
+    : wxFrame(
+          nullptr, wxID_ANY, "Dromlet", wxDefaultPosition,
+          CWindowPlacement::Fit(wxRect(0, 0, kDefaultWidth, kDefaultHeight), CWindowPlacement::WorkAreas())
+              .GetSize(),
+          wxDEFAULT_FRAME_STYLE),
+      m_placement(std::make_unique<CWindowPlacement>(this)),
       m_pHistory(options.history) {
   if (wxConfigBase* profile = wxConfigBase::Get(false))
     m_nAppLook = static_cast<int>(profile->ReadLong("ApplicationLook", CAppLook::kDefault));
@@ -69,11 +75,11 @@ CMainFrame::CMainFrame(const Options& options)
 }
 
 CMainFrame::~CMainFrame() {
-  if (m_paneLayout)
-    if (wxConfigBase* profile = wxConfigBase::Get(false)) {
-      m_paneLayout->Save(*profile);
-      profile->Flush();
-    }
+  if (wxConfigBase* profile = wxConfigBase::Get(false)) {
+    m_placement->Save(*profile);
+    if (m_paneLayout) m_paneLayout->Save(*profile);
+    profile->Flush();
+  }
   // The document's objects hold display lists of the view's context: they
   // go while the view is still there.
   m_router.SetTargets({});
@@ -405,6 +411,10 @@ void CMainFrame::UpdateMenu(wxMenu* menu) {
       item->Check(*ui.GetChecked());
     if (ui.GetText() && item->GetItemLabel() != *ui.GetText()) item->SetItemLabel(*ui.GetText());
   }
+}
+
+void CMainFrame::RestorePlacement(const std::vector<wxRect>& workAreas) {
+  m_placement->Restore(wxConfigBase::Get(false), wxSize(kDefaultWidth, kDefaultHeight), true, workAreas);
 }
 
 void CMainFrame::OnApplicationLook(int id) {

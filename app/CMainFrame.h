@@ -8,6 +8,7 @@
 #include <wx/frame.h>
 
 #include <memory>
+#include <vector>
 
 #include "CCommandRouter.h"
 #include "CCommandTarget.h"
@@ -23,6 +24,7 @@ class CPaneLayout;
 class CPlorvaneDoc;
 class CPlorvaneView;
 class CRibbonBar;
+class CWindowPlacement;
 class wxAuiNotebook;
 class wxAuiToolBar;
 class wxComboBox;
@@ -109,6 +111,16 @@ class CMainFrame : public wxFrame, public CCommandTarget, public CDocumentFrame,
   int GetAppLook() const { return m_nAppLook; }
   bool IsWindows7Look() const { return m_bWindows7Look; }
 
+  // The size the window opens at when no size is kept, fitted to the
+  // screen's work area.
+  static constexpr int kDefaultWidth = 1280;
+  static constexpr int kDefaultHeight = 860;
+  // The size and place the profile keeps, fitted to the work areas; the
+  // first start shows the window maximised. The size and place the window
+  // has when it goes are kept in the profile.
+  void RestorePlacement(const std::vector<wxRect>& workAreas);
+  CWindowPlacement& GetPlacement() { return *m_placement; }
+
  private:
   void LoadRibbon();
   void SettleRibbonLayout();
@@ -131,6 +143,7 @@ class CMainFrame : public wxFrame, public CCommandTarget, public CDocumentFrame,
   CRibbonBar* m_wndRibbonBar = nullptr;
   wxAuiToolBar* m_quickAccess = nullptr;
   std::unique_ptr<CPaneLayout> m_paneLayout;
+  std::unique_ptr<CWindowPlacement> m_placement;
   CDockableDialogWrapper* m_wndObjectDefinitionPane = nullptr;
   CDockableDialogWrapper* m_wndPasteClickPane = nullptr;
   CDockableDialogWrapper* m_wndAnimationControllerPane = nullptr;

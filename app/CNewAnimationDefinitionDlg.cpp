@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "CAnimationDragDlg.h"
+#include "CAnimationGridCells.h"
 #include "CDefinedObjectsDlg.h"
 #include "CDocumentChange.h"
 #include "CGXTavrikGridWnd.h"
+#include "CObjectDialogFactory.h"
 #include "CDocumentFrame.h"
 #include "CPaneKeyFilter.h"
 #include "CPlorvaneDoc.h"
@@ -40,6 +42,7 @@ CNewAnimationDefinitionDlg::CNewAnimationDefinitionDlg(wxWindow* parent) {
   if (!m_pGrid->SubclassDlgItem(IDC_GRID, this))
     m_pGrid->Create(this, IDC_GRID, wxPoint(5, 45), wxSize(400, 100));
   m_pGrid->Initialize();
+  SetUpCells();
   m_pGrid->EnableTrackColWidth(GX_TRACK_DEFAULT);
   m_pGrid->SetScrollBarMode(SB_BOTH, gxnAutomatic | gxnEnhanced);
   m_pGrid->SetColCount(2);
@@ -84,6 +87,7 @@ void CNewAnimationDefinitionDlg::SetDocument(CPlorvaneDoc* doc) {
     m_pDocument->RemoveListener(this);
     if (m_pDocument->GetSequenceColumns() == this) m_pDocument->SetSequenceColumns(nullptr);
   }
+  ShowCellsOf(doc);
   m_pDocument = doc;
   if (!doc) return;
   doc->AddListener(this);
@@ -97,8 +101,8 @@ void CNewAnimationDefinitionDlg::OnDocumentChanged(const CDocumentChange& change
   if (change.Has(CDocumentChange::kDocument) || change.Has(CDocumentChange::kCurrentAnimation)) {
     // Another animation, or everything anew: the initial column of a table
     // laid out from the lengths. Columns the edit moved on the way are no
-    // guide to the cells shown.
-    if (!change.GetSequenceEvents().empty()) m_shown.valid = false;
+    // guide to the colours painted.
+    if (!change.GetSequenceEvents().empty()) m_cells->ForgetPainted();
     ShowNewAnimation();
     // The document may keep a sequence selected (the initial positions
     // after New, Open and the animation commands).
@@ -363,9 +367,8 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
     }
     // The steps there, and with "Set All Forward" the ones after.
     edit.KeepRecords(edited, q, std::numeric_limits<int>::max());
-    CString caption;
-    caption.Format("Sequence %d: %3.2f", m_pDocument->GetSequenceIndex() + 1, 100 * sequence->GetLength());
-    caption += "%";
+    const CString caption =
+        CObjectDialogFactory::SequenceCaption(m_pDocument->GetSequenceIndex(), sequence->GetLength());
     accepted = m_stepEditor && m_stepEditor(step, selected, q, animation, pastePosition, caption);
     // A step that turns about a pivot takes its object's matrix.
     for (int i = 0; i < selected.GetSize(); ++i) {
@@ -417,7 +420,15 @@ bool CNewAnimationDefinitionDlg::PreTranslateMessage(wxEvent& event) {
   const wxEventType type = event.GetEventType();
   if (type != wxEVT_CHAR_HOOK && type != wxEVT_KEY_DOWN && type != wxEVT_KEY_UP && type != wxEVT_CHAR)
     return false;
-  if (auto* key = dynamic_cast<wxKeyEvent*>(&event); key && key->GetKeyCode() == WXK_CONTROL)
-    m_bCtrlDown = type != wxEVT_KEY_UP;
+  auto* key = dynamic_cast<wxKeyEvent*>(&event);
+  if (key && key->GetKeyCode() == WXK_CONTROL) m_bCtrlDown = type != wxEVT_KEY_UP;
+  // Page Up and Page Down scroll the rows, as in any list; the selection
+  // stays.
+  if (key && m_pGrid && (type == wxEVT_CHAR_HOOK || type == wxEVT_KEY_DOWN)) {
+    if (key->GetKeyCode() == WXK_PAGEDOWN || key->GetKeyCode() == WXK_NUMPAD_PAGEDOWN)
+      m_pGrid->ScrollRowPages(1);
+    if (key->GetKeyCode() == WXK_PAGEUP || key->GetKeyCode() == WXK_NUMPAD_PAGEUP)
+      m_pGrid->ScrollRowPages(-1);
+  }
   return true;
 }

@@ -30,6 +30,7 @@
 #include "GridWinTypes.h"
 
 class CAnimationDragDlg;
+class CAnimationGridCells;
 class CGXStyle;
 class CGXTavrikGridWnd;
 class CPaneKeyFilter;
@@ -194,20 +195,19 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener, pub
   void OnGridMessage(CWndMessageEvent& event);
   void OnCellClick(LPARAM lParam);
   void OnCellDoubleClick();
+  // The object rows' cells given to the grid as it draws them.
+  void SetUpCells();
+  // The cells read from the document's records from now on; without one,
+  // the cells on the screen kept as they are.
+  void ShowCellsOf(CPlorvaneDoc* doc);
   // Object rows' cells: the pane's one cell style with the interior given.
   CGXStyle CellStyle(COLORREF interior) const;
-  // The colour the last paint gave a cell (its first colour when there was
-  // none), which a cell written anew keeps until the next paint.
-  COLORREF PaintedInterior(ROWCOL row, ROWCOL col) const;
-  // The names and the object rows' cells (of the columns of sequences first
-  // to last, and of the rows given, or all) whose content differs from
-  // what the last refresh wrote; a cell that lost its content is cleared.
-  void WriteChangedCells(const std::vector<CQor3DObject*>& objects, int first, int last,
-                         const std::vector<ROWCOL>* only);
-  // A refresh that compares the cells of the columns of sequences first to
-  // last only (-1: the initial column; first above last: none), and with
-  // edited only the rows of those objects, for an edit that changed no
-  // others. New rows and columns are compared everywhere.
+  // A refresh after an edit of the sequences first to last (-1: the
+  // initial column; first above last: none) or, with edited, of those
+  // objects' records: the rows and columns brought to the document's, the
+  // headers, widths and colours, and the table drawn again. The cells are
+  // read from the records as they are drawn, so the refresh costs the rows
+  // on the screen, whatever the edit touched.
   void RefreshSequences(int first, int last, const std::vector<CQor3DObject*>* edited = nullptr);
   // The columns and kept widths follow a sequence that came at the index,
   // went from it, or two that swapped.
@@ -216,9 +216,6 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener, pub
   void SequencesSwapped(int first, int second);
   // The selected column follows the document's selected sequence.
   void FollowSelectedSequence();
-  // The rows of objects that left the list, removed with what is known of
-  // them; when the list changed otherwise, the table is to start anew.
-  void RemoveGoneRows(const std::vector<CQor3DObject*>& objects);
   // A column for the sequence inserted at the index, or the sequence's
   // column removed, the other columns moving with their cells; the
   // refresh that follows writes what the move changed.
@@ -255,30 +252,7 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener, pub
   InitialPositionEditor m_initialPositionEditor;
   StepEditor m_stepEditor;
   DragDialogFactory m_dragDialogFactory;
-  // The painted column or header cell of a column that went since: there
-  // is nothing to paint back.
-  static constexpr ROWCOL kNoColumn = static_cast<ROWCOL>(-1);
-  // What the last paint coloured: the table's shape, the selected column
-  // and header cell, and which objects were selected. Not valid after the
-  // cells were written anew.
-  struct Painted {
-    bool valid = false;
-    ROWCOL rows = 0, cols = 0, column = 0, header = 0;
-    std::vector<bool> selected;
-  } m_painted;
-  // What the refresh wrote into the object rows: their objects, the names,
-  // and by column from the initial one and then by row, the six numbers
-  // each cell's text was made from. Not valid before the first refresh and after anything
-  // else wrote the cells.
-  struct ShownCell {
-    bool shown = false;
-    double values[6] = {};
-  };
-  struct Shown {
-    bool valid = false;
-    // The object of each row.
-    std::vector<const CQor3DObject*> objects;
-    std::vector<std::optional<std::string>> names;
-    std::vector<std::vector<ShownCell>> columns;
-  } m_shown;
+  // The object rows' cells, read from the records as the grid draws them,
+  // with the colours of the last paint.
+  std::unique_ptr<CAnimationGridCells> m_cells;
 };

@@ -1,6 +1,8 @@
 #include "CObjectDialogFactory.h"
 
-#include "CCLocaleScope.h"
+#include <string>
+
+#include "CNumberText.h"
 #include "CObjectAnimationDetailDlg.h"
 #include "CObjectAnimationInitialPositionDlg.h"
 #include "CNewAnimationDefinitionDlg.h"
@@ -31,11 +33,8 @@ CObjectDialogFactory* CObjectDialogFactory::Install(CObjectDialogFactory* factor
 int CObjectDialogFactory::Run(CExchangeDialog& dialog) { return dialog.ShowModal(); }
 
 CString CObjectDialogFactory::SequenceCaption(int sequenceIndex, double length) {
-  CCLocaleScope cLocale;
-  CString caption;
-  caption.Format("Sequence %d: %3.2f", sequenceIndex + 1, length * 100);
-  caption += "%";
-  return caption;
+  return CString("Sequence " + std::to_string(sequenceIndex + 1) + ": " +
+                 CNumberText::Fixed(length * 100, 2) + "%");
 }
 
 bool CObjectDialogFactory::RunStepDialog(CQor3DAnimationSimulStep* step, ObjectArray* objects,

@@ -139,7 +139,11 @@ void CPaneLayout::Detach(Entry& entry) {
     const int own = entry.own->GetPageIndex(entry.pane);
     if (own != wxNOT_FOUND) entry.own->RemovePage(static_cast<size_t>(own));
   }
-  entry.pane->Reparent(m_frame);
+  // Out of sight a pane stays a child of the group, where it comes back.
+  // Parked on the frame instead, it went back and forth between two
+  // parents, and the toolkit then told each focus change inside it three
+  // times (a debug line on stderr for each repeat).
+  if (entry.pane->GetParent() != m_group) entry.pane->Reparent(m_group);
   entry.pane->Hide();
   if (entry.own) {
     m_manager.DetachPane(entry.own);

@@ -2,9 +2,9 @@
 
 #include <wx/config.h>
 #include <wx/filehistory.h>
-#include <wx/fileconf.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/printdlg.h>
 
 #include <csignal>
@@ -15,11 +15,14 @@
 #include "CMainFrame.h"
 #include "CMessageBox.h"
 #include "CPlorvaneView.h"
+#include "CProfileFile.h"
 #include "CResources.h"
 #include "CTextCodec.h"
 #include "CViewPrintout.h"
+#include "CWindowPlacement.h"
 #include "CWxMessageBox.h"
 #include "CommandIds.h"
+#include "MessageBox.h"
 
 CPlorvaneApp::CPlorvaneApp() {
   AddCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
@@ -45,6 +48,9 @@ wxString CPlorvaneApp::ProfilePath() { return ConfigFolder() + "/dromlet/dromlet
 wxString CPlorvaneApp::OldProfilePath() { return ConfigFolder() + "/" + kOldProfileFolder + "/Dromlet.ini"; }
 
 bool CPlorvaneApp::PrepareProfile() {
+  // What goes wrong here is said with the settings file's name when it is
+  // opened, not in the toolkit's words.
+  wxLogNull quiet;
   const wxString path = ProfilePath();
   if (!wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) return false;
   const wxString old = OldProfilePath();
@@ -107,11 +113,12 @@ bool CPlorvaneApp::InitInstance(const wxArrayString& arguments, bool showSplash)
                  CResources::Folder().utf8_str().data());
     return false;
   }
-  // The profile, unless one is in place already.
+  // The profile, unless one is in place already. A settings file that
+  // cannot serve is said once the window is up; the program goes on.
+  wxString settingsProblem;
   if (!wxConfigBase::Get(false)) {
     PrepareProfile();
-    wxConfigBase::Set(
-        new wxFileConfig("Dromlet", wxEmptyString, ProfilePath(), wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
+    wxConfigBase::Set(CProfileFile::Open(ProfilePath(), settingsProblem).release());
   }
   m_pHistory = std::make_unique<wxFileHistory>(kRecentFiles, wxID_FILE1);
   {
@@ -133,7 +140,7 @@ bool CPlorvaneApp::InitInstance(const wxArrayString& arguments, bool showSplash)
     return false;
   }
   SetTopWindow(m_pMainFrame);
-  m_pMainFrame->Maximize(true);
+  m_pMainFrame->RestorePlacement(CWindowPlacement::WorkAreas());
   m_pMainFrame->Show(true);
   m_pMainFrame->DragAcceptFiles(true);
   // The view sets up its OpenGL, with its start camera, before the first
@@ -158,6 +165,8 @@ bool CPlorvaneApp::InitInstance(const wxArrayString& arguments, bool showSplash)
   // A file that cannot be read has shown why; a new document takes its place,
   // as the document is not ready for commands before its first New or Open.
   if (document.empty() || !shell->OpenDocumentFile(document)) shell->NewDocument();
+  if (!settingsProblem.empty())
+    AfxMessageBox(CTextCodec::FromWx(settingsProblem), MB_OK | MB_ICONEXCLAMATION);
   return true;
 }
 

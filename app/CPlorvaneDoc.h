@@ -199,9 +199,12 @@ class CPlorvaneDoc : public CCommandTarget {
   void GetPasteRotation(double& x, double& y, double& z, double* matrix) const;
 
   // ---- The current animation's sequences (CPlorvaneDocSequenceEdits.cpp) ----
-  // What a paste says when none of the copied objects is in the document.
+  // What a paste says when the document has no row to take the copied cells.
   static constexpr const char* kNothingToPaste =
-      "None of the copied cells' objects is in this document. Nothing was pasted.";
+      "This document has no objects to paste the copied cells onto. Nothing was pasted.";
+  // The question a paste asks before it writes cells copied in another
+  // document row by row when the two have different numbers of rows.
+  static CString RowsDifferQuestion(int copiedRows, int documentRows);
   // The pane that shows the sequences as columns, which the sequence edits
   // follow (its selected column) and keep in step (its columns and widths);
   // null when there is none, and the edits do nothing.
@@ -220,9 +223,11 @@ class CPlorvaneDoc : public CCommandTarget {
   // The pane's selected cells into the copy buffer; no selected cells copy
   // the initial positions.
   void CopySequence();
-  // The copy buffer into the selected column and the ones to its right;
-  // false when nothing was pasted (cancelled, refused, or none of the
-  // copied objects is in the document, which is said).
+  // The copy buffer into the selected column and the ones to its right:
+  // into the copied objects while any of them is in the document, else row
+  // by row, after asking when the row counts differ. False when nothing was
+  // pasted (cancelled, answered No, or a document without objects, which
+  // is said).
   bool PasteSequence();
   // The selected sequence's length from a percent, by the 100% rules.
   void SetPercentage(double percent);
@@ -243,7 +248,8 @@ class CPlorvaneDoc : public CCommandTarget {
   // owns the animation and the spot objects.
   CQor3DAnimation* BuildInitialAnimation(int pickId);
   // Every object into its state at the end of the column's sequence (at
-  // the start for the initial positions), and the picture shows it.
+  // the start for the initial positions), and the picture shows it. After
+  // an edit that may have written records not yet announced.
   void ShowColumnEnd(int column);
   // The copy buffer: empty until the first copy, replaced whole by each. It
   // outlives its objects (Delete, New, Open).
@@ -382,6 +388,7 @@ class CPlorvaneDoc : public CCommandTarget {
  private:
   // Clears and deletes every animation; no animation is current.
   void DeleteAnimations();
+  void ShowColumnEnd(int column, bool keptStatesHold);
   // RegisterObjectsInAnimations without the announcement, for edits that
   // announce the objects they added themselves; true when a record was
   // added.

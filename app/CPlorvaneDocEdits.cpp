@@ -144,9 +144,13 @@ void CPlorvaneDoc::SetSequenceIndex(int index) {
 }
 
 void CPlorvaneDoc::ShowSequence(int index) {
+  // Alone (a click), nothing was written that the view's player has not
+  // heard of, so it replays from the states it kept; inside another edit
+  // the records may have changed unannounced, and it evaluates afresh.
+  const bool keptStatesHold = m_nOpenEdits == 0;
   CDocumentEdit edit = OpenEdit();
   SetSequenceIndex(index);
-  ShowColumnEnd(SelectedColumn());
+  ShowColumnEnd(SelectedColumn(), keptStatesHold);
 }
 
 int CPlorvaneDoc::SelectedColumn() const {

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <utility>
 
+#include "CDocumentView.h"
 #include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
@@ -22,6 +25,9 @@
 namespace {
 constexpr int kFirst = CSequenceColumns::kFirstSequenceColumn;
 constexpr int kEveryColumn = std::numeric_limits<int>::max();
+
+// "1 row", "2 rows".
+std::string Rows(int count) { return std::to_string(count) + (count == 1 ? " row" : " rows"); }
 }  // namespace
 
 int CPlorvaneDoc::RemoveEmptySequences(int keep) {
@@ -51,7 +57,32 @@ bool CPlorvaneDoc::PercentRefused(double percent) {
   return refusal != nullptr;
 }
 
-void CPlorvaneDoc::ShowColumnEnd(int column) {
+CString CPlorvaneDoc::RowsDifferQuestion(int copiedRows, int documentRows) {
+  // A spreadsheet pastes a block row for row from where it is put; here
+  // the rows are objects, so the person learns which ones pair before
+  // anything changes.
+  const int paired = std::min(copiedRows, documentRows);
+  std::string text =
+      "The copied cells' objects are not in this document, so the cells are pasted row by row, in order. "
+      "They hold " +
+      Rows(copiedRows) + " and this document has " + Rows(documentRows) + ": ";
+  if (copiedRows > documentRows) {
+    const int left = copiedRows - documentRows;
+    text += left == 1 ? std::string("the last copied row is left out")
+                      : "the last " + std::to_string(left) + " copied rows are left out";
+    text += ".\n\nPaste the first " + Rows(paired) + "?";
+  } else {
+    const int kept = documentRows - copiedRows;
+    text += kept == 1 ? std::string("the last row keeps its cells")
+                      : "the last " + std::to_string(kept) + " rows keep their cells";
+    text += ".\n\nPaste onto the first " + Rows(paired) + "?";
+  }
+  return CString(std::move(text));
+}
+
+void CPlorvaneDoc::ShowColumnEnd(int column) { ShowColumnEnd(column, false); }
+
+void CPlorvaneDoc::ShowColumnEnd(int column, bool keptStatesHold) {
   CQor3DAnimation* animation = m_pCurrentAnimation;
   if (!animation) return;
   // The end of the column's sequence; a column past the last sequence
@@ -63,7 +94,13 @@ void CPlorvaneDoc::ShowColumnEnd(int column) {
     for (int s = 0; s <= last; ++s)
       if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s)) t += sequence->GetLength();
   }
-  animation->Evaluate(t);
+  // The view's player replays from the states it kept: a click costs the
+  // sequences between the nearest kept start and the column, not every one
+  // before it.
+  if (CDocumentView* view = GetView())
+    view->ShowAnimationAt(*animation, t, keptStatesHold);
+  else
+    animation->Evaluate(t);
   Announce(CDocumentChange::Picture());
 }
 
@@ -210,7 +247,8 @@ void CPlorvaneDoc::CopySequence() {
   m_copyRange = m_pSequenceColumns->SelectedCells();
   if (!m_pCurrentAnimation) return;
   // Columns left of the first sequence column are the initial positions.
-  m_clipboard.Copy(*m_pCurrentAnimation, m_pScene, m_copyRange.left - kFirst, m_copyRange.right - kFirst);
+  m_clipboard.Copy(*m_pCurrentAnimation, *m_pScene->GetObjectList(), m_pScene, m_copyRange.left - kFirst,
+                   m_copyRange.right - kFirst);
 }
 
 bool CPlorvaneDoc::FitPaste(CSequenceLengthRules& rules, int s) {
@@ -259,13 +297,18 @@ bool CPlorvaneDoc::PasteSequence() {
   CQor3DAnimation* animation = m_pCurrentAnimation;
   CSequenceColumns* columns = m_pSequenceColumns;
   if (!animation || !columns || m_clipboard.IsEmpty()) return false;
-  // After New or Open, or once the copied rows were deleted, the buffer has
-  // nothing to write into: pasting its lengths alone would change the
-  // animation without its values.
-  if (!m_clipboard.RefersToAny(*m_pScene->GetObjectList())) {
+  // Cells copied in another document (or in this file before it was opened
+  // again) go onto the rows in order; a document without rows has nothing
+  // to take them, and pasting the lengths alone would change the animation
+  // without its values.
+  const CQor3DSequenceClipboard::Pairing pairing = m_clipboard.Pair(*m_pScene->GetObjectList());
+  if (pairing.IsEmpty()) {
     AfxMessageBox(kNothingToPaste);
     return false;
   }
+  if (pairing.RowsDiffer() && AfxMessageBox(RowsDifferQuestion(pairing.copiedRows, pairing.documentRows),
+                                            MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return false;
   const int s = m_nSequenceIndex;
   const int m = static_cast<int>(m_clipboard.Sequences().size());
   CDocumentEdit edit = OpenEdit();
@@ -279,7 +322,7 @@ bool CPlorvaneDoc::PasteSequence() {
     edit.Cancel();
     return false;
   }
-  m_clipboard.Write(*animation, s, [&](double length) {
+  m_clipboard.Write(*animation, pairing, s, [&](double length) {
     CQor3DAnimationSequence* sequence = CreateSequenceWithSteps(length);
     animation->AddSequence(sequence);
     edit.SequenceInserted(animation->GetSequenceCount() - 1);

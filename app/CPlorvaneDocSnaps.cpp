@@ -20,10 +20,13 @@
 
 namespace {
 
-// Halves go up, negative values included: -1.5 gives -1.
+// Halves go up, negative values included: -1.5 gives -1. What rounds to
+// zero from below is stored as 0, not -0, which the grid and the dialogs
+// would show with a minus sign and a saved file would keep.
 double RoundToUnit(double v) {
   const double down = std::floor(v);
-  return v - down < 0.5 ? down : std::ceil(v);
+  const double rounded = v - down < 0.5 ? down : std::ceil(v);
+  return rounded == 0.0 ? 0.0 : rounded;
 }
 
 // Writes the values on the chosen axes into the step's target; true when

@@ -7,6 +7,7 @@
 #include "CQor3DObject.h"
 #include "CQor3DTypeCode.h"
 #include "CScene.h"
+#include "CSceneSelectionCounts.h"
 #include "CommandIds.h"
 
 namespace {
@@ -69,10 +70,8 @@ const int kNeedSelection[] = {ID_BUTTON_REPLACE_W_IMPORT,
 // The primitives and the group, whose faces take a texture of the table.
 bool TakesTexture(int type) { return type == CQor3DTypeCode::kGroup || CQor3DTypeCode::IsPrimitive(type); }
 
-// Groups and the kinds the OBJ export cannot write.
-bool RefusedByExport(CQor3DObject* object) {
-  if (object->IsGroup()) return true;
-  const int type = object->GetTypeCode();
+// The kinds the OBJ export cannot write (and groups, by their flag too).
+bool RefusedByExport(int type) {
   return type == CQor3DTypeCode::kGroup || CQor3DTypeCode::IsQuadric(type) ||
          CQor3DTypeCode::IsNestedAnimation(type);
 }
@@ -126,11 +125,10 @@ void CPlorvaneDoc::OnUpdateFlipNormals(CCmdUI& ui) {
 }
 
 void CPlorvaneDoc::OnUpdateExportSelection(CCmdUI& ui) {
-  CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
-  m_pScene->GetSelectedObjects(selected);
-  bool exportable = selected.GetSize() > 0;
-  for (int i = 0; i < selected.GetSize() && exportable; ++i) exportable = !RefusedByExport(selected.GetAt(i));
-  ui.Enable(exportable);
+  // Asked on every idle round: the scene's counts, not a walk of the objects.
+  CSceneSelectionCounts& counts = m_pScene->GetSelectionCounts();
+  ui.Enable(counts.GetSelectedCount() > 0 && counts.GetSelectedGroups() == 0 &&
+            !counts.AnySelectedOfKind(RefusedByExport));
 }
 
 void CPlorvaneDoc::OnUpdateUngroup(CCmdUI& ui) {

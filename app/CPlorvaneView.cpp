@@ -1,5 +1,6 @@
 #include "CPlorvaneView.h"
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 
 #include <vector>
@@ -54,6 +55,7 @@ CPlorvaneView::CPlorvaneView(wxWindow* parent, CPlorvaneDoc* doc)
   Bind(wxEVT_PAINT, &CPlorvaneView::OnPaint, this);
   Bind(wxEVT_SIZE, &CPlorvaneView::OnSize, this);
   Bind(wxEVT_TIMER, &CPlorvaneView::OnTimer, this, ID_TIMER_PLAY);
+  Bind(wxEVT_IDLE, &CPlorvaneView::OnIdle, this);
   BindMouse();
   BindKeys();
   AddCommand(ID_FILE_PRINT, [this] { Print(true); });
@@ -88,10 +90,12 @@ void CPlorvaneView::OnDocumentChanged(const CDocumentChange& change) {
   if (m_player && m_pDoc && change.StoresRecords()) {
     // The player keeps what the change did not reach: the states before
     // the edited sequence stay, a change of the lists it follows itself.
+    // Sequences that came, went or moved change the lists, which the player
+    // follows; what it kept before the first sequence reached holds.
     if (change.Has(CDocumentChange::kAnimations))
       m_player.reset();
     else if (change.Has(CDocumentChange::kRecords) || change.Has(CDocumentChange::kSequences))
-      m_player->InvalidateFrom(change.Has(CDocumentChange::kSequences) ? -1 : change.GetRecordsFrom());
+      m_player->InvalidateFrom(change.GetFirstChangedSequence());
     m_nPlayerEdits = m_pDoc->GetRecordEdits();
   }
   // The toolkit folds every request until the next paint into one: the
@@ -141,6 +145,7 @@ void CPlorvaneView::SetPlaying(bool playing) {
   // is seen.
   m_player.reset();
   m_pPlayerAnimation = nullptr;
+  m_bArmAfterIdle = false;
   if (playing)
     m_timer.Start(50, wxTIMER_CONTINUOUS);
   else
@@ -182,6 +187,15 @@ void CPlorvaneView::OnTimer(wxTimerEvent& /*event*/) {
   Refresh(false);
 }
 
+void CPlorvaneView::OnIdle(wxIdleEvent& event) {
+  event.Skip();
+  // The input that came while the frame was drawn has been answered and the
+  // idle pass has run: the next frame may come.
+  if (!m_bArmAfterIdle) return;
+  m_bArmAfterIdle = false;
+  if (m_bPlaying) m_timer.Start(20, wxTIMER_CONTINUOUS);
+}
+
 void CPlorvaneView::ResetScene() {
   if (!m_bGLReady || !MakeCurrent()) {
     // The set-up of the new scene waits for the window.
@@ -207,7 +221,7 @@ void CPlorvaneView::Render() {
     m_dTime += TimeStep();
     if (m_dTime >= m_dEndTime) m_dTime = m_dStartTime;
     if (m_dTime < m_dStartTime) m_dTime = m_dStartTime;
-    m_timer.Start(20, wxTIMER_CONTINUOUS);
+    ArmNextFrame();
   } else {
     ResetNestedObjects();
   }
@@ -215,6 +229,16 @@ void CPlorvaneView::Render() {
   if (!m_bGLReady || !MakeCurrent()) return;
   m_pDoc->GetScene()->Draw(-1);
   SwapBuffers();
+}
+
+void CPlorvaneView::ArmNextFrame() {
+  // The timer is armed once the program is idle after this frame, not now: a
+  // frame that takes longer than the timer's period would otherwise find it
+  // expired, and frame would follow frame with the input and the idle pass
+  // waiting behind them. A pending arm stands for the earlier one.
+  m_timer.Stop();
+  m_bArmAfterIdle = true;
+  wxWakeUpIdle();
 }
 
 void CPlorvaneView::PlayFrame() {
@@ -228,6 +252,12 @@ void CPlorvaneView::PlayFrame() {
   CDocumentFrame* frame = m_pDoc->GetFrame();
   if (frame && frame->GetAnimationControllerDlg())
     frame->GetAnimationControllerDlg()->UpdateTimeline(m_dTime * 1000, index);
+}
+
+void CPlorvaneView::ShowAnimationAt(const CQor3DAnimation& animation, double t, bool keptStatesHold) {
+  CQor3DAnimationPlayer& player = PlayerFor(animation);
+  if (!keptStatesHold) player.Invalidate();
+  player.Evaluate(t);
 }
 
 CQor3DAnimationPlayer& CPlorvaneView::PlayerFor(const CQor3DAnimation& animation) {

@@ -66,6 +66,7 @@ class CPlorvaneView : public wxGLCanvas,
 
   // One frame; while playing the position advances by one step.
   void Render() override;
+  void ShowAnimationAt(const CQor3DAnimation& animation, double t, bool keptStatesHold) override;
   // After the document made a new scene: its OpenGL state, the start
   // camera position, the label font and one frame.
   void ResetScene() override;
@@ -121,6 +122,11 @@ class CPlorvaneView : public wxGLCanvas,
   // one given.
   void MatchViewportToWindow();
   void OnTimer(wxTimerEvent& event);
+  // Arms the play timer when a frame asked for it.
+  void OnIdle(wxIdleEvent& event);
+  // After a frame drawn while playing: the play timer is armed at 20 ms once
+  // the input that waits and the idle pass have had their turn.
+  void ArmNextFrame();
   void BindMouse();
   // Mouse editing. Each handler first takes Ctrl and Shift from the event.
   void OnLButtonDown(wxMouseEvent& event);
@@ -195,8 +201,9 @@ class CPlorvaneView : public wxGLCanvas,
   std::unique_ptr<wxGLContext> m_context;
   HDC__ m_dc;  // the identity the scene's label font is built under
   wxTimer m_timer;
-  // Plays the current animation while the view plays; made when play
-  // starts, dropped when it stops.
+  // Plays the current animation, frame by frame while the view plays and
+  // to the end of a column the Animation Controller shows; dropped when
+  // play starts or stops.
   std::unique_ptr<CQor3DAnimationPlayer> m_player;
   const CQor3DAnimation* m_pPlayerAnimation = nullptr;
   unsigned m_nPlayerEdits = 0;
@@ -204,6 +211,7 @@ class CPlorvaneView : public wxGLCanvas,
   wxSize m_viewportSize;  // the size last given to the scene's Resize
   bool m_bContextFailed = false;
   bool m_bPlaying = false;
+  bool m_bArmAfterIdle = false;  // a played frame waits for idle to arm the timer
   // Where the left button went down, and whether the pointer has moved
   // since with it held: a drag edits, a plain click only selects.
   wxPoint m_ptLeftDown;

@@ -1,42 +1,10 @@
 #include "CGXCellRenderer.h"
 
 #include <wx/dc.h>
-#include <wx/tokenzr.h>
 
 namespace {
 const int kMargin = 2;
-
-// Words that do not fit the width go onto the next line; a word wider than
-// the width stands alone on its line.
-void WrapLine(wxDC& dc, const wxString& line, int width, wxArrayString& out) {
-  wxString current;
-  wxStringTokenizer words(line, " ", wxTOKEN_RET_EMPTY_ALL);
-  while (words.HasMoreTokens()) {
-    const wxString word = words.GetNextToken();
-    const wxString candidate = current.empty() ? word : current + " " + word;
-    if (!current.empty() && dc.GetTextExtent(candidate).x > width) {
-      out.Add(current);
-      current = word;
-    } else {
-      current = candidate;
-    }
-  }
-  out.Add(current);
-}
 }  // namespace
-
-wxArrayString CGXCellRenderer::Lines(wxDC& dc, const wxString& text, int width) const {
-  wxArrayString lines;
-  wxStringTokenizer parts(text, "\n", wxTOKEN_RET_EMPTY_ALL);
-  while (parts.HasMoreTokens()) {
-    const wxString part = parts.GetNextToken();
-    if (m_wrap)
-      WrapLine(dc, part, width, lines);
-    else
-      lines.Add(part);
-  }
-  return lines;
-}
 
 void CGXCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
                            bool isSelected) {
@@ -71,29 +39,29 @@ void CGXCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const w
   inner.Deflate(kMargin);
   int horizontal = wxALIGN_LEFT, vertical = wxALIGN_TOP;
   attr.GetAlignment(&horizontal, &vertical);
-  const wxArrayString lines = Lines(dc, text, inner.width);
-  const int lineHeight = dc.GetCharHeight();
-  const int height = lineHeight * static_cast<int>(lines.size());
-  int y = TextTop(inner.y, inner.height, height, vertical);
+  const CGXTextLayouts::Layout& layout = m_layouts.Get(dc, text, inner.width, m_wrap);
+  int y = TextTop(inner.y, inner.height, layout.Height(), vertical);
   wxDCClipper clip(dc, inner);
-  for (const wxString& line : lines) {
-    const int width = dc.GetTextExtent(line).x;
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    const wxString& line = layout.lines[i];
+    const int width = layout.widths[i];
     int x = inner.x;
     if (horizontal == wxALIGN_CENTRE_HORIZONTAL || horizontal == wxALIGN_CENTRE)
       x += (inner.width - width) / 2;
     else if (horizontal == wxALIGN_RIGHT)
       x += inner.width - width;
     dc.DrawText(line, x, y);
-    y += lineHeight;
+    y += layout.lineHeight;
   }
 }
 
 wxSize CGXCellRenderer::GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row, int col) {
   dc.SetFont(attr.GetFont());
-  const wxArrayString lines = Lines(dc, grid.GetCellValue(row, col), grid.GetColSize(col) - 2 * kMargin);
+  const CGXTextLayouts::Layout& layout =
+      m_layouts.Get(dc, grid.GetCellValue(row, col), grid.GetColSize(col) - 2 * kMargin, m_wrap);
   int width = 0;
-  for (const wxString& line : lines) width = std::max(width, dc.GetTextExtent(line).x);
-  return wxSize(width + 2 * kMargin, dc.GetCharHeight() * static_cast<int>(lines.size()) + 2 * kMargin);
+  for (const int line : layout.widths) width = std::max(width, line);
+  return wxSize(width + 2 * kMargin, layout.Height() + 2 * kMargin);
 }
 
 int CGXCellRenderer::TextTop(int innerTop, int innerHeight, int textHeight, int vertical) {
@@ -104,14 +72,13 @@ int CGXCellRenderer::TextTop(int innerTop, int innerHeight, int textHeight, int 
   return innerTop;
 }
 
-bool CGXCellRenderer::ShowsWhole(wxDC& dc, const wxFont& font, const wxString& text,
-                                 const wxSize& cell) const {
+bool CGXCellRenderer::ShowsWhole(wxDC& dc, const wxFont& font, const wxString& text, const wxSize& cell) {
   if (text.empty()) return true;
   dc.SetFont(font);
   const int width = cell.x - 2 * kMargin;
-  const wxArrayString lines = Lines(dc, text, width);
-  if (dc.GetCharHeight() * static_cast<int>(lines.size()) > cell.y - 2 * kMargin) return false;
-  for (const wxString& line : lines)
-    if (dc.GetTextExtent(line).x > width) return false;
+  const CGXTextLayouts::Layout& layout = m_layouts.Get(dc, text, width, m_wrap);
+  if (layout.Height() > cell.y - 2 * kMargin) return false;
+  for (const int line : layout.widths)
+    if (line > width) return false;
   return true;
 }

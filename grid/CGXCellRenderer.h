@@ -3,11 +3,12 @@
 // or inset three-dimensional frame, and the text aligned as the cell's
 // attributes say, broken at "\n" and, when wrapping, between words. Text
 // taller than the cell shows its first lines; the grid window shows it whole
-// in a tooltip.
+// in a tooltip. A text is laid out once for its font and width, and kept.
 
 #include <wx/grid.h>
 
 #include "CGXStyle.h"
+#include "CGXTextLayouts.h"
 
 class CGXCellRenderer : public wxGridCellRenderer {
  public:
@@ -23,15 +24,14 @@ class CGXCellRenderer : public wxGridCellRenderer {
 
   // Whether the cell of the size shows all of the text in the font: every
   // line, as broken here, within its width and height.
-  bool ShowsWhole(wxDC& dc, const wxFont& font, const wxString& text, const wxSize& cell) const;
+  bool ShowsWhole(wxDC& dc, const wxFont& font, const wxString& text, const wxSize& cell);
   // Where the first of lines of the height begins in a cell's inner area
   // (top y and height) by the vertical alignment. Text taller than the area
   // begins at its top, so that what fits is read from the first line on.
   static int TextTop(int innerTop, int innerHeight, int textHeight, int vertical);
 
  private:
-  wxArrayString Lines(wxDC& dc, const wxString& text, int width) const;
-
   bool m_wrap;
   GXDraw3dFrameType m_frame;
+  CGXTextLayouts m_layouts;
 };

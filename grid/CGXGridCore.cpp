@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "CGXCellRenderer.h"
+#include "CGXCellSource.h"
 #include "CGXGridTable.h"
 #include "CWindows1252.h"
 
@@ -53,6 +54,7 @@ CGXGridCore::CGXGridCore() {
 }
 
 CGXGridCore::~CGXGridCore() {
+  for (auto& look : m_attrs) look.second->DecRef();
   for (auto& byWrap : m_renderers)
     for (CGXCellRenderer*& renderer : byWrap)
       if (renderer) renderer->DecRef();
@@ -151,10 +153,7 @@ BOOL CGXGridCore::RemoveLines(bool rows, ROWCOL from, ROWCOL to) {
     if (static_cast<int>(count - gone) + 1 <= frozen) m_pGrid->FreezeTo(0, 0);
     m_pGrid->BeginBatch();
   }
-  if (rows)
-    DropRowCells(from, to);
-  else
-    DropColCells(from, to);
+  DropCells(rows, from, to);
   std::vector<ROWCOL>& slots = rows ? m_rowSlots : m_colSlots;
   slots.erase(slots.begin() + from, slots.begin() + to + 1);
   count -= gone;
@@ -170,16 +169,31 @@ BOOL CGXGridCore::RemoveLines(bool rows, ROWCOL from, ROWCOL to) {
   return TRUE;
 }
 
-void CGXGridCore::DropRowCells(ROWCOL first, ROWCOL last) {
-  for (ROWCOL r = first; r <= last; ++r)
-    for (ROWCOL c = 0; c <= m_nCols; ++c) m_cellStyles.erase(Key(r, c));
-}
-
-void CGXGridCore::DropColCells(ROWCOL first, ROWCOL last) {
-  for (ROWCOL c = first; c <= last; ++c) {
-    m_colStyles.erase(m_colSlots[c]);
-    for (ROWCOL r = 0; r <= m_nRows; ++r) m_cellStyles.erase(Key(r, c));
+void CGXGridCore::DropCells(bool rows, ROWCOL first, ROWCOL last) {
+  // The cells stored are looked for by their keys or, when fewer are stored
+  // than the lines going have cells (a table whose cells come from a
+  // source), found among the stored ones.
+  const ROWCOL across = rows ? m_nCols + 1 : m_nRows + 1;
+  const unsigned long long going = static_cast<unsigned long long>(last - first + 1) * across;
+  if (m_cellStyles.size() < going) {
+    std::vector<ROWCOL> slots;
+    const std::vector<ROWCOL>& all = rows ? m_rowSlots : m_colSlots;
+    slots.assign(all.begin() + first, all.begin() + last + 1);
+    std::sort(slots.begin(), slots.end());
+    for (auto it = m_cellStyles.begin(); it != m_cellStyles.end();) {
+      const ROWCOL slot = static_cast<ROWCOL>(rows ? it->first >> 32 : it->first & 0xFFFFFFFFu);
+      if (std::binary_search(slots.begin(), slots.end(), slot))
+        it = m_cellStyles.erase(it);
+      else
+        ++it;
+    }
+  } else {
+    for (ROWCOL line = first; line <= last; ++line)
+      for (ROWCOL other = 0; other < across; ++other)
+        m_cellStyles.erase(rows ? Key(line, other) : Key(other, line));
   }
+  if (!rows)
+    for (ROWCOL c = first; c <= last; ++c) m_colStyles.erase(m_colSlots[c]);
 }
 
 BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GXModifyType type) {
@@ -201,6 +215,16 @@ BOOL CGXGridCore::SetValueRange(const CGXRange& range, const CString& value) {
   return SetStyleRange(range, CGXStyle().SetValue(value));
 }
 
+void CGXGridCore::SetCellSource(const CGXCellSource* source) {
+  m_pSource = source;
+  PushRange(1, 1, m_nRows, m_nCols);
+}
+
+void CGXGridCore::RedrawRange(const CGXRange& range) {
+  ROWCOL top, left, bottom, right;
+  if (range.GetCells(m_nRows, m_nCols, top, left, bottom, right)) PushRange(top, left, bottom, right);
+}
+
 CGXStyle CGXGridCore::ComposeStyleRowCol(ROWCOL row, ROWCOL col) const {
   const bool header = row == 0 || col == 0;
   CGXStyle style = header ? m_headerStyle : m_standardStyle;
@@ -208,7 +232,9 @@ CGXStyle CGXGridCore::ComposeStyleRowCol(ROWCOL row, ROWCOL col) const {
   if (!header) {
     auto column = m_colStyles.find(m_colSlots[col]);
     if (column != m_colStyles.end()) style.ChangeStyle(column->second, gxOverride);
+    if (m_pSource) m_pSource->ComposeCell(row, col, style);
   }
+  if (m_cellStyles.empty()) return style;
   auto cell = m_cellStyles.find(Key(row, col));
   if (cell != m_cellStyles.end()) style.ChangeStyle(cell->second, gxOverride);
   return style;
@@ -233,15 +259,32 @@ wxGridCellAttr* CGXGridCore::CellAttr(ROWCOL row, ROWCOL col) {
   m_bAttrAsked = true;
   m_attrRow = row;
   m_attrCol = col;
-  const CGXStyle style = ComposeStyleRowCol(row, col);
-  auto* attr = new wxGridCellAttr;
+  wxGridCellAttr* attr = SharedAttr(ComposeStyleRowCol(row, col));
+  attr->IncRef();
+  return attr;
+}
+
+wxGridCellAttr* CGXGridCore::SharedAttr(const CGXStyle& style) {
+  const wxFont base = m_pGrid ? m_pGrid->GetDefaultCellFont() : *wxNORMAL_FONT;
+  if (!(base == m_attrFont)) {
+    for (auto& look : m_attrs) look.second->DecRef();
+    m_attrs.clear();
+    m_attrFont = base;
+  }
+  const CGXFont font = style.GetFont();
+  const bool readOnly = style.GetReadOnly() || style.GetControl() == GX_IDS_CTRL_STATIC;
+  const LookKey key(style.GetInterior(), style.GetTextColor(), font.GetIncludeBold() ? font.GetBold() : -1,
+                    font.GetIncludeSize() ? std::lround(font.GetSize() * 100) : -1L,
+                    style.GetHorizontalAlignment(), style.GetVerticalAlignment(), readOnly,
+                    style.GetWrapText() != FALSE, style.GetDraw3dFrame());
+  wxGridCellAttr*& attr = m_attrs[key];
+  if (attr) return attr;
+  attr = new wxGridCellAttr;
   attr->SetBackgroundColour(ToWx(style.GetInterior()));
   attr->SetTextColour(ToWx(style.GetTextColor()));
-  const CGXFont font = style.GetFont();
-  const wxFont base = m_pGrid ? m_pGrid->GetDefaultCellFont() : *wxNORMAL_FONT;
   attr->SetFont(font.GetIncludeBold() || font.GetIncludeSize() ? font.Apply(base) : base);
   attr->SetAlignment(WxHorizontal(style.GetHorizontalAlignment()), WxVertical(style.GetVerticalAlignment()));
-  attr->SetReadOnly(style.GetReadOnly() || style.GetControl() == GX_IDS_CTRL_STATIC);
+  attr->SetReadOnly(readOnly);
   CGXCellRenderer* renderer = Renderer(style.GetWrapText() != FALSE, style.GetDraw3dFrame());
   renderer->IncRef();
   attr->SetRenderer(renderer);
@@ -294,9 +337,80 @@ int CGXGridCore::GetColWidth(ROWCOL col) const {
 
 BOOL CGXGridCore::SetRowHeight(ROWCOL fromRow, ROWCOL toRow, int height) {
   if (!m_pGrid) return FALSE;
+  height = std::max(0, height);
+  // A row that has the height already is left alone: the table moves every
+  // row below one it resizes.
   for (ROWCOL r = fromRow; r <= std::min(toRow, m_nRows); ++r)
-    m_pGrid->SetRowSize(static_cast<int>(r), std::max(0, height));
+    if (m_pGrid->GetRowSize(static_cast<int>(r)) != height) m_pGrid->SetRowSize(static_cast<int>(r), height);
   return TRUE;
+}
+
+void CGXGridCore::SetDefaultRowHeight(int height) {
+  m_nDefaultRowHeight = std::max(0, height);
+  if (!m_pGrid || m_nDefaultRowHeight == 0) return;
+  // The rows there are, the header row among them, keep their heights.
+  for (ROWCOL r = 0; r <= m_nRows; ++r)
+    m_pGrid->SetRowSize(static_cast<int>(r), m_pGrid->GetRowSize(static_cast<int>(r)));
+  m_pGrid->SetDefaultRowSize(m_nDefaultRowHeight, false);
+  // The scroll bar steps a row at a time, so that the wheel's three lines a
+  // notch are three rows and rows scroll into place whole.
+  m_pGrid->SetScrollLineY(m_nDefaultRowHeight);
+  m_pGrid->ForceRefresh();
+}
+
+ROWCOL CGXGridCore::GetTopRow() const {
+  if (!m_pGrid || m_nRows == 0) return 0;
+  // The scrolling part's top, in the table's logical rows; a row cut there
+  // is not shown whole, and the next one is the first.
+  // The toolkit's part windows are windows; their class is private to it.
+  auto* window = reinterpret_cast<wxGridWindow*>(m_pGrid->GetGridWindow());
+  const wxPoint top =
+      m_pGrid->CalcGridWindowUnscrolledPosition(wxPoint(0, 0), window) + m_pGrid->GetGridWindowOffset(window);
+  int row = m_pGrid->YToRow(top.y, true);
+  if (row < 1) return 1;
+  if (m_pGrid->CellToRect(row, 0).y < top.y && row < static_cast<int>(m_nRows)) ++row;
+  return static_cast<ROWCOL>(row);
+}
+
+void CGXGridCore::GetShownRows(ROWCOL& top, ROWCOL& bottom) const {
+  top = 1, bottom = 0;
+  if (!m_pGrid || m_nRows == 0) return;
+  auto* window = reinterpret_cast<wxGridWindow*>(m_pGrid->GetGridWindow());
+  const wxPoint origin =
+      m_pGrid->CalcGridWindowUnscrolledPosition(wxPoint(0, 0), window) + m_pGrid->GetGridWindowOffset(window);
+  const int height = m_pGrid->GetGridWindow()->GetClientSize().y;
+  const int first = m_pGrid->YToRow(origin.y, true);
+  const int last = m_pGrid->YToRow(origin.y + std::max(0, height - 1), true);
+  top = static_cast<ROWCOL>(std::max(first, 1));
+  bottom = static_cast<ROWCOL>(std::max(last, 0));
+}
+
+BOOL CGXGridCore::ScrollRowsBy(int count) {
+  if (!m_pGrid || m_nRows == 0 || count == 0) return FALSE;
+  const int line = std::max(1, m_pGrid->GetScrollLineY());
+  int x = 0, y = 0;
+  m_pGrid->GetViewStart(&x, &y);
+  // The logical top of the scrolling rows, from which the scroll position
+  // counts.
+  const int origin = m_pGrid->CellToRect(1, 0).y;
+  const long top = static_cast<long>(y) * line + origin;
+  int first = m_pGrid->YToRow(static_cast<int>(top), true);
+  if (first < 1) first = 1;
+  // A row partly scrolled away counts as the first: the next one is shown
+  // whole one step down.
+  const long target = std::clamp(static_cast<long>(first) + count, 1L, static_cast<long>(m_nRows));
+  const int units = (m_pGrid->CellToRect(static_cast<int>(target), 0).y - origin) / line;
+  if (units == y) return FALSE;
+  m_pGrid->Scroll(x, units);
+  return TRUE;
+}
+
+BOOL CGXGridCore::ScrollRowPages(int count) {
+  if (!m_pGrid || m_nRows == 0) return FALSE;
+  wxWindow* window = m_pGrid->GetGridWindow();
+  const int rowHeight = std::max(1, m_pGrid->GetRowSize(static_cast<int>(std::max<ROWCOL>(GetTopRow(), 1))));
+  const int page = std::max(1, (window ? window->GetClientSize().y : 0) / rowHeight);
+  return ScrollRowsBy(count * page);
 }
 
 int CGXGridCore::GetRowHeight(ROWCOL row) const {

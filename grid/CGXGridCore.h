@@ -13,18 +13,27 @@
 // report an event before (or instead of) the engine's own handling, which is
 // what the base implementation does.
 //
+// The cells below the header row can come from a cell source instead of
+// the engine's store: the table then asks the source for the cells it
+// shows when it shows them, and the source names what changed.
+//
 // Without a table (before one is attached) the engine keeps its counts,
 // styles, current cell and selection all the same and draws nothing; sizes,
 // hit tests and the mouse need the table.
 
+#include <map>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
+
+#include <wx/font.h>
 
 #include "CArray.h"
 #include "CGXRange.h"
 #include "CGXStyle.h"
 
 class CGXCellRenderer;
+class CGXCellSource;
 class wxGrid;
 class wxGridCellAttr;
 class wxString;
@@ -77,11 +86,21 @@ class CGXGridCore {
   // cells below the header, and a cell's own style comes last.
   BOOL SetStyleRange(const CGXRange& range, const CGXStyle& style, GXModifyType type = gxOverride);
   BOOL SetValueRange(const CGXRange& range, const CString& value);
-  // The style the cell is drawn with.
+  // What the cells below the header row show comes from the source (null:
+  // from the store alone); a cell's own stored style still comes after it.
+  // The source outlives the engine or is taken away first.
+  void SetCellSource(const CGXCellSource* source);
+  const CGXCellSource* GetCellSource() const { return m_pSource; }
+  // The source gives something else for the cells of the range: they are
+  // drawn again (now, or when unlocked while locked). Only the part on the
+  // screen costs anything.
+  void RedrawRange(const CGXRange& range);
+  // The style the cell is drawn with: the header or standard style, the
+  // column's, the source's, then the cell's own.
   CGXStyle ComposeStyleRowCol(ROWCOL row, ROWCOL col) const;
   CString GetValueRowCol(ROWCOL row, ROWCOL col) const { return ComposeStyleRowCol(row, col).GetValue(); }
-  // The looks of the cell for the table: a new attribute the caller owns
-  // one reference of.
+  // The looks of the cell for the table: an attribute the caller owns one
+  // reference of, shared by the cells that look alike.
   wxGridCellAttr* CellAttr(ROWCOL row, ROWCOL col);
   // A Windows-1252 text as the toolkit shows it.
   static wxString WxText(const CString& text);
@@ -95,6 +114,20 @@ class CGXGridCore {
   int GetColWidth(ROWCOL col) const;
   BOOL SetRowHeight(ROWCOL fromRow, ROWCOL toRow, int height);
   int GetRowHeight(ROWCOL row) const;
+  // The height rows get when they are added (0: the table's own default);
+  // the rows there are keep theirs. A line of the vertical scroll bar (the
+  // wheel's and the arrows' step) is one such row.
+  void SetDefaultRowHeight(int height);
+  // The rows move by count rows (down when positive) as far as there are
+  // rows to show; the thumb follows. By pages, a page being the rows shown
+  // whole. False when nothing moved.
+  BOOL ScrollRowsBy(int count);
+  BOOL ScrollRowPages(int count);
+  // The first object row shown whole below the header row; 0 without one.
+  ROWCOL GetTopRow() const;
+  // The rows the scrolling part shows, whole or in part; top above bottom
+  // when none.
+  void GetShownRows(ROWCOL& top, ROWCOL& bottom) const;
   // Columns 1 to frozenCols stay in place when the grid scrolls sideways;
   // the header row always stays when it scrolls down. Of the header
   // columns only column 0 exists here.
@@ -187,10 +220,9 @@ class CGXGridCore {
   }
   // RemoveRows (rows true) or RemoveCols.
   BOOL RemoveLines(bool rows, ROWCOL from, ROWCOL to);
-  // The cells (and column styles) of the rows or columns first to last,
-  // which are about to go.
-  void DropRowCells(ROWCOL first, ROWCOL last);
-  void DropColCells(ROWCOL first, ROWCOL last);
+  // The cells (and column styles) of the rows (rows true) or columns first
+  // to last, which are about to go.
+  void DropCells(bool rows, ROWCOL first, ROWCOL last);
 
   // The table asks for the cells it shows; a changed range is drawn again
   // now, or when unlocked while locked.
@@ -203,6 +235,9 @@ class CGXGridCore {
   void PushSelection();
   void ApplyFreeze();
   CGXCellRenderer* Renderer(bool wrap, GXDraw3dFrameType frame);
+  // The table's looks of a cell of the style: one attribute per distinct
+  // look, shared by every cell that has it.
+  wxGridCellAttr* SharedAttr(const CGXStyle& style);
   void ReleaseMouse();
   int DraggedWidth(CPoint point) const;
   void ShowResizeCursor(bool show);
@@ -219,6 +254,14 @@ class CGXGridCore {
   ROWCOL m_nNextRowSlot = 1, m_nNextColSlot = 1;
   std::unordered_map<ROWCOL, CGXStyle> m_colStyles;
   std::unordered_map<CellKey, CGXStyle> m_cellStyles;
+  const CGXCellSource* m_pSource = nullptr;
+  int m_nDefaultRowHeight = 0;
+  // Interior, text colour, bold (-1 unset), size in hundredths of a point
+  // (-1 unset), alignments, read-only, wrapping and frame.
+  typedef std::tuple<COLORREF, COLORREF, int, long, DWORD, DWORD, bool, bool, int> LookKey;
+  std::map<LookKey, wxGridCellAttr*> m_attrs;
+  // The table's cell font the shared attributes were made from.
+  wxFont m_attrFont;
   // The cell whose looks the table last asked for: the one the wxGrid
   // keeps, forgotten when its looks may have changed.
   bool m_bAttrAsked = false;

@@ -106,7 +106,7 @@ void CGXGridWnd::UpdateCellTip(wxWindow* part, CPoint point) {
     wxGridCellAttr* attr =
         m_pTable->GetTable() ? m_pTable->GetTable()->GetAttr(r, c, wxGridCellAttr::Any) : nullptr;
     wxGridCellRenderer* renderer = attr ? attr->GetRenderer(m_pTable, r, c) : nullptr;
-    const auto* own = dynamic_cast<const CGXCellRenderer*>(renderer);
+    auto* own = dynamic_cast<CGXCellRenderer*>(renderer);
     wxClientDC dc(part);
     if (own &&
         !own->ShowsWhole(dc, attr->GetFont(), text, wxSize(m_pTable->GetColSize(c), m_pTable->GetRowSize(r))))

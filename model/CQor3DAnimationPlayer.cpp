@@ -173,15 +173,21 @@ void CQor3DAnimationPlayer::ReachSequenceStart(int index) {
   int k = index / kCheckpointStride;
   while (k > 0 && !m_checkpoints[k].built) --k;
   m_positionSets.clear();
-  if (m_checkpoints[k].built) {
-    Restore(m_checkpoints[k], index != k * kCheckpointStride);
+  int from = k * kCheckpointStride;
+  if (m_last.built && m_lastIndex < index && m_lastIndex > from) {
+    // The start last reached lies nearer: going on from a column to the next
+    // replays one sequence.
+    from = m_lastIndex;
+    Restore(m_last, true);
+  } else if (m_checkpoints[k].built) {
+    Restore(m_checkpoints[k], index != from);
   } else {
     m_animation.ApplySpots();
     for (const CQor3DAnimationInitialSpot* spot : m_animation.m_spots)
       if (spot && spot->m_object) ++m_positionSets[spot->m_object];
     Capture(m_checkpoints[0]);
   }
-  for (int j = k * kCheckpointStride; j < index; ++j) {
+  for (int j = from; j < index; ++j) {
     m_animation.ApplySequenceInFull(j);
     CountPositionSets(j);
     if ((j + 1) % kCheckpointStride == 0) {

@@ -19,6 +19,8 @@ std::uint64_t NextIdentity() {
   static std::atomic<std::uint64_t> last{0};
   return ++last;
 }
+// Objects live on the one thread of the user interface.
+unsigned g_selectionChanges = 0;
 }  // namespace
 
 CQor3DObject::CQor3DObject() : m_identity(NextIdentity()) {
@@ -197,7 +199,13 @@ double CQor3DObject::GetExtraValueZ() { return m_extraValues[2]; }
 // ---- Selection and handles ----
 
 bool CQor3DObject::IsSelected() { return m_selected; }
-void CQor3DObject::SetSelected(bool selected) { m_selected = selected; }
+unsigned CQor3DObject::GetSelectionChanges() { return g_selectionChanges; }
+
+void CQor3DObject::SetSelected(bool selected) {
+  if (m_selected == selected) return;
+  m_selected = selected;
+  ++g_selectionChanges;
+}
 bool CQor3DObject::IsAxisHandleActiveX() { return m_axisHandleActive[0]; }
 bool CQor3DObject::IsAxisHandleActiveY() { return m_axisHandleActive[1]; }
 bool CQor3DObject::IsAxisHandleActiveZ() { return m_axisHandleActive[2]; }
@@ -220,6 +228,7 @@ void CQor3DObject::SetCornerHandleActive(bool active) { m_cornerHandleActive = a
 // ---- Tree ----
 
 void CQor3DObject::SetPickId(double id) {
+  if (m_pickId != id) ++g_selectionChanges;
   m_pickId = id;
   m_children.ForEach([id](CQor3DObject* child) { child->SetPickId(id); });
 }
@@ -308,7 +317,11 @@ void CQor3DObject::SetVisible(bool visible) { m_visible = visible; }
 bool CQor3DObject::IsVisible() { return m_visible; }
 void CQor3DObject::SetFitModelToSize(bool fit) { m_fitModelToSize = fit; }
 bool CQor3DObject::IsFitModelToSize() { return m_fitModelToSize; }
-void CQor3DObject::SetGroupFlag(bool group) { m_isGroup = group; }
+void CQor3DObject::SetGroupFlag(bool group) {
+  if (m_isGroup == group) return;
+  m_isGroup = group;
+  ++g_selectionChanges;
+}
 bool CQor3DObject::IsGroup() { return m_isGroup; }
 void CQor3DObject::SetNestedInAnimation(bool nested) { m_nestedInAnimation = nested; }
 bool CQor3DObject::IsNestedInAnimation() { return m_nestedInAnimation; }

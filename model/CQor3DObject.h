@@ -301,6 +301,10 @@ class CQor3DObject {
   // Selection and manipulator handle flags (CQor3DObject.cpp).
   virtual bool IsSelected();
   virtual void SetSelected(bool selected);
+  // Grows whenever an object's selected flag, group flag or pick id changes,
+  // whichever object it is: what a list's selection was found to be holds
+  // while this and the list stay the same.
+  static unsigned GetSelectionChanges();
   virtual bool IsAxisHandleActiveX();
   virtual bool IsAxisHandleActiveY();
   virtual bool IsAxisHandleActiveZ();

@@ -13,15 +13,22 @@ int CQor3DObjectList::CheckedIndex(double index) const {
   return static_cast<int>(index);
 }
 
-void CQor3DObjectList::Add(CQor3DObject* object) { m_entries.Add(object); }
+void CQor3DObjectList::Add(CQor3DObject* object) {
+  m_entries.Add(object);
+  ++m_changes;
+}
 
 CQor3DObject* CQor3DObjectList::GetAt(double index) const { return m_entries.GetAt(CheckedIndex(index)); }
 
 void CQor3DObjectList::SetAt(double index, CQor3DObject* object) {
   m_entries.SetAt(CheckedIndex(index), object);
+  ++m_changes;
 }
 
-void CQor3DObjectList::RemoveAt(double index) { m_entries.RemoveAt(CheckedIndex(index)); }
+void CQor3DObjectList::RemoveAt(double index) {
+  m_entries.RemoveAt(CheckedIndex(index));
+  ++m_changes;
+}
 
 double CQor3DObjectList::GetSize() const { return static_cast<double>(m_entries.GetSize()); }
 
@@ -37,6 +44,10 @@ void CQor3DObjectList::RemoveAll() {
     }
   }
   m_entries.RemoveAll();
+  ++m_changes;
 }
 
-void CQor3DObjectList::DetachAll() { m_entries.RemoveAll(); }
+void CQor3DObjectList::DetachAll() {
+  m_entries.RemoveAll();
+  ++m_changes;
+}

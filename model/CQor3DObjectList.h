@@ -45,6 +45,10 @@ class CQor3DObjectList {
     return objects;
   }
 
+  // Grows with every entry added, set or removed: what was learnt from the
+  // entries holds while it stays the same.
+  unsigned GetChangeCount() const { return m_changes; }
+
   const CString& GetName() const { return m_name; }
   void SetName(const CString& name) { m_name = name; }
 
@@ -52,6 +56,7 @@ class CQor3DObjectList {
   int CheckedIndex(double index) const;
 
   bool m_ownsObjects = false;
+  unsigned m_changes = 0;
   CString m_name;
   CTypedPtrArray<CPtrArray, CQor3DObject*> m_entries;
 };

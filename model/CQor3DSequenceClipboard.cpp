@@ -99,11 +99,13 @@ void CQor3DSequenceClipboard::Clear() {
   m_spots.clear();
   m_sequences.clear();
   m_identities.clear();
+  m_rows.clear();
 }
 
-void CQor3DSequenceClipboard::Copy(const CQor3DAnimation& animation, CQor3DObjectHost* host, int first,
-                                   int last) {
+void CQor3DSequenceClipboard::Copy(const CQor3DAnimation& animation, const CQor3DObjectList& rows,
+                                   CQor3DObjectHost* host, int first, int last) {
   Clear();
+  rows.ForEach([this](const CQor3DObject* object) { m_rows.push_back(object); });
   const int spots = animation.GetSpotCount();
   for (int s = first; s <= last; ++s) {
     const bool head = s == first;
@@ -164,16 +166,6 @@ bool CQor3DSequenceClipboard::IsCopiedObject(const CQor3DObject* object) const {
   if (!object) return false;
   const auto remembered = m_identities.find(object);
   return remembered != m_identities.end() && object->GetIdentity() == remembered->second;
-}
-
-CQor3DAnimationSimulStep* CQor3DSequenceClipboard::StepOf(const StepIndex& target,
-                                                          const CQor3DObject* copied) const {
-  if (!copied) return nullptr;
-  // The pointer is compared first: only an object the sequence still holds
-  // is asked for its identity.
-  const auto found = target.find(copied);
-  CQor3DAnimationSimulStep* step = found != target.end() ? found->second : nullptr;
-  return step && IsCopiedObject(step->GetObject()) ? step : nullptr;
 }
 
 CQor3DObject* CQor3DSequenceClipboard::FindCopiedObject(const CQor3DObjectList& objects,
@@ -241,32 +233,41 @@ void CQor3DSequenceClipboard::ShortenToFit(const CQor3DAnimation& animation, int
   }
 }
 
-void CQor3DSequenceClipboard::Write(CQor3DAnimation& animation, int s, const SequenceAppender& append) const {
+void CQor3DSequenceClipboard::Write(CQor3DAnimation& animation, const Pairing& pairing, int s,
+                                    const SequenceAppender& append) const {
   if (m_spots.empty()) return;
+  // The object of the document that takes a copied object's cells; the
+  // copied pointer is only compared.
+  auto targetOf = [&pairing](const CQor3DObject* copied) -> const CQor3DObject* {
+    const auto found = copied ? pairing.targets.find(copied) : pairing.targets.end();
+    return found != pairing.targets.end() ? found->second : nullptr;
+  };
+  typedef std::unordered_map<const CQor3DObject*, CQor3DAnimationSimulStep*> StepIndex;
+  auto stepOf = [&targetOf](const StepIndex& steps, const CQor3DObject* copied) -> CQor3DAnimationSimulStep* {
+    const CQor3DObject* target = targetOf(copied);
+    const auto found = target ? steps.find(target) : steps.end();
+    return found != steps.end() ? found->second : nullptr;
+  };
   const CopiedSpot& head = *m_spots.front();
-  const int records = static_cast<int>(m_spots.size());
   if (s >= 0) {
     CQor3DAnimationSequence* target =
         s < animation.GetSequenceCount() ? animation.GetSequenceAt(s) : append(FirstLength(animation, s));
     if (target && head.m_hasSequenceValues && std::isfinite(head.m_length)) target->SetLength(head.m_length);
     const StepIndex steps = target ? target->IndexSteps() : StepIndex();
-    for (int d = 0; d < records; ++d) {
-      const CopiedSpot& record = *m_spots[static_cast<size_t>(d)];
-      CQor3DAnimationSimulStep* step = StepOf(steps, record.m_object);
+    for (const auto& record : m_spots) {
+      CQor3DAnimationSimulStep* step = stepOf(steps, record->m_object);
       if (!step) continue;
       const int kind =
-          record.m_hasSequenceValues && std::isfinite(record.m_kind) ? static_cast<int>(record.m_kind) : 0;
-      WriteStep(*step, record.m_visible, kind, record.m_x, record.m_y, record.m_z, record.m_rotX,
-                record.m_rotY, record.m_rotZ, record.m_matrix);
+          record->m_hasSequenceValues && std::isfinite(record->m_kind) ? static_cast<int>(record->m_kind) : 0;
+      WriteStep(*step, record->m_visible, kind, record->m_x, record->m_y, record->m_z, record->m_rotX,
+                record->m_rotY, record->m_rotZ, record->m_matrix);
     }
   } else {
     const auto spots = animation.IndexSpots();
     for (const auto& record : m_spots) {
-      // As for the steps: the pointer first, the identity of what it found.
-      const auto found = record->m_object ? spots.find(record->m_object) : spots.end();
-      CQor3DAnimationInitialSpot* spot = found != spots.end() ? found->second : nullptr;
-      if (!spot || !IsCopiedObject(spot->m_object)) continue;
-      CopyPlacement(*record, *spot);
+      const CQor3DObject* object = targetOf(record->m_object);
+      const auto found = object ? spots.find(object) : spots.end();
+      if (found != spots.end()) CopyPlacement(*record, *found->second);
     }
   }
 
@@ -282,7 +283,7 @@ void CQor3DSequenceClipboard::Write(CQor3DAnimation& animation, int s, const Seq
     const StepIndex steps = target->IndexSteps();
     for (int d = 0; d < copy.GetStepCount(); ++d) {
       const CQor3DAnimationSimulStep* from = copy.GetStepAt(d);
-      CQor3DAnimationSimulStep* step = from ? StepOf(steps, from->GetObject()) : nullptr;
+      CQor3DAnimationSimulStep* step = from ? stepOf(steps, from->GetObject()) : nullptr;
       if (!step) continue;
       WriteStep(*step, from->IsVisible(), from->GetKind(), from->GetX(), from->GetY(), from->GetZ(),
                 from->GetRotationX(), from->GetRotationY(), from->GetRotationZ(), from->GetMatrix());
@@ -308,6 +309,22 @@ bool CQor3DSequenceClipboard::RefersToAny(const CQor3DObjectList& objects) const
     if (found != live.end() && found->second->GetIdentity() == identity) return true;
   }
   return false;
+}
+
+CQor3DSequenceClipboard::Pairing CQor3DSequenceClipboard::Pair(const CQor3DObjectList& objects) const {
+  Pairing pairing;
+  const std::vector<CQor3DObject*> rows = objects.Objects();
+  pairing.copiedRows = static_cast<int>(m_rows.size());
+  pairing.documentRows = static_cast<int>(rows.size());
+  for (CQor3DObject* object : rows)
+    if (IsCopiedObject(object)) pairing.targets.emplace(object, object);
+  if (!pairing.targets.empty()) return pairing;
+  // None of the copied objects is here: row r takes the cells of copied
+  // row r, as in a spreadsheet.
+  pairing.byRow = true;
+  const size_t paired = std::min(m_rows.size(), rows.size());
+  for (size_t r = 0; r < paired; ++r) pairing.targets.emplace(m_rows[r], rows[r]);
+  return pairing;
 }
 
 CQor3DAnimation* CQor3DSequenceClipboard::BuildAnimation(CQor3DObjectHost* host,

@@ -2,11 +2,15 @@
 // The copy buffer of an animation's columns: the initial positions and the
 // sequences, copied as values, and the paste of them into an animation. The
 // buffer outlives what it was copied from (another animation may be current,
-// the objects may be deleted), so it keeps its own records, and each object
-// it refers to is remembered with its identity: an object that took a gone
-// one's address is never taken for it. It asks nothing of the user: the
-// caller decides what a paste that passes 100% does, with the lengths this
-// class measures.
+// the objects may be deleted, another document may be open), so it keeps its
+// own records, and each object it refers to is remembered with its identity
+// and its row: an object that took a gone one's address is never taken for
+// it. A paste writes into the copied objects while any of them is in the
+// document; where none is (the cells came from another document, or from
+// this file before it was opened again), it writes the copied rows onto the
+// document's rows in order. It asks nothing of the user: the caller decides
+// what a paste that passes 100%, or whose rows do not match, does, with what
+// this class measures.
 
 #include <cstdint>
 #include <functional>
@@ -40,6 +44,23 @@ class CQor3DSequenceClipboard {
     double uncovered = 0.0;
   };
   typedef std::function<CQor3DAnimationSequence*(double length)> SequenceAppender;
+  // Which object of the document each copied object's cells go to.
+  struct Pairing {
+    // False: each copied object that is still in the document takes its
+    // own cells. True: none is, and the copied rows go onto the document's
+    // rows in order, as far as both reach.
+    bool byRow = false;
+    // The rows the copy was made from, and the document's rows (the
+    // objects of its list).
+    int copiedRows = 0;
+    int documentRows = 0;
+    // The copied object (compared, never followed) and the object of the
+    // document that takes its cells.
+    std::unordered_map<const CQor3DObject*, CQor3DObject*> targets;
+    bool IsEmpty() const { return targets.empty(); }
+    // Paired by row, and some copied rows or document rows have no partner.
+    bool RowsDiffer() const { return byRow && copiedRows != documentRows; }
+  };
 
   // Length of the sequence that stands for initial positions copied after
   // the first column, and of a sequence a paste appends for a first column
@@ -51,9 +72,11 @@ class CQor3DSequenceClipboard {
   // positions: copied as spot records when it is the first column, else as
   // a sequence that moves every object to its spot. A first column from a
   // sequence gives spot records with that sequence's values (the size is
-  // the object's size now). New sequences and steps come from the host,
-  // which may be null.
-  void Copy(const CQor3DAnimation& animation, CQor3DObjectHost* host, int first, int last);
+  // the object's size now). The rows are the document's objects in the
+  // order it shows them. New sequences and steps come from the host, which
+  // may be null.
+  void Copy(const CQor3DAnimation& animation, const CQor3DObjectList& rows, CQor3DObjectHost* host, int first,
+            int last);
   void Clear();
   // No record to paste.
   bool IsEmpty() const { return m_spots.empty(); }
@@ -69,9 +92,11 @@ class CQor3DSequenceClipboard {
   // by its address.
   std::unordered_map<const CQor3DObject*, std::uint64_t>& Identities() { return m_identities; }
 
-  // Whether any object the buffer refers to is still in the list: without
-  // one a paste has nothing to write.
+  // Whether any object the buffer refers to is still in the list.
   bool RefersToAny(const CQor3DObjectList& objects) const;
+  // How a paste into the document of these objects pairs the buffer with
+  // them: by object while any copied object is among them, else by row.
+  Pairing Pair(const CQor3DObjectList& objects) const;
 
   // Makes a new object of a type code (null when it cannot).
   typedef std::function<CQor3DObject*(int typeCode)> ObjectMaker;
@@ -108,24 +133,22 @@ class CQor3DSequenceClipboard {
   // the buffer uses the shortened lengths.
   void ShortenToFit(const CQor3DAnimation& animation, int s, double uncovered);
   // Writes the buffer: each record into the step (or spot) of the target
-  // that belongs to the record's object, and the copied sequences' steps
-  // into the steps of their objects in the sequences after it, with their
-  // lengths. A sequence past the last one is made with append. A record or
-  // step whose object is gone, or that the target has no step for, is left
-  // out.
-  void Write(CQor3DAnimation& animation, int s, const SequenceAppender& append) const;
+  // that belongs to the object the pairing gives the record's object, and
+  // the copied sequences' steps likewise into the sequences after it, with
+  // their lengths. A sequence past the last one is made with append. A
+  // record or step that the pairing gives no object, or whose object the
+  // target has no step for, is left out.
+  void Write(CQor3DAnimation& animation, const Pairing& pairing, int s, const SequenceAppender& append) const;
 
  private:
   // Remembers the identities of the objects the buffer refers to.
   void RememberObjects();
   // Whether the object, alive, is the one the buffer copied at its address.
   bool IsCopiedObject(const CQor3DObject* object) const;
-  // The target's step for the copied object, found in the index of the
-  // target's steps, null when the object is gone.
-  typedef std::unordered_map<const CQor3DObject*, CQor3DAnimationSimulStep*> StepIndex;
-  CQor3DAnimationSimulStep* StepOf(const StepIndex& target, const CQor3DObject* copied) const;
 
   std::vector<std::unique_ptr<CopiedSpot>> m_spots;
   std::vector<std::unique_ptr<CQor3DAnimationSequence>> m_sequences;
   std::unordered_map<const CQor3DObject*, std::uint64_t> m_identities;
+  // The objects of the copied rows, in row order; only compared.
+  std::vector<const CQor3DObject*> m_rows;
 };

@@ -294,14 +294,7 @@ void CScene::CompactObjectList() {
   }
 }
 
-CQor3DObject* CScene::FindObjectById(float id) {
-  const double wanted = id;
-  for (double i = 0; i < m_objects.GetSize(); ++i) {
-    CQor3DObject* object = m_objects.GetAt(i);
-    if (object && object->GetPickId() == wanted) return object;
-  }
-  return nullptr;
-}
+CQor3DObject* CScene::FindObjectById(float id) { return m_selectionCounts.FindById(id); }
 
 void CScene::SetFitModelToSize(BOOL on) {
   m_fitModelToSize = on != FALSE;
@@ -319,7 +312,9 @@ void CScene::SelectObject(CQor3DObject* object) {
 }
 
 void CScene::DeselectAll() {
-  m_objects.ForEach([](CQor3DObject* object) { object->SetSelected(false); });
+  // A copy: each flag cleared changes what the counts hold.
+  const std::vector<CQor3DObject*> wasSelected = m_selectionCounts.GetSelected();
+  for (CQor3DObject* object : wasSelected) object->SetSelected(false);
   if (m_hasSelection) {
     CQor3DObject* selected = FindObjectById(m_selectedId);
     if (selected) {
@@ -342,9 +337,7 @@ void CScene::DeselectAll() {
 CQor3DObject* CScene::GetSelectedObject() { return m_hasSelection ? FindObjectById(m_selectedId) : nullptr; }
 
 void CScene::GetSelectedObjects(CTypedPtrArray<CPtrArray, CQor3DObject*>& selected) {
-  m_objects.ForEach([&selected](CQor3DObject* object) {
-    if (object->IsSelected()) selected.Add(object);
-  });
+  for (CQor3DObject* object : m_selectionCounts.GetSelected()) selected.Add(object);
 }
 
 void CScene::SetMultiSelect(BOOL on) {

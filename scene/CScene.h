@@ -19,6 +19,7 @@
 #include "CScenePicker.h"
 #include "CSceneRenderer.h"
 #include "CSceneSelection.h"
+#include "CSceneSelectionCounts.h"
 #include "CSceneTextureTable.h"
 #include "CString.h"
 #include "CStringArray.h"
@@ -220,6 +221,8 @@ class CScene : public CQor3DObjectHost, public CSceneSelection, public CSceneObj
   // Appends, in list order, every object of "Object List" whose selected flag
   // is on. The array is not emptied first.
   void GetSelectedObjects(CTypedPtrArray<CPtrArray, CQor3DObject*>& selected) override;
+  // The selected objects counted by kind, kept between changes.
+  CSceneSelectionCounts& GetSelectionCounts() { return m_selectionCounts; }
   void SetSelectedId(double id) override { m_selectedId = static_cast<float>(id); }
   double GetSelectedId() const override { return m_selectedId; }
   void SetHasSelection(BOOL on) override { m_hasSelection = on != FALSE; }
@@ -707,6 +710,7 @@ class CScene : public CQor3DObjectHost, public CSceneSelection, public CSceneObj
   bool m_hasSelection = false;
   bool m_multiSelect = false;
   bool m_shiftDown = false;
+  CSceneSelectionCounts m_selectionCounts{m_objects};
   // Shared.
   CString m_tempFolder;
   int m_fileVersion = 13;

@@ -126,6 +126,21 @@ TEST(AnimationPlayerTest, PlaysTheSameStatesAsAFreshEvaluationForwardBackwardAnd
   }
 }
 
+// The ends of sequences as the Animation Controller shows them when its
+// columns are clicked: the lengths added up, the next column and the one
+// after, back, across the kept starts and to the last.
+TEST(AnimationPlayerTest, PlaysColumnEndsClickedInAnyOrderAsAFreshEvaluation) {
+  World played(30), fresh(30);
+  CQor3DAnimationPlayer player(played.animation);
+  std::vector<double> times;
+  for (int column : {3, 4, 5, 6, 9, 10, 11, 2, 17, 18, 16, 29, 30, 12, 13, 0, 1, 25, 26, 8, 7}) {
+    double t = 0;
+    for (int s = 0; s < column; ++s) t += played.animation.GetSequenceAt(s)->GetLength();
+    times.push_back(t);
+  }
+  PlayBoth(played, player, fresh, times);
+}
+
 TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
   // Values written into records are announced from the first sequence they
   // reach on (-1: the initial spots); changes of the lists are not.

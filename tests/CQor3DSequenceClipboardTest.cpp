@@ -71,7 +71,7 @@ class SequenceClipboardTest : public ::testing::Test {
 TEST_F(SequenceClipboardTest, CopyOfTheInitialPositionsKeepsTheSpotsWithoutSequenceValues) {
   Build({0.5, 0.5});
   m_animation.GetSpotAt(1)->m_visible = false;
-  m_clipboard.Copy(m_animation, nullptr, -1, -1);
+  m_clipboard.Copy(m_animation, m_list, nullptr, -1, -1);
   ASSERT_EQ(m_clipboard.Spots().size(), 2u);
   EXPECT_TRUE(m_clipboard.Sequences().empty());
   const CQor3DSequenceClipboard::CopiedSpot& b = *m_clipboard.Spots()[1];
@@ -86,7 +86,7 @@ TEST_F(SequenceClipboardTest, CopyOfTheInitialPositionsKeepsTheSpotsWithoutSeque
 TEST_F(SequenceClipboardTest, CopyFromTheNameColumnOnMakesTheSpotsASequenceBeforeTheCopiedOnes) {
   Build({0.25, 0.75});
   // Name column, initial positions and both sequences.
-  m_clipboard.Copy(m_animation, nullptr, -2, 1);
+  m_clipboard.Copy(m_animation, m_list, nullptr, -2, 1);
   ASSERT_EQ(m_clipboard.Spots().size(), 2u);
   EXPECT_DOUBLE_EQ(m_clipboard.Spots()[0]->m_x, 1.0);
   ASSERT_EQ(m_clipboard.Sequences().size(), 3u);
@@ -106,7 +106,7 @@ TEST_F(SequenceClipboardTest, CopyFromTheNameColumnOnMakesTheSpotsASequenceBefor
 TEST_F(SequenceClipboardTest, CopyFromASequenceCarriesItsLengthKindsAndTheObjectsSizes) {
   Build({0.25, 0.75});
   m_objects[0]->SetSizeX(4.0f);  // the size now, not the spot's
-  m_clipboard.Copy(m_animation, nullptr, 1, 1);
+  m_clipboard.Copy(m_animation, m_list, nullptr, 1, 1);
   ASSERT_EQ(m_clipboard.Spots().size(), 2u);
   EXPECT_TRUE(m_clipboard.Sequences().empty());
   const CQor3DSequenceClipboard::CopiedSpot& a = *m_clipboard.Spots()[0];
@@ -120,7 +120,7 @@ TEST_F(SequenceClipboardTest, CopyFromASequenceCarriesItsLengthKindsAndTheObject
 
 TEST_F(SequenceClipboardTest, APasteMeasuresWhatItBringsAndWhatItLeaves) {
   Build({0.2, 0.3, 0.5});
-  m_clipboard.Copy(m_animation, nullptr, 0, 1);  // 0.2, then 0.3
+  m_clipboard.Copy(m_animation, m_list, nullptr, 0, 1);  // 0.2, then 0.3
   struct Case {
     int s;
     double pasted, uncovered;
@@ -149,7 +149,7 @@ TEST_F(SequenceClipboardTest, APasteMeasuresWhatItBringsAndWhatItLeaves) {
 
 TEST_F(SequenceClipboardTest, ShorteningToFitCutsTheBufferFirstColumnFirst) {
   Build({0.6, 0.3, 0.1});
-  m_clipboard.Copy(m_animation, nullptr, 0, 2);  // 0.6, then 0.3 and 0.1
+  m_clipboard.Copy(m_animation, m_list, nullptr, 0, 2);  // 0.6, then 0.3 and 0.1
   // Beside 0.7 left uncovered the first column gets 0.3 and nothing is left.
   m_clipboard.ShortenToFit(m_animation, 0, 0.7);
   EXPECT_DOUBLE_EQ(m_clipboard.Spots()[0]->m_length, 0.3);
@@ -157,7 +157,7 @@ TEST_F(SequenceClipboardTest, ShorteningToFitCutsTheBufferFirstColumnFirst) {
   EXPECT_DOUBLE_EQ(m_clipboard.Sequences()[1]->GetLength(), 0.0);
 
   // Beside 0.2 the first keeps 0.6, the next 0.2 of its 0.3, the last none.
-  m_clipboard.Copy(m_animation, nullptr, 0, 2);
+  m_clipboard.Copy(m_animation, m_list, nullptr, 0, 2);
   m_clipboard.ShortenToFit(m_animation, 0, 0.2);
   EXPECT_DOUBLE_EQ(m_clipboard.Spots()[0]->m_length, 0.6);
   EXPECT_NEAR(m_clipboard.Sequences()[0]->GetLength(), 0.2, 1e-12);
@@ -166,10 +166,10 @@ TEST_F(SequenceClipboardTest, ShorteningToFitCutsTheBufferFirstColumnFirst) {
 
 TEST_F(SequenceClipboardTest, APasteOntoASequenceOverwritesItsStepsByPositionAndAppendsPastTheEnd) {
   Build({0.4, 0.6});
-  m_clipboard.Copy(m_animation, nullptr, 1, 1);
+  m_clipboard.Copy(m_animation, m_list, nullptr, 1, 1);
   // Onto sequence 0: the length, the kind, the visibility and the values of
   // sequence 1; each step keeps its object.
-  m_clipboard.Write(m_animation, 0, Appender());
+  m_clipboard.Write(m_animation, m_clipboard.Pair(m_list), 0, Appender());
   EXPECT_EQ(m_appended, 0);
   EXPECT_DOUBLE_EQ(Length(0), 0.6);
   for (int d = 0; d < 2; ++d) {
@@ -181,9 +181,9 @@ TEST_F(SequenceClipboardTest, APasteOntoASequenceOverwritesItsStepsByPositionAnd
   }
 
   // Two columns pasted onto the last sequence: the second one is appended.
-  m_clipboard.Copy(m_animation, nullptr, 0, 1);
+  m_clipboard.Copy(m_animation, m_list, nullptr, 0, 1);
   Step(1, 0)->SetX(99);
-  m_clipboard.Write(m_animation, 1, Appender());
+  m_clipboard.Write(m_animation, m_clipboard.Pair(m_list), 1, Appender());
   EXPECT_EQ(m_appended, 1);
   ASSERT_EQ(m_animation.GetSequenceCount(), 3);
   EXPECT_DOUBLE_EQ(Step(1, 0)->GetX(), 20.0);
@@ -193,8 +193,8 @@ TEST_F(SequenceClipboardTest, APasteOntoASequenceOverwritesItsStepsByPositionAnd
 
 TEST_F(SequenceClipboardTest, APasteOntoTheInitialPositionsWritesTheSpotsAndThenTheSequences) {
   Build({0.5, 0.5});
-  m_clipboard.Copy(m_animation, nullptr, 0, 1);
-  m_clipboard.Write(m_animation, -1, Appender());
+  m_clipboard.Copy(m_animation, m_list, nullptr, 0, 1);
+  m_clipboard.Write(m_animation, m_clipboard.Pair(m_list), -1, Appender());
   const CQor3DAnimationInitialSpot& b = *m_animation.GetSpotAt(1);
   EXPECT_EQ(b.m_object, m_objects[1].get());
   EXPECT_DOUBLE_EQ(b.m_x, 11.0);
@@ -207,7 +207,7 @@ TEST_F(SequenceClipboardTest, APasteOntoTheInitialPositionsWritesTheSpotsAndThen
 
 TEST_F(SequenceClipboardTest, AnObjectGoneSinceTheCopyIsNotFoundEvenAtItsAddress) {
   Build({1.0});
-  m_clipboard.Copy(m_animation, nullptr, -1, 0);
+  m_clipboard.Copy(m_animation, m_list, nullptr, -1, 0);
   CQor3DObject* a = m_objects[0].get();
   CQor3DObject* b = m_objects[1].get();
   EXPECT_EQ(m_clipboard.FindCopiedObject(m_list, a), a);
@@ -231,6 +231,101 @@ TEST_F(SequenceClipboardTest, AnObjectGoneSinceTheCopyIsNotFoundEvenAtItsAddress
   m_clipboard.Clear();
   EXPECT_TRUE(m_clipboard.IsEmpty());
   EXPECT_EQ(m_clipboard.FindCopiedObject(m_list, a), nullptr);
+}
+
+// Another document: objects of its own in a list and an animation of one
+// sequence, every step at x 0, every spot at x 0.
+struct OtherDocument {
+  explicit OtherDocument(int rows) {
+    for (int r = 0; r < rows; ++r) {
+      objects.push_back(std::make_unique<CQor3DObject>());
+      list.Add(objects.back().get());
+    }
+    animation.AddSequence(CQor3DAnimationSequence::Create(nullptr, 1.0));
+    for (auto& object : objects) animation.AddObject(object.get());
+    for (auto& object : objects) {
+      animation.FindSpot(object.get())->m_x = 0;
+      animation.GetSequenceAt(0)->FindStep(object.get())->SetX(0);
+    }
+  }
+  // No sequence is appended in these pastes.
+  CQor3DSequenceClipboard::SequenceAppender Appender() {
+    return [](double) -> CQor3DAnimationSequence* {
+      ADD_FAILURE() << "a sequence was appended";
+      return nullptr;
+    };
+  }
+  double StepX(int row) const { return animation.GetSequenceAt(0)->FindStep(objects[row].get())->GetX(); }
+  double SpotX(int row) const { return animation.FindSpot(objects[row].get())->m_x; }
+  std::vector<std::unique_ptr<CQor3DObject>> objects;
+  CQor3DObjectList list;
+  CQor3DAnimation animation{nullptr};
+};
+
+// Cells copied where none of their objects is go onto the rows in order, as
+// far as both reach; rows are the list's order, whatever order the records
+// have.
+TEST_F(SequenceClipboardTest, CellsOfObjectsNotInTheDocumentGoOntoItsRowsInOrder) {
+  Build({0.5, 0.5});  // A: spot 1, step 10; B: spot 2, step 11
+  struct Case {
+    int rows;
+    bool reversed;  // the copied list shows B above A
+    std::vector<double> stepX, spotX;
+  };
+  const Case cases[] = {
+      {2, false, {10, 11}, {1, 2}},
+      {1, false, {10}, {1}},
+      {3, false, {10, 11, 0}, {1, 2, 0}},
+      {2, true, {11, 10}, {2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rows << (c.reversed ? " reversed" : ""));
+    CQor3DObjectList reversed;
+    reversed.Add(m_objects[1].get());
+    reversed.Add(m_objects[0].get());
+    const CQor3DObjectList& rows = c.reversed ? reversed : m_list;
+    for (int s : {0, -1}) {
+      OtherDocument other(c.rows);
+      // A first column from sequence 0 onto the other's sequence; the
+      // initial positions onto its initial positions.
+      m_clipboard.Copy(m_animation, rows, nullptr, s, s);
+      const CQor3DSequenceClipboard::Pairing pairing = m_clipboard.Pair(other.list);
+      EXPECT_TRUE(pairing.byRow);
+      EXPECT_EQ(pairing.copiedRows, 2);
+      EXPECT_EQ(pairing.documentRows, c.rows);
+      EXPECT_EQ(pairing.RowsDiffer(), c.rows != 2);
+      m_clipboard.Write(other.animation, pairing, s, other.Appender());
+      for (int r = 0; r < c.rows; ++r)
+        EXPECT_DOUBLE_EQ(s == 0 ? other.StepX(r) : other.SpotX(r), (s == 0 ? c.stepX : c.spotX)[r]) << r;
+    }
+  }
+  // The copied sequences go row by row too.
+  OtherDocument other(2);
+  m_clipboard.Copy(m_animation, m_list, nullptr, -1, 0);
+  m_clipboard.Write(other.animation, m_clipboard.Pair(other.list), -1, other.Appender());
+  EXPECT_DOUBLE_EQ(other.SpotX(1), 2);
+  EXPECT_DOUBLE_EQ(other.StepX(1), 11);
+}
+
+// While one copied object is in the document the cells go by object: the
+// others' rows are not written, whatever their order.
+TEST_F(SequenceClipboardTest, OneCopiedObjectInTheDocumentKeepsThePasteToTheCopiedObjects) {
+  Build({0.5, 0.5});
+  m_clipboard.Copy(m_animation, m_list, nullptr, 0, 0);
+  OtherDocument other(1);
+  other.list.Add(m_objects[1].get());
+  other.animation.AddObject(m_objects[1].get());
+  other.animation.GetSequenceAt(0)->FindStep(m_objects[1].get())->SetX(0);
+  const CQor3DSequenceClipboard::Pairing pairing = m_clipboard.Pair(other.list);
+  EXPECT_FALSE(pairing.byRow);
+  EXPECT_FALSE(pairing.RowsDiffer());
+  m_clipboard.Write(other.animation, pairing, 0, other.Appender());
+  EXPECT_DOUBLE_EQ(other.StepX(0), 0);  // A's cells do not land on row 1
+  EXPECT_DOUBLE_EQ(other.animation.GetSequenceAt(0)->FindStep(m_objects[1].get())->GetX(), 11);
+
+  // A document without objects takes nothing.
+  OtherDocument empty(0);
+  EXPECT_TRUE(m_clipboard.Pair(empty.list).IsEmpty());
 }
 
 // Insert's start state: a new sequence holds every object where it was, at
@@ -264,7 +359,7 @@ TEST_F(SequenceClipboardTest, ANewSequenceStartsWhereEachObjectWas) {
 // places on either side of that centre stay where they were relative to it.
 TEST_F(SequenceClipboardTest, TheBuiltAnimationLaysCopiesOutAboutTheCentreOfTheRows) {
   Build({0.5, 0.5});
-  m_clipboard.Copy(m_animation, nullptr, -1, 0);  // the spots and sequence 0
+  m_clipboard.Copy(m_animation, m_list, nullptr, -1, 0);  // the spots and sequence 0
   std::vector<std::unique_ptr<CQor3DObject>> made;
   const CQor3DSequenceClipboard::ObjectMaker make = [&](int /*typeCode*/) {
     made.push_back(std::make_unique<CQor3DObject>());
@@ -299,9 +394,9 @@ TEST_F(SequenceClipboardTest, TheBuiltAnimationLaysCopiesOutAboutTheCentreOfTheR
   }
 
   // Nothing to build from: no copied sequence, or none of the objects left.
-  m_clipboard.Copy(m_animation, nullptr, -1, -1);
+  m_clipboard.Copy(m_animation, m_list, nullptr, -1, -1);
   EXPECT_EQ(m_clipboard.BuildAnimation(nullptr, m_list, 0, 1, 7.0, make), nullptr);
-  m_clipboard.Copy(m_animation, nullptr, -1, 0);
+  m_clipboard.Copy(m_animation, m_list, nullptr, -1, 0);
   EXPECT_TRUE(m_clipboard.RefersToAny(m_list));
   m_list.SetAt(0, nullptr);
   m_list.SetAt(1, nullptr);

@@ -2,7 +2,7 @@
 // X server (the pointer, the keys, the wheel), timed from the input until
 // the program is idle again (no X or toolkit event left, the idle and
 // update pass done, the view's repaint included), on the real frame with
-// 1,000 or 10,000 cubes in the picture (View Reset Front), 50 sequences and
+// 1,000, 10,000 or 30,000 cubes in the picture (View Reset Front), 50 sequences and
 // the Animation Controller shown. Beside every figure the same measure of a
 // click that changes nothing (on the Animation Controller's progress bar;
 // the frame has no status bar), and for the scene one unchanged frame.
@@ -15,6 +15,7 @@
 #include <wx/gauge.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <GL/gl.h>
@@ -45,6 +46,7 @@
 #include "CScene.h"
 #include "CommandIds.h"
 #include "GridDriver.h"
+#include "LoopedInput.h"
 #include "RealInput.h"
 #include "RibbonDriver.h"
 
@@ -462,6 +464,81 @@ void BM_RibbonDeleteSequence(benchmark::State& state) {
       });
 }
 
+// Set Percentage on the selected sequence, between two lengths in turn.
+void BM_RibbonSetPercentage(benchmark::State& state) {
+  int run = 0;
+  Run(
+      state,
+      [&](Scene& s) {
+        s.SelectInView(1, 6);
+        if (auto* edit = dynamic_cast<wxTextCtrl*>(s.m_frame->FindRibbonControl(ID_SET_PERCENTAGE_EDIT))) {
+          edit->ChangeValue(run % 2 ? "0.5" : "0.4");
+          s.m_frame->RouteCommand(ID_SET_PERCENTAGE_EDIT);
+        }
+      },
+      [&](Scene& s) {
+        ++run;
+        const wxPoint at = s.ButtonPoint(ID_SET_PERCENTAGE_BUTTON);
+        CQor3DAnimationSequence* sequence = s.m_doc->GetCurrentAnimation()->GetSequenceAt(
+            6 - CNewAnimationDefinitionDlg::kFirstSequenceColumn);
+        const double length = sequence->GetLength();
+        const double ms = s.Measure([&] { s.ClickAt(at); });
+        g_effective += sequence->GetLength() != length;
+        return ms;
+      });
+}
+
+// While playing, run by the toolkit's own loop: a click on Stop, sent at
+// some moment between frames or during one, until play has stopped
+// ("ms"), beside the time from one frame to the next, the play timer's
+// 20 ms included ("frame_ms").
+void BM_PlayStopClick(benchmark::State& state) {
+  Scene& s = SceneOf(static_cast<int>(state.range(0)));
+  const wxPoint at = s.ButtonPoint(ID_PLAY_ANIMATION_BUTTON);
+  LoopedInput looped;
+  std::vector<double> answered, frames;
+  int run = 0;
+  for (auto _ : state) {
+    s.m_frame->RouteCommand(ID_PLAY_ANIMATION_BUTTON);
+    if (!s.m_view->IsPlaying()) {
+      state.SkipWithError("Play did not start");
+      break;
+    }
+    std::vector<Clock::time_point> drawn;
+    double last = s.m_view->GetTime();
+    LoopedInput::RunUntil(
+        [&] {
+          if (s.m_view->GetTime() != last) {
+            last = s.m_view->GetTime();
+            drawn.push_back(Clock::now());
+          }
+          return drawn.size() >= 4;
+        },
+        std::chrono::seconds(30));
+    for (size_t i = 1; i < drawn.size(); ++i) frames.push_back(Milliseconds(drawn[i] - drawn[i - 1]));
+    // The click comes at another moment of the frame each run.
+    Clock::time_point sent{};
+    wxTimer send;
+    send.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      sent = Clock::now();
+      looped.Click(at);
+    });
+    send.StartOnce(1 + (run++ * 13) % 40);
+    const auto stopped = LoopedInput::RunUntil(
+        [&] { return sent != Clock::time_point{} && !s.m_view->IsPlaying(); }, std::chrono::seconds(30));
+    if (!stopped) {
+      state.SkipWithError("the click on Stop went unanswered");
+      s.m_frame->RouteCommand(ID_PLAY_ANIMATION_BUTTON);
+      break;
+    }
+    answered.push_back(Milliseconds(*stopped - sent));
+    state.SetIterationTime(answered.back() / 1000);
+    UntilIdle();
+  }
+  state.counters["ms"] = Median(answered);
+  state.counters["frame_ms"] = Median(frames);
+}
+
 // One frame of the scene, nothing changed: drawn and swapped.
 void BM_UnchangedFrame(benchmark::State& state) {
   Scene& scene = SceneOf(static_cast<int>(state.range(0)));
@@ -477,8 +554,8 @@ void BM_UnchangedFrame(benchmark::State& state) {
   state.counters["ms"] = Median(times);
 }
 
-// Every interaction at 1,000 objects, then every one at 10,000: one scene
-// of each size is built.
+// Every interaction at 1,000 objects, then every one at 10,000 and at
+// 30,000: one scene of each size is built.
 const bool kRegistered = [] {
   const std::pair<const char*, void (*)(benchmark::State&)> interactions[] = {
       {"BM_InputCellClick", BM_CellClick},
@@ -492,9 +569,11 @@ const bool kRegistered = [] {
       {"BM_InputUndo", BM_Undo},
       {"BM_InputColumnDrag", BM_ColumnDrag},
       {"BM_InputRibbonDeleteSequence", BM_RibbonDeleteSequence},
+      {"BM_InputRibbonSetPercentage", BM_RibbonSetPercentage},
+      {"BM_InputPlayStopClick", BM_PlayStopClick},
       {"BM_InputUnchangedFrame", BM_UnchangedFrame},
   };
-  for (const int objects : {1000, 10000})
+  for (const int objects : {1000, 10000, 30000})
     for (const auto& [name, run] : interactions)
       benchmark::RegisterBenchmark(name, run)
           ->Arg(objects)

@@ -5,8 +5,13 @@
 #include <wx/utils.h>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "AnimationControllerFixture.h"
+#include "CDocumentChange.h"
+#include "CDocumentEdit.h"
+#include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "MessageBoxRecorder.h"
 
@@ -353,6 +358,71 @@ TEST_F(AnimationControllerTest, ShowingAColumnPutsObjectsAtTheEndOfItsSequence) 
     m_pane->SetSelectedColumn(c.column);
     m_pane->ShowSelectedColumn();
     EXPECT_NEAR(a->GetPositionX(), c.x, 1e-4) << c.column;
+  }
+}
+
+// A clicked column is played to from the states kept by earlier clicks:
+// after every kind of edit it must show what a fresh evaluation shows.
+TEST_F(AnimationControllerTest, ClickedColumnsShowAFreshEvaluationAfterEveryKindOfEdit) {
+  std::vector<CQor3DObject*> cubes = {AddCube("A"), AddCube("B"), AddCube("C")};
+  for (int s = 0; s < 20; ++s) {
+    CQor3DAnimationSequence* sequence = AddSequence(0.05);
+    for (size_t i = 0; i < cubes.size(); ++i) {
+      CQor3DAnimationSimulStep* step = sequence->FindStep(cubes[i]);
+      step->SetX(30 + (s * 7 + static_cast<int>(i) * 3) % 11);
+      step->SetZ(30 - (s * 5 + static_cast<int>(i)) % 9);
+    }
+  }
+  Relayout();
+  CQor3DAnimation* animation = m_doc->GetCurrentAnimation();
+  auto expectFresh = [&](int column) {
+    std::vector<CQor3DObject::EvaluatedState> shown(cubes.size()), fresh(cubes.size());
+    for (size_t i = 0; i < cubes.size(); ++i) cubes[i]->SaveEvaluatedState(shown[i]);
+    double t = 0;
+    for (int s = 0; s < column - CNewAnimationDefinitionDlg::kFirstSequenceColumn + 1; ++s)
+      t += animation->GetSequenceAt(s)->GetLength();
+    animation->Evaluate(t);
+    for (size_t i = 0; i < cubes.size(); ++i) {
+      cubes[i]->SaveEvaluatedState(fresh[i]);
+      EXPECT_EQ(std::vector<float>(shown[i].position, shown[i].position + 3),
+                std::vector<float>(fresh[i].position, fresh[i].position + 3))
+          << "column " << column << ", cube " << i;
+    }
+  };
+  const int first = CNewAnimationDefinitionDlg::kFirstSequenceColumn;
+  bool accept = true;
+  m_pane->SetStepEditor([&](CQor3DAnimationSimulStep* step, CNewAnimationDefinitionDlg::ObjectArray&, int,
+                            CQor3DAnimation*, const double*, const CString&) {
+    if (accept) step->SetX(45);
+    return accept;
+  });
+  const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+      {"nothing", [] {}},
+      {"an announced edit of an early sequence",
+       [&] {
+         CDocumentEdit edit = m_doc->OpenEdit();
+         edit.Step(2, cubes[1])->SetX(12);
+         edit.Close();
+       }},
+      {"a step written by the step dialog", [&] { DoubleClick(1, first + 1); }},
+      {"a sequence inserted",
+       [&] {
+         m_pane->SetSelectedColumn(first + 3);
+         m_doc->InsertSequence(false);
+       }},
+  };
+  for (const auto& [what, edit] : edits) {
+    SCOPED_TRACE(what);
+    edit();
+    // Every column on the screen, to be clicked.
+    m_grid->SetColWidth(first, first + 25, 40);
+    Pump();
+    for (int column :
+         {first + 5, first + 6, first + 7, first + 15, first + 4, first + 19, first, first + 9}) {
+      Click(2, column);
+      ASSERT_EQ(m_pane->GetSelectedColumn(), column);
+      expectFresh(column);
+    }
   }
 }
 

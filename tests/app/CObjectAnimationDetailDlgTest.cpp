@@ -56,8 +56,8 @@ TEST(DataExchangeTest, NumbersAreReadWholeInTheCLocale) {
   const struct {
     double value;
     const char* text;
-  } shown[] = {{0.28, "0.28"}, {-1.23, "-1.23"},   {2.99, "2.99"},
-               {30, "30"},     {0.1 + 0.2, "0.3"}, {1e20, "1e+20"}};
+  } shown[] = {{0.28, "0.28"},     {-1.23, "-1.23"}, {2.99, "2.99"}, {30, "30"},
+               {0.1 + 0.2, "0.3"}, {1e20, "1e+20"},  {-0.0, "0"},    {-1e-20, "-1e-20"}};
   for (const auto& s : shown) EXPECT_EQ(CDataExchange::FormatDouble(s.value), s.text) << s.value;
 }
 

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/combobox.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include "CScene.h"
 #include "CTempFolder.h"
 #include "CTextCodec.h"
+#include "DialogAnswer.h"
 #include "EnvOverride.h"
 #include "ScratchFolder.h"
 #include "FileSizeLimit.h"
@@ -46,22 +45,6 @@ void WriteDocument(const std::string& path, const char* animationName) {
   animations.Add(animation.get());
   scene.WriteContentToFile(path.c_str(), &animations);
 }
-
-// Answers every modal dialog with a fixed button and keeps its message.
-class DialogAnswer : public wxModalDialogHook {
- public:
-  explicit DialogAnswer(int answer) : m_answer(answer) { Register(); }
-  ~DialogAnswer() override { Unregister(); }
-  int Enter(wxDialog* dialog) override {
-    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) m_messages.push_back(box->GetMessage());
-    return m_answer;
-  }
-  void Exit(wxDialog*) override {}
-  std::vector<wxString> m_messages;
-
- private:
-  int m_answer;
-};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,7 +79,8 @@ TEST_F(SnapTest, RoundsHalvesUpAndTheObjectClampsXAndZ) {
       {ID_SNAP_X, 2.5, 1.3, 40.5, 3, 1.3, 40.5},    {ID_SNAP_X, 2.49, 1.3, 40.5, 2, 1.3, 40.5},
       {ID_SNAP_Y, 30.4, -0.5, 30.4, 30.4, 0, 30.4}, {ID_SNAP_Y, 30.4, -1.5, 30.4, 30.4, -1, 30.4},
       {ID_SNAP_Z, 30.4, 1.3, 12.5, 30.4, 1.3, 13},  {ID_SNAP_XY, 100.6, 1.7, 0.4, 100, 1.7, 0},
-      {ID_SNAP_XYZ, 99.5, 2.5, 7.49, 100, 3, 7},
+      {ID_SNAP_XYZ, 99.5, 2.5, 7.49, 100, 3, 7},    {ID_SNAP_Y, 30.4, -0.3, 30.4, 30.4, 0, 30.4},
+      {ID_SNAP_XYZ, 0.4, -0.5, 0.3, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -94,6 +96,13 @@ TEST_F(SnapTest, RoundsHalvesUpAndTheObjectClampsXAndZ) {
     EXPECT_NEAR(spot->m_x, c.snappedX, 1e-5);
     EXPECT_NEAR(spot->m_y, c.snappedY, 1e-5);
     EXPECT_NEAR(spot->m_z, c.snappedZ, 1e-5);
+    // What rounds to zero from below is 0, not -0: the grid would show
+    // "-0.00" and the file would keep the sign.
+    const double stored[] = {
+        spot->m_x, spot->m_y, spot->m_z, cube->GetPositionX(), cube->GetPositionY(), cube->GetPositionZ()};
+    for (int i = 0; i < 6; ++i)
+      EXPECT_FALSE(stored[i] == 0.0 && std::signbit(stored[i]))
+          << (i < 3 ? "spot " : "object ") << "xyz"[i % 3];
   }
   EXPECT_EQ(m_doc->GetLastSnap(), 5);
 }

@@ -87,6 +87,18 @@ class DocumentTest : public AppTest {
     return object;
   }
   CQor3DObject* AddCube(const char* name) { return Add(name); }
+  // Set-up of a large document, built in memory as an opened one would be:
+  // count cubes named "Object 1" on, registered in every animation once.
+  void AddNumberedCubes(int count) {
+    m_view->MakeCurrent();
+    CScene* scene = m_doc->GetScene();
+    for (int i = 1; i <= count; ++i) {
+      CQor3DObject* cube = scene->CreateObject(4);
+      cube->SetName(CString(("Object " + std::to_string(i)).c_str()));
+      scene->AddObject(cube, 30, 0.5f, 30, 0);
+    }
+    m_doc->RegisterObjectsInAnimations();
+  }
 
   // Exactly these objects selected, in the scene's multiple selection.
   void Select(std::initializer_list<CQor3DObject*> objects) {

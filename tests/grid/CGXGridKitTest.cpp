@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "CGXCellRenderer.h"
+#include "CGXCellSource.h"
 #include "CGXFont.h"
 #include "CGXGridCore.h"
 #include "CGXRange.h"
@@ -142,6 +145,66 @@ TEST_F(GridEngineTest, ComposesHeaderColumnAndCellStylesInThatOrder) {
   m_grid.SetColCount(4);
   EXPECT_EQ(m_grid.GetValueRowCol(1, 2), CString());
   EXPECT_EQ(m_grid.GetValueRowCol(2, 2), CString());
+}
+
+// A source that gives each cell its place as text and marks one column's
+// interior.
+class PlaceSource : public CGXCellSource {
+ public:
+  void ComposeCell(ROWCOL row, ROWCOL col, CGXStyle& style) const override {
+    ++asked;
+    style.SetValue(CString((std::to_string(row) + "," + std::to_string(col)).c_str()));
+    if (col == 3) style.SetInterior(RGB(1, 2, 3));
+  }
+  mutable int asked = 0;
+};
+
+// The cells below the header row come from the source, over the column's
+// style and under a cell's own; headers never ask it. Stored cells still
+// move and go with their rows and columns, however few are stored.
+TEST_F(GridEngineTest, ASourceGivesTheCellsBetweenTheColumnsStyleAndTheCellsOwn) {
+  PlaceSource source;
+  m_grid.SetStyleRange(CGXRange().SetCols(3, 3),
+                       CGXStyle().SetInterior(RGB(9, 9, 9)).SetTextColor(RGB(7, 7, 7)));
+  m_grid.SetStyleRange(CGXRange(2, 4), CGXStyle().SetValue("own"));
+  m_grid.SetValueRange(CGXRange(0, 3), "header");
+  m_grid.SetCellSource(&source);
+  const struct {
+    ROWCOL row, col;
+    const char* value;
+    COLORREF interior;
+  } cases[] = {
+      {1, 1, "1,1", RGB(255, 255, 255)},  // the standard style's interior
+      {3, 3, "3,3", RGB(1, 2, 3)},        // the source's over the column's
+      {2, 4, "own", RGB(255, 255, 255)},  // the cell's own over the source's
+      {0, 3, "header", RGB(192, 192, 192)},
+      {4, 1, "", RGB(255, 255, 255)},  // past the last row: nothing asked
+  };
+  for (const auto& c : cases) {
+    const CGXStyle style = m_grid.ComposeStyleRowCol(c.row, c.col);
+    EXPECT_EQ(style.GetValue(), CString(c.value)) << c.row << "," << c.col;
+    EXPECT_EQ(style.GetInterior(), c.interior) << c.row << "," << c.col;
+  }
+  EXPECT_EQ(m_grid.ComposeStyleRowCol(3, 3).GetTextColor(), RGB(7, 7, 7)) << "what the source leaves unset";
+  source.asked = 0;
+  m_grid.ComposeStyleRowCol(0, 2);
+  m_grid.ComposeStyleRowCol(3, 0);
+  EXPECT_EQ(source.asked, 0) << "headers are the grid's own";
+
+  // A column before the stored cell goes: the cell moves left with its
+  // column; a row before it goes: it moves up; its own row goes: it goes.
+  m_grid.RemoveCols(1, 1);
+  EXPECT_EQ(m_grid.GetValueRowCol(2, 3), CString("own"));
+  EXPECT_EQ(m_grid.ComposeStyleRowCol(1, 2).GetInterior(), RGB(9, 9, 9)) << "the column's style moved too";
+  m_grid.RemoveRows(1, 1);
+  EXPECT_EQ(m_grid.GetValueRowCol(1, 3), CString("own"));
+  m_grid.RemoveRows(1, 1);
+  m_grid.SetRowCount(2);
+  EXPECT_EQ(m_grid.GetValueRowCol(1, 3), CString("1,3"));
+  EXPECT_EQ(m_grid.GetValueRowCol(0, 2), CString("header"));
+
+  m_grid.SetCellSource(nullptr);
+  EXPECT_EQ(m_grid.GetValueRowCol(1, 1), CString());
 }
 
 TEST_F(GridEngineTest, SelectionReportsItsRangesOrTheCurrentCell) {

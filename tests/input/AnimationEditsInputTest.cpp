@@ -132,26 +132,6 @@ TEST_P(AnimationEditsInputTest, ACopiedAnimationPlaysAsItsSource) {
   }
 }
 
-// After New the copied cells' objects are gone: Paste says so and changes
-// neither the sequences nor the modified mark.
-TEST_P(AnimationEditsInputTest, PasteAfterNewSaysSoAndChangesNothing) {
-  MessageBoxRecorder boxes;
-  CubeWithSequences({0.5, 0.5});
-  CopyColumns(3, 4);
-  boxes.Answer(IDNO);  // not saved
-  ASSERT_TRUE(m_menus->Choose("File", ID_FILE_NEW));
-  CubeWithSequences({0.2, 0.2});
-  ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(File("new.3DQorAnimation")));
-  ASSERT_FALSE(m_doc->IsModified());
-  boxes.Clear();
-  ASSERT_TRUE(m_grid->Click(1, 3));
-  ASSERT_TRUE(m_ribbon->Click(ID_PASTE_SEQUENCE_BUTTON));
-  ASSERT_EQ(boxes.Shown().size(), 1u);
-  EXPECT_EQ(boxes.Shown()[0].text, CPlorvaneDoc::kNothingToPaste);
-  EXPECT_EQ(Lengths(), (std::vector<double>{0.2, 0.2}));
-  EXPECT_FALSE(m_doc->IsModified());
-}
-
 // 10/10/80: the 80% column pasted onto the first asks how to make room;
 // "Rescale Neighbor", then No to deleting neighbours, ends the paste with
 // nothing changed. Pasted onto "Initial Pos", the copied sequences count
@@ -286,27 +266,18 @@ TEST_P(AnimationEditsInputTest, EditsThatStoreNothingNewMarkNothing) {
   }
 }
 
-// At 40,000 objects a click on any row of the Animation Controller selects
-// that row's object.
-TEST_P(AnimationEditsInputTest, AClickOnAnyOfFortyThousandRowsSelectsItsObject) {
+// At 40,000 objects any row of the Animation Controller can be scrolled to
+// with the scroll bar and the wheel, and a click on it selects its object.
+TEST_P(AnimationEditsInputTest, AnyOfFortyThousandRowsCanBeScrolledToAndClicked) {
   constexpr int kObjects = 40000;
-  // Set-up: the document built in memory, as an opened one would be.
-  m_view->MakeCurrent();
-  CScene* scene = m_doc->GetScene();
-  for (int i = 1; i <= kObjects; ++i) {
-    CQor3DObject* cube = scene->CreateObject(CQor3DTypeCode::kCube);
-    cube->SetName(CString(("Object " + std::to_string(i)).c_str()));
-    scene->AddObject(cube, 30.0f, 0.5f, 30.0f, 0);
-  }
-  m_doc->RegisterObjectsInAnimations();
+  AddNumberedCubes(kObjects);
   m_frame->GetAnimationControllerDlg()->RelayoutAndSelectInitialColumn();
   ShowAnimationController();
   CGXTavrikGridWnd* grid = m_frame->GetAnimationControllerDlg()->GetGrid();
   ASSERT_EQ(grid->GetRowCount(), static_cast<ROWCOL>(kObjects));
   for (int row : {30000, 35000, kObjects}) {
     SCOPED_TRACE(row);
-    grid->GetTable()->MakeCellVisible(row, 2);
-    m_input->Settle();
+    ASSERT_TRUE(m_grid->ScrollToRow(row));
     ASSERT_TRUE(m_grid->Click(row, 2));
     const std::vector<CQor3DObject*> selected = Selected();
     ASSERT_EQ(selected.size(), 1u);

@@ -8,9 +8,6 @@
 #include <wx/dialog.h>
 #include <wx/gauge.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -34,29 +31,7 @@
 #include "InputFixture.h"
 #include "MenuBarDriver.h"
 #include "MessageBoxRecorder.h"
-
-namespace {
-
-// What the screen shows of the window, read back from the X server: the
-// picture a person sees, not one drawn anew for the asking.
-std::vector<unsigned long> ShownPixels(const wxWindow* window) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return {};
-  const wxRect rect = window->GetScreenRect();
-  std::vector<unsigned long> pixels;
-  if (XImage* image =
-          XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, static_cast<unsigned>(rect.width),
-                    static_cast<unsigned>(rect.height), AllPlanes, ZPixmap)) {
-    pixels.reserve(static_cast<size_t>(rect.width) * rect.height);
-    for (int y = 0; y < rect.height; ++y)
-      for (int x = 0; x < rect.width; ++x) pixels.push_back(XGetPixel(image, x, y));
-    XDestroyImage(image);
-  }
-  XCloseDisplay(display);
-  return pixels;
-}
-
-}  // namespace
+#include "ScreenPixels.h"
 
 class EditsShowEverywhereTest : public InputTest {
  protected:

@@ -2,7 +2,10 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/aui/floatpane.h>
+#include <wx/log.h>
 #include <wx/stattext.h>
+
+#include <vector>
 
 #include "CPaneLayout.h"
 #include "CommandIds.h"
@@ -185,4 +188,45 @@ TEST_P(PanesInputTest, TheControllersTextsShowWholeWhilePlaying) {
     EXPECT_TRUE(wxRect(pane->GetClientSize()).Contains(text->GetRect())) << text->GetLabel();
   }
   EXPECT_TRUE(pane->GetSequenceText().StartsWith("Current Sequence: ")) << pane->GetSequenceText();
+}
+
+namespace {
+// Keeps every line the toolkit logs while it lives, and passes it on.
+class LogLines : public wxLog {
+ public:
+  LogLines() : m_previous(wxLog::SetActiveTarget(this)) {}
+  ~LogLines() override { wxLog::SetActiveTarget(m_previous); }
+  LogLines(const LogLines&) = delete;
+  LogLines& operator=(const LogLines&) = delete;
+  std::vector<wxString> m_lines;
+
+ protected:
+  void DoLogTextAtLevel(wxLogLevel /*level*/, const wxString& text) override {
+    m_lines.push_back(text);
+    if (m_previous) m_previous->LogTextAtLevel(wxLOG_Message, text);
+  }
+
+ private:
+  wxLog* m_previous;
+};
+}  // namespace
+
+// A pane closed with its tab's button and brought back with its Views
+// button, twice: the toolkit's idea of the focus stays in step with the
+// window system's, and it logs no focus that a window lost without having
+// it.
+TEST_P(PanesInputTest, APaneClosedAndBroughtBackKeepsTheFocusInStep) {
+  LogLines log;
+  wxWindow* paste = m_frame->GetPasteClickPane();
+  wxWindow* objects = m_frame->GetObjectDefinitionPane();
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(m_ribbon->Click(ID_BUTTON_PASTE_CLICK)) << m_ribbon->LastWhy();
+    ASSERT_TRUE(paste->IsShownOnScreen());
+    ASSERT_TRUE(m_panes->ClickClose(paste));
+    ASSERT_TRUE(m_panes->ClickClose(objects));
+    ASSERT_TRUE(m_ribbon->Click(ID_BUTTON_OBJECTS)) << m_ribbon->LastWhy();
+    ASSERT_TRUE(objects->IsShownOnScreen());
+  }
+  m_input->Settle();
+  for (const wxString& line : log.m_lines) EXPECT_FALSE(line.Contains("lost focus")) << line;
 }

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibook.h>
+#include <wx/grid.h>
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/panel.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "CColorChooser.h"
@@ -332,4 +334,34 @@ TEST_P(RibbonHomeTest, GroupUngroupExportAndLabels) {
   EXPECT_EQ(m_doc->GetScene()->GetShowLabels(), !labels);
   ASSERT_TRUE(m_ribbon->Toggle(ID_LABELS));
   EXPECT_EQ(m_doc->GetScene()->GetShowLabels(), labels);
+}
+
+// A snap from just below zero stores 0: the Animation Controller shows
+// "0.00", not "-0.00", and the saved file holds a zero without a sign.
+TEST_P(RibbonHomeTest, ASnapFromJustBelowZeroShowsAndSavesZero) {
+  CQor3DObject* cube = AddWithRibbon(ID_ADD_CUBE);
+  ASSERT_NE(cube, nullptr);
+  ClickObject(cube);
+  ASSERT_TRUE(cube->IsSelected());
+  cube->SetPositionY(-0.5);
+  ASSERT_TRUE(m_ribbon->Choose(ID_GRID_SNAP_BUTTON, ID_SNAP_Y));
+  ShowAnimationController();
+  const wxString text = m_frame->GetAnimationControllerDlg()->GetGrid()->GetTable()->GetCellValue(1, 2);
+  EXPECT_TRUE(text.Contains("Y Pos: 0.00")) << text;
+  EXPECT_FALSE(text.Contains("-0.00")) << text;
+
+  const std::string path = m_folder / "snapped.3DQorAnimation";
+  {
+    ChooserAnswer answer(path);
+    ASSERT_TRUE(m_menus->Choose("File", ID_FILE_SAVE_AS));
+  }
+  {
+    ChooserAnswer answer(path);
+    ASSERT_TRUE(m_menus->Choose("File", ID_FILE_OPEN));
+  }
+  ASSERT_EQ(Objects().size(), 1u);
+  const CQor3DAnimationInitialSpot* spot = m_doc->GetCurrentAnimation()->FindSpot(Objects()[0]);
+  ASSERT_NE(spot, nullptr);
+  EXPECT_EQ(spot->m_y, 0.0);
+  EXPECT_FALSE(std::signbit(spot->m_y));
 }
