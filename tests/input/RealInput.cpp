@@ -110,7 +110,10 @@ void RealInput::Settle() {
     // it, and the events it sent back are queued.
     if (display) XSync(display, False);
     bool handled = false;
-    while (loop && loop->Pending()) {
+    // The queue is looked at after each event, and the time too: a source
+    // that is always ready (a play whose frames take longer than their
+    // interval, an idle handler that always asks for more) keeps it full.
+    while (loop && loop->Pending() && std::chrono::steady_clock::now() - start < kBusyEnough) {
       loop->Dispatch();
       handled = true;
     }

@@ -32,7 +32,9 @@ class RealInput {
   // Lets the program handle what came in: until the X server has done all
   // that the program asked of it, the program has handled every event that
   // came back, every queued call and its idle work, and the toolkit has had
-  // its next frame (where it hands motion over and lays out).
+  // its next frame (where it hands motion over and lays out). A program
+  // that never runs out of work (a play) is left after about a second,
+  // however its events come.
   void Settle();
   // Runs the program until the state holds. A state that has not come after
   // a generous time (a fault, not a slow machine) fails the test, naming
