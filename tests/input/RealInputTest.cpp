@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/timer.h>
 
 #include <chrono>
@@ -14,6 +15,13 @@
 #include "RealInput.h"
 
 namespace {
+// Work that keeps the program from its events a while.
+void Busy(std::chrono::milliseconds length) {
+  const auto end = std::chrono::steady_clock::now() + length;
+  while (std::chrono::steady_clock::now() < end) {
+  }
+}
+
 // How many pictures a play draws before it stops by itself: far more than
 // a settling's bound lets through, so that a settling that waits for the
 // play to stop sees it stopped.
@@ -51,9 +59,7 @@ class Play {
  private:
   void OnPaint(wxPaintEvent&) {
     wxPaintDC dc(m_view);
-    const auto end = std::chrono::steady_clock::now() + kPictureTakes;
-    while (std::chrono::steady_clock::now() < end) {
-    }
+    Busy(kPictureTakes);
     if (++m_pictures < kPictures && m_driver == kPictureAfterPicture) m_view->Refresh(false);
   }
   void OnTimer(wxTimerEvent&) {
@@ -93,4 +99,40 @@ TEST(RealInputTest, SettlingEndsWhileAPlayGoesOn) {
     input.Settle();
     EXPECT_TRUE(play.Playing()) << "the settling waited for all " << play.Pictures() << " pictures";
   }
+}
+
+// A program slow to handle the press that opens a menu from its menu bar,
+// as every program is on a loaded machine, still gets a click there: the
+// button is let go as a hand lets go, not once the program has handled the
+// press (the toolkit takes a release that late for the end of a press held,
+// and closes the menu). An entry is chosen however soon after the menu
+// opens the pointer reaches it.
+TEST(RealInputTest, AMenuOfASlowProgramOpensAtAClickAndTakesTheChoice) {
+  RealInput input;
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "menus", wxPoint(0, 0), wxSize(400, 300));
+  auto* help = new wxMenu;
+  help->Append(wxID_ABOUT, "About");
+  help->Append(wxID_EXIT, "Exit");
+  auto* bar = new wxMenuBar;
+  bar->Append(help, "Help");
+  frame->SetMenuBar(bar);
+  int chosen = 0;
+  frame->Bind(wxEVT_MENU, [&](wxCommandEvent& event) { chosen = event.GetId(); });
+  frame->Bind(wxEVT_MENU_OPEN, [](wxMenuEvent& event) {
+    event.Skip();
+    Busy(std::chrono::milliseconds(800));
+  });
+  frame->Show();
+  ASSERT_TRUE(input.WaitFor([&] { return frame->IsShownOnScreen(); }, "the frame to show"));
+  // The title, in the middle of the bar; the menu opens below it.
+  const int top = frame->GetScreenPosition().y, client = frame->ClientToScreen(wxPoint(0, 0)).y;
+  const wxPoint title(frame->GetScreenPosition().x + 16, (top + client) / 2);
+  for (int entry : {wxID_ABOUT, wxID_EXIT}) {
+    SCOPED_TRACE(entry);
+    chosen = 0;
+    EXPECT_TRUE(input.ChooseFromMenu(
+        frame, [&] { input.Click(title); }, wxPoint(title.x - 8, client), entry));
+    EXPECT_EQ(chosen, entry);
+  }
+  frame->Destroy();
 }
