@@ -1,14 +1,14 @@
-# Fails when a source of one layer includes a header that its layer may not
-# reach. The include path of a layer already holds only its own folder and
-# those of the layers below it; what it cannot stop is a header named by a
-# path that climbs out of the layer ("../scene/CScene.h"), found beside the
-# including file instead, or by an absolute path. The messages also name a
-# header of another layer that the include path does not reach, so that the
-# fault reads as a layer fault and not as a missing file.
+# Fails when an include line of one layer, as it is written, names a
+# header by a path that climbs out of the layer ("../scene/CScene.h") or by
+# an absolute path, or names a header of a layer it does not build on. It
+# runs before the layer compiles and reads every file of the layer, headers
+# that no source of the layer includes as well; what the compiler reads in
+# the end (through macros, continued lines and links) is judged afterwards
+# by LayerCheck.sh.
 #
 #   cmake -DROOT=<project> -DLAYER=<layer folder> -DREACH="<folder>|<folder>..." -P LayerIncludes.cmake
 #
-# REACH: the folders on the layer's include path.
+# REACH: the folders of the layer and of the layers below it.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(required ROOT LAYER REACH)
@@ -32,7 +32,7 @@ function(fault source line what)
   set(faults "${faults}${name}:${number}: ${line}: ${what}\n" PARENT_SCOPE)
 endfunction()
 
-file(GLOB_RECURSE sources "${layer}*.cpp" "${layer}*.h")
+file(GLOB_RECURSE sources "${layer}*.cpp" "${layer}*.h" "${layer}*.hpp" "${layer}*.inl")
 list(SORT sources)
 foreach(source IN LISTS sources)
   file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")

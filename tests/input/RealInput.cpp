@@ -26,12 +26,20 @@ const int kMenuScanStep = 3;
 const int kMenuScanDepth = 520;
 // How far right of the menu's left edge the pointer moves down.
 const int kMenuScanIndent = 16;
+// How far below the edge where an entry is first highlighted the pointer
+// clicks it: well within an entry's height.
+const int kIntoEntry = 6;
 // Longer and wider than the toolkit's double click.
 const auto kDoubleClickTime = std::chrono::milliseconds(600);
+// Longer than the toolkit's press-and-hold time: a menu takes a release
+// that comes sooner after the press or key that opened it (by the X
+// server's clock) for the end of that press, and chooses nothing.
+const auto kMenuOpeningTime = std::chrono::milliseconds(600);
 const int kDoubleClickDistance = 8;
 // How long a state may take to come before the wait counts as a fault: far
-// longer than any state takes on a machine loaded well past its cores.
-const auto kPatience = std::chrono::seconds(30);
+// longer than any state takes on a machine loaded well past its cores (at
+// eight runnable processes a core the tests take twenty times as long).
+const auto kPatience = std::chrono::seconds(120);
 // How often a menu's or a dialog's own loop looks whether it is ready.
 const int kLookEveryMs = 5;
 // Longer than a frame of the toolkit (60 a second), which hands the
@@ -41,6 +49,10 @@ const auto kFrame = std::chrono::milliseconds(20);
 // never stops) and how many idle rounds it gets.
 const auto kBusyEnough = std::chrono::seconds(1);
 const int kIdleRounds = 20;
+// How long the program may stay busy before what it was given counts as
+// handled all the same: far longer than the aftermath of any action on a
+// loaded machine (a new look drawn whole), short beside a play.
+const auto kBusyLong = std::chrono::seconds(15);
 
 // Watches one window for the menus it opens and closes and their
 // highlighted entries.
@@ -100,7 +112,18 @@ RealInput::~RealInput() {
   if (m_display) XCloseDisplay(m_display);
 }
 
-void RealInput::Settle() {
+void RealInput::Settle() { SettleRound(); }
+
+bool RealInput::SettleUntil(const std::function<bool()>& state) {
+  const auto end = std::chrono::steady_clock::now() + kBusyLong;
+  for (;;) {
+    const bool quiet = SettleRound();
+    if (state()) return true;
+    if (quiet || std::chrono::steady_clock::now() >= end) return false;
+  }
+}
+
+bool RealInput::SettleRound() {
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
   Display* display = wxGetX11Display();
   const auto start = std::chrono::steady_clock::now();
@@ -110,7 +133,10 @@ void RealInput::Settle() {
     // it, and the events it sent back are queued.
     if (display) XSync(display, False);
     bool handled = false;
-    while (loop && loop->Pending()) {
+    // The queue is looked at after each event, and the time too: a source
+    // that is always ready (a play whose frames take longer than their
+    // interval, an idle handler that always asks for more) keeps it full.
+    while (loop && loop->Pending() && std::chrono::steady_clock::now() - start < kBusyEnough) {
       loop->Dispatch();
       handled = true;
     }
@@ -126,7 +152,8 @@ void RealInput::Settle() {
     // nothing left to do. Something that never stops (a playing animation)
     // gets a while.
     const auto now = std::chrono::steady_clock::now();
-    if ((!handled && now - start >= kFrame) || now - start >= kBusyEnough) break;
+    if (!handled && now - start >= kFrame) return true;
+    if (now - start >= kBusyEnough) return false;
     if (!handled) wxMilliSleep(1);
   }
 }
@@ -162,6 +189,7 @@ void RealInput::PauseAfterClickAt(const wxPoint& screen) {
 
 void RealInput::Press(const std::function<bool()>& down, std::function<bool()> up) {
   m_ok = down() && m_ok;
+  m_lastPress = std::chrono::steady_clock::now();
   m_letGo = std::move(up);
   Settle();
   LetGo();
@@ -181,12 +209,15 @@ void RealInput::Click(const wxPoint& screen, int button, int modifiers) {
   MoveTo(screen);
   m_ok = SendModifiers(modifiers, true) && m_ok;
   Settle();
-  Press([&] { return m_sim.MouseDown(button); },
-        [this, button, modifiers] {
-          const bool up = m_sim.MouseUp(button);
-          m_lastClick = std::chrono::steady_clock::now();
-          return SendModifiers(modifiers, false) && up;
-        });
+  // Pressed and let go as a hand does, however long the program takes to
+  // handle the press: the toolkit takes a release that comes long after
+  // its press (by the X server's clock) for a button held, and a menu bar
+  // closes the menu that the press opened.
+  m_ok = m_sim.MouseDown(button) && m_ok;
+  m_ok = m_sim.MouseUp(button) && m_ok;
+  m_lastClick = m_lastPress = std::chrono::steady_clock::now();
+  m_ok = SendModifiers(modifiers, false) && m_ok;
+  Settle();
 }
 
 bool RealInput::SendModifiers(int modifiers, bool down) {
@@ -278,32 +309,41 @@ bool RealInput::WhileMenuOpen(wxWindow* owner, const std::function<void()>& open
   look.Start(kLookEveryMs);
   m_highlighted = 0;
   open();
-  Settle();
   // A menu opens while the program handles the click or the key that
-  // opens it: once that is handled, no menu means none opens.
-  if (!watch.Opened()) return false;
+  // opens it: once that is handled, no menu means none opens. On a loaded
+  // machine what an earlier action brought about may still keep the
+  // program busy past a settling.
+  if (!SettleUntil([&] { return watch.Opened() != nullptr; })) return false;
   // Closed, the menu has let the keyboard go; settled, the X server has
   // done so too: the next key goes to the window, not to a closed menu.
   return WaitFor([&] { return acted && watch.Closed(); }, "the menu to close");
 }
 
 bool RealInput::PointAtEntry(const wxPoint& from, int entryId) {
-  // Down the menu until the entry is highlighted, on through its height,
-  // and back to its middle: an entry's edge may highlight it without taking
-  // a click.
-  int first = -1, last = -1;
+  // Down the menu until the entry is highlighted, then a little into it:
+  // an entry's top edge may highlight it without taking a click. The
+  // pointer does not go on through the entry: past the last entry of a
+  // submenu it would leave the submenu, which then closes, on a slow
+  // machine before the pointer is back.
   for (int y = 0; y < kMenuScanDepth; y += kMenuScanStep) {
     MoveTo(from + wxPoint(0, y));
-    if (m_highlighted == entryId) {
-      if (first < 0) first = y;
-      last = y;
-    } else if (first >= 0) {
-      break;
+    if (m_highlighted != entryId) continue;
+    for (int into = kIntoEntry; into > 0; into -= kMenuScanStep) {
+      MoveTo(from + wxPoint(0, y + into));
+      if (m_highlighted == entryId) return true;
     }
+    MoveTo(from + wxPoint(0, y));
+    return m_highlighted == entryId;
   }
-  if (first < 0) return false;
-  MoveTo(from + wxPoint(0, (first + last) / 2));
-  return m_highlighted == entryId;
+  return false;
+}
+
+void RealInput::ClickEntry() {
+  WaitFor([&] { return std::chrono::steady_clock::now() - m_lastPress >= kMenuOpeningTime; },
+          "the time a press that opens a menu may take");
+  m_ok = m_sim.MouseClick() && m_ok;
+  m_lastClick = m_lastPress = std::chrono::steady_clock::now();
+  Settle();
 }
 
 bool RealInput::ChooseFromMenu(wxWindow* owner, const std::function<void()>& open, const wxPoint& anchor,
@@ -315,7 +355,7 @@ bool RealInput::ChooseFromMenu(wxWindow* owner, const std::function<void()>& ope
       Key(WXK_ESCAPE);
       return;
     }
-    m_ok = m_sim.MouseClick() && m_ok;
+    ClickEntry();
     Settle();
   });
   return opened && found;
@@ -342,8 +382,7 @@ bool RealInput::ChooseFromSubmenu(wxWindow* owner, const std::function<void()>& 
       Key(WXK_ESCAPE);
       return;
     }
-    m_ok = m_sim.MouseClick() && m_ok;
-    Settle();
+    ClickEntry();
   });
   return opened && found;
 }
@@ -390,10 +429,9 @@ bool RealInput::WhileDialogOpen(const std::function<void()>& open,
                                 const std::function<void(wxDialog*)>& action) {
   DialogWatch watch(*this, action);
   open();
-  Settle();
   // A modal dialog opens while the program handles what opens it: once
   // that is handled, no dialog means none opens.
-  if (!watch.Dialog()) return false;
+  if (!SettleUntil([&] { return watch.Dialog() != nullptr; })) return false;
   WaitFor([&] { return watch.Done(); }, "the dialog to close");
   return true;
 }

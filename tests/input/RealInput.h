@@ -32,7 +32,9 @@ class RealInput {
   // Lets the program handle what came in: until the X server has done all
   // that the program asked of it, the program has handled every event that
   // came back, every queued call and its idle work, and the toolkit has had
-  // its next frame (where it hands motion over and lays out).
+  // its next frame (where it hands motion over and lays out). A program
+  // that never runs out of work (a play) is left after about a second,
+  // however its events come.
   void Settle();
   // Runs the program until the state holds. A state that has not come after
   // a generous time (a fault, not a slow machine) fails the test, naming
@@ -88,6 +90,13 @@ class RealInput {
   bool Ok() const { return m_ok; }
 
  private:
+  // One settling: true when the program ran out of work, false when it was
+  // still busy at the bound.
+  bool SettleRound();
+  // Settles until the state holds or the program has handled what came in
+  // (it ran out of work, or stayed busy a long while, as a play keeps it);
+  // whether the state holds.
+  bool SettleUntil(const std::function<bool()>& state);
   // Presses, lets the program handle the press, and lets go unless a
   // menu's loop, which the press opened, let go first.
   void Press(const std::function<bool()>& down, std::function<bool()> up);
@@ -96,9 +105,12 @@ class RealInput {
   // Waits until a click at the point can no longer make a double click
   // with the last one.
   void PauseAfterClickAt(const wxPoint& screen);
-  // Moves the pointer down from the point to the middle of the menu entry;
-  // false when it meets no such entry.
+  // Moves the pointer down from the point into the menu entry; false when
+  // it meets no such entry.
   bool PointAtEntry(const wxPoint& from, int entryId);
+  // Clicks the menu entry under the pointer, once the press that opened
+  // the menu can no longer be taken for held.
+  void ClickEntry();
   wxUIActionSimulator m_sim;
   std::unique_ptr<wxGUIEventLoop> m_loop;
   std::unique_ptr<wxEventLoopActivator> m_activator;
@@ -109,4 +121,6 @@ class RealInput {
   struct _XDisplay* m_display = nullptr;
   wxPoint m_lastClickAt;
   std::chrono::steady_clock::time_point m_lastClick;
+  // When a key or button was last pressed.
+  std::chrono::steady_clock::time_point m_lastPress;
 };

@@ -15,14 +15,18 @@ class VirtualDisplay {
   // Stops the server.
   ~VirtualDisplay();
 
-  // Starts the server on a free display number with one screen of the size
-  // and makes it the display of this process. False, with the reason in
-  // Error(), when it cannot be started.
+  // Starts the server on a free display number with one screen of the size,
+  // waits until it answers, and makes it the display of this process. A
+  // server that does not start is tried again a few times; false, with the
+  // reasons in Error(), when none starts.
   bool Start(int width, int height);
   const std::string& Name() const { return m_name; }
   const std::string& Error() const { return m_error; }
 
  private:
+  bool StartOnce(int width, int height);
+  void Stop();
+
   pid_t m_pid = -1;
   std::string m_name;
   std::string m_error;

@@ -1,9 +1,11 @@
-// The build's check of the layers' includes, run on a small tree of the
-// test's own: a source of model/ that names a header of a layer above it,
-// or climbs out of its folder to any other, fails the check (and so the
-// build) with the file, the line and what is wrong; what the include path
-// lets it reach passes. The real tree's check is a test of its own
-// (layers.*) as well as a step of every build.
+// The build's check of the layers' include lines as they are written, run
+// on a small tree of the test's own: a file of model/ that names a header
+// of a layer above it, or climbs out of its folder to any other, fails the
+// check (and so the build, before the layer compiles) with the file, the
+// line and what is wrong; what the include path lets it reach passes. The
+// real tree's check is a test of its own (layers.<folder>.*) as well as a
+// step of every build; what the compiler actually read is checked too
+// (LayerBuildTest).
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -38,7 +40,7 @@ class LayerIncludesTest : public ::testing::Test {
   CheckRun CheckModel() {
     const std::string command = std::string("'") + DROMLET_CMAKE + "' -DROOT='" + m_tree.Path() +
                                 "' -DLAYER='" + (m_tree / "model") + "' -DREACH='" + (m_tree / "platform") +
-                                "|" + (m_tree / "model") + "' -P '" + DROMLET_LAYER_CHECK + "' 2>&1";
+                                "|" + (m_tree / "model") + "' -P '" + DROMLET_LAYER_INCLUDES + "' 2>&1";
     CheckRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -68,6 +70,9 @@ TEST_F(LayerIncludesTest, AnIncludeOutOfTheLayersReachFailsNamingTheLine) {
       // include path.
       {"model/parts/CBad.cpp", "#include \"../../platform/CString.h\"", "climbs out of the layer model/"},
       {"model/CBad.cpp", "#include \"/usr/include/stdio.h\"", "not by an absolute path"},
+      // Every file of the layer is read, not only its sources and headers.
+      {"model/CBad.inl", "#include \"../scene/CScene.h\"",
+       "model/CBad.inl:2: #include \"../scene/CScene.h\": climbs out of the layer model/"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.include);
