@@ -3,10 +3,10 @@
 #include <sys/mman.h>
 
 #include <condition_variable>
-#include <system_error>
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -39,7 +39,7 @@ class CQor3DRecordPool {
 
   std::size_t GetBlockSize() const { return m_blockSize; }
   // Blocks handed out and not given back; the slabs in use or kept, and the
-  // kept ones alone (their memory is the heap's in use, but holds nothing).
+  // kept ones alone (their memory stays mapped, but holds nothing).
   std::size_t GetLiveCount() const;
   std::size_t GetSlabCount() const;
   std::size_t GetKeptSlabCount() const { return m_spares.size(); }
