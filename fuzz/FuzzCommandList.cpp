@@ -3,8 +3,9 @@
 // ended, stray ends, vertices, attributes and materials before, inside and
 // after primitives, pushes, pops, binds and any other opcode), which are
 // played through CQor3DGLCommandPlayer into a display list and called. What
-// the player hands to OpenGL is checked to be well-formed, since the
-// sanitizers do not see into the driver, where a malformed list does harm.
+// the player hands to OpenGL is checked to have the player's form (see
+// DriverForm.h), since the sanitizers do not see into the driver, where a
+// list of another form does harm.
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 
 #include "CQor3DGLCommand.h"
 #include "CQor3DGLCommandPlayer.h"
+#include "DriverForm.h"
 #include "FuzzInputs.h"
 
 namespace fuzz {
@@ -144,50 +146,6 @@ std::vector<CQor3DGLCommand> Generate(const uint8_t* data, size_t size) {
   return commands;
 }
 
-[[noreturn]] void Fail(const std::string& why, size_t index) {
-  std::fprintf(stderr, "the player handed on a malformed list: %s (played command %zu)\n", why.c_str(),
-               index);
-  std::abort();
-}
-
-// What OpenGL gets must be well-formed: nothing but vertices and their
-// attributes inside a primitive, whole triangles, quads and lines, polygons
-// of three corners or more, no attribute after a primitive's last vertex,
-// no vertex or end outside a primitive, and no primitive left open.
-void CheckWellFormed(const std::vector<CQor3DGLCommand>& played) {
-  int begin = -1;
-  int vertices = 0;
-  bool attributeAfterVertex = false;
-  for (size_t i = 0; i < played.size(); ++i) {
-    const int opcode = played[i].GetOpcode();
-    if (begin < 0) {
-      if (opcode == Op::kVertex || CQor3DGLCommandPlayer::EndsPrimitive(opcode))
-        Fail("outside a primitive", i);
-      if (CQor3DGLCommandPlayer::BeginsPrimitive(opcode)) {
-        begin = opcode;
-        vertices = 0;
-        attributeAfterVertex = false;
-      }
-      continue;
-    }
-    if (opcode == Op::kVertex) {
-      ++vertices;
-      attributeAfterVertex = false;
-    } else if (CQor3DGLCommandPlayer::IsVertexAttribute(opcode)) {
-      attributeAfterVertex = vertices > 0;
-    } else if (opcode == CQor3DGLCommandPlayer::EndOpcode(begin)) {
-      const int group = CQor3DGLCommandPlayer::GroupSize(begin);
-      if (vertices == 0 || (group > 0 && vertices % group != 0) || (group == 0 && vertices < 3))
-        Fail("an incomplete primitive", i);
-      if (attributeAfterVertex) Fail("an attribute after the last vertex", i);
-      begin = -1;
-    } else {
-      Fail("opcode " + std::to_string(opcode) + " inside a primitive", i);
-    }
-  }
-  if (begin >= 0) Fail("a primitive left open", played.size());
-}
-
 // Puts back what a list may have changed, so that each input plays alike.
 void ResetState() {
   GLint depth = 1;
@@ -224,7 +182,11 @@ void PlayCommandList(const uint8_t* data, size_t size) {
     for (const CQor3DGLCommand& command : commands) player.Play(command);
   }
   glEndList();
-  CheckWellFormed(played);
+  const std::string fault = DriverFormFault(played);
+  if (!fault.empty()) {
+    std::fprintf(stderr, "the player handed on a list not in its form: %s\n", fault.c_str());
+    std::abort();
+  }
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glCallList(list);

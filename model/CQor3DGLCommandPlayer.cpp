@@ -23,6 +23,31 @@ bool CQor3DGLCommandPlayer::IsVertexAttribute(int opcode) {
          opcode == CQor3DGLCommand::kColor4 || opcode == CQor3DGLCommand::kTexCoord;
 }
 
+int CQor3DGLCommandPlayer::AttributeKindOf(int opcode) {
+  switch (opcode) {
+    case CQor3DGLCommand::kNormal:
+      return kNormalKind;
+    case CQor3DGLCommand::kColor3:
+    case CQor3DGLCommand::kColor4:
+      return kColorKind;
+    case CQor3DGLCommand::kTexCoord:
+      return kTexCoordKind;
+    default:
+      return -1;
+  }
+}
+
+namespace {
+
+// A colour of three values as the same colour of four: glColor3 sets an
+// alpha of 1.
+CQor3DGLCommand FourValued(const CQor3DGLCommand& command) {
+  if (command.GetOpcode() != CQor3DGLCommand::kColor3) return command;
+  return CQor3DGLCommand(CQor3DGLCommand::kColor4, command.GetA(), command.GetB(), command.GetC(), 1.0);
+}
+
+}  // namespace
+
 int CQor3DGLCommandPlayer::GroupSize(int beginOpcode) {
   switch (beginOpcode) {
     case CQor3DGLCommand::kBeginTriangles:
@@ -51,11 +76,21 @@ void CQor3DGLCommandPlayer::Play(const CQor3DGLCommand& command) {
   Emit(command);
 }
 
-void CQor3DGLCommandPlayer::Emit(const CQor3DGLCommand& command) const {
+void CQor3DGLCommandPlayer::Emit(const CQor3DGLCommand& command) {
   if (m_output)
     m_output(command);
   else
     command.Execute();
+  const int opcode = command.GetOpcode();
+  const int kind = AttributeKindOf(opcode);
+  if (kind >= 0) {
+    m_current[kind] = FourValued(command);
+  } else if (opcode == CQor3DGLCommand::kCylinder) {
+    m_current[kNormalKind].reset();
+  } else if (opcode == CQor3DGLCommand::kTexturedCylinder) {
+    m_current[kNormalKind].reset();
+    m_current[kTexCoordKind].reset();
+  }
 }
 
 void CQor3DGLCommandPlayer::PlayInsidePrimitive(const CQor3DGLCommand& command) {
@@ -83,21 +118,57 @@ void CQor3DGLCommandPlayer::PlayInsidePrimitive(const CQor3DGLCommand& command) 
 }
 
 void CQor3DGLCommandPlayer::FlushGroup() {
-  if (!m_begun) {
-    Emit(CQor3DGLCommand(m_beginOpcode, 0.0));
-    m_begun = true;
-  }
   const auto isVertex = [](const CQor3DGLCommand& command) {
     return command.GetOpcode() == CQor3DGLCommand::kVertex;
   };
-  const auto afterLastVertex = std::find_if(m_pending.rbegin(), m_pending.rend(), isVertex).base();
-  std::for_each(m_pending.begin(), afterLastVertex,
+  const std::vector<CQor3DGLCommand>::const_iterator afterLastVertex =
+      std::find_if(m_pending.crbegin(), m_pending.crend(), isVertex).base();
+  BeginForGroup(afterLastVertex);
+  std::for_each(m_pending.cbegin(), afterLastVertex,
                 [this](const CQor3DGLCommand& command) { Emit(command); });
   m_pending.erase(m_pending.begin(), afterLastVertex);
   m_pendingVertices = 0;
   if (m_held.empty()) return;
   EndBegun();
   SetHeldMaterials();
+}
+
+void CQor3DGLCommandPlayer::BeginForGroup(std::vector<CQor3DGLCommand>::const_iterator groupEnd) {
+  // The kinds the group gives, and those of them it gives before its first
+  // vertex, one bit each; the widest colour it gives, and before it.
+  unsigned given = 0;
+  unsigned beforeVertex = 0;
+  int colorWidth = 0;
+  int colorWidthBeforeVertex = 0;
+  std::array<const CQor3DGLCommand*, kAttributeKinds> first{};
+  bool vertexSeen = false;
+  for (auto command = m_pending.cbegin(); command != groupEnd; ++command) {
+    const int opcode = command->GetOpcode();
+    const int kind = AttributeKindOf(opcode);
+    if (opcode == CQor3DGLCommand::kVertex) vertexSeen = true;
+    if (kind < 0) continue;
+    given |= 1u << kind;
+    if (!first[kind]) first[kind] = &*command;
+    if (!vertexSeen) beforeVertex |= 1u << kind;
+    if (kind != kColorKind) continue;
+    const int width = opcode == CQor3DGLCommand::kColor4 ? 4 : 3;
+    colorWidth = std::max(colorWidth, width);
+    if (!vertexSeen) colorWidthBeforeVertex = std::max(colorWidthBeforeVertex, width);
+  }
+  if (m_begun && ((given & ~m_format) != 0 || colorWidth > m_colorWidth)) EndBegun();
+  if (m_begun) return;
+  unsigned stated = given & ~beforeVertex;
+  if (colorWidth > colorWidthBeforeVertex) stated |= 1u << kColorKind;
+  for (int kind = 0; kind < kAttributeKinds; ++kind) {
+    if ((stated & (1u << kind)) == 0) continue;
+    // A copy: handing it on sets the current value anew.
+    const CQor3DGLCommand value = m_current[kind] ? *m_current[kind] : FourValued(*first[kind]);
+    Emit(value);
+  }
+  m_format = given;
+  m_colorWidth = (stated & (1u << kColorKind)) != 0 ? 4 : colorWidth;
+  Emit(CQor3DGLCommand(m_beginOpcode, 0.0));
+  m_begun = true;
 }
 
 void CQor3DGLCommandPlayer::EndBegun() {

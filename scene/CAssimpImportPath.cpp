@@ -291,15 +291,13 @@ int CAssimpImportPath::ImportAssimpScene(const char* path) {
 }
 
 int CAssimpImportPath::FindTextureSlot(const CString& name) const {
-  CStringArray* names = m_textures.GetNames();
-  for (int i = 0; i < names->GetSize(); ++i) {
-    GLuint glName = 0;
-    if ((*names)[i] == name && m_textures.GetGLName(i, &glName)) return i;
-  }
-  return -1;
+  const auto found = m_textureSlots.find(name);
+  GLuint glName = 0;
+  return found != m_textureSlots.end() && m_textures.GetGLName(found->second, &glName) ? found->second : -1;
 }
 
 int CAssimpImportPath::LoadAssimpTextures(const char* path) {
+  m_textureSlots.clear();
   if (!m_assimpScene) return 0;
   try {
     const CString folder = ModelFolder(path);
@@ -317,17 +315,23 @@ int CAssimpImportPath::LoadAssimpTextures(const char* path) {
                                 nullptr, nullptr, nullptr) == aiReturn_SUCCESS;
            ++k) {
         const CString name = texture.C_Str();
-        if (name.IsEmpty() || FindTextureSlot(name) >= 0) continue;
+        // Each name is looked at once, however many materials give it.
+        if (name.IsEmpty() || m_textureSlots.count(name)) continue;
         // The name keeps its backslashes in the table; the loader converts
         // them when it opens the file.
         const CString full = folder.IsEmpty() ? name : folder + "\\" + name;
-        // A picture that does not decode still takes a slot, and draws as
-        // none: the user learns of it as of a missing file.
-        CString why;
-        if (m_textures.LoadFile(full, name, &why) == CSceneTextureTable::kTableFull)
-          addName(refused, name);
-        else if (!why.IsEmpty())
-          missing += (missing.IsEmpty() ? "\"" : ", \"") + name + "\" (" + why + ")";
+        int slot = m_textures.FindFile(full);
+        if (slot < 0) {
+          // A picture that does not decode still takes a slot, and draws as
+          // none: the user learns of it as of a missing file.
+          CString why;
+          slot = m_textures.LoadFile(full, name, &why);
+          if (slot == CSceneTextureTable::kTableFull)
+            addName(refused, name);
+          else if (!why.IsEmpty())
+            missing += (missing.IsEmpty() ? "\"" : ", \"") + name + "\" (" + why + ")";
+        }
+        m_textureSlots[name] = slot;
       }
     }
     // The model still imports; the user learns which pictures it lacks.

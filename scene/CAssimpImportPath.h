@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "CString.h"
 
 class CQor3DObject;
@@ -61,9 +63,12 @@ class CAssimpImportPath {
   // set and nothing held, when Assimp refuses it, it holds no vertex, or a
   // value it holds is not a finite number.
   int ImportAssimpScene(const char* path);
-  // Loads each diffuse texture the materials name that the texture table
-  // does not hold yet, from the model's folder, under the name the file
-  // gives. 0, or -1 after an exception.
+  // Loads each diffuse texture file the materials name, from the model's
+  // folder, under the name the file gives, unless the texture table holds
+  // that file already: a picture is the file read, so two models that name
+  // "tex.png" in different folders get a picture each. A picture that
+  // cannot be loaded is named once in the import note, however many
+  // materials name it. 0, or -1 after an exception.
   int LoadAssimpTextures(const char* path);
   // The box of the meshes that the nodes name, from the root down; also
   // sets the working scale (1 / the largest extent, 1 for a point).
@@ -97,7 +102,8 @@ class CAssimpImportPath {
   // Whether every mesh with faces holds points alone (no line, triangle or
   // polygon): the recorded commands have no way to draw a point.
   static bool HoldsOnlyPoints(const aiScene* scene);
-  // The diffuse texture's slot in the table, -1 when it holds none.
+  // The slot of the table that the model's material texture name stands
+  // for, -1 when it names no slot with a texture.
   int FindTextureSlot(const CString& name) const;
 
   CModelImportState& m_state;
@@ -109,4 +115,7 @@ class CAssimpImportPath {
   bool m_allFinite = true;
   // Whether the current scene's parts are placed by their nodes.
   bool m_placeParts = false;
+  // By the texture names of the model's materials: the slot of the file
+  // each names (-1 when it did not load), for the model read last.
+  std::map<CString, int> m_textureSlots;
 };

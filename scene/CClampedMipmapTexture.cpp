@@ -1,6 +1,8 @@
 #include "CClampedMipmapTexture.h"
 
-#include <GL/glu.h>
+#include <opencv2/core.hpp>
+
+#include "CMipmapLevels.h"
 
 GLuint CClampedMipmapTexture::Create(int width, int height, GLenum format, const BYTE* pixels,
                                      int rowAlignment) {
@@ -11,14 +13,15 @@ GLuint CClampedMipmapTexture::Create(int width, int height, GLenum format, const
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  // State how the rows lie, whatever another part of the program left in the
-  // pixel store.
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, rowAlignment);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, width, height, format, GL_UNSIGNED_BYTE, pixels);
-  glPopClientAttrib();
+  if (!pixels || width < 1 || height < 1 || rowAlignment < 1) return name;
+  const int channels = (format == GL_RGBA || format == GL_BGRA) ? 4 : 3;
+  const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(channels);
+  const size_t alignment = static_cast<size_t>(rowAlignment);
+  const cv::Mat picture(height, width, CV_8UC(channels), const_cast<BYTE*>(pixels),
+                        (rowBytes + alignment - 1) / alignment * alignment);
+  int levelWidth = 0;
+  int levelHeight = 0;
+  CMipmapLevels::LevelZeroSize(width, height, CMipmapLevels::DriverMaxSide(), &levelWidth, &levelHeight);
+  CMipmapLevels::Upload(picture, levelWidth, levelHeight, GL_RGBA, format);
   return name;
 }

@@ -145,7 +145,7 @@ void CObjExportCollector::Run(const CQor3DGLCommand& command, bool last) {
       m_material.m_texture = "none";
       break;
     case CQor3DGLCommand::kBindTexture:
-      if (const CString* name = TextureNameForGLName(a)) m_material.m_texture = *name;
+      TextureNameForGLName(a, &m_material.m_texture);
       break;
     case CQor3DGLCommand::kTexCoord: {
       const CVector4f t(static_cast<float>(a), static_cast<float>(b), 0.0f, 0.0f);
@@ -274,20 +274,23 @@ void CObjExportCollector::CloseGroupWithFaces() {
   m_group.m_faces.clear();
 }
 
-const CString* CObjExportCollector::TextureNameForGLName(double name) {
+bool CObjExportCollector::TextureNameForGLName(double name, CString* texture) {
   CTypedPtrArray<CPtrArray, UINT*>* ids = m_textures.GetIds();
   CStringArray* names = m_textures.GetNames();
   CStringArray* paths = m_textures.GetPaths();
-  const CString* found = nullptr;
-  const CString* file = nullptr;
+  int found = -1;
   for (int i = 0; i < ids->GetSize() && i < names->GetSize(); ++i) {
     const UINT* id = (*ids)[i];
-    if (id && static_cast<double>(*id) == name) {
-      found = &(*names)[i];
-      file = i < paths->GetSize() ? &(*paths)[i] : nullptr;
-    }
+    if (id && static_cast<double>(*id) == name) found = i;
   }
+  if (found < 0) return false;
+  const CString file = found < paths->GetSize() ? (*paths)[found] : CString();
+  CString key = (*names)[found];
+  const auto known = m_data.m_textureFiles.find(key);
+  if (known != m_data.m_textureFiles.end() && !file.IsEmpty() && known->second != file)
+    key.Format("%d/%s", found, (*names)[found].GetString());
   // The first file seen under a name is the one copied beside the export.
-  if (found && file && !file->IsEmpty()) m_data.m_textureFiles.emplace(*found, *file);
-  return found;
+  if (!file.IsEmpty()) m_data.m_textureFiles.emplace(key, file);
+  *texture = key;
+  return true;
 }

@@ -75,8 +75,11 @@ class CObjExportCollector {
   // Appends the current group when it holds faces and empties its faces.
   void CloseGroupWithFaces();
   // The name of the texture-table slot with the OpenGL name (the last such
-  // slot), noting the file it was loaded from; null when none has it.
-  const CString* TextureNameForGLName(double name);
+  // slot), noting the file it was loaded from; false when none has it. Two
+  // slots of one name hold different pictures (models of different folders
+  // name "tex.png"): a later one is told apart by its slot before the name,
+  // which the copy's file name drops.
+  bool TextureNameForGLName(double name, CString* texture);
 
   CSceneTextureTable& m_textures;
   CObjExportData m_data;

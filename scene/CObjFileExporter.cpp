@@ -14,6 +14,7 @@
 #include "CAtomicFileReplace.h"
 #include "CCLocaleScope.h"
 #include "CFileException.h"
+#include "CPictureHeader.h"
 
 namespace {
 
@@ -101,6 +102,18 @@ CString Numbered(const CString& name, int n) {
   return numbered;
 }
 
+// The copy name with an extension that says the format the bytes hold
+// (a picture kept as "temp_1.bmp" may be a TGA one): other programs go by
+// the extension. A name whose extension fits, or bytes of no known format,
+// keep the name.
+CString NamedForContent(const CString& name, const std::string& bytes) {
+  CPictureHeader header;
+  if (!CPictureHeader::Read(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), &header)) return name;
+  const int dot = name.ReverseFind('.');
+  if (dot > 0 && header.IsExtensionOfFormat(name.Mid(dot + 1))) return name;
+  return (dot > 0 ? name.Left(dot) : name) + "." + header.GetExtension();
+}
+
 }  // namespace
 
 CString CObjFileExporter::CopyName(const CString& texture) {
@@ -137,7 +150,7 @@ void CObjFileExporter::NameTextureCopies(const CObjExportData& data) {
     const auto file = data.m_textureFiles.find(material.m_texture);
     const bool readable = file != data.m_textureFiles.end() && ReadFile(file->second.str(), &bytes);
     if (readable) copy.source = file->second;
-    const CString wanted = CopyName(material.m_texture);
+    const CString wanted = NamedForContent(CopyName(material.m_texture), bytes);
     for (int n = 1;; ++n) {
       copy.name = n == 1 ? wanted : Numbered(wanted, n);
       const std::string lowered = Lower(copy.name.str());

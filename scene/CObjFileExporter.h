@@ -32,7 +32,8 @@ class CObjFileExporter {
   static CString CopyName(const CString& texture);
 
  private:
-  // Chooses each texture's copy name beside the export: names that clash,
+  // Chooses each texture's copy name beside the export, its extension the
+  // one the copied picture's format goes by: names that clash,
   // whatever their letter case, with another texture's, with the OBJ or
   // MTL file, or with a different file already in the folder get a number.
   void NameTextureCopies(const CObjExportData& data);

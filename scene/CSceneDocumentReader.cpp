@@ -27,6 +27,10 @@ typedef CTypedPtrArray<CPtrArray, CQor3DAnimation*> AnimationArray;
 
 constexpr int kBufferSize = 128 * 1024;
 
+// The pictures a note of pictures left out names: a long list helps nobody,
+// the rest are counted.
+constexpr int kListedPictures = 8;
+
 [[noreturn]] void ThrowFormatError(int cause = CArchiveException::badIndex) {
   throw CArchiveException(cause);
 }
@@ -194,6 +198,7 @@ void CSceneDocumentReader::ReadContent(const CString& path, AnimationArray* anim
       }
     }
     ar.Close();
+    EndDocument();
   } catch (CArchiveException& e) {
     undo();
     throw CArchiveException(e.m_cause, e.m_strFileName.IsEmpty() ? path : e.m_strFileName, e.m_strDetail);
@@ -242,7 +247,9 @@ std::vector<int> CSceneDocumentReader::ReadTextureSection(CArchive& ar, bool reu
   for (int i = 0; i < count; ++i) {
     UINT length = 0;
     const std::vector<BYTE> record = ReadRecord(ar, length);
+    m_recordNumber = i + 1;
     const int slot = reuseSlots ? ReuseOrExtract(record, i) : ExtractRecord(record);
+    m_recordNumber = 0;
     // NOLINTNEXTLINE(performance-inefficient-vector-operation)
     section.slots.push_back(slot);
     section.picture.push_back(length > 0);
@@ -277,6 +284,10 @@ void CSceneDocumentReader::BeginDocument() {
   m_extracted = 0;
   m_slotsBefore = m_scene.Textures().GetIds()->GetSize();
   m_missingPictures.Empty();
+  m_leftOutList.Empty();
+  m_leftOut = 0;
+  m_unpackFailed = false;
+  m_recordNumber = 0;
 }
 
 void CSceneDocumentReader::CountNewSlot() {
@@ -299,12 +310,49 @@ int CSceneDocumentReader::ExtractAndLoad(CArchive& ar, const CString& extension,
   CSceneTextureTable& textures = m_scene.Textures();
   const CString path = CQor3DEmbeddedFile::Extract(ar, length, textures.NewTempFilePath(extension));
   if (path.IsEmpty()) {
-    m_missingPictures =
-        "Some pictures of the document could not be unpacked into the temporary folder; "
-        "the document shows without them.";
+    m_unpackFailed = true;
     return -1;
   }
-  return textures.FindOrLoad(path);
+  CString why;
+  const int slot = textures.FindOrLoad(path, &why);
+  // The slot stays, without an image, and keeps the file: the picture is
+  // saved again with the document.
+  if (!why.IsEmpty()) NoteLeftOut(why);
+  return slot;
+}
+
+void CSceneDocumentReader::NoteLeftOut(const CString& why) {
+  ++m_leftOut;
+  if (m_leftOut > kListedPictures) return;
+  CString line;
+  if (m_recordNumber > 0)
+    line.Format("\n- picture %d of its picture table: %s.", m_recordNumber, why.GetString());
+  else
+    line.Format("\n- a picture of an object's own record: %s.", why.GetString());
+  m_leftOutList += line;
+}
+
+void CSceneDocumentReader::EndDocument() {
+  m_missingPictures.Empty();
+  if (m_leftOut > 0) {
+    if (m_leftOut == 1)
+      m_missingPictures.Format(
+          "The document shows without one of its pictures; the objects that use it are drawn without it, and "
+          "saving keeps it as it was:%s",
+          m_leftOutList.GetString());
+    else
+      m_missingPictures.Format(
+          "The document shows without %d of its pictures; the objects that use them are drawn without them, "
+          "and "
+          "saving keeps them as they were:%s",
+          m_leftOut, m_leftOutList.GetString());
+    if (m_leftOut > kListedPictures)
+      m_missingPictures.AppendFormat("\n- and %d more.", m_leftOut - kListedPictures);
+  }
+  if (m_unpackFailed)
+    m_missingPictures += CString(m_missingPictures.IsEmpty() ? "" : "\n\n") +
+                         "Some pictures of the document could not be unpacked into the temporary folder; "
+                         "the document shows without them.";
 }
 
 void CSceneDocumentReader::MapTextureIds(CQor3DObject* object, const std::vector<int>& textureSlots) {
@@ -452,6 +500,8 @@ CQor3DObject* CSceneDocumentReader::ImportAnimationDocument(const CString& path,
     ObjectTree nested(ReadNestedContent(ar, typeCode), &CScene::DeleteObjectTree);
     ar.Close();
     file.Close();
+    EndDocument();
+    if (!m_missingPictures.IsEmpty()) m_scene.ImportState().SetImportNote(m_missingPictures);
     return nested.release();
   } catch (CException& e) {
     fail(e);

@@ -47,8 +47,10 @@ class CSceneDocumentReader {
   // scene's last import error saying why, when the file cannot be opened or
   // read, leaving the texture table as it was.
   CQor3DObject* ImportAnimationDocument(const CString& path, int typeCode);
-  // After a read or import: why pictures of the document are missing (their
-  // files could not be made in the temporary folder); empty when none are.
+  // After a read or import: which pictures of the document are missing and
+  // why (their files could not be made in the temporary folder, they do not
+  // decode, or they would take more than the pictures of a document may);
+  // empty when none are. An import also makes it the scene's import note.
   const CString& GetMissingPicturesNote() const { return m_missingPictures; }
   // Reads one embedded-file record into a new slot of the texture table and
   // returns its index. A record without content, or whose file cannot be
@@ -114,6 +116,10 @@ class CSceneDocumentReader {
   int ExtractAndLoad(CArchive& ar, const CString& extension, UINT length);
   // A document read or import begins: its extractions are counted afresh.
   void BeginDocument();
+  // A document was read whole: the note of its missing pictures is made.
+  void EndDocument();
+  // Notes a picture that took its slot without an image, and why.
+  void NoteLeftOut(const CString& why);
   // Counts one more slot the document's records take, empty ones included;
   // throws a format error when the table would then hold more than a
   // document can carry.
@@ -137,4 +143,11 @@ class CSceneDocumentReader {
   int m_extracted = 0;
   int m_slotsBefore = 0;  // the table's slots when the document began
   CString m_missingPictures;
+  // Of the document being read: the section record being extracted (from 1;
+  // 0 outside a section), the pictures left out and the first of them
+  // listed, and whether a picture could not be unpacked.
+  int m_recordNumber = 0;
+  int m_leftOut = 0;
+  CString m_leftOutList;
+  bool m_unpackFailed = false;
 };

@@ -1,23 +1,23 @@
 #include "CSceneTextureTable.h"
 
-#include <GL/glu.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <new>
+#include <numeric>
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include "CArchive.h"
 #include "CFile.h"
 #include "CMemFile.h"
-#include "CModelFileBytes.h"
+#include "CMipmapLevels.h"
+#include "CPictureDecoder.h"
 #include "CQor3DEmbeddedFile.h"
 #include "CQor3DPrimitiveRecorder.h"
 #include "CTempFolder.h"
-#include "CTgaImageDecoder.h"
 
 CSceneTextureTable::~CSceneTextureTable() {
   DeleteAll();
@@ -43,6 +43,9 @@ CSceneTextureTable::Mark CSceneTextureTable::MarkState() const {
     mark.ids.push_back(m_ids[i]);
     mark.names.push_back(i < m_names.GetSize() ? m_names[i] : CString());
     mark.paths.push_back(i < m_paths.GetSize() ? m_paths[i] : CString());
+    const size_t slot = static_cast<size_t>(i);
+    mark.sources.push_back(slot < m_sources.size() ? m_sources[slot] : CString());
+    mark.bytes.push_back(slot < m_slotBytes.size() ? m_slotBytes[slot] : 0);
   }
   mark.tempFiles = m_tempFiles.size();
   return mark;
@@ -65,6 +68,8 @@ void CSceneTextureTable::TakeBack(const Mark& mark) {
     m_names.Add(mark.names[i]);
     m_paths.Add(mark.paths[i]);
   }
+  m_sources = mark.sources;
+  m_slotBytes = mark.bytes;
   if (m_slotDigests.size() > mark.ids.size()) m_slotDigests.resize(mark.ids.size());
   if (m_keptRecords.size() > mark.ids.size()) m_keptRecords.resize(mark.ids.size());
   for (size_t i = mark.tempFiles; i < m_tempFiles.size(); ++i) ::unlink(m_tempFiles[i]);
@@ -84,6 +89,8 @@ void CSceneTextureTable::DeleteAll() {
   m_names.RemoveAll();
   m_paths.RemoveAll();
   m_keptRecords.clear();
+  m_sources.clear();
+  m_slotBytes.clear();
 }
 
 void CSceneTextureTable::ForgetKeptRecord(int slot) {
@@ -102,13 +109,12 @@ size_t PaddedRowBytes(int width) {
   return (rowBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
 }
 
-// The power of two nearest to n (halfway goes up), at most limit: the size
-// the mipmap builder gives level 0.
-int NearestPowerOfTwo(int n, int limit) {
-  int p = 1;
-  while (p < n && p * 2 <= limit) p *= 2;
-  if (p > n && p / 2 >= 1 && n - p / 2 < p - n) p /= 2;
-  return p;
+// One name for the file a path names, however it is spelt.
+CString SameFileName(const CString& path) {
+  const CString resolved = CQor3DEmbeddedFile::ResolvePath(path);
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(resolved.str(), error);
+  return error ? resolved : CString(canonical.string().c_str());
 }
 
 }  // namespace
@@ -159,8 +165,10 @@ int CSceneTextureTable::LoadFile(const CString& path, const CString& name, CStri
         return -1;
       }
     }
-    if (extension == "bmp") return Load(path, name, why);
-    return LoadViaTempCopy(path, name, why);
+    const int slot = extension == "bmp" ? Load(path, name, why) : LoadViaTempCopy(path, name, why);
+    // Load gave the slot its facts; the file it came from is known here.
+    if (slot >= 0) m_sources[static_cast<size_t>(slot)] = SameFileName(path);
+    return slot;
   } catch (...) {
     if (why) *why = "it could not be loaded";
     return -3;
@@ -209,86 +217,68 @@ int CSceneTextureTable::Load(const CString& loadPath, const CString& name, CStri
     m_names[index] = name;
     m_paths[index] = loadPath;
     ForgetKeptRecord(index);
+    SetSlotFacts(index, CString(), 0);
 
     glGenTextures(1, cell);
     glBindTexture(GL_TEXTURE_2D, *cell);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-
-    int width = 0;
-    int height = 0;
-    std::unique_ptr<BYTE[]> pixels(LoadImagePixels(loadPath, &width, &height, why));
-    const BYTE* data = pixels.get();
-    GLint alignment = static_cast<GLint>(kRowAlignment);
-    // The mipmap builder scales a side that is not a power of two itself, and
-    // loses the last row or column when only one side needs it; so the image
-    // reaches it at a power-of-two size already.
-    cv::Mat scaled;
-    if (data) {
-      GLint maxSize = 0;
-      glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-      const int w = NearestPowerOfTwo(width, maxSize > 0 ? maxSize : 1024);
-      const int h = NearestPowerOfTwo(height, maxSize > 0 ? maxSize : 1024);
-      if (w != width || h != height) {
-        const cv::Mat image(height, width, CV_8UC3, pixels.get(), PaddedRowBytes(width));
-        const int interpolation = (w <= width && h <= height) ? cv::INTER_AREA : cv::INTER_LINEAR;
-        cv::resize(image, scaled, cv::Size(w, h), 0.0, 0.0, interpolation);
-        data = scaled.data;
-        alignment = 1;  // cv::Mat rows are not padded
-        width = w;
-        height = h;
-      }
-    }
-
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    // State the rows' alignment, whatever another part of the program left
-    // in the pixel store.
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    // An image that did not decode gives 0 x 0, which GLU refuses: the slot
-    // stays without an image and draws untextured.
-    gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGB, width, height, GL_BGR, GL_UNSIGNED_BYTE, data);
-    glPopClientAttrib();
+    // A picture that does not load leaves the texture without an image,
+    // which draws untextured.
+    SetSlotFacts(index, CString(), LoadPicture(loadPath, why));
     return index;
   } catch (...) {
     return -1;
   }
 }
 
+uint64_t CSceneTextureTable::LoadPicture(const CString& path, CString* why) {
+  if (why) why->Empty();
+  try {
+    return DecodeAndUpload(path, why);
+  } catch (const std::bad_alloc&) {
+    if (why) *why = "there is not enough memory to load it";
+  } catch (...) {
+    if (why) *why = "it could not be decoded";
+  }
+  return 0;
+}
+
+uint64_t CSceneTextureTable::DecodeAndUpload(const CString& path, CString* why) {
+  CPictureDecoder picture;
+  if (!picture.Open(path, why)) return 0;
+  const CPictureHeader& header = picture.GetHeader();
+  int width = 0;
+  int height = 0;
+  CMipmapLevels::LevelZeroSize(header.GetWidth(), header.GetHeight(), CMipmapLevels::DriverMaxSide(), &width,
+                               &height);
+  // Told before anything is decoded: a small file can hold a picture that
+  // takes hundreds of megabytes.
+  const uint64_t bytes = CMipmapLevels::ChainBytes(width, height);
+  const uint64_t taken = GetPictureBytes();
+  if (taken > m_pictureBudget || bytes > m_pictureBudget - taken) {
+    if (why)
+      why->Format(
+          "the %s picture of %d x %d pixels would take %llu MB once loaded, and the pictures of one document "
+          "may take %llu MB in all, of which %llu MB are taken",
+          header.GetFormatName(), header.GetWidth(), header.GetHeight(),
+          static_cast<unsigned long long>((bytes + (1u << 20) - 1) >> 20),
+          static_cast<unsigned long long>(m_pictureBudget >> 20),
+          static_cast<unsigned long long>((taken + (1u << 20) - 1) >> 20));
+    return 0;
+  }
+  cv::Mat image = picture.Decode(why);
+  if (image.empty()) return 0;
+  CMipmapLevels::Upload(std::move(image), width, height, GL_RGB, GL_BGR);
+  return bytes;
+}
+
 BYTE* CSceneTextureTable::LoadImagePixels(const CString& path, int* width, int* height, CString* why) {
   try {
-    // Orientation tags are ignored: the texture shows the pixels as stored.
-    // Read through our file class, which opens only regular files: OpenCV
-    // would wait for ever on a FIFO named like an image.
-    std::vector<BYTE> bytes;
-    CString error;
-    if (!CModelFileBytes::ReadAll(path, CModelFileBytes::kMaxImageBytes, &bytes, &error) || bytes.empty()) {
-      // The sentence names the file read, which may be the table's copy.
-      if (why) *why = !error.IsEmpty() ? "it cannot be read, or is too large" : "the file is empty";
-      return nullptr;
-    }
-    cv::Mat image = cv::imdecode(bytes, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
-    if (image.empty() && CTgaImageDecoder::HasTgaHeader(bytes.data(), bytes.size())) {
-      // OpenCV reads no TGA, which has no signature to tell it by: tried
-      // when nothing else took the bytes.
-      int w = 0;
-      int h = 0;
-      std::vector<BYTE> bgr;
-      if (!CTgaImageDecoder::Decode(bytes.data(), bytes.size(), &w, &h, &bgr, &error)) {
-        if (why) *why = "the TGA picture cannot be read: " + error;
-        return nullptr;
-      }
-      cv::Mat(h, w, CV_8UC3, bgr.data()).copyTo(image);
-    }
-    if (image.empty() || image.type() != CV_8UC3) {
-      if (why) *why = "it is not a picture in a format this program reads";
-      return nullptr;
-    }
-    cv::flip(image, image, 0);
+    CPictureDecoder picture;
+    if (!picture.Open(path, why)) return nullptr;
+    const cv::Mat image = picture.Decode(why);
+    if (image.empty()) return nullptr;
     const size_t rowBytes = static_cast<size_t>(image.cols) * 3;
     const size_t stride = PaddedRowBytes(image.cols);
     BYTE* pixels = new BYTE[stride * static_cast<size_t>(image.rows)]();
@@ -304,12 +294,36 @@ BYTE* CSceneTextureTable::LoadImagePixels(const CString& path, int* width, int* 
   }
 }
 
-int CSceneTextureTable::FindOrLoad(const CString& fileName) {
+int CSceneTextureTable::FindOrLoad(const CString& fileName, CString* why) {
+  if (why) why->Empty();
   for (int i = 0; i < m_names.GetSize(); ++i) {
     // A free slot keeps no texture, whatever its name entry says.
     if (m_names[i] == fileName && i < m_ids.GetSize() && m_ids[i]) return i;
   }
-  return LoadFile(fileName, fileName);
+  return LoadFile(fileName, fileName, why);
+}
+
+int CSceneTextureTable::FindFile(const CString& path) const {
+  const CString wanted = SameFileName(path);
+  for (int i = 0; i < m_ids.GetSize(); ++i) {
+    const size_t slot = static_cast<size_t>(i);
+    if (m_ids[i] && slot < m_sources.size() && !m_sources[slot].IsEmpty() && m_sources[slot] == wanted)
+      return i;
+  }
+  return -1;
+}
+
+uint64_t CSceneTextureTable::GetPictureBytes() const {
+  return std::accumulate(m_slotBytes.begin(), m_slotBytes.end(), uint64_t{0});
+}
+
+void CSceneTextureTable::SetSlotFacts(int slot, const CString& source, uint64_t bytes) {
+  const size_t index = static_cast<size_t>(slot);
+  const size_t slots = std::max(static_cast<size_t>(m_ids.GetSize()), index + 1);
+  if (m_sources.size() < slots) m_sources.resize(slots);
+  if (m_slotBytes.size() < slots) m_slotBytes.resize(slots);
+  m_sources[index] = source;
+  m_slotBytes[index] = bytes;
 }
 
 bool CSceneTextureTable::Remove(int index) {
@@ -320,6 +334,7 @@ bool CSceneTextureTable::Remove(int index) {
   m_ids[index] = nullptr;
   if (index < m_names.GetSize()) m_names[index] = CString();
   ForgetKeptRecord(index);
+  SetSlotFacts(index, CString(), 0);
   return true;
 }
 
@@ -334,6 +349,7 @@ int CSceneTextureTable::ReserveSlot(const CString& extension) {
   m_names.SetSize(index + 1);
   m_paths.SetSize(index + 1);
   m_names[index] = CString();
+  SetSlotFacts(index, CString(), 0);
   // A file the program never makes, so that saving writes the record again
   // with its extension and no content; no name from the document reaches it.
   // Without a folder of the table's own, a path below a device, where no

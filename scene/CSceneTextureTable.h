@@ -20,6 +20,11 @@ class CArchive;
 // two scenes never share a file; the folder goes with the table. And it
 // remembers what each slot's embedded-file record was last seen to be.
 //
+// The pictures of the table take driver memory once loaded; together they
+// may take no more than the table's picture budget, so that every document
+// the program saves opens again within bounds, and no document opens past
+// them: a picture beyond the budget takes its slot without an image.
+//
 // Texture files are loaded with the scene's OpenGL context current.
 class CSceneTextureTable {
  public:
@@ -44,11 +49,21 @@ class CSceneTextureTable {
   // How many temporary files the table has named.
   size_t GetTempFileCount() const { return m_tempFiles.size(); }
 
+  // What the loaded pictures of a table may take in the driver, mipmap
+  // levels included (CMipmapLevels::ChainBytes), unless set otherwise.
+  static constexpr uint64_t kPictureBudget = uint64_t{384} << 20;
+  void SetPictureBudget(uint64_t bytes) { m_pictureBudget = bytes; }
+  uint64_t GetPictureBudget() const { return m_pictureBudget; }
+  // What the loaded pictures take now.
+  uint64_t GetPictureBytes() const;
+
   // The table as it stands, so that a failed read can put it back.
   struct Mark {
     std::vector<UINT*> ids;
     std::vector<CString> names;
     std::vector<CString> paths;
+    std::vector<CString> sources;
+    std::vector<uint64_t> bytes;
     size_t tempFiles = 0;
   };
   Mark MarkState() const;
@@ -86,8 +101,14 @@ class CSceneTextureTable {
   CString DescribeFull() const;
   // The index of the first taken slot loaded under that name, else LoadFile
   // with the name as path and name.
-  int FindOrLoad(const CString& fileName);
-  // Decodes the file into a new mipmapped texture in a slot; -1 on error.
+  int FindOrLoad(const CString& fileName, CString* why = nullptr);
+  // The first taken slot that LoadFile loaded from the file at path, however
+  // the path names it (backslashes, letter case as ResolvePath takes it,
+  // links, "." and ".."); -1 when none is.
+  int FindFile(const CString& path) const;
+  // Decodes the file into a new mipmapped texture in a slot; -1 on error. A
+  // picture that would take more than is left of the picture budget is not
+  // decoded: its slot has no image, and why says so.
   int Load(const CString& loadPath, const CString& name, CString* why = nullptr);
   // Copies the file into the table's folder and loads the copy; -2 when the
   // copy fails (also when there is no folder) or on error.
@@ -95,7 +116,7 @@ class CSceneTextureTable {
   // The image as 8-bit blue-green-red triples, bottom row first, each row
   // padded to a multiple of 4 bytes; free it with delete[]. Null (width and
   // height untouched, and why it failed, a phrase, in *why when given) when
-  // the file cannot be read or decoded. Reads what OpenCV reads, and TGA.
+  // the file cannot be read or decoded (CPictureDecoder).
   static BYTE* LoadImagePixels(const CString& path, int* width, int* height, CString* why = nullptr);
   // Frees one taken slot for the next load: its name becomes empty, its path
   // stays. False, changing nothing, for an index outside the table or a free
@@ -133,6 +154,11 @@ class CSceneTextureTable {
   CString m_folder;
   bool m_folderFailed = false;
   std::vector<CString> m_tempFiles;  // every temporary file named, in order
+  uint64_t m_pictureBudget = kPictureBudget;
+  // By slot: the file LoadFile loaded it from, as one name for it (empty for
+  // any other slot), and what its texture takes in the driver.
+  std::vector<CString> m_sources;
+  std::vector<uint64_t> m_slotBytes;
 
   // What each slot's embedded-file record was last seen to be, so that
   // matching records read from a document against the table reads each
@@ -147,4 +173,11 @@ class CSceneTextureTable {
   std::vector<std::vector<BYTE>> m_keptRecords;
 
   void ForgetKeptRecord(int slot);
+  // Sets what the table knows of a slot beside its three arrays.
+  void SetSlotFacts(int slot, const CString& source, uint64_t bytes);
+  // Decodes the file into the bound texture as a whole mipmap chain; what
+  // the chain takes in the driver, 0 when there is no image (why says why,
+  // also when memory ran out).
+  uint64_t LoadPicture(const CString& path, CString* why);
+  uint64_t DecodeAndUpload(const CString& path, CString* why);
 };

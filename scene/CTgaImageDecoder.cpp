@@ -95,6 +95,24 @@ bool CTgaImageDecoder::Decode(const BYTE* data, size_t size, int* width, int* he
   const char* wrong = ReadHeader(data, size, &header);
   const size_t pixels = static_cast<size_t>(header.width) * header.height;
   if (!wrong && pixels > kMaxPixels) wrong = "it is larger than this program reads";
+  if (wrong) {
+    if (error) *error = wrong;
+    return false;
+  }
+  std::vector<BYTE> out(pixels * 3);
+  if (!DecodeInto(data, size, out.data(), out.size(), error)) return false;
+  *width = static_cast<int>(header.width);
+  *height = static_cast<int>(header.height);
+  bgr->swap(out);
+  return true;
+}
+
+bool CTgaImageDecoder::DecodeInto(const BYTE* data, size_t size, BYTE* bgr, size_t bgrSize, CString* error) {
+  Header header;
+  const char* wrong = ReadHeader(data, size, &header);
+  const size_t pixels = static_cast<size_t>(header.width) * header.height;
+  if (!wrong && pixels > kMaxPixels) wrong = "it is larger than this program reads";
+  if (!wrong && (!bgr || bgrSize != pixels * 3)) wrong = "its size is not the size expected";
   const size_t mapAt = kHeaderSize + header.idLength;
   const size_t pixelsAt = mapAt + header.MapBytes();
   if (!wrong && pixelsAt > size) wrong = "the file ends inside its header";
@@ -112,7 +130,7 @@ bool CTgaImageDecoder::Decode(const BYTE* data, size_t size, int* width, int* he
       Colour(data + mapAt + i * entryBytes, header.mapBits, &map[i * 3]);
   }
 
-  std::vector<BYTE> out(pixels * 3);
+  BYTE* const out = bgr;
   const size_t pixelBytes = header.PixelBytes();
   const char* failure = nullptr;
   // Decodes the stored pixel at p into out at the pixel's place.
@@ -160,19 +178,14 @@ bool CTgaImageDecoder::Decode(const BYTE* data, size_t size, int* width, int* he
   const size_t rowBytes = static_cast<size_t>(header.width) * 3;
   if (!header.topFirst) {
     for (size_t top = 0, bottom = header.height - 1u; top < bottom; ++top, --bottom)
-      std::swap_ranges(out.begin() + static_cast<std::ptrdiff_t>(top * rowBytes),
-                       out.begin() + static_cast<std::ptrdiff_t>((top + 1) * rowBytes),
-                       out.begin() + static_cast<std::ptrdiff_t>(bottom * rowBytes));
+      std::swap_ranges(out + top * rowBytes, out + (top + 1) * rowBytes, out + bottom * rowBytes);
   }
   if (header.rightToLeft) {
     for (size_t row = 0; row < header.height; ++row) {
-      BYTE* line = &out[row * rowBytes];
+      BYTE* line = out + row * rowBytes;
       for (size_t left = 0, right = header.width - 1u; left < right; ++left, --right)
         std::swap_ranges(line + left * 3, line + left * 3 + 3, line + right * 3);
     }
   }
-  *width = static_cast<int>(header.width);
-  *height = static_cast<int>(header.height);
-  bgr->swap(out);
   return true;
 }

@@ -37,4 +37,8 @@ class CTgaImageDecoder {
   // data holds.
   static bool Decode(const BYTE* data, size_t size, int* width, int* height, std::vector<BYTE>* bgr,
                      CString* error);
+  // The same into a buffer of the caller's, which holds exactly the width *
+  // height * 3 bytes the header asks for (false, with the reason, when it
+  // does not), so that a large picture is not held twice on its way.
+  static bool DecodeInto(const BYTE* data, size_t size, BYTE* bgr, size_t bgrSize, CString* error);
 };

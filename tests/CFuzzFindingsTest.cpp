@@ -1,8 +1,14 @@
-// Every input the fuzz runs found to crash a reader (kept in
-// tests/data/fuzz/, one folder per target) is read again as the target read
-// it; under the sanitizer build each must pass clean.
+// Every input the fuzz runs found to crash a reader or to make the command
+// player hand on a list of another form (kept in tests/data/fuzz/, one
+// folder per target) is read again as the target read it; under the
+// sanitizer build each must pass clean. Each input is a test of its own, so
+// that CTest runs it in a process of its own: the driver's buffers grow as
+// lists are compiled, and a fault in them hides behind the inputs before it
+// in one long process (and shows under valgrind only in a fresh one).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,8 +25,10 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> Findings(const std::string& target) {
   std::vector<fs::path> paths;
-  for (const auto& entry : fs::directory_iterator(fs::path(DROMLET_TEST_DATA) / "fuzz" / target))
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(fs::path(DROMLET_TEST_DATA) / "fuzz" / target, error))
     paths.push_back(entry.path());
+  std::sort(paths.begin(), paths.end());
   return paths;
 }
 
@@ -29,36 +37,49 @@ std::vector<uint8_t> Bytes(const fs::path& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class CFuzzFindingsTest : public GLTest {};
-
-TEST_F(CFuzzFindingsTest, DocumentsReadAndDraw) {
-  const std::vector<fs::path> findings = Findings("document");
-  EXPECT_FALSE(findings.empty());
-  for (const fs::path& path : findings) {
-    SCOPED_TRACE(path.filename().string());
-    const std::vector<uint8_t> bytes = Bytes(path);
-    fuzz::ReadDocument(bytes.data(), bytes.size());
-    ClearGLErrors();
-  }
+// The test's name: the file's, in the letters a test name may hold.
+std::string TestName(const ::testing::TestParamInfo<fs::path>& info) {
+  std::string name = info.param.filename().string();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
 }
 
-TEST_F(CFuzzFindingsTest, ModelsRead) {
-  const std::vector<fs::path> findings = Findings("models");
-  EXPECT_FALSE(findings.empty());
-  for (const fs::path& path : findings) {
-    SCOPED_TRACE(path.filename().string());
-    const std::vector<uint8_t> bytes = Bytes(path);
-    fuzz::ReadModel(bytes.data(), bytes.size());
-  }
+class CFuzzFindingsTest : public GLTest, public ::testing::WithParamInterface<fs::path> {
+ protected:
+  std::vector<uint8_t> Finding() const { return Bytes(GetParam()); }
+};
+
+using DocumentFinding = CFuzzFindingsTest;
+using ModelFinding = CFuzzFindingsTest;
+using CommandListFinding = CFuzzFindingsTest;
+
+TEST_P(DocumentFinding, ReadsAndDraws) {
+  const std::vector<uint8_t> bytes = Finding();
+  fuzz::ReadDocument(bytes.data(), bytes.size());
+  ClearGLErrors();
 }
 
-TEST_F(CFuzzFindingsTest, CommandListsPlayWellFormed) {
-  const std::vector<fs::path> findings = Findings("commands");
-  EXPECT_FALSE(findings.empty());
-  for (const fs::path& path : findings) {
-    SCOPED_TRACE(path.filename().string());
-    const std::vector<uint8_t> bytes = Bytes(path);
-    fuzz::PlayCommandList(bytes.data(), bytes.size());
+TEST_P(ModelFinding, Reads) {
+  const std::vector<uint8_t> bytes = Finding();
+  fuzz::ReadModel(bytes.data(), bytes.size());
+}
+
+// The target aborts on a list the player hands on in another form.
+TEST_P(CommandListFinding, PlaysInThePlayersForm) {
+  const std::vector<uint8_t> bytes = Finding();
+  fuzz::PlayCommandList(bytes.data(), bytes.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Document, DocumentFinding, ::testing::ValuesIn(Findings("document")), TestName);
+INSTANTIATE_TEST_SUITE_P(Models, ModelFinding, ::testing::ValuesIn(Findings("models")), TestName);
+INSTANTIATE_TEST_SUITE_P(Commands, CommandListFinding, ::testing::ValuesIn(Findings("commands")), TestName);
+
+// A folder emptied or moved by mistake would leave its tests out unseen.
+TEST(CFuzzFindingsFolders, EachHoldsFindings) {
+  for (const char* target : {"document", "models", "commands"}) {
+    SCOPED_TRACE(target);
+    EXPECT_FALSE(Findings(target).empty());
   }
 }
 

@@ -16,6 +16,7 @@
 #include <tuple>
 
 #include "CObjFileExporter.h"
+#include "CQor3DAnimation.h"
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
 #include "CQor3DTypeCode.h"
@@ -637,6 +638,77 @@ TEST_F(ObjExportTest, TextureCopiesNeverClashOrOverwrite) {
   ASSERT_NE(Export(), nullptr);
   EXPECT_EQ(Mtl(), mtl);
   EXPECT_FALSE(std::filesystem::exists(m_folder / "wood_4.bmp"));
+}
+
+// A model's pictures that share a file name, from folders of their own, and
+// a TGA picture, exported from the document saved and opened again (where
+// the table keeps the TGA picture as "temp_<n>.bmp"): each picture gets a
+// copy of its own, under a name whose extension says its format.
+TEST_F(ObjExportTest, ReopenedPicturesKeepTheirOwnBytesAndAFittingExtension) {
+  std::filesystem::create_directories(m_folder / "a");
+  std::filesystem::create_directories(m_folder / "b");
+  const cv::Mat red(4, 4, CV_8UC3, cv::Scalar(0, 0, 200));
+  const cv::Mat green(4, 4, CV_8UC3, cv::Scalar(0, 200, 0));
+  ASSERT_TRUE(cv::imwrite(m_folder / "a/tex.png", red));
+  ASSERT_TRUE(cv::imwrite(m_folder / "b/tex.png", green));
+  // An uncompressed 2 x 2 TGA of one colour.
+  std::string tga("\0\0\x02\0\0\0\0\0\0\0\0\0\x02\0\x02\0\x18\0", 18);
+  for (int i = 0; i < 4; ++i) tga += "\x10\x20\x30";
+  ScratchFolder::Write(m_folder / "a/wall.tga", tga);
+  for (const char* folder : {"a", "b"}) {
+    WriteText(m_folder / (std::string(folder) + "/cube.obj"), CubeObj());
+    WriteText(m_folder / (std::string(folder) + "/cube.mtl"), "newmtl wood\nKd 1 1 1\nmap_Kd tex.png\n");
+  }
+  WriteText(m_folder / "a/wall.obj", CubeObj("wall.mtl"));
+  WriteText(m_folder / "a/wall.mtl", "newmtl wood\nKd 1 1 1\nmap_Kd wall.tga\n");
+
+  const std::string document = m_folder / "models.3DQorAnimation";
+  {
+    CScene scene;
+    CQor3DAnimationArray animations;
+    CQor3DAnimation* animation = scene.CreateAnimation();
+    animations.Add(animation);
+    for (const char* model : {"a/cube.obj", "b/cube.obj", "a/wall.obj"}) {
+      CQor3DObject* object = scene.ImportFile(CString((m_folder / model).c_str()), 0);
+      ASSERT_NE(object, nullptr);
+      ASSERT_EQ(object->GetTypeCode(), 16) << scene.GetLastImportError().GetString();
+      scene.AddObject(object, 0, 0, 0, 0);
+      animation->AddObject(object);
+    }
+    EXPECT_EQ(scene.GetTextureIds()->GetSize(), 3);
+    // Before saving, the two of one name are told apart too.
+    ASSERT_NE(scene.ExportSelectionToObj(CString((m_folder / "before.obj").c_str())), nullptr);
+    EXPECT_NE(ScratchFolder::Read(m_folder / "before.mtl").find("map_Kd tex_2.png\n"), std::string::npos);
+    scene.WriteContentToFile(document.c_str(), &animations);
+    delete animation;
+  }
+  CScene scene;
+  CQor3DAnimationArray animations;
+  scene.ReadContent(document.c_str(), &animations);
+  for (int i = 0; i < animations.GetSize(); ++i) delete animations[i];
+  ASSERT_EQ(scene.GetObjectList()->GetSize(), 3.0);
+  std::filesystem::create_directories(m_folder / "out");
+  ASSERT_NE(scene.ExportSelectionToObj(CString((m_folder / "out/model.obj").c_str())), nullptr)
+      << scene.GetLastImportError().GetString();
+  const std::string mtl = ScratchFolder::Read(m_folder / "out/model.mtl");
+  std::set<std::string> copies;
+  for (size_t at = mtl.find("map_Kd "); at != std::string::npos; at = mtl.find("map_Kd ", at + 1))
+    copies.insert(mtl.substr(at + 7, mtl.find('\n', at) - at - 7));
+  ASSERT_EQ(copies.size(), 3u) << mtl;
+  std::multiset<std::string> kinds;
+  for (const std::string& copy : copies) {
+    const std::string bytes = ScratchFolder::Read(m_folder / ("out/" + copy));
+    if (copy.size() > 4 && copy.substr(copy.size() - 4) == ".tga") {
+      EXPECT_EQ(bytes, tga) << copy;
+      kinds.insert("tga");
+      continue;
+    }
+    ASSERT_EQ(copy.substr(copy.size() - 4), ".png") << copy;
+    const cv::Mat read = cv::imread(m_folder / ("out/" + copy));
+    ASSERT_FALSE(read.empty()) << copy;
+    kinds.insert(read.at<cv::Vec3b>(0, 0)[2] == 200 ? "red" : "green");
+  }
+  EXPECT_EQ(kinds, (std::multiset<std::string>{"green", "red", "tga"})) << mtl;
 }
 
 TEST(SceneColorTest, IsSameColorComparesExactly) {

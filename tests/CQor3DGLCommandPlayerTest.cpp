@@ -5,11 +5,11 @@
 #include <GL/gl.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CQor3DGLCommand.h"
+#include "CommandText.h"
 #include "GLTestContext.h"
 
 namespace {
@@ -70,13 +70,10 @@ Commands Join(std::initializer_list<Commands> parts) {
   return all;
 }
 
-// Commands as text ("opcode(a,b,c,d) ..."), for comparing what was played.
-std::string Described(const Commands& commands) {
-  std::ostringstream text;
-  for (const CQor3DGLCommand& command : commands)
-    text << command.GetOpcode() << '(' << command.GetA() << ',' << command.GetB() << ',' << command.GetC()
-         << ',' << command.GetD() << ") ";
-  return text.str();
+// A colour as the player states it before a primitive: with four values.
+CQor3DGLCommand FourValued(const CQor3DGLCommand& command) {
+  if (command.GetOpcode() != Op::kColor3) return command;
+  return CQor3DGLCommand(Op::kColor4, command.GetA(), command.GetB(), command.GetC(), 1.0);
 }
 
 // The commands the player hands on, in order.
@@ -190,9 +187,11 @@ TEST_F(CQor3DGLCommandPlayerTest, IncompletePrimitivesLoseTheirLastVerticesAndTh
 
 // An attribute given after the last vertex of a primitive, in every mode, is
 // handed on after the primitive's end, and a following primitive that gives
-// a new attribute after its first vertex plays as given. With a polygon's
-// trailing attribute left inside it, such lists made the driver's list
-// compiler write past its buffer.
+// an attribute after its first vertex has it stated before its begin: with
+// the value set last where the list set that kind before (the trailing
+// attribute), else with its own. With a polygon's trailing attribute left
+// inside it, such lists made the driver's list compiler write past its
+// buffer.
 TEST_F(CQor3DGLCommandPlayerTest, AttributesAfterAPrimitivesLastVertexAreSetAfterItsEnd) {
   const struct {
     const char* name;
@@ -239,8 +238,18 @@ TEST_F(CQor3DGLCommandPlayerTest, AttributesAfterAPrimitivesLastVertexAreSetAfte
           const Commands end2 = {Command(CQor3DGLCommandPlayer::EndOpcode(second.begin))};
           const Commands given =
               Join({wideLines, begin1, firstCorners, {trailing.trailing}, end1, begin2, secondCorners, end2});
-          const Commands sound =
-              Join({wideLines, begin1, firstCorners, end1, {trailing.trailing}, begin2, secondCorners, end2});
+          const bool sameKind = CQor3DGLCommandPlayer::AttributeKindOf(trailing.trailing.GetOpcode()) ==
+                                CQor3DGLCommandPlayer::AttributeKindOf(inside.second.GetOpcode());
+          const Commands stated = {FourValued(sameKind ? trailing.trailing : inside.second)};
+          const Commands sound = Join({wideLines,
+                                       begin1,
+                                       firstCorners,
+                                       end1,
+                                       {trailing.trailing},
+                                       stated,
+                                       begin2,
+                                       secondCorners,
+                                       end2});
           EXPECT_EQ(Played(given), Described(sound));
           // Against the driver's own list of the sound commands: it shades
           // a quad after a colour otherwise than immediate mode does.

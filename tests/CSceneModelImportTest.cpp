@@ -550,11 +550,51 @@ TEST_F(CSceneModelImportTest, TextureOfAMaterialLoadsOnce) {
   ASSERT_FALSE(binds.empty());
   EXPECT_EQ(binds[0].x, glName);
   EXPECT_FALSE(Values(first.get(), Cmd::kTexCoord).empty());
-  // A second model naming the same texture binds it without loading it.
-  const std::string other = Write("other/cube2.obj", CubeObj("../cube.mtl"));
-  Owned second = Import(other);
-  EXPECT_EQ(m_scene->GetTextureNames()->GetSize(), 1);
-  EXPECT_EQ(Values(second.get(), Cmd::kBindTexture)[0].x, glName);
+  // A second model naming the same file binds it without loading it, also
+  // when it names the file another way.
+  const struct {
+    const char* model;
+    const char* picture;
+  } others[] = {
+      {"cube2.obj", "wood.bmp"}, {"other/cube2.obj", "../WOOD.bmp"}, {"other/cube3.obj", "./../wood.bmp"}};
+  for (const auto& other : others) {
+    SCOPED_TRACE(other.picture);
+    const std::string model = other.model;
+    const std::string mtl = model.substr(0, model.size() - 4) + ".mtl";
+    Write(mtl, std::string("newmtl wood\nKd 1 1 1\nmap_Kd ") + other.picture + "\n");
+    Owned second = Import(Write(model, CubeObj(mtl.substr(mtl.rfind('/') + 1))));
+    EXPECT_EQ(m_scene->GetTextureNames()->GetSize(), 1);
+    EXPECT_EQ(Values(second.get(), Cmd::kBindTexture)[0].x, glName);
+  }
+}
+
+// A picture is the file read, not the name written: models of two folders
+// whose materials both name "wood.bmp" each get the picture of their own
+// folder; a material naming a missing picture is named once in the note,
+// however many materials name it.
+TEST_F(CSceneModelImportTest, PicturesOfOneNameInTwoFoldersAreTwoPictures) {
+  std::filesystem::create_directories(m_folder + "red");
+  std::filesystem::create_directories(m_folder + "green");
+  ASSERT_TRUE(cv::imwrite(m_folder + "red/wood.bmp", cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 0, 200))));
+  ASSERT_TRUE(cv::imwrite(m_folder + "green/wood.bmp", cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 200, 0))));
+  Write("red/cube.mtl", WoodMtl());
+  Write("green/cube.mtl", WoodMtl());
+  Owned red = Import(Write("red/cube.obj", CubeObj()));
+  Owned green = Import(Write("green/cube.obj", CubeObj()));
+  ASSERT_TRUE(red && green);
+  ASSERT_EQ(m_scene->GetTextureNames()->GetSize(), 2);
+  GLuint names[2] = {};
+  ASSERT_TRUE(m_scene->GetTextureGLName(0, &names[0]));
+  ASSERT_TRUE(m_scene->GetTextureGLName(1, &names[1]));
+  EXPECT_EQ(Values(red.get(), Cmd::kBindTexture)[0].x, names[0]);
+  EXPECT_EQ(Values(green.get(), Cmd::kBindTexture)[0].x, names[1]);
+
+  Write("gone/cube.mtl", WoodMtl() + "\n" + WoodMtl("wood2") + "\n" + WoodMtl("wood3"));
+  Owned gone = Import(Write("gone/cube.obj", CubeObj()));
+  ASSERT_TRUE(gone);
+  const std::string note = m_scene->GetImportNote().str();
+  EXPECT_EQ(note.find("\"wood.bmp\""), note.rfind("\"wood.bmp\"")) << note;
+  EXPECT_NE(note.find("\"wood.bmp\" (it cannot be opened)"), std::string::npos) << note;
 }
 
 TEST_F(CSceneModelImportTest, MissingTextureRecordsTexturingOff) {

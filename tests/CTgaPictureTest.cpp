@@ -124,15 +124,20 @@ TEST_F(CTgaPictureTest, ADamagedPictureSaysWhy) {
       {Join({Header(10, 24, 0), {0x83}}), "its pixels end early"},
       {Join({Header(1, 8, 0, 2, 2, 2, 24), kRed, kGreen, {0, 1, 2, 1}}),
        "a pixel names a colour its colour map does not hold"},
-      {Join({Header(10, 24, 0, 65535, 65535), {0xff}, kRed}), "it is larger than this program reads"},
+      {Join({Header(10, 24, 0, 65535, 65535), {0xff}, kRed}), nullptr},
       {Join({Header(1, 8, 0, 2, 2, 200, 24), kRed}), "the file ends inside its header"},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.why);
+    // Too large a picture is refused by its header, as a picture of any
+    // format is, before anything is decoded.
+    const std::string expected = row.why ? std::string("the TGA picture cannot be read: ") + row.why
+                                         : "it is too large to be read (65535 x 65535 pixels, more than the "
+                                           "33.6 million pixels this program reads)";
+    SCOPED_TRACE(expected);
     int width = -7, height = -7;
     CString why;
     EXPECT_EQ(CSceneTextureTable::LoadImagePixels(Write(row.file).c_str(), &width, &height, &why), nullptr);
-    EXPECT_EQ(why, CString((std::string("the TGA picture cannot be read: ") + row.why).c_str()));
+    EXPECT_EQ(why, CString(expected.c_str()));
     EXPECT_EQ(width, -7);
     EXPECT_EQ(height, -7);
   }

@@ -72,7 +72,9 @@ class ImportedPicturesTest : public DocumentTest {
   // How many pixels the view, drawn afresh and seen from the front, shows
   // mostly green: the colour of the pictures here, which nothing untextured
   // has.
-  int GreenPixels() {
+  int GreenPixels() { return ColourPixels(1); }
+  // The same for a colour channel: 0 red, 1 green, 2 blue.
+  int ColourPixels(size_t channel) {
     m_view->MakeCurrent();
     m_doc->GetScene()->ViewFront(0);
     m_doc->GetScene()->Draw(-1);
@@ -83,8 +85,11 @@ class ImportedPicturesTest : public DocumentTest {
     glReadBuffer(GL_BACK);
     glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     int count = 0;
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
-      if (rgb[i + 1] > 60 && rgb[i + 1] > 2 * rgb[i] && rgb[i + 1] > 2 * rgb[i + 2]) ++count;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+      const int value = rgb[i + channel];
+      if (value > 60 && value > 2 * rgb[i + (channel + 1) % 3] && value > 2 * rgb[i + (channel + 2) % 3])
+        ++count;
+    }
     return count;
   }
 
@@ -136,6 +141,33 @@ TEST_F(ImportedPicturesTest, AModelImportedAfterATexturedDocumentKeepsItsPicture
   std::ifstream mtl(In("export.mtl"));
   const std::string materials((std::istreambuf_iterator<char>(mtl)), std::istreambuf_iterator<char>());
   EXPECT_NE(materials.find("map_Kd"), std::string::npos) << materials;
+  EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// What a person meets: two models, each in a folder of its own whose
+// material names "wood.bmp", one red and one green, imported and set side
+// by side. Each shows its own picture, and so does the document saved and
+// opened again.
+TEST_F(ImportedPicturesTest, ModelsWhosePicturesShareAFileNameEachShowTheirOwn) {
+  MessageBoxRecorder boxes;
+  CQor3DObject* red = Run(ID_ADD_IMPORT, TexturedCube("red", 220, 30, 30));
+  CQor3DObject* green = Run(ID_ADD_IMPORT, TexturedCube("green", 30, 220, 30));
+  ASSERT_NE(red, nullptr);
+  ASSERT_NE(green, nullptr);
+  CQor3DAnimationInitialSpot* spot = m_doc->GetCurrentAnimation()->FindSpot(green);
+  ASSERT_NE(spot, nullptr);
+  spot->m_x += 2.5;
+  green->SetPositionX(spot->m_x);
+  EXPECT_GT(ColourPixels(0), 100);
+  EXPECT_GT(ColourPixels(1), 100);
+
+  const std::string document = In("both.3DQorAnimation");
+  Run(ID_FILE_SAVE_AS, document);
+  Run(ID_FILE_OPEN, document);
+  ASSERT_EQ(m_doc->GetScene()->GetObjectList()->GetSize(), 2.0);
+  EXPECT_EQ(m_doc->GetScene()->Textures().CountPictures(), 2);
+  EXPECT_GT(ColourPixels(0), 100);
+  EXPECT_GT(ColourPixels(1), 100);
   EXPECT_TRUE(boxes.Shown().empty());
 }
 
