@@ -9,6 +9,7 @@
 
 #include "AnimatedDocuments.h"
 #include "OwnedAnimations.h"
+#include "RawRead.h"
 #include "CArchive.h"
 #include "CArchiveException.h"
 #include "CFile.h"
@@ -154,13 +155,8 @@ BENCHMARK(BM_DocumentReadCutShort)->Unit(benchmark::kMillisecond)->Iterations(3)
 void BM_DocumentPlainRead(benchmark::State& state) {
   if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
   const std::string path = DocumentPath(static_cast<int>(state.range(0)));
-  std::vector<BYTE> buffer(kArchiveBuffer);
-  for (auto _ : state) {
-    CFile file(path.c_str(), CFile::modeRead);
-    uint64_t total = 0;
-    while (const UINT got = file.Read(buffer.data(), static_cast<UINT>(buffer.size()))) total += got;
-    benchmark::DoNotOptimize(total);
-  }
+  std::vector<BYTE> buffer(kDocumentReadPiece);
+  for (auto _ : state) RawRead(path, buffer);
   state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(path)) * state.iterations());
 }
 BENCHMARK(BM_DocumentPlainRead)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Arg(kCubes);

@@ -25,13 +25,13 @@
 #include <vector>
 
 #include "AnimatedDocuments.h"
-#include "CFile.h"
 #include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "Median.h"
 #include "OffscreenContext.h"
 #include "OpenPeak.h"
 #include "OwnedAnimations.h"
+#include "RawRead.h"
 #include "ThreadClock.h"
 
 namespace {
@@ -39,7 +39,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSequences = 50;
-constexpr int kReadPiece = 128 * 1024;
 
 // Wall and processor milliseconds of one run of work.
 struct Took {
@@ -58,17 +57,10 @@ Took Time(Work work) {
   return took;
 }
 
-void RawRead(const std::string& path, std::vector<BYTE>& buffer) {
-  CFile file(path.c_str(), CFile::modeRead);
-  uint64_t total = 0;
-  while (const UINT got = file.Read(buffer.data(), static_cast<UINT>(buffer.size()))) total += got;
-  benchmark::DoNotOptimize(total);
-}
-
 void OpenBesideRawRead(benchmark::State& state, int cubes, int firstOpens) {
   if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
   const std::string& path = AnimatedDocumentFiles::Shared().Path(CQor3DTypeCode::kCube, cubes, kSequences);
-  std::vector<BYTE> buffer(kReadPiece);
+  std::vector<BYTE> buffer(kDocumentReadPiece);
   RawRead(path, buffer);  // the file in the page cache, as for a document just saved
   std::vector<double> openWall, openCpu, rawWall, rawCpu;
   bool rawFirst = true;

@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "AnimatedDocuments.h"
-#include "CFile.h"
 #include "CMainFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CDocShell.h"
@@ -38,6 +37,7 @@
 #include "CQor3DTypeCode.h"
 #include "CommandIds.h"
 #include "ProcessMemory.h"
+#include "RawRead.h"
 #include "RealInput.h"
 #include "Median.h"
 #include "UntilIdle.h"
@@ -48,7 +48,6 @@ using app_bench::Milliseconds;
 using app_bench::UntilIdle;
 
 constexpr int kSequences = 50;
-constexpr int kReadPiece = 128 * 1024;
 // A large document may take its time; a wait this long is a fault.
 constexpr auto kOpenGiveUp = std::chrono::minutes(10);
 
@@ -87,18 +86,11 @@ class OpenFrame {
   std::unique_ptr<RealInput> m_input;
 };
 
-void RawRead(const std::string& path, std::vector<BYTE>& buffer) {
-  CFile file(path.c_str(), CFile::modeRead);
-  uint64_t total = 0;
-  while (const UINT got = file.Read(buffer.data(), static_cast<UINT>(buffer.size()))) total += got;
-  benchmark::DoNotOptimize(total);
-}
-
 void OpenAsAPersonWaits(benchmark::State& state, int cubes) {
   OpenFrame frame;
   frame.m_view->MakeCurrent();
   const std::string& path = AnimatedDocumentFiles::Shared().Path(CQor3DTypeCode::kCube, cubes, kSequences);
-  std::vector<BYTE> buffer(kReadPiece);
+  std::vector<BYTE> buffer(kDocumentReadPiece);
   RawRead(path, buffer);
   std::vector<double> open, reader, raw, peak, held;
   bool rawFirst = true;
