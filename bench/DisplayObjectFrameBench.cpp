@@ -23,6 +23,7 @@
 #include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "FrameYardstick.h"
+#include "Median.h"
 #include "SceneBenchContext.h"
 
 namespace {
@@ -46,13 +47,6 @@ double ThreadSeconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0.0;
-  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), middle, values.end());
-  return *middle;
 }
 
 // Times the scene's frames and the yardstick's, one after the other in each

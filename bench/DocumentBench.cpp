@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "AnimatedDocuments.h"
 #include "OwnedAnimations.h"
+#include "RawRead.h"
 #include "CArchive.h"
 #include "CArchiveException.h"
 #include "CFile.h"
@@ -32,57 +34,17 @@ constexpr int kArchiveBuffer = 128 * 1024;
 
 typedef CQor3DAnimationArray AnimationArray;
 
-// A document as the editor leaves it: every cube has a spot and a step in
-// every sequence; the steps move the cubes about.
-struct CubeDocument {
-  explicit CubeDocument(int cubes) {
-    CQor3DAnimation* animation = scene.CreateAnimation();
-    animation->SetName("Initial Animation");
-    animations.Add(animation);
-    for (int s = 0; s < kSequences; ++s) animation->AddSequence(scene.CreateSequence(1.0 / kSequences));
-    for (int i = 0; i < cubes; ++i) {
-      CQor3DObject* cube = scene.CreateObject(CQor3DTypeCode::kCube);
-      cube->SetName(("New Object " + std::to_string(i)).c_str());
-      const int row = i / 100, column = i % 100;
-      scene.AddObject(cube, static_cast<float>(column), 0.5f, static_cast<float>(row), 0);
-      CQor3DAnimationInitialSpot* spot = scene.CreateInitialSpot();
-      spot->m_object = cube;
-      spot->m_x = column;
-      spot->m_z = row;
-      spot->m_sizeX = spot->m_sizeY = spot->m_sizeZ = 1.0;
-      animation->AddSpot(spot);
-      for (int s = 0; s < kSequences; ++s) animation->GetSequenceAt(s)->AddStepForObject(cube);
-    }
-  }
-  ~CubeDocument() { DeleteAnimations(animations); }
-
-  CScene scene;
-  AnimationArray animations;
-};
-
-// Each size of document is built once.
-CubeDocument& Document(int cubes = kCubes) {
-  static std::map<int, std::unique_ptr<CubeDocument>> documents;
-  std::unique_ptr<CubeDocument>& document = documents[cubes];
-  if (!document) document = std::make_unique<CubeDocument>(cubes);
+// Each size of document is built once, as the editor leaves it.
+AnimatedDocument& Document(int cubes = kCubes) {
+  static std::map<int, std::unique_ptr<AnimatedDocument>> documents;
+  std::unique_ptr<AnimatedDocument>& document = documents[cubes];
+  if (!document) document = std::make_unique<AnimatedDocument>(CQor3DTypeCode::kCube, cubes, kSequences);
   return *document;
 }
 
-// A document saved once, and removed when the benchmarks end: it is large.
-struct SavedDocument {
-  explicit SavedDocument(int cubes)
-      : path(CTempFolder::Path().str() + "bench-cubes-" + std::to_string(cubes) + ".3DQorAnimation") {
-    Document(cubes).scene.WriteContentToFile(path.c_str(), &Document(cubes).animations);
-  }
-  ~SavedDocument() { std::remove(path.c_str()); }
-  std::string path;
-};
-
+// The same documents saved, removed when the benchmarks end.
 std::string DocumentPath(int cubes = kCubes) {
-  static std::map<int, std::unique_ptr<SavedDocument>> saved;
-  std::unique_ptr<SavedDocument>& document = saved[cubes];
-  if (!document) document = std::make_unique<SavedDocument>(cubes);
-  return document->path;
+  return AnimatedDocumentFiles::Shared().Path(CQor3DTypeCode::kCube, cubes, kSequences);
 }
 
 // Writing the document into memory. The sink is sized by a first write and
@@ -90,7 +52,7 @@ std::string DocumentPath(int cubes = kCubes) {
 // growth of a memory file.
 void BM_DocumentWrite(benchmark::State& state) {
   if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
-  CubeDocument& document = Document();
+  AnimatedDocument& document = Document();
   CMemFile file;
   auto write = [&] {
     file.Seek(0, CFile::begin);
@@ -110,7 +72,7 @@ BENCHMARK(BM_DocumentWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 // renamed over it.
 void BM_DocumentWriteToFile(benchmark::State& state) {
   if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
-  CubeDocument& document = Document();
+  AnimatedDocument& document = Document();
   const std::string path = CTempFolder::Path().str() + "bench-save.3DQorAnimation";
   for (auto _ : state) document.scene.WriteContentToFile(path.c_str(), &document.animations);
   std::remove(path.c_str());
@@ -140,7 +102,7 @@ BENCHMARK(BM_DocumentRead)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->
 // What opening adds to this is the objects' records and their geometry.
 void BM_AnimationRead(benchmark::State& state) {
   if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
-  CubeDocument& document = Document(static_cast<int>(state.range(0)));
+  AnimatedDocument& document = Document(static_cast<int>(state.range(0)));
   const CQor3DObjectList& objects = *document.scene.GetObjectList();
   const int version = document.scene.GetFileVersion();
   CMemFile file;
@@ -193,13 +155,8 @@ BENCHMARK(BM_DocumentReadCutShort)->Unit(benchmark::kMillisecond)->Iterations(3)
 void BM_DocumentPlainRead(benchmark::State& state) {
   if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
   const std::string path = DocumentPath(static_cast<int>(state.range(0)));
-  std::vector<BYTE> buffer(kArchiveBuffer);
-  for (auto _ : state) {
-    CFile file(path.c_str(), CFile::modeRead);
-    uint64_t total = 0;
-    while (const UINT got = file.Read(buffer.data(), static_cast<UINT>(buffer.size()))) total += got;
-    benchmark::DoNotOptimize(total);
-  }
+  std::vector<BYTE> buffer(kDocumentReadPiece);
+  for (auto _ : state) RawRead(path, buffer);
   state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(path)) * state.iterations());
 }
 BENCHMARK(BM_DocumentPlainRead)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Arg(kCubes);

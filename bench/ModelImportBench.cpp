@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CAssimpImportPath.h"
 #include "CQor3DGLCommand.h"
@@ -13,6 +14,8 @@
 #include "CQor3DObject.h"
 #include "CScene.h"
 #include "GeneratedModels.h"
+#include "HeapInUse.h"
+#include "Median.h"
 #include "OffscreenContext.h"
 #include "ThreadClock.h"
 
@@ -109,15 +112,15 @@ double AssimpSeconds(const std::string& path, unsigned int steps, bool compile) 
 // steps the import runs plus compiling the triangles read into one display
 // list, and beside Assimp's read alone with those steps; measured in turn
 // in every iteration (the order turns), so that all see the same machine,
-// each in this thread's processor time. The time reported is the import's;
-// "ratio" is the import's time over the yardstick's, "ratio_assimp" over
-// the read alone's. Run with --benchmark_repetitions to get the medians.
+// each in this thread's processor time. The counters are medians over the
+// iterations: the times, and "ratio", the import's time over the
+// yardstick's in the same round ("ratio_assimp": over the read alone's).
 void ImportBesideYardstick(benchmark::State& state, Format format) {
   if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no OpenGL context");
   const auto surface = state.range(1) != 0 ? Surface::kSmoothSphere : Surface::kGrid;
   const std::string path = ModelPath(format, static_cast<int>(state.range(0)), surface);
   if (path.empty()) return state.SkipWithError("the model cannot be written in this format");
-  double yardstick = 0.0, assimp = 0.0, ours = 0.0;
+  std::vector<double> yardsticks, reads, imports, ratios, assimpRatios;
   int first = 0;
   for (auto _ : state) {
     auto scene = std::make_unique<CScene>();
@@ -142,16 +145,17 @@ void ImportBesideYardstick(benchmark::State& state, Format format) {
     first = (first + 1) % 3;
     scene.reset();
     state.SetIterationTime(import);
-    yardstick += compiled;
-    assimp += read;
-    ours += import;
+    yardsticks.push_back(1000.0 * compiled);
+    reads.push_back(1000.0 * read);
+    imports.push_back(1000.0 * import);
+    ratios.push_back(compiled > 0.0 ? import / compiled : 0.0);
+    assimpRatios.push_back(read > 0.0 ? import / read : 0.0);
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["yardstick_ms"] = 1000.0 * yardstick / n;
-  state.counters["assimp_ms"] = 1000.0 * assimp / n;
-  state.counters["import_ms"] = 1000.0 * ours / n;
-  state.counters["ratio"] = yardstick > 0.0 ? ours / yardstick : 0.0;
-  state.counters["ratio_assimp"] = assimp > 0.0 ? ours / assimp : 0.0;
+  state.counters["yardstick_ms"] = Median(yardsticks);
+  state.counters["assimp_ms"] = Median(reads);
+  state.counters["import_ms"] = Median(imports);
+  state.counters["ratio"] = Median(ratios);
+  state.counters["ratio_assimp"] = Median(assimpRatios);
 }
 
 void BM_ImportBesideYardstick_OBJ(benchmark::State& state) { ImportBesideYardstick(state, Format::kObj); }
@@ -159,16 +163,6 @@ void BM_ImportBesideYardstick_DAE(benchmark::State& state) { ImportBesideYardsti
 void BM_ImportBesideYardstick_STL(benchmark::State& state) { ImportBesideYardstick(state, Format::kStl); }
 void BM_ImportBesideYardstick_DXF(benchmark::State& state) { ImportBesideYardstick(state, Format::kDxf); }
 void BM_ImportBesideYardstick_3DS(benchmark::State& state) { ImportBesideYardstick(state, Format::k3ds); }
-
-// The heap in use, the OpenGL driver's lists included (it allocates them
-// from the same heap), less the slabs the commands' pool keeps empty for
-// later commands.
-double HeapMegabytes() {
-  const struct mallinfo2 info = mallinfo2();
-  const double kept = static_cast<double>(CQor3DGLCommand::GetPool().GetKeptSlabCount()) *
-                      static_cast<double>(CQor3DRecordPool::kSlabBytes);
-  return (static_cast<double>(info.uordblks + info.hblkhd) - kept) / (1024.0 * 1024.0);
-}
 
 // What the first import of a model costs in memory (its template, compiled
 // list and first instance), what a second copy costs, and, as the yardstick
@@ -218,21 +212,29 @@ BENCHMARK(BM_ImportBesideYardstick_OBJ)
     ->Args({20000, 0})
     ->Args({1000000, 0})
     ->UseManualTime()
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportBesideYardstick_DAE)
     ->Args({19800, 1})
     ->Args({199080, 1})
     ->UseManualTime()
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportBesideYardstick_STL)
     ->Args({19800, 1})
     ->Args({199080, 1})
     ->UseManualTime()
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportBesideYardstick_DXF)
     ->Args({19800, 1})
     ->Args({199080, 1})
     ->UseManualTime()
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportBesideYardstick_3DS)->Args({19800, 1})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBesideYardstick_3DS)
+    ->Args({19800, 1})
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportCopyMemory)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);

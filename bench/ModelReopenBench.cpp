@@ -22,6 +22,7 @@
 #include "CScene.h"
 #include "CTempFolder.h"
 #include "GeneratedModels.h"
+#include "HeapInUse.h"
 #include "OffscreenContext.h"
 #include "ThreadClock.h"
 
@@ -85,17 +86,6 @@ class CopyDocuments {
 CopyDocuments& Documents() {
   static CopyDocuments documents;
   return documents;
-}
-
-// The heap in use, the OpenGL driver's lists included (it allocates them
-// from the same heap), less the slabs the commands' pool keeps empty for
-// later commands.
-double HeapMegabytes() {
-  malloc_trim(0);
-  const struct mallinfo2 info = mallinfo2();
-  const double kept = static_cast<double>(CQor3DGLCommand::GetPool().GetKeptSlabCount()) *
-                      static_cast<double>(CQor3DRecordPool::kSlabBytes);
-  return (static_cast<double>(info.uordblks + info.hblkhd) - kept) / (1024.0 * 1024.0);
 }
 
 struct Opened {

@@ -30,6 +30,7 @@
 #include "CScene.h"
 #include "CTempFolder.h"
 #include "OwnedAnimations.h"
+#include "ProcessMemory.h"
 #include "SceneBenchContext.h"
 
 namespace {
@@ -55,18 +56,6 @@ std::vector<BYTE> RunLengthTga(BYTE red) {
     tga.insert(tga.end(), {static_cast<BYTE>(0x80 | (std::min(left, 128L) - 1)), 40, 80, red});
   return tga;
 }
-
-long StatusKilobytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(field) + ":";
-  while (std::getline(status, line))
-    if (line.compare(0, prefix.size(), prefix) == 0) return std::stol(line.substr(prefix.size()));
-  return 0;
-}
-
-// Sets the resident peak back to what is resident now.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The files: the pictures, and the documents with and without them (each
 // picture on a cube of its own), written once and removed at the end.
@@ -135,19 +124,19 @@ void MeasureOpen(benchmark::State& state, Work work) {
     state.SkipWithError("no offscreen OpenGL context");
     return;
   }
-  long peak = 0;
-  long whole = 0;
+  long long peak = 0;
+  long long whole = 0;
   double pictures = 0;
   for (auto _ : state) {
-    ResetPeak();
-    const long before = StatusKilobytes("VmRSS");
+    ProcessMemory::ResetPeak();
+    const long long before = ProcessMemory::ResidentKb();
     {
       CScene scene;
       work(scene);
       glFinish();
       pictures = static_cast<double>(scene.Textures().GetPictureBytes()) / (1 << 20);
-      peak = std::max(peak, StatusKilobytes("VmHWM") - before);
-      whole = std::max(whole, StatusKilobytes("VmHWM"));
+      peak = std::max(peak, ProcessMemory::PeakKb() - before);
+      whole = std::max(whole, ProcessMemory::PeakKb());
     }
   }
   state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;

@@ -13,6 +13,7 @@
 #include <string>
 #include <tuple>
 
+#include "AnimatedDocuments.h"
 #include "OwnedAnimations.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
@@ -23,74 +24,12 @@
 #include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CTempFolder.h"
+#include "HeapInUse.h"
 #include "SceneBenchContext.h"
 
 namespace {
 
 typedef CQor3DAnimationArray AnimationArray;
-
-// A document of count objects of one type on a 100-wide floor, each with a
-// spot and a step in each of the sequences, written once per kind and
-// removed when the benchmarks end.
-class PrimitiveDocuments {
- public:
-  ~PrimitiveDocuments() {
-    for (const auto& entry : m_paths) std::remove(entry.second.c_str());
-  }
-
-  const std::string& Path(int type, int count, int sequences) {
-    const auto key = std::make_tuple(type, count, sequences);
-    auto found = m_paths.find(key);
-    if (found != m_paths.end()) return found->second;
-    const std::string path = CTempFolder::Path().str() + "bench-open-" + std::to_string(type) + "-" +
-                             std::to_string(count) + "-" + std::to_string(sequences) + ".3DQorAnimation";
-    Write(path, type, count, sequences);
-    return m_paths.emplace(key, path).first->second;
-  }
-
- private:
-  static void Write(const std::string& path, int type, int count, int sequences) {
-    CScene scene;
-    AnimationArray animations;
-    CQor3DAnimation* animation = scene.CreateAnimation();
-    animation->SetName("Initial Animation");
-    animations.Add(animation);
-    for (int s = 0; s < sequences; ++s) animation->AddSequence(scene.CreateSequence(1.0 / sequences));
-    for (int i = 0; i < count; ++i) {
-      CQor3DObject* object = scene.CreateObject(type);
-      object->SetName(("New Object " + std::to_string(i)).c_str());
-      const int row = i / 100, column = i % 100;
-      scene.AddObject(object, static_cast<float>(column), 0.5f, static_cast<float>(row), 0);
-      CQor3DAnimationInitialSpot* spot = scene.CreateInitialSpot();
-      spot->m_object = object;
-      spot->m_x = column;
-      spot->m_z = row;
-      spot->m_sizeX = spot->m_sizeY = spot->m_sizeZ = 1.0;
-      animation->AddSpot(spot);
-      for (int s = 0; s < sequences; ++s) animation->GetSequenceAt(s)->AddStepForObject(object);
-    }
-    scene.WriteContentToFile(path.c_str(), &animations);
-    DeleteAnimations(animations);
-  }
-
-  std::map<std::tuple<int, int, int>, std::string> m_paths;
-};
-
-PrimitiveDocuments& Documents() {
-  static PrimitiveDocuments documents;
-  return documents;
-}
-
-double HeapInUse() {
-  malloc_trim(0);
-  // Large blocks (the slabs animation steps are kept in among them) are
-  // mapped apart from the heap's arena; the slabs the steps' pool keeps
-  // empty for later hold nothing.
-  const struct mallinfo2 info = mallinfo2();
-  const std::size_t kept =
-      CQor3DAnimationSimulStep::GetPool().GetKeptSlabCount() * CQor3DRecordPool::kSlabBytes;
-  return static_cast<double>(info.uordblks + info.hblkhd) - static_cast<double>(kept);
-}
 
 // The scene a view opens into, the document read into it, and (with
 // firstFrame) its first frame drawn and finished.
@@ -111,7 +50,8 @@ void RunOpen(benchmark::State& state, bool firstFrame) {
   if (!MakeSceneContextCurrent()) return state.SkipWithError("no offscreen OpenGL context");
   const int type = static_cast<int>(state.range(0));
   const int count = static_cast<int>(state.range(1));
-  const std::string& path = Documents().Path(type, count, static_cast<int>(state.range(2)));
+  const std::string& path =
+      AnimatedDocumentFiles::Shared().Path(type, count, static_cast<int>(state.range(2)));
 
   {
     // The heap the opened and drawn document holds, measured once untimed.

@@ -18,6 +18,10 @@
 
 namespace {
 
+// The fewest bytes a step's record takes in any version: its object's
+// index, kind, flag and six values.
+constexpr unsigned kSmallestStepRecord = 4 + 4 + 1 + 6 * 8;
+
 const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 template <typename T>
@@ -684,6 +688,15 @@ void CQor3DAnimation::Load(int version, CArchive& ar, const CQor3DObjectList& ob
   }
   int sequenceCount = 0;
   ar >> sequenceCount;
+  // As a rule every sequence holds a step for each spot: room for them is
+  // made ready while they are read, no more than the rest of the data can
+  // hold, so that a damaged count asks for nothing it cannot bring.
+  std::size_t expected = 0;
+  if (sequenceCount > 0) {
+    expected = std::min<std::size_t>(m_spots.size() * static_cast<std::size_t>(sequenceCount),
+                                     static_cast<std::size_t>(ar.GetBytesLeft() / kSmallestStepRecord));
+  }
+  const auto room = CQor3DAnimationSimulStep::PrepareRoom(expected);
   for (int i = 0; i < sequenceCount; ++i) {
     std::unique_ptr<CQor3DAnimationSequence> sequence(CQor3DAnimationSequence::Create(m_owner, 0.0));
     sequence->Load(version, ar, this, objects);

@@ -6,7 +6,6 @@
 #include "CQor3DAnimation.h"
 #include "CQor3DObjectHost.h"
 #include "CQor3DObjectList.h"
-#include "CQor3DRecordPool.h"
 
 namespace {
 
@@ -31,6 +30,10 @@ void CQor3DAnimationSimulStep::operator delete(void* step, std::size_t size) noe
 }
 
 const CQor3DRecordPool& CQor3DAnimationSimulStep::GetPool() { return Pool(); }
+
+std::unique_ptr<CQor3DRecordPool::Preparation> CQor3DAnimationSimulStep::PrepareRoom(std::size_t steps) {
+  return std::make_unique<CQor3DRecordPool::Preparation>(Pool(), steps);
+}
 
 CQor3DAnimationSimulStep::CQor3DAnimationSimulStep(CQor3DObjectHost* owner) : m_owner(owner) { Reset(); }
 

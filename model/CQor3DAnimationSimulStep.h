@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
+#include "CQor3DRecordPool.h"
 #include "CString.h"
-
-class CQor3DRecordPool;
 
 class CArchive;
 class CQor3DAnimation;
@@ -33,6 +33,10 @@ class CQor3DAnimationSimulStep {
   static void operator delete(void* step, std::size_t size) noexcept;
   // The pool, for a check that every step made has been deleted.
   static const CQor3DRecordPool& GetPool();
+  // While the result lives, room for about this many more steps is made
+  // ready beside the caller (see CQor3DRecordPool::Preparation): for a
+  // reader that knows how many it is about to read.
+  static std::unique_ptr<CQor3DRecordPool::Preparation> PrepareRoom(std::size_t steps);
 
   // A new step made by the scene's factory when there is a scene, else
   // constructed and reset here, as the factory would.

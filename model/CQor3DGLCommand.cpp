@@ -14,7 +14,7 @@ namespace {
 // Never destroyed: a command may be deleted by another static's destructor
 // at exit.
 CQor3DRecordPool& Pool() {
-  static CQor3DRecordPool* pool = new CQor3DRecordPool(sizeof(CQor3DGLCommand));
+  static CQor3DRecordPool* pool = new CQor3DRecordPool(sizeof(CQor3DGLCommand), 64, alignof(CQor3DGLCommand));
   return *pool;
 }
 

@@ -1,12 +1,13 @@
 #include "CQor3DRecordPool.h"
 
-#include <cstdint>
-#include <cstdlib>
-#include <new>
-
-#if defined(__linux__)
 #include <sys/mman.h>
-#endif
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -19,11 +20,78 @@
 
 namespace {
 
-constexpr std::size_t kAlign = alignof(std::max_align_t);
+constexpr std::size_t kHeadAlign = alignof(std::max_align_t);
 
-constexpr std::size_t RoundUp(std::size_t size) { return (size + kAlign - 1) / kAlign * kAlign; }
+constexpr std::size_t RoundUp(std::size_t size, std::size_t align) {
+  return (size + align - 1) / align * align;
+}
+
+// A slab's memory straight from the system, aligned to its size: a
+// mapping twice as large, its ends given back. Asked to be one huge page:
+// a first open then takes one fault and one page clearing per slab
+// instead of 512, and a kept slab is written again without a fault per
+// page (on the virtual machines measured, a fresh small page cost more
+// than the reading of a kilobyte of the document). Where the system
+// refuses huge pages the slab is small pages, as before.
+void* MapSlab(std::size_t bytes) {
+  void* mapped = mmap(nullptr, 2 * bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + bytes - 1) & ~(bytes - 1);
+  if (aligned > start) munmap(mapped, aligned - start);
+  const std::uintptr_t end = start + 2 * bytes;
+  if (end > aligned + bytes) munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
+  void* slab = reinterpret_cast<void*>(aligned);
+#if defined(MADV_HUGEPAGE)
+  madvise(slab, bytes, MADV_HUGEPAGE);
+#endif
+  return slab;
+}
+
+// Writes every page of a fresh slab once, so that the system has it ready.
+void Populate(void* slab, std::size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+  if (madvise(slab, bytes, MADV_POPULATE_WRITE) == 0) return;
+#endif
+  // Older systems: a write per small page does the same.
+  auto* bytesOf = static_cast<volatile char*>(slab);
+  for (std::size_t at = 0; at < bytes; at += 4096) bytesOf[at] = 0;
+}
 
 }  // namespace
+
+// The helper thread of a preparation and the slabs it hands over.
+struct CQor3DRecordPool::Preparer {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<void*> ready;
+  bool making = true;  // the helper has not finished
+  bool stop = false;
+  std::thread thread;
+
+  void Run(std::size_t slabs) {
+    for (std::size_t i = 0; i < slabs; ++i) {
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return stop || ready.size() < kSlabsPreparedAhead; });
+        if (stop) break;
+      }
+      void* slab = nullptr;
+      try {
+        slab = MapSlab(kSlabBytes);
+      } catch (const std::bad_alloc&) {
+        break;  // the caller maps its own, and learns of the shortage there
+      }
+      Populate(slab, kSlabBytes);
+      const std::lock_guard<std::mutex> lock(mutex);
+      ready.push_back(slab);
+      changed.notify_all();
+    }
+    const std::lock_guard<std::mutex> lock(mutex);
+    making = false;
+    changed.notify_all();
+  }
+};
 
 // The head of a slab; its blocks follow. Blocks never handed out lie past
 // `bumped`; blocks given back form the free list, linked through their first
@@ -36,18 +104,21 @@ struct CQor3DRecordPool::Slab {
   std::size_t live = 0;
   bool listed = false;
 
-  char* Blocks() { return reinterpret_cast<char*>(this) + RoundUp(sizeof(Slab)); }
+  char* Blocks() { return reinterpret_cast<char*>(this) + RoundUp(sizeof(Slab), kHeadAlign); }
 };
 
-CQor3DRecordPool::CQor3DRecordPool(std::size_t blockSize, int maxSpareSlabs)
-    : m_blockSize(RoundUp(blockSize < sizeof(void*) ? sizeof(void*) : blockSize)),
-      m_blocksPerSlab((kSlabBytes - RoundUp(sizeof(Slab))) / m_blockSize),
+CQor3DRecordPool::CQor3DRecordPool(std::size_t blockSize, int maxSpareSlabs, std::size_t alignment)
+    : m_blockSize(RoundUp(blockSize < sizeof(void*) ? sizeof(void*) : blockSize,
+                          alignment < alignof(void*) ? alignof(void*) : alignment)),
+      m_blocksPerSlab((kSlabBytes - RoundUp(sizeof(Slab), kHeadAlign)) / m_blockSize),
       m_maxSpares(static_cast<std::size_t>(maxSpareSlabs > 0 ? maxSpareSlabs : 0)) {
-  if (m_blocksPerSlab == 0) throw std::bad_alloc();
+  if (m_blocksPerSlab == 0 || alignment == 0 || (alignment & (alignment - 1)) != 0 || alignment > kHeadAlign)
+    throw std::bad_alloc();
   m_spares.reserve(m_maxSpares);
 }
 
 CQor3DRecordPool::~CQor3DRecordPool() {
+  EndPreparing();
   // With no block in use every slab is on the partial list or kept.
   while (m_partial) {
     Slab* slab = m_partial;
@@ -67,9 +138,8 @@ CQor3DRecordPool::Slab* CQor3DRecordPool::NewSlab() {
     m_spares.pop_back();
     return slab;
   }
-  void* memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
-  if (!memory) throw std::bad_alloc();
-  Slab* slab = new (memory) Slab();
+  void* memory = TakePrepared();
+  Slab* slab = new (memory ? memory : MapSlab(kSlabBytes)) Slab();
   DROMLET_POISON(slab->Blocks(), m_blocksPerSlab * m_blockSize);
   ++m_slabs;
   return slab;
@@ -78,7 +148,7 @@ CQor3DRecordPool::Slab* CQor3DRecordPool::NewSlab() {
 void CQor3DRecordPool::ReleaseSlab(Slab* slab) noexcept {
   DROMLET_UNPOISON(slab->Blocks(), m_blocksPerSlab * m_blockSize);
   slab->~Slab();
-  std::free(slab);
+  munmap(slab, kSlabBytes);
   --m_slabs;
 }
 
@@ -138,12 +208,71 @@ void CQor3DRecordPool::Free(void* block) noexcept {
   }
   // Its blocks stay poisoned while it is kept.
   slab->~Slab();
-#if defined(__linux__) && defined(MADV_FREE)
+#if defined(MADV_FREE)
   // Nothing in a kept slab is read before it is written again: its pages
   // may go back to the system, and cost nothing when they have not.
   madvise(slab, kSlabBytes, MADV_FREE);
 #endif
   m_spares.push_back(slab);
+}
+
+void* CQor3DRecordPool::TakePrepared() {
+  if (!m_preparer) return nullptr;
+  Preparer& preparer = *m_preparer;
+  std::unique_lock<std::mutex> lock(preparer.mutex);
+  // The slab the helper is making comes sooner than one mapped here.
+  preparer.changed.wait(lock, [&] { return !preparer.ready.empty() || !preparer.making; });
+  if (preparer.ready.empty()) return nullptr;
+  void* slab = preparer.ready.back();
+  preparer.ready.pop_back();
+  preparer.changed.notify_all();
+  return slab;
+}
+
+bool CQor3DRecordPool::StartPreparing(std::size_t blocks) {
+  if (m_preparer) return false;
+  // What the kept slabs and the one being filled hold needs no helper.
+  const std::size_t slabs = (blocks + m_blocksPerSlab - 1) / m_blocksPerSlab;
+  if (slabs <= m_spares.size() + 1) return false;
+  auto preparer = std::make_unique<Preparer>();
+  try {
+    preparer->thread = std::thread(&Preparer::Run, preparer.get(), slabs - m_spares.size() - 1);
+  } catch (const std::system_error&) {
+    return false;  // no thread: the caller maps its slabs as ever
+  }
+  m_preparer = std::move(preparer);
+  return true;
+}
+
+void CQor3DRecordPool::EndPreparing() noexcept {
+  if (!m_preparer) return;
+  {
+    const std::lock_guard<std::mutex> lock(m_preparer->mutex);
+    m_preparer->stop = true;
+    m_preparer->changed.notify_all();
+  }
+  m_preparer->thread.join();
+  // Made ready and not taken: kept for the next records, or given back.
+  for (void* memory : m_preparer->ready) {
+    if (m_spares.size() < m_maxSpares) {
+      Slab* slab = new (memory) Slab();
+      DROMLET_POISON(slab->Blocks(), m_blocksPerSlab * m_blockSize);
+      slab->~Slab();
+      m_spares.push_back(memory);
+      ++m_slabs;
+    } else {
+      munmap(memory, kSlabBytes);
+    }
+  }
+  m_preparer.reset();
+}
+
+CQor3DRecordPool::Preparation::Preparation(CQor3DRecordPool& pool, std::size_t blocks) {
+  if (pool.StartPreparing(blocks)) m_pool = &pool;
+}
+
+CQor3DRecordPool::Preparation::~Preparation() {
+  if (m_pool) m_pool->EndPreparing();
 }
 
 std::size_t CQor3DRecordPool::GetLiveCount() const { return m_live; }

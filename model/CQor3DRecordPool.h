@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 // Blocks of one size for records a large document holds by the hundred
@@ -13,13 +14,19 @@
 // whenever it needs them.
 //
 // Not locked: like the documents whose records it holds, a pool is used by
-// one thread at a time (a lock cost as much as the rest of making a record).
+// one thread at a time (a lock cost as much as the rest of making a record);
+// only the slabs a preparation makes ready (see Preparation) are handed
+// over from its helper thread, under a lock of their own.
 // In address-sanitizer builds a block is poisoned while it is free, so use
 // after delete is still reported.
 class CQor3DRecordPool {
  public:
-  // blockSize is rounded up to a multiple of the largest alignment.
-  explicit CQor3DRecordPool(std::size_t blockSize, int maxSpareSlabs = 64);
+  // blockSize is rounded up to a multiple of the alignment, by default the
+  // largest; a record of doubles needs no more than theirs. An alignment
+  // that is not a power of two, or above the largest, throws
+  // std::bad_alloc.
+  explicit CQor3DRecordPool(std::size_t blockSize, int maxSpareSlabs = 64,
+                            std::size_t alignment = alignof(std::max_align_t));
   // Releases every slab: only when no block is in use any more.
   ~CQor3DRecordPool();
   CQor3DRecordPool(const CQor3DRecordPool&) = delete;
@@ -32,19 +39,49 @@ class CQor3DRecordPool {
 
   std::size_t GetBlockSize() const { return m_blockSize; }
   // Blocks handed out and not given back; the slabs in use or kept, and the
-  // kept ones alone (their memory is the heap's in use, but holds nothing).
+  // kept ones alone (their memory stays mapped, but holds nothing).
   std::size_t GetLiveCount() const;
   std::size_t GetSlabCount() const;
   std::size_t GetKeptSlabCount() const { return m_spares.size(); }
 
+  // Room for about this many more blocks, made ready on a helper thread
+  // while the caller goes on making records: slabs mapped and their pages
+  // written once there, so that the system clears them on that thread
+  // rather than at the caller's first touch of each. The caller's blocks
+  // come from these slabs as they become ready, and it waits for one the
+  // helper is making rather than mapping one of its own. The helper stays a
+  // few slabs ahead of the caller, no more, so that a count that promised
+  // too much costs little. Slabs nobody took when the preparation ends are
+  // kept, as emptied slabs are, or released. One preparation at a time:
+  // while one runs, another asks for nothing.
+  class Preparation {
+   public:
+    Preparation(CQor3DRecordPool& pool, std::size_t blocks);
+    // Stops the helper and waits for it.
+    ~Preparation();
+    Preparation(const Preparation&) = delete;
+    Preparation& operator=(const Preparation&) = delete;
+
+   private:
+    CQor3DRecordPool* m_pool = nullptr;
+  };
+  // Slabs the helper may have ready and untaken at once.
+  static constexpr std::size_t kSlabsPreparedAhead = 16;
+
   // Slabs are this large and aligned to their size, so a block finds its
-  // slab by its address. (Huge pages for them made a first opening slower:
-  // the system clears and gathers them at the first touch.)
+  // slab by its address; each is mapped from the system on its own and
+  // asked to be one huge page.
   static constexpr std::size_t kSlabBytes = 2u << 20;
 
  private:
   struct Slab;
+  struct Preparer;
   Slab* NewSlab();
+  // A slab the helper made ready, waiting for one it is making; null when
+  // none is being prepared.
+  void* TakePrepared();
+  bool StartPreparing(std::size_t blocks);
+  void EndPreparing() noexcept;
   void ReleaseSlab(Slab* slab) noexcept;
   void Link(Slab* slab) noexcept;
   void Unlink(Slab* slab) noexcept;
@@ -60,4 +97,5 @@ class CQor3DRecordPool {
   std::size_t m_maxSpares;
   std::size_t m_live = 0;
   std::size_t m_slabs = 0;
+  std::unique_ptr<Preparer> m_preparer;
 };

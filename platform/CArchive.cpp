@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CArchiveException.h"
+#include "CException.h"
 #include "CFile.h"
 #include "CInvalidArgException.h"
 #include "CWindows1252.h"
@@ -77,6 +78,17 @@ void CArchive::Close() {
 void CArchive::Abort() {
   m_file = nullptr;
   m_count = m_cur = m_end = 0;
+}
+
+ULONGLONG CArchive::GetBytesLeft() const {
+  if (m_file == nullptr || !m_loading) return 0;
+  try {
+    const uint64_t length = m_file->GetLength();
+    const uint64_t position = m_file->GetPosition();
+    return (position < length ? length - position : 0) + (m_end - m_cur);
+  } catch (const CException&) {
+    return 0;
+  }
 }
 
 UINT CArchive::Read(void* buffer, UINT count) {

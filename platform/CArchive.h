@@ -60,6 +60,11 @@ class CArchive {
   // Detaches without writing what is buffered.
   void Abort();
 
+  // Loading: the bytes past the archive's position, those read ahead into
+  // the buffer included; 0 when the file cannot tell. For a reader that
+  // makes room for what a count announces: no more than the data can hold.
+  ULONGLONG GetBytesLeft() const;
+
   // Reads up to count bytes; fewer at the end of the data, never throws for that.
   UINT Read(void* buffer, UINT count);
   void Write(const void* buffer, UINT count);

@@ -75,11 +75,14 @@ class MeshRecorder {
  public:
   // Room is made at once for the commands the mesh's faces record (a
   // model's million commands would otherwise move their list again and
-  // again as it grows).
+  // again as it grows), and for the few that close the node and the model
+  // after it: one more command past the room would move the whole list
+  // into one twice its size.
   MeshRecorder(CQor3DObject& object, const aiMesh& mesh) : m_commands(object.GetCommands()) {
     const long long perCorner =
         1 + (mesh.mColors[0] ? 1 : 0) + (mesh.mNormals ? 1 + (mesh.mTextureCoords[0] ? 1 : 0) : 0);
-    long long count = m_commands.GetSize();
+    constexpr long long kClosingCommands = 16;
+    long long count = m_commands.GetSize() + kClosingCommands;
     for (unsigned int fi = 0; fi < mesh.mNumFaces; ++fi) {
       const aiFace& face = mesh.mFaces[fi];
       if (face.mNumIndices >= 2) count += 2 + perCorner * face.mNumIndices;

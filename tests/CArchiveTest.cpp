@@ -372,4 +372,34 @@ TEST(CArchiveTest, GetFileWhileLoadingPositionsTheFileAtTheArchive) {
   EXPECT_EQ(v, 2);
 }
 
+// What is left counts the bytes read ahead into the buffer as unread,
+// whatever the buffer's size and however far the reading went, and a
+// storing archive or a detached one has nothing left to read.
+TEST(CArchiveTest, BytesLeftCountWhatTheArchiveHasNotHandedOut) {
+  Bytes bytes(1000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<BYTE>(i);
+  for (int bufSize : {1, 7, 64, 4096}) {
+    for (UINT read : {0u, 1u, 4u, 63u, 64u, 65u, 999u, 1000u}) {
+      SCOPED_TRACE(testing::Message() << "buffer " << bufSize << ", read " << read);
+      CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+      CArchive ar(&file, CArchive::load, bufSize);
+      EXPECT_EQ(ar.GetBytesLeft(), 1000u);
+      Bytes taken(read);
+      ASSERT_EQ(ar.Read(taken.data(), read), read);
+      EXPECT_EQ(ar.GetBytesLeft(), 1000u - read);
+      if (read + 4 <= 1000u) {
+        int value = 0;
+        ar >> value;
+        EXPECT_EQ(ar.GetBytesLeft(), 1000u - read - 4);
+      }
+      ar.Close();
+      EXPECT_EQ(ar.GetBytesLeft(), 0u);
+    }
+  }
+  CMemFile sink;
+  CArchive storing(&sink, CArchive::store);
+  storing << 1 << 2;
+  EXPECT_EQ(storing.GetBytesLeft(), 0u);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <random>
 #include <set>
 #include <vector>
@@ -67,6 +68,13 @@ TEST(CQor3DRecordPoolTest, BlocksComeAndGoInAnyOrderAcrossSlabs) {
 TEST(CQor3DRecordPoolTest, SmallBlocksHoldALinkAndSizesRoundToTheAlignment) {
   EXPECT_EQ(CQor3DRecordPool(1).GetBlockSize(), alignof(std::max_align_t));
   EXPECT_EQ(CQor3DRecordPool(17).GetBlockSize(), 2 * alignof(std::max_align_t));
+  // A record of an int and four doubles needs the alignment of a double, no
+  // more: 40 bytes, not 48.
+  EXPECT_EQ(CQor3DRecordPool(40, 64, alignof(double)).GetBlockSize(), 40u);
+  EXPECT_EQ(CQor3DRecordPool(1, 64, 1).GetBlockSize(), sizeof(void*));
+  for (std::size_t alignment :
+       {std::size_t{0}, std::size_t{3}, std::size_t{24}, 2 * alignof(std::max_align_t)})
+    EXPECT_THROW(CQor3DRecordPool(40, 64, alignment), std::bad_alloc) << alignment;
   CQor3DRecordPool pool(1);
   void* a = pool.Allocate();
   void* b = pool.Allocate();
@@ -79,6 +87,98 @@ TEST(CQor3DRecordPoolTest, SmallBlocksHoldALinkAndSizesRoundToTheAlignment) {
   EXPECT_EQ(pool.GetLiveCount(), 0u);
 }
 
+// Blocks of 40 bytes aligned to 8 across slabs: each its own, aligned, and
+// keeping what was written into it.
+TEST(CQor3DRecordPoolTest, BlocksOfTheRecordsAlignmentTileTheSlabs) {
+  CQor3DRecordPool pool(40, 0, alignof(double));
+  const int count = static_cast<int>(2 * CQor3DRecordPool::kSlabBytes / 40) + 5;
+  std::vector<void*> blocks;
+  for (int i = 0; i < count; ++i) {
+    blocks.push_back(pool.Allocate());
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(blocks.back()) % alignof(double), 0u);
+    Stamp(blocks.back(), 40, i);
+  }
+  EXPECT_EQ(std::set<void*>(blocks.begin(), blocks.end()).size(), blocks.size());
+  for (int i = 0; i < count; ++i) EXPECT_TRUE(HasStamp(blocks[static_cast<std::size_t>(i)], 40, i)) << i;
+  EXPECT_EQ(pool.GetSlabCount(), 3u);
+  for (void* block : blocks) pool.Free(block);
+  EXPECT_EQ(pool.GetSlabCount(), 0u);
+}
+
+// Room made ready on the helper thread for a number of blocks, of which
+// the caller takes none, some, all or more: every block taken is its own and
+// keeps its bytes, the slabs in use are those the blocks need (the helper's
+// taken first), and when the preparation ends the slabs nobody took are
+// kept up to the pool's number or released, so that the pool then holds
+// what an unprepared one would.
+TEST(CQor3DRecordPoolTest, PreparedRoomServesBlocksAndWhatIsLeftIsKeptOrReleased) {
+  constexpr std::size_t kBlock = 272;
+  const std::size_t perSlab = (CQor3DRecordPool::kSlabBytes - 256) / kBlock;
+  struct Case {
+    int kept;
+    std::size_t prepared;  // blocks the room is made for
+    std::size_t taken;     // blocks the caller then takes
+  };
+  const Case cases[] = {
+      {0, 6 * perSlab, 0},           {0, 6 * perSlab, 3 * perSlab + 1}, {0, 6 * perSlab, 6 * perSlab},
+      {2, 6 * perSlab, perSlab / 2}, {64, 6 * perSlab, 2 * perSlab},    {64, 3 * perSlab, 9 * perSlab},
+      {0, 40 * perSlab, 1},  // far more promised than the helper may run ahead
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kept " << c.kept << ", prepared " << c.prepared << ", taken "
+                                    << c.taken);
+    CQor3DRecordPool pool(kBlock, c.kept);
+    std::vector<void*> blocks;
+    {
+      const CQor3DRecordPool::Preparation room(pool, c.prepared);
+      for (std::size_t i = 0; i < c.taken; ++i) {
+        blocks.push_back(pool.Allocate());
+        Stamp(blocks.back(), kBlock, static_cast<int>(i));
+      }
+      EXPECT_EQ(pool.GetSlabCount(), (c.taken + perSlab - 1) / perSlab);
+    }
+    const std::size_t inUse = (c.taken + perSlab - 1) / perSlab;
+    EXPECT_EQ(pool.GetLiveCount(), c.taken);
+    EXPECT_GE(pool.GetSlabCount(), inUse);
+    EXPECT_LE(pool.GetSlabCount(), inUse + static_cast<std::size_t>(c.kept));
+    EXPECT_EQ(pool.GetSlabCount() - inUse, pool.GetKeptSlabCount());
+    EXPECT_EQ(std::set<void*>(blocks.begin(), blocks.end()).size(), blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+      EXPECT_TRUE(HasStamp(blocks[i], kBlock, static_cast<int>(i))) << i;
+    for (void* block : blocks) pool.Free(block);
+    EXPECT_EQ(pool.GetLiveCount(), 0u);
+    EXPECT_LE(pool.GetSlabCount(), static_cast<std::size_t>(c.kept));
+  }
+}
+
+// A preparation for what the kept slabs already hold starts no helper, and
+// a second one while the first runs asks for nothing more.
+TEST(CQor3DRecordPoolTest, PreparationsOverlapWithoutDoubling) {
+  constexpr std::size_t kBlock = 272;
+  const std::size_t perSlab = (CQor3DRecordPool::kSlabBytes - 256) / kBlock;
+  CQor3DRecordPool pool(kBlock, 8);
+  std::vector<void*> blocks;
+  for (std::size_t i = 0; i < 4 * perSlab; ++i) blocks.push_back(pool.Allocate());
+  for (void* block : blocks) pool.Free(block);
+  blocks.clear();
+  ASSERT_EQ(pool.GetKeptSlabCount(), 4u);
+  {
+    const CQor3DRecordPool::Preparation room(pool, 3 * perSlab);
+    const CQor3DRecordPool::Preparation again(pool, 3 * perSlab);
+    for (std::size_t i = 0; i < 3 * perSlab; ++i) blocks.push_back(pool.Allocate());
+  }
+  EXPECT_EQ(pool.GetSlabCount(), 4u);
+  {
+    const CQor3DRecordPool::Preparation room(pool, 12 * perSlab);
+    const CQor3DRecordPool::Preparation again(pool, 12 * perSlab);
+    for (std::size_t i = 0; i < 9 * perSlab; ++i) blocks.push_back(pool.Allocate());
+  }
+  EXPECT_EQ(pool.GetSlabCount() - pool.GetKeptSlabCount(), 12u);
+  for (void* block : blocks) pool.Free(block);
+  EXPECT_EQ(pool.GetLiveCount(), 0u);
+  EXPECT_EQ(pool.GetSlabCount(), 8u);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 // A block given back, and the blocks of a slab not handed out yet, are
 // poisoned: a record used after its delete is reported as from the heap.
@@ -89,6 +189,19 @@ TEST(CQor3DRecordPoolDeathTest, BlocksNotHandedOutArePoisoned) {
   EXPECT_DEATH(block[64] = 1, "use-after-poison");
   pool.Free(block);
   EXPECT_DEATH(block[8] = 1, "use-after-poison");
+}
+
+// The same for the blocks of a slab the helper of a preparation made ready.
+TEST(CQor3DRecordPoolDeathTest, BlocksOfAPreparedSlabArePoisonedUntilHandedOut) {
+  CQor3DRecordPool pool(64, 0);
+  char* block = nullptr;
+  {
+    // Ended before the death test forks: no helper thread runs then.
+    const CQor3DRecordPool::Preparation room(pool, 4 * CQor3DRecordPool::kSlabBytes / 64);
+    block = static_cast<char*>(pool.Allocate());
+  }
+  block[63] = 1;
+  EXPECT_DEATH(block[64] = 1, "use-after-poison");
 }
 #endif
 

@@ -319,6 +319,52 @@ TEST_F(CSceneDocumentTest, StepsOfAnOpenedDocumentAreEditedAndDeletedOneByOne) {
   EXPECT_EQ(CQor3DAnimationSimulStep::GetPool().GetLiveCount(), liveBefore - 4);
 }
 
+// Documents whose steps fill several of the pool's slabs, read while room
+// for them is made ready beside the reader: every sequence with a step per
+// object (what the room is made for), and sequences holding a step for
+// every other object only (room made for more than comes). Each reads back
+// to the bytes it was written as, and its steps go back to the pool.
+TEST_F(CSceneDocumentTest, DocumentsWhoseStepsFillSeveralSlabsReadBackToTheSameBytes) {
+  constexpr int kObjects = 300;
+  constexpr int kSequences = 120;
+  for (int every : {1, 2}) {
+    SCOPED_TRACE(every);
+    CScene scene;
+    AnimationList animations;
+    CQor3DAnimation* animation = animations.Add(scene, "Initial Animation");
+    std::vector<CQor3DObject*> cubes;
+    for (int i = 0; i < kObjects; ++i) {
+      CQor3DObject* cube = scene.CreateObject(CQor3DTypeCode::kCube);
+      scene.AddObject(cube, static_cast<float>(i % 20), 0.5f, static_cast<float>(i / 20), 0);
+      animation->AddObject(cube);
+      cubes.push_back(cube);
+    }
+    for (int s = 0; s < kSequences; ++s) {
+      CQor3DAnimationSequence* sequence = scene.CreateSequence(1.0 / kSequences);
+      for (int i = 0; i < kObjects; i += every) {
+        sequence->AddStepForObject(cubes[static_cast<std::size_t>(i)]);
+        CQor3DAnimationSimulStep* step = sequence->GetStepAt(sequence->GetStepCount() - 1);
+        step->Set(cubes[static_cast<std::size_t>(i)], (i + s) % 7 != 0, (i + s) % 3, i * 0.5, s * 0.25, -i, s,
+                  i, 0.0);
+      }
+      animation->AddSequence(sequence);
+    }
+    const Bytes body = BodyOf(scene, &animations.list);
+    const std::size_t steps = static_cast<std::size_t>(kSequences * ((kObjects + every - 1) / every));
+    ASSERT_GT(steps * sizeof(CQor3DAnimationSimulStep), 2 * CQor3DRecordPool::kSlabBytes);
+
+    const std::size_t liveBefore = CQor3DAnimationSimulStep::GetPool().GetLiveCount();
+    {
+      CScene read;
+      AnimationList readAnimations;
+      ReadBytes(body, read, readAnimations);
+      EXPECT_EQ(CQor3DAnimationSimulStep::GetPool().GetLiveCount(), liveBefore + steps);
+      EXPECT_EQ(BodyOf(read, &readAnimations.list), body);
+    }
+    EXPECT_EQ(CQor3DAnimationSimulStep::GetPool().GetLiveCount(), liveBefore);
+  }
+}
+
 // An imported solid binds its texture inside its geometry and embeds the file
 // after the bind. Opening and saving such a document again and again must
 // keep one texture, bound by the solid (OpenGL's names differ from scene to

@@ -49,9 +49,13 @@
 #include "LoopedInput.h"
 #include "RealInput.h"
 #include "RibbonDriver.h"
+#include "Median.h"
+#include "UntilIdle.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
+using app_bench::Clock;
+using app_bench::Milliseconds;
+using app_bench::UntilIdle;
 constexpr int kSequences = 50;
 // Each sequence's length: half of the animation in all, so that an insert,
 // a paste or a wider column fits without the "Animation At 100%" question.
@@ -59,17 +63,6 @@ constexpr double kLength = 0.5 / kSequences;
 // The sequence whose column's border is dragged: the first, whose border
 // the Controller shows.
 constexpr int kDraggedSequence = 0;
-// The program counts as idle once nothing came for this long.
-constexpr auto kQuiet = std::chrono::milliseconds(40);
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // Input through the X server's test extension, sent whole at once: nothing
 // of the program runs until the measure below lets it.
@@ -110,36 +103,6 @@ class XInput {
   void Flush() { XSync(m_display, False); }
   Display* m_display;
 };
-
-// Runs the program until it is idle: every X and toolkit event handled,
-// the idle and update pass done, nothing more for kQuiet. The time of the
-// last work done.
-Clock::time_point UntilIdle() {
-  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-  Clock::time_point last = Clock::now();
-  const Clock::time_point give_up = last + std::chrono::seconds(5);
-  for (;;) {
-    bool worked = false;
-    if (wxTheApp->HasPendingEvents()) {
-      wxTheApp->ProcessPendingEvents();
-      worked = true;
-    }
-    while (loop && loop->Pending()) {
-      loop->Dispatch();
-      worked = true;
-    }
-    if (worked) {
-      for (int i = 0; i < 4 && wxTheApp->ProcessIdle(); ++i) {
-      }
-      last = Clock::now();
-      continue;
-    }
-    const Clock::time_point now = Clock::now();
-    if (now - last > kQuiet || now > give_up) break;
-    wxMicroSleep(300);
-  }
-  return last;
-}
 
 // Answers every "Animation At 100%" question with Rescale Neighbor, without
 // a modal loop; none is expected.
