@@ -152,6 +152,10 @@ BOOL CGXGridCore::RemoveLines(bool rows, ROWCOL from, ROWCOL to) {
     const int frozen = rows ? m_pGrid->GetNumberFrozenRows() : m_pGrid->GetNumberFrozenCols();
     if (static_cast<int>(count - gone) + 1 <= frozen) m_pGrid->FreezeTo(0, 0);
     m_pGrid->BeginBatch();
+    // The toolkit trims a selected block that loses its last lines to one
+    // line too many, past the new end; the selection is given again, cut to
+    // the lines that stay, once they are gone.
+    m_pGrid->ClearSelection();
   }
   DropCells(rows, from, to);
   std::vector<ROWCOL>& slots = rows ? m_rowSlots : m_colSlots;
@@ -164,6 +168,7 @@ BOOL CGXGridCore::RemoveLines(bool rows, ROWCOL from, ROWCOL to) {
     PushRange(from, 0, m_nRows, m_nCols);
   else
     PushRange(0, from, m_nRows, m_nCols);
+  PushSelection();
   if (m_pGrid) m_pGrid->EndBatch();
   ApplyFreeze();
   return TRUE;
