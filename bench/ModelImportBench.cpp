@@ -3,8 +3,13 @@
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,8 @@
 #include "CQor3DRecordPool.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
+#include "ChildRun.h"
+#include "FirstImport.h"
 #include "GeneratedModels.h"
 #include "HeapInUse.h"
 #include "Median.h"
@@ -23,8 +30,9 @@
 // post-processing, beside a first import into a fresh scene (read, record,
 // compile, make the instance) and a repeat import that finds the template;
 // the first import beside the least a read and a compile of the same
-// triangles take, format by format, measured in turn in every iteration;
-// and what each further copy of an imported model costs in memory.
+// triangles take, format by format, measured in turn in every iteration,
+// both in the benchmark's process and as the first of a process of its
+// own; and what each further copy of an imported model costs in memory.
 
 namespace {
 
@@ -75,7 +83,9 @@ void BM_ImportFileRepeat(benchmark::State& state) {
 // normal at every corner) are also compiled into one display list before
 // the scene is released, as the least any import that keeps a list of the
 // model must do.
-double AssimpSeconds(const std::string& path, unsigned int steps, bool compile) {
+double AssimpSeconds(const std::string& path, unsigned int steps, bool compile,
+                     double* wallSeconds = nullptr) {
+  const auto wallStart = std::chrono::steady_clock::now();
   const double start = ThreadSeconds();
   const aiScene* read = aiImportFile(path.c_str(), steps);
   benchmark::DoNotOptimize(read);
@@ -103,6 +113,8 @@ double AssimpSeconds(const std::string& path, unsigned int steps, bool compile) 
   }
   aiReleaseImport(read);
   const double took = ThreadSeconds() - start;
+  if (wallSeconds)
+    *wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   if (list != 0) glDeleteLists(list, 1);
   return took;
 }
@@ -163,6 +175,51 @@ void BM_ImportBesideYardstick_DAE(benchmark::State& state) { ImportBesideYardsti
 void BM_ImportBesideYardstick_STL(benchmark::State& state) { ImportBesideYardstick(state, Format::kStl); }
 void BM_ImportBesideYardstick_DXF(benchmark::State& state) { ImportBesideYardstick(state, Format::kDxf); }
 void BM_ImportBesideYardstick_3DS(benchmark::State& state) { ImportBesideYardstick(state, Format::k3ds); }
+
+// The first import of a model in a process of its own beside the
+// yardstick's first run in another (see FirstImport.h), in turn, the order
+// turning; medians of the times and of the ratio of each round, in thread
+// processor time and in wall time ("wall_ratio").
+void FirstImportBesideYardstick(benchmark::State& state, Format format) {
+  const std::string path = ModelPath(format, static_cast<int>(state.range(0)), Surface::kSmoothSphere);
+  if (path.empty()) return state.SkipWithError("the model cannot be written in this format");
+  std::vector<double> imports, yardsticks, ratios, wallRatios;
+  int first = 0;
+  for (auto _ : state) {
+    double cpu[2] = {0.0, 0.0}, wall[2] = {0.0, 0.0};
+    for (int turn = 0; turn < 2; ++turn) {
+      const int which = (first + turn) % 2;
+      std::string printed;
+      if (!RunThisProgram({kFirstImportOption, path, which == 0 ? "import" : "yardstick"}, &printed))
+        return state.SkipWithError("the import in a process of its own failed");
+      std::istringstream figures(printed);
+      if (!(figures >> cpu[which] >> wall[which])) return state.SkipWithError("the child printed no times");
+    }
+    first = 1 - first;
+    state.SetIterationTime(cpu[0] / 1000.0);
+    imports.push_back(cpu[0]);
+    yardsticks.push_back(cpu[1]);
+    ratios.push_back(cpu[1] > 0.0 ? cpu[0] / cpu[1] : 0.0);
+    wallRatios.push_back(wall[1] > 0.0 ? wall[0] / wall[1] : 0.0);
+  }
+  state.counters["import_ms"] = Median(imports);
+  state.counters["yardstick_ms"] = Median(yardsticks);
+  state.counters["ratio"] = Median(ratios);
+  state.counters["wall_ratio"] = Median(wallRatios);
+}
+
+void BM_FirstImportBesideYardstick_OBJ(benchmark::State& state) {
+  FirstImportBesideYardstick(state, Format::kObj);
+}
+void BM_FirstImportBesideYardstick_DAE(benchmark::State& state) {
+  FirstImportBesideYardstick(state, Format::kDae);
+}
+void BM_FirstImportBesideYardstick_STL(benchmark::State& state) {
+  FirstImportBesideYardstick(state, Format::kStl);
+}
+void BM_FirstImportBesideYardstick_DXF(benchmark::State& state) {
+  FirstImportBesideYardstick(state, Format::kDxf);
+}
 
 // What the first import of a model costs in memory (its template, compiled
 // list and first instance), what a second copy costs, and, as the yardstick
@@ -237,4 +294,52 @@ BENCHMARK(BM_ImportBesideYardstick_3DS)
     ->UseManualTime()
     ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstImportBesideYardstick_OBJ)
+    ->Arg(19800)
+    ->Arg(199080)
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstImportBesideYardstick_DAE)
+    ->Arg(19800)
+    ->Arg(199080)
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstImportBesideYardstick_STL)
+    ->Arg(19800)
+    ->Arg(199080)
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstImportBesideYardstick_DXF)
+    ->Arg(19800)
+    ->Arg(199080)
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportCopyMemory)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int RunFirstImportChild(const char* path, const char* what) {
+  if (!MakeSmallOffscreenContextCurrent()) return 2;
+  const bool import = std::strcmp(what, "import") == 0;
+  if (!import && std::strcmp(what, "yardstick") != 0) return 2;
+  // The scene is made before the clock starts, as the program has its
+  // scene before a person imports.
+  auto scene = std::make_unique<CScene>();
+  double cpu = 0.0, wall = 0.0;
+  if (import) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadSeconds();
+    std::unique_ptr<CQor3DObject> instance(scene->ImportFile(path, 0));
+    cpu = ThreadSeconds() - cpuStart;
+    wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!instance || instance->GetTypeCode() == 4) return 3;
+    instance.release();  // the process ends at once: nothing is taken apart
+  } else {
+    cpu = AssimpSeconds(path, CAssimpImportPath::kPostProcessFlags, true, &wall);
+  }
+  std::printf("%.3f %.3f\n", 1000.0 * cpu, 1000.0 * wall);
+  std::fflush(stdout);
+  _exit(0);
+}

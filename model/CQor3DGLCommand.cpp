@@ -116,6 +116,10 @@ CQor3DGLCommand& CQor3DGLCommand::Set(int opcode, double a, double b, double c, 
   return *this;
 }
 
+std::unique_ptr<CQor3DRecordPool::Preparation> CQor3DGLCommand::PrepareRoom(std::size_t commands) {
+  return std::make_unique<CQor3DRecordPool::Preparation>(Pool(), commands);
+}
+
 int CQor3DGLCommand::StoredValueCount(int opcode) {
   switch (opcode) {
     case kRotate:

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+
+#include "CQor3DRecordPool.h"
 
 class CArchive;
-class CQor3DRecordPool;
 
 // One recorded OpenGL call: an opcode and up to four values. Objects perform
 // their geometry calls through recording members that execute the call at once
@@ -95,6 +97,11 @@ class CQor3DGLCommand {
   static void operator delete(void* command, std::size_t size) noexcept;
   // The pool, for what the commands hold.
   static const CQor3DRecordPool& GetPool();
+  // While the result lives, room for about this many more commands is made
+  // ready beside the caller (see CQor3DRecordPool::Preparation): for a
+  // recorder that knows how many it is about to make, such as an import of
+  // a large model into a program that has not held as many before.
+  static std::unique_ptr<CQor3DRecordPool::Preparation> PrepareRoom(std::size_t commands);
 
   // Overwrites all five fields.
   CQor3DGLCommand& Set(int opcode, double a, double b, double c, double d);

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "CModelImporter.h"
@@ -77,16 +78,21 @@ class MeshRecorder {
   // model's million commands would otherwise move their list again and
   // again as it grows), and for the few that close the node and the model
   // after it: one more command past the room would move the whole list
-  // into one twice its size.
+  // into one twice its size. The commands' own memory is made ready on a
+  // helper thread meanwhile: a first import of a large model otherwise
+  // spends a third of its recording waiting for the system to clear fresh
+  // pages.
   MeshRecorder(CQor3DObject& object, const aiMesh& mesh) : m_commands(object.GetCommands()) {
     const long long perCorner =
         1 + (mesh.mColors[0] ? 1 : 0) + (mesh.mNormals ? 1 + (mesh.mTextureCoords[0] ? 1 : 0) : 0);
     constexpr long long kClosingCommands = 16;
-    long long count = m_commands.GetSize() + kClosingCommands;
+    long long faceCommands = 0;
     for (unsigned int fi = 0; fi < mesh.mNumFaces; ++fi) {
       const aiFace& face = mesh.mFaces[fi];
-      if (face.mNumIndices >= 2) count += 2 + perCorner * face.mNumIndices;
+      if (face.mNumIndices >= 2) faceCommands += 2 + perCorner * face.mNumIndices;
     }
+    m_room = CQor3DGLCommand::PrepareRoom(static_cast<std::size_t>(faceCommands));
+    const long long count = m_commands.GetSize() + kClosingCommands + faceCommands;
     if (count < 0x7FFFFFFF) m_commands.Reserve(static_cast<int>(count));
   }
   // Ends what is open, also when an exception leaves the mesh part way.
@@ -150,6 +156,7 @@ class MeshRecorder {
   }
 
   CQor3DGLCommandArray& m_commands;
+  std::unique_ptr<CQor3DRecordPool::Preparation> m_room;
   GLenum m_open = kNone;
   int m_end = CQor3DGLCommand::kEndTriangles;
   bool m_haveNormal = false;

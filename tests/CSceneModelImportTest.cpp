@@ -240,7 +240,10 @@ TEST_F(CSceneModelImportTest, ThePareDownStepsRecordTheFacesOfTheFullOnes) {
       {"roof.obj", roof},
       {"part.stl", AsciiStl()},
       {"cube.obj", CubeObj()},
-      {"two.dae", PlacedSquaresCollada(SquareNode("a", ""))}};
+      {"two.dae", PlacedSquaresCollada(SquareNode("a", ""))},
+      // Large enough that the commands' room is made ready beside the
+      // recording.
+      {"rolling.obj", RollingGridObj(110)}};
   Write("cube.mtl", WoodMtl());
   for (const auto& [name, text] : models) {
     Owned object = Import(Write(name, text));

@@ -9,6 +9,7 @@
 #include <lib3ds/node.h>
 #include <lib3ds/tracks.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -34,6 +35,24 @@ inline std::string CubeObj(const std::string& mtl = "cube.mtl") {
 
 inline std::string WoodMtl(const std::string& name = "wood") {
   return "newmtl " + name + "\nKd 1 1 1\nmap_Kd wood.bmp\n";
+}
+
+// A rolling surface of cells x cells squares, two triangles each, without
+// normals: the import's steps give every corner a smooth normal of its own,
+// as in most large models.
+inline std::string RollingGridObj(int cells) {
+  std::string text;
+  for (int row = 0; row <= cells; ++row)
+    for (int column = 0; column <= cells; ++column)
+      text += "v " + std::to_string(column) + " " + std::to_string(row) + " " +
+              std::to_string(std::sin(0.3 * column) * std::cos(0.2 * row)) + "\n";
+  const auto at = [cells](int row, int column) { return std::to_string(row * (cells + 1) + column + 1); };
+  for (int row = 0; row < cells; ++row)
+    for (int column = 0; column < cells; ++column) {
+      text += "f " + at(row, column) + " " + at(row, column + 1) + " " + at(row + 1, column + 1) + "\n";
+      text += "f " + at(row, column) + " " + at(row + 1, column + 1) + " " + at(row + 1, column) + "\n";
+    }
+  return text;
 }
 
 // A box from (0, 0, 0) to (4, 2, 1) as two triangles spanning it.
