@@ -105,6 +105,10 @@ bool CPlorvaneApp::InitInstance(const wxArrayString& arguments, bool showSplash)
     std::fprintf(stderr, "wx check failed at %s:%d: %s %s\n", file.utf8_str().data(), line,
                  cond.utf8_str().data(), msg.utf8_str().data());
   });
+  // The toolkit's notes for its own developers (a focus it thinks a window
+  // lost without having had it, and the like) are not for a person who
+  // started the program from a terminal; warnings and errors still show.
+  wxLog::SetComponentLevel("wx", wxLOG_Info);
   // Common controls, OLE, control containment and taskbar interaction have
   // no counterpart here.
   SetAppName("Dromlet");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/combobox.h>
+#include <wx/log.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -60,6 +61,11 @@ TEST(PlorvaneAppTest, StartingWithADocumentPathOpensIt) {
   Pump();
   EXPECT_EQ(frame->GetDocShell()->GetPathName(), wxString(path));
   EXPECT_TRUE(frame->GetTitle().StartsWith("dromlet-app-"));
+  // The toolkit's notes for its own developers (a focus lost that a window
+  // did not have) reach no terminal; its warnings and our own notes do.
+  EXPECT_FALSE(wxLog::IsLevelEnabled(wxLOG_Debug, "wx/gtk"));
+  EXPECT_TRUE(wxLog::IsLevelEnabled(wxLOG_Warning, "wx/gtk"));
+  EXPECT_TRUE(wxLog::IsLevelEnabled(wxLOG_Debug, "dromlet"));
   CPlorvaneDoc* doc = frame->GetDocument();
   ASSERT_EQ(doc->GetAnimationCount(), 1);
   EXPECT_EQ(doc->GetCurrentAnimation(), doc->GetAnimationAt(0));

@@ -303,9 +303,11 @@ TEST_P(EditsShowEverywhereTest, FramesPerSecondMarksNothing) {
   EXPECT_FALSE(TitleMarked());
 }
 
-// After New and after Open, the Animation Controller shows no progress of
-// the play before.
-TEST_P(EditsShowEverywhereTest, NewAndOpenShowNoProgressOfAnEarlierPlay) {
+// After New and after Open, whether the play before was stopped or still
+// goes on, the Animation Controller shows no progress of it: the new or the
+// opened document stands still at its start, and the button offers Play
+// again.
+TEST_P(EditsShowEverywhereTest, NewAndOpenStopThePlayAndShowNoProgressOfIt) {
   MenuBarDriver menus(m_frame, *m_input);
   ASSERT_NE(AddWithRibbon(ID_ADD_CUBE), nullptr);
   AddSequence();
@@ -323,58 +325,28 @@ TEST_P(EditsShowEverywhereTest, NewAndOpenShowNoProgressOfAnEarlierPlay) {
          return menus.Choose("File", ID_FILE_OPEN);
        }},
   };
-  for (const auto& c : cases) {
-    ASSERT_TRUE(m_ribbon->Click(ID_PLAY_ANIMATION_BUTTON)) << c.name;
-    ASSERT_TRUE(
-        m_input->WaitFor([&] { return m_controller->GetTimelinePosition() > 0; }, "the animation to play"))
-        << c.name;
-    ASSERT_TRUE(m_ribbon->Click(ID_PLAY_ANIMATION_BUTTON)) << c.name;
-    m_doc->SetModifiedFlag(false);
-    ASSERT_TRUE(c.act()) << c.name;
-    EXPECT_EQ(m_controller->GetTimelinePosition(), 0) << c.name;
-    EXPECT_EQ(m_controller->GetPercentText(), "0%") << c.name;
-    EXPECT_EQ(m_controller->GetSequenceText(), "Current Sequence: ") << c.name;
-  }
-}
-
-// New or Open while the animation plays stops the play first: the new or
-// the opened document stands still at its start, and the button offers
-// Play again.
-TEST_P(EditsShowEverywhereTest, NewAndOpenWhilePlayingStopThePlay) {
-  MenuBarDriver menus(m_frame, *m_input);
-  ASSERT_NE(AddWithRibbon(ID_ADD_CUBE), nullptr);
-  AddSequence();
-  const std::string path = File("playing.3DQorAnimation");
-  ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(path));
-  ShowAnimationController();
-  const struct {
-    const char* name;
-    std::function<bool()> act;
-  } cases[] = {
-      {"New", [&] { return menus.Choose("File", ID_FILE_NEW); }},
-      {"Open",
-       [&] {
-         ChooserAnswer answer(path);
-         return menus.Choose("File", ID_FILE_OPEN);
-       }},
-  };
-  for (const auto& c : cases) {
-    ASSERT_TRUE(m_ribbon->Click(ID_PLAY_ANIMATION_BUTTON)) << c.name;
-    ASSERT_TRUE(
-        m_input->WaitFor([&] { return m_controller->GetTimelinePosition() > 0; }, "the animation to play"))
-        << c.name;
-    m_doc->SetModifiedFlag(false);
-    ASSERT_TRUE(c.act()) << c.name;
-    m_input->Settle();
-    EXPECT_FALSE(m_view->IsPlaying()) << c.name;
-    EXPECT_EQ(m_frame->GetRibbonIndex().GetButtonText(ID_PLAY_ANIMATION_BUTTON),
-              CCommandTable::LabelOf(ID_PLAY_ANIMATION_BUTTON))
-        << c.name;
-    // Nothing moves on: the progress and the sequence stay as before any
-    // play, however long the program runs.
-    m_input->Settle();
-    EXPECT_EQ(m_controller->GetTimelinePosition(), 0) << c.name;
-    EXPECT_EQ(m_controller->GetSequenceText(), "Current Sequence: ") << c.name;
+  for (bool stoppedFirst : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (stoppedFirst ? " after a play" : " while playing"));
+      ASSERT_TRUE(m_ribbon->Click(ID_PLAY_ANIMATION_BUTTON));
+      ASSERT_TRUE(
+          m_input->WaitFor([&] { return m_controller->GetTimelinePosition() > 0; }, "the animation to play"));
+      if (stoppedFirst) {
+        ASSERT_TRUE(m_ribbon->Click(ID_PLAY_ANIMATION_BUTTON));
+      }
+      m_doc->SetModifiedFlag(false);
+      ASSERT_TRUE(c.act());
+      m_input->Settle();
+      EXPECT_FALSE(m_view->IsPlaying());
+      EXPECT_EQ(m_frame->GetRibbonIndex().GetButtonText(ID_PLAY_ANIMATION_BUTTON),
+                CCommandTable::LabelOf(ID_PLAY_ANIMATION_BUTTON));
+      EXPECT_EQ(m_controller->GetPercentText(), "0%");
+      // Nothing moves on: the progress and the sequence stay as before any
+      // play, however long the program runs.
+      m_input->Settle();
+      EXPECT_EQ(m_controller->GetTimelinePosition(), 0);
+      EXPECT_EQ(m_controller->GetSequenceText(), "Current Sequence: ");
+    }
   }
 }
 
