@@ -4,6 +4,7 @@
 // the set-up of a new scene, the play state and rate. The document owns this interface and
 // knows no window behind it.
 
+class CDocumentChange;
 class CQor3DAnimation;
 
 class CDocumentView {
@@ -29,9 +30,10 @@ class CDocumentView {
   virtual void Render() = 0;
   // Leaves every object as the animation's evaluation at time t does,
   // replaying from the states the view's player kept where they still hold:
-  // keptStatesHold says no record was written since the document last
-  // announced a change; without it the kept states are made anew.
-  virtual void ShowAnimationAt(const CQor3DAnimation& animation, double t, bool keptStatesHold) = 0;
+  // the records written since the document last announced a change are
+  // those the change names (an empty change: none).
+  virtual void ShowAnimationAt(const CQor3DAnimation& animation, double t,
+                               const CDocumentChange& written) = 0;
 
   // The keyboard goes to the view.
   virtual void TakeFocus() = 0;

@@ -391,16 +391,17 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
     edit.Cancel();
     ShowSelectedColumn();
   } else {
-    ShowSelectedColumn();
     const int from = std::max(m_pDocument->GetSequenceIndex() + 1, 0);
+    // The editors change the records of the selected objects only, in the
+    // column edited and (carried forward) the ones after it: the objects
+    // are shown from the states before it.
+    edit.Add(CDocumentChange::Records(
+        edited, std::min(std::max(m_nSelectedColumn, kInitialColumn) - kFirstSequenceColumn, from)));
+    m_pDocument->ShowEditedColumnEnd(m_nSelectedColumn);
     const std::vector<CQor3DObject*> carried(selected.begin(), selected.end());
     m_pDocument->CarryForward(edit, carried, from,
                               CPlorvaneDoc::kCarryPositions | CPlorvaneDoc::kCarryRotations);
     if (CDocumentView* view = m_pDocument->GetView()) view->RefreshAfterEdit(true);
-    // The editors change the records of the selected objects only, in the
-    // column edited and (carried forward) the ones after it.
-    edit.Add(CDocumentChange::Records(
-        edited, std::min(std::max(m_nSelectedColumn, kInitialColumn) - kFirstSequenceColumn, from)));
     const bool renamed = target->GetName().str() != name.str();
     // The Object Definition list lists names: it refills for a new one.
     if (renamed) edit.Add(CDocumentChange::Objects());

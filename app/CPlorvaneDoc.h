@@ -251,6 +251,9 @@ class CPlorvaneDoc : public CCommandTarget {
   // the start for the initial positions), and the picture shows it. After
   // an edit that may have written records not yet announced.
   void ShowColumnEnd(int column);
+  // The same within an open edit whose change names every record written so
+  // far: the states before the first sequence it reaches are kept.
+  void ShowEditedColumnEnd(int column);
   // The copy buffer: empty until the first copy, replaced whole by each. It
   // outlives its objects (Delete, New, Open).
   const CQor3DSequenceClipboard& GetClipboard() const { return m_clipboard; }
@@ -388,7 +391,9 @@ class CPlorvaneDoc : public CCommandTarget {
  private:
   // Clears and deletes every animation; no animation is current.
   void DeleteAnimations();
-  void ShowColumnEnd(int column, bool keptStatesHold);
+  // The records written since the last announcement are those the change
+  // names (an empty change: none).
+  void ShowColumnEnd(int column, const CDocumentChange& written);
   // RegisterObjectsInAnimations without the announcement, for edits that
   // announce the objects they added themselves; true when a record was
   // added.

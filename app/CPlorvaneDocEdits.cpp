@@ -147,10 +147,10 @@ void CPlorvaneDoc::ShowSequence(int index) {
   // Alone (a click), nothing was written that the view's player has not
   // heard of, so it replays from the states it kept; inside another edit
   // the records may have changed unannounced, and it evaluates afresh.
-  const bool keptStatesHold = m_nOpenEdits == 0;
+  const CDocumentChange written = m_nOpenEdits == 0 ? CDocumentChange() : CDocumentChange::AllRecords();
   CDocumentEdit edit = OpenEdit();
   SetSequenceIndex(index);
-  ShowColumnEnd(SelectedColumn(), keptStatesHold);
+  ShowColumnEnd(SelectedColumn(), written);
 }
 
 int CPlorvaneDoc::SelectedColumn() const {

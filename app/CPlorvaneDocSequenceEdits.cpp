@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "CDocumentView.h"
+#include "CEditedRecords.h"
 #include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
@@ -80,9 +81,21 @@ CString CPlorvaneDoc::RowsDifferQuestion(int copiedRows, int documentRows) {
   return CString(std::move(text));
 }
 
-void CPlorvaneDoc::ShowColumnEnd(int column) { ShowColumnEnd(column, false); }
+void CPlorvaneDoc::ShowColumnEnd(int column) { ShowColumnEnd(column, CDocumentChange::AllRecords()); }
 
-void CPlorvaneDoc::ShowColumnEnd(int column, bool keptStatesHold) {
+void CPlorvaneDoc::ShowEditedColumnEnd(int column) {
+  // What the open edit says it wrote; an edit that wrote records without
+  // saying where may have written any.
+  const bool said =
+      m_editChange.Has(CDocumentChange::kRecords) || m_editChange.Has(CDocumentChange::kSequences);
+  const bool written = m_nOpenEdits == 0 || m_bEditStored || !m_pKept->IsEmpty();
+  if (said)
+    ShowColumnEnd(column, m_editChange);
+  else
+    ShowColumnEnd(column, written ? CDocumentChange::AllRecords() : CDocumentChange());
+}
+
+void CPlorvaneDoc::ShowColumnEnd(int column, const CDocumentChange& written) {
   CQor3DAnimation* animation = m_pCurrentAnimation;
   if (!animation) return;
   // The end of the column's sequence; a column past the last sequence
@@ -96,9 +109,9 @@ void CPlorvaneDoc::ShowColumnEnd(int column, bool keptStatesHold) {
   }
   // The view's player replays from the states it kept: a click costs the
   // sequences between the nearest kept start and the column, not every one
-  // before it.
+  // before it, and an edit the sequences from the first one it wrote.
   if (CDocumentView* view = GetView())
-    view->ShowAnimationAt(*animation, t, keptStatesHold);
+    view->ShowAnimationAt(*animation, t, written);
   else
     animation->Evaluate(t);
   Announce(CDocumentChange::Picture());
@@ -170,14 +183,14 @@ void CPlorvaneDoc::InsertSequence(bool atEnd) {
     // Sequences that went may have moved the new column.
     if (removed) first = -1, last = kEveryColumn;
   }
-  // What the selected column shows changes only when the new sequence came
-  // before its end or lengths changed; otherwise the objects stay as they
-  // are.
-  if (overflow || at <= selected) ShowColumnEnd(SelectedColumn());
   // An insert whose sequence the rules emptied again ("Stop At 100%" with
   // the others at 100%) ends where it began, and says so by storing
   // nothing.
   edit.Add(CDocumentChange::Sequences(first, last).And(CDocumentChange::kLengths));
+  // What the selected column shows changes only when the new sequence came
+  // before its end or lengths changed; otherwise the objects stay as they
+  // are.
+  if (overflow || at <= selected) ShowEditedColumnEnd(SelectedColumn());
 }
 
 void CPlorvaneDoc::DeleteSequence() {
@@ -314,8 +327,12 @@ bool CPlorvaneDoc::PasteSequence() {
   CDocumentEdit edit = OpenEdit();
   edit.KeepSequences();
   // What the paste writes over, so that a paste of what is there already
-  // (a sequence onto itself) stores nothing.
-  edit.KeepRecords(m_pScene->GetObjectList()->Objects(), s, s + m);
+  // (a sequence onto itself) stores nothing: the records of the rows that
+  // take copied cells, not of every row.
+  std::vector<CQor3DObject*> targets;
+  targets.reserve(pairing.targets.size());
+  for (const auto& pair : pairing.targets) targets.push_back(pair.second);
+  edit.KeepRecords(targets, s, s + m);
   CSequenceLengthRules rules = RulesFor(edit);
   if (!FitPaste(rules, s)) {
     // Nothing was written: the lengths the rules may have set go back.
@@ -333,9 +350,9 @@ bool CPlorvaneDoc::PasteSequence() {
   // The columns written, and the one after them that follows them; when
   // empty sequences went, the columns written may have moved: all are
   // compared.
-  ShowColumnEnd(SelectedColumn());
   edit.Add(CDocumentChange::Sequences(removed ? -1 : s, removed ? kEveryColumn : s + m + 1)
                .And(CDocumentChange::kLengths));
+  ShowEditedColumnEnd(SelectedColumn());
   return true;
 }
 

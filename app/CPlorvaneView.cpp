@@ -95,7 +95,7 @@ void CPlorvaneView::OnDocumentChanged(const CDocumentChange& change) {
     if (change.Has(CDocumentChange::kAnimations))
       m_player.reset();
     else if (change.Has(CDocumentChange::kRecords) || change.Has(CDocumentChange::kSequences))
-      m_player->InvalidateFrom(change.GetFirstChangedSequence());
+      ForgetWrittenStates(*m_player, change);
     m_nPlayerEdits = m_pDoc->GetRecordEdits();
   }
   // The toolkit folds every request until the next paint into one: the
@@ -254,10 +254,24 @@ void CPlorvaneView::PlayFrame() {
     frame->GetAnimationControllerDlg()->UpdateTimeline(m_dTime * 1000, index);
 }
 
-void CPlorvaneView::ShowAnimationAt(const CQor3DAnimation& animation, double t, bool keptStatesHold) {
+void CPlorvaneView::ShowAnimationAt(const CQor3DAnimation& animation, double t,
+                                    const CDocumentChange& written) {
   CQor3DAnimationPlayer& player = PlayerFor(animation);
-  if (!keptStatesHold) player.Invalidate();
+  if (!written.IsEmpty()) ForgetWrittenStates(player, written);
   player.Evaluate(t);
+}
+
+void CPlorvaneView::ForgetWrittenStates(CQor3DAnimationPlayer& player, const CDocumentChange& change) {
+  // The player looks again only at the records the change reached: the
+  // steps of the objects it names, or the sequences it names.
+  CQor3DAnimationPlayer::Written written;
+  const bool records = change.Has(CDocumentChange::kRecords);
+  const bool sequences = change.Has(CDocumentChange::kSequences);
+  if (records && !sequences && !change.GetObjects().empty())
+    written.objects = &change.GetObjects();
+  else if (sequences && !records && change.GetFirstSequence() <= change.GetLastSequence())
+    written.lastSequence = change.GetLastSequence();
+  player.InvalidateFrom(change.GetFirstChangedSequence(), written);
 }
 
 CQor3DAnimationPlayer& CPlorvaneView::PlayerFor(const CQor3DAnimation& animation) {

@@ -66,7 +66,7 @@ class CPlorvaneView : public wxGLCanvas,
 
   // One frame; while playing the position advances by one step.
   void Render() override;
-  void ShowAnimationAt(const CQor3DAnimation& animation, double t, bool keptStatesHold) override;
+  void ShowAnimationAt(const CQor3DAnimation& animation, double t, const CDocumentChange& written) override;
   // After the document made a new scene: its OpenGL state, the start
   // camera position, the label font and one frame.
   void ResetScene() override;
@@ -184,6 +184,8 @@ class CPlorvaneView : public wxGLCanvas,
   // The player of the animation, new when the animation is another one or
   // the document's records changed since the last frame without the view
   // hearing of it.
+  // The player's kept states that the change's records reach are made anew.
+  static void ForgetWrittenStates(CQor3DAnimationPlayer& player, const CDocumentChange& change);
   CQor3DAnimationPlayer& PlayerFor(const CQor3DAnimation& animation);
   // The play position's step: 1 / frames per pass; 0 for a rate of 0 or
   // less, which holds the animation at its start.

@@ -52,24 +52,46 @@ void CQor3DAnimationPlayer::Invalidate() {
   DropCheckpoints();
 }
 
-void CQor3DAnimationPlayer::InvalidateFrom(int sequence) {
+void CQor3DAnimationPlayer::InvalidateFrom(int sequence) { InvalidateFrom(sequence, Written()); }
+
+void CQor3DAnimationPlayer::InvalidateFrom(int sequence, const Written& written) {
   if (sequence < 0 || !m_shapeKnown) {
     Invalidate();
     return;
   }
+  KeepCheckpointsThrough(sequence);
+  // A step's new values may be of a kind the checkpoints cannot follow; the
+  // records not written (the spots among them) are as they were when last
+  // looked at.
+  if (!m_recordsAllow || m_spotIndex.empty()) {
+    m_recordsAllow = RecordsAllowCheckpoints(0);
+    return;
+  }
+  const int count = static_cast<int>(m_animation.m_sequences.size());
+  const int last = std::min(written.lastSequence, count - 1);
+  if (written.objects) {
+    m_recordsAllow = StepsAllowCheckpoints(*written.objects, sequence, last);
+    return;
+  }
+  for (int s = sequence; s <= last && m_recordsAllow; ++s) m_recordsAllow = SequenceAllowsCheckpoints(s);
+}
+
+void CQor3DAnimationPlayer::KeepCheckpointsThrough(int sequence) {
+  // The start of a sequence depends on the ones before it alone: the
+  // checkpoint at the start of this one holds, later ones go. Their room is
+  // kept for the states captured again.
   for (size_t k = 0; k < m_checkpoints.size(); ++k)
-    if (static_cast<int>(k) * kCheckpointStride > sequence) m_checkpoints[k] = Checkpoint();
+    if (static_cast<int>(k) * kCheckpointStride > sequence) m_checkpoints[k].built = false;
   if (m_lastIndex > sequence) {
-    m_last = Checkpoint();
+    m_last.built = false;
     m_lastIndex = -1;
   }
-  // A step's new values may be of a kind the checkpoints cannot follow.
-  m_recordsAllow = RecordsAllowCheckpoints();
 }
 
 void CQor3DAnimationPlayer::DropCheckpoints() {
-  m_checkpoints.assign(m_shapeKnown ? m_shape.sequences.size() / kCheckpointStride + 1 : 0, Checkpoint());
-  m_last = Checkpoint();
+  for (Checkpoint& checkpoint : m_checkpoints) checkpoint.built = false;
+  m_checkpoints.resize(m_shapeKnown ? m_shape.sequences.size() / kCheckpointStride + 1 : 0);
+  m_last.built = false;
   m_lastIndex = -1;
   m_modes.clear();
 }
@@ -84,45 +106,96 @@ void CQor3DAnimationPlayer::TakeShape() {
     m_shape.stepCounts.push_back(StepCountOf(sequence));
 }
 
-bool CQor3DAnimationPlayer::ShapeMatches() const {
+int CQor3DAnimationPlayer::FirstShapeDifference() const {
   const auto& spots = m_animation.m_spots;
   const auto& sequences = m_animation.m_sequences;
-  if (spots.size() != m_shape.spots.size() || sequences.size() != m_shape.sequences.size()) return false;
+  if (spots.size() != m_shape.spots.size()) return kSpotsDiffer;
   for (size_t i = 0; i < spots.size(); ++i) {
-    if (spots[i] != m_shape.spots[i].spot || ObjectOf(spots[i]) != m_shape.spots[i].object) return false;
+    if (spots[i] != m_shape.spots[i].spot || ObjectOf(spots[i]) != m_shape.spots[i].object)
+      return kSpotsDiffer;
   }
-  for (size_t i = 0; i < sequences.size(); ++i) {
+  const size_t common = std::min(sequences.size(), m_shape.sequences.size());
+  for (size_t i = 0; i < common; ++i) {
     if (sequences[i] != m_shape.sequences[i] || StepCountOf(sequences[i]) != m_shape.stepCounts[i])
-      return false;
+      return static_cast<int>(i);
   }
-  return true;
+  return sequences.size() == m_shape.sequences.size() ? kSameShape : static_cast<int>(common);
 }
 
 // Every object must start from a spot of its own, so that its state at a
 // sequence start depends on the records alone and not on where it stood
 // before; no spot or step may show a replacement.
-bool CQor3DAnimationPlayer::RecordsAllowCheckpoints() const {
-  std::unordered_set<const CQor3DObject*> spotted;
-  for (const CQor3DAnimationInitialSpot* spot : m_animation.m_spots) {
+bool CQor3DAnimationPlayer::SpotsAllowCheckpoints() {
+  m_spotIndex.clear();
+  const auto& spots = m_animation.m_spots;
+  for (size_t i = 0; i < spots.size(); ++i) {
+    const CQor3DAnimationInitialSpot* spot = spots[i];
     if (!spot) continue;
     if (spot->m_replacement || spot->m_isPlaceholder) return false;
-    if (spot->m_object) spotted.insert(spot->m_object);
-  }
-  for (const CQor3DAnimationSequence* sequence : m_animation.m_sequences) {
-    if (!sequence) continue;
-    for (const CQor3DAnimationSimulStep* step : sequence->m_steps) {
-      if (!step) continue;
-      if (step->m_replacement) return false;
-      if (step->m_object && !spotted.count(step->m_object)) return false;
-    }
+    if (spot->m_object) m_spotIndex.emplace(spot->m_object, i);
   }
   for (const CQor3DObject* object : m_objects)
     if (!HasPlainSetters(*object)) return false;
   return true;
 }
 
+bool CQor3DAnimationPlayer::StepAllowsCheckpoints(const CQor3DAnimationSimulStep* step, size_t place) const {
+  if (!step) return true;
+  if (step->m_replacement) return false;
+  // Steps stand in the order of the spots as a rule: the spot at the same
+  // place answers without a look-up.
+  const CQor3DObject* object = step->m_object;
+  const auto& spots = m_animation.m_spots;
+  if (!object || (place < spots.size() && spots[place] && spots[place]->m_object == object)) return true;
+  return m_spotIndex.count(object) != 0;
+}
+
+bool CQor3DAnimationPlayer::SequenceAllowsCheckpoints(int index) const {
+  const CQor3DAnimationSequence* sequence = m_animation.m_sequences[static_cast<size_t>(index)];
+  if (!sequence) return true;
+  const auto& steps = sequence->m_steps;
+  for (size_t i = 0; i < steps.size(); ++i)
+    if (!StepAllowsCheckpoints(steps[i], i)) return false;
+  return true;
+}
+
+bool CQor3DAnimationPlayer::StepsAllowCheckpoints(const std::vector<CQor3DObject*>& objects, int first,
+                                                  int last) const {
+  for (const CQor3DObject* object : objects) {
+    const auto found = m_spotIndex.find(object);
+    for (int s = first; s <= last; ++s) {
+      const CQor3DAnimationSequence* sequence = m_animation.m_sequences[static_cast<size_t>(s)];
+      if (!sequence) continue;
+      const auto& steps = sequence->m_steps;
+      // The object's step where its spot stands, else wherever it is.
+      const size_t place = found != m_spotIndex.end() ? found->second : steps.size();
+      if (place < steps.size() && steps[place] && steps[place]->m_object == object) {
+        if (!StepAllowsCheckpoints(steps[place], place)) return false;
+        continue;
+      }
+      for (size_t i = 0; i < steps.size(); ++i)
+        if (steps[i] && (steps[i]->m_object == object || steps[i]->m_replacement == object) &&
+            !StepAllowsCheckpoints(steps[i], i))
+          return false;
+    }
+  }
+  return true;
+}
+
+bool CQor3DAnimationPlayer::RecordsAllowCheckpoints(int fromSequence) {
+  if (fromSequence <= 0 || m_spotIndex.empty()) {
+    if (!SpotsAllowCheckpoints()) return false;
+    fromSequence = 0;
+  }
+  const int count = static_cast<int>(m_animation.m_sequences.size());
+  for (int s = fromSequence; s < count; ++s)
+    if (!SequenceAllowsCheckpoints(s)) return false;
+  return true;
+}
+
 bool CQor3DAnimationPlayer::CanUseCheckpoints() {
-  if (!m_shapeKnown || !ShapeMatches()) {
+  const int difference = m_shapeKnown ? FirstShapeDifference() : kSpotsDiffer;
+  if (difference == kSpotsDiffer) {
     TakeShape();
     m_shapeKnown = true;
     DropCheckpoints();
@@ -130,7 +203,26 @@ bool CQor3DAnimationPlayer::CanUseCheckpoints() {
     std::unordered_set<const CQor3DObject*> seen;
     for (const CQor3DAnimationInitialSpot* spot : m_animation.m_spots)
       if (spot && spot->m_object && seen.insert(spot->m_object).second) m_objects.push_back(spot->m_object);
-    m_recordsAllow = RecordsAllowCheckpoints();
+    m_recordsAllow = RecordsAllowCheckpoints(0);
+  } else if (difference != kSameShape) {
+    // Sequences came, went or moved from this one on, the spots and the
+    // sequences before it stayed: the states at the starts up to it hold.
+    // Of the records only those of sequences new to the list (or with other
+    // steps) are looked at again; a sequence that moved holds what it held.
+    std::unordered_set<const CQor3DAnimationSequence*> known;
+    for (size_t i = 0; i < m_shape.sequences.size(); ++i)
+      if (m_shape.sequences[i] && StepCountOf(m_shape.sequences[i]) == m_shape.stepCounts[i])
+        known.insert(m_shape.sequences[i]);
+    TakeShape();
+    KeepCheckpointsThrough(difference);
+    m_checkpoints.resize(m_shape.sequences.size() / kCheckpointStride + 1);
+    if (!m_recordsAllow || m_spotIndex.empty()) {
+      m_recordsAllow = RecordsAllowCheckpoints(0);
+    } else {
+      for (int s = difference; s < static_cast<int>(m_shape.sequences.size()) && m_recordsAllow; ++s)
+        if (!known.count(m_shape.sequences[static_cast<size_t>(s)]))
+          m_recordsAllow = SequenceAllowsCheckpoints(s);
+    }
   }
   if (!m_recordsAllow) return false;
   bool modesChanged = m_modes.size() != m_objects.size();

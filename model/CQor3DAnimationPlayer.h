@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -8,6 +10,7 @@
 class CQor3DAnimation;
 class CQor3DAnimationSequence;
 class CQor3DAnimationInitialSpot;
+class CQor3DAnimationSimulStep;
 
 // Plays an animation frame after frame. Evaluate leaves every object exactly
 // as CQor3DAnimation::Evaluate does at the same time, but it does not replay
@@ -38,6 +41,13 @@ class CQor3DAnimationPlayer {
   // checkpoints those values reach, the ones at the start of a later
   // sequence; the earlier ones are played from as they are.
   void InvalidateFrom(int sequence);
+  // The same when the values written are known to lie in the sequences up
+  // to lastSequence, or in the steps of the objects listed alone.
+  struct Written {
+    int lastSequence = std::numeric_limits<int>::max();
+    const std::vector<CQor3DObject*>* objects = nullptr;
+  };
+  void InvalidateFrom(int sequence, const Written& written);
 
   // Sequences between two kept checkpoints.
   static constexpr int kCheckpointStride = 8;
@@ -70,11 +80,27 @@ class CQor3DAnimationPlayer {
 
   void TakeShape();
   // Compares the animation's lists with m_shape in place: run every frame,
-  // it copies nothing.
-  bool ShapeMatches() const;
+  // it copies nothing. The first sequence whose place or step count is not
+  // the one taken (the first one past the shorter list when only the count
+  // differs), kSpotsDiffer, or kSameShape.
+  static constexpr int kSpotsDiffer = -1;
+  static constexpr int kSameShape = -2;
+  int FirstShapeDifference() const;
   // Checks the records once per shape, the objects every frame.
   bool CanUseCheckpoints();
-  bool RecordsAllowCheckpoints() const;
+  // Whether the records allow checkpoints, looking at the spots and the
+  // sequences from the one given on; the ones before are taken to be as
+  // they were at the last look.
+  bool RecordsAllowCheckpoints(int fromSequence);
+  // The spots (indexing their objects) and the objects' classes; one step
+  // at its place in the sequence; one sequence; the steps of the objects in
+  // the sequences from first to last.
+  bool SpotsAllowCheckpoints();
+  bool StepAllowsCheckpoints(const CQor3DAnimationSimulStep* step, size_t place) const;
+  bool SequenceAllowsCheckpoints(int index) const;
+  bool StepsAllowCheckpoints(const std::vector<CQor3DObject*>& objects, int first, int last) const;
+  // Forgets the states at the starts of the sequences after this one.
+  void KeepCheckpointsThrough(int sequence);
   // Leaves every object as the evaluation does after the spots and the
   // sequences before the one at index.
   void ReachSequenceStart(int index);
@@ -96,6 +122,9 @@ class CQor3DAnimationPlayer {
   std::vector<Checkpoint> m_checkpoints;
   Checkpoint m_last;
   int m_lastIndex = -1;
+  // Each object a spot names, with the spot's place, as the records were
+  // last looked at.
+  std::unordered_map<const CQor3DObject*, size_t> m_spotIndex;
   // Position sets per object while a start is being reached.
   std::unordered_map<const CQor3DObject*, int> m_positionSets;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -143,12 +144,16 @@ TEST(AnimationPlayerTest, PlaysColumnEndsClickedInAnyOrderAsAFreshEvaluation) {
 
 TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
   // Values written into records are announced from the first sequence they
-  // reach on (-1: the initial spots); changes of the lists are not.
+  // reach on (-1: the initial spots), some with the last sequence or the
+  // object written; changes of the lists are not.
   constexpr int kNotTold = -2;
+  constexpr int kAny = -1;
   struct Edit {
     const char* name;
     int from;
     std::function<void(World&)> apply;
+    int last = std::numeric_limits<int>::max();
+    int object = kAny;
   };
   const Edit edits[] = {
       {"a step's values", 3,
@@ -176,6 +181,37 @@ TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
          w.animation.AddObject(w.objects.back().get());
        }},
       {"an object left out of matrix mode", kNotTold, [](World& w) { w.objects[4]->SetMatrixMode(false); }},
+      {"a step's values, told by its object", 3,
+       [](World& w) {
+         w.animation.GetSequenceAt(3)->GetStepAt(2)->Set(w.objects[2].get(), true, 0, 70, 3, 9, 0, 45, 0);
+       },
+       std::numeric_limits<int>::max(), 2},
+      {"steps of two sequences, told by the sequences", 4,
+       [](World& w) {
+         w.animation.GetSequenceAt(4)->GetStepAt(0)->Set(w.objects[0].get(), true, 0, 1, 2, 3, 0, 0, 0);
+         w.animation.GetSequenceAt(9)->GetStepAt(6)->Set(w.objects[6].get(), false, 0, 4, 5, 6, 0, 90, 0);
+       },
+       9},
+      // A step shown by another object, told by its object or its sequence.
+      {"a step given a replacement, told by its object", 5,
+       [](World& w) {
+         w.extras.push_back(std::make_unique<CQor3DSphereObject>());
+         w.animation.GetSequenceAt(5)->GetStepAt(8)->m_replacement = w.extras.back().get();
+       },
+       std::numeric_limits<int>::max(), 8},
+      {"a step given a replacement, told by its sequence", 5,
+       [](World& w) {
+         w.extras.push_back(std::make_unique<CQor3DSphereObject>());
+         w.animation.GetSequenceAt(5)->GetStepAt(8)->m_replacement = w.extras.back().get();
+       },
+       5},
+      {"a sequence inserted, two of its steps given values after", kNotTold,
+       [](World& w) {
+         w.animation.InsertSequenceAt(9, CQor3DAnimationSequence::Create(nullptr, 0.05));
+         for (auto& object : w.objects) w.animation.GetSequenceAt(9)->AddStepForObject(object.get());
+         w.animation.GetSequenceAt(9)->GetStepAt(3)->Set(w.objects[3].get(), true, 0, 8, 8, 8, 0, 0, 0);
+         w.animation.GetSequenceAt(9)->GetStepAt(4)->m_replacement = w.objects[5].get();
+       }},
       {"an object replaced in the records", kNotTold,
        [](World& w) {
          w.objects.push_back(std::make_unique<CQor3DSphereObject>());
@@ -190,7 +226,12 @@ TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
     PlayBoth(played, player, fresh, Times());
     edit.apply(played);
     edit.apply(fresh);
-    if (edit.from != kNotTold) player.InvalidateFrom(edit.from);
+    CQor3DAnimationPlayer::Written written;
+    written.lastSequence = edit.last;
+    const std::vector<CQor3DObject*> objects{edit.object == kAny ? nullptr
+                                                                 : played.objects[edit.object].get()};
+    if (edit.object != kAny) written.objects = &objects;
+    if (edit.from != kNotTold) player.InvalidateFrom(edit.from, written);
     PlayBoth(played, player, fresh, Times());
   }
 }
