@@ -170,4 +170,17 @@ std::string DriverFormFault(const std::vector<CQor3DGLCommand>& played) {
   return FormChecker().Check(played);
 }
 
+std::vector<CQor3DGLCommand> PlayKeepingCalls(const std::vector<CQor3DGLCommand>& commands) {
+  std::vector<CQor3DGLCommand> played;
+  {
+    // Its end hands on what the list left open.
+    CQor3DGLCommandPlayer player([&](const CQor3DGLCommand& command) {
+      played.push_back(command);
+      command.Execute();
+    });
+    for (const CQor3DGLCommand& command : commands) player.Play(command);
+  }
+  return played;
+}
+
 }  // namespace fuzz

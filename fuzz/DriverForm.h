@@ -31,4 +31,9 @@ namespace fuzz {
 //   (or a cylinder came since), with the first value the primitive gives.
 std::string DriverFormFault(const std::vector<CQor3DGLCommand>& played);
 
+// Plays the commands through a command player into whatever OpenGL is
+// compiling or drawing, and gives back every call the player handed on,
+// to be judged by DriverFormFault.
+std::vector<CQor3DGLCommand> PlayKeepingCalls(const std::vector<CQor3DGLCommand>& commands);
+
 }  // namespace fuzz

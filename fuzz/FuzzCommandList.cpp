@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "CQor3DGLCommand.h"
-#include "CQor3DGLCommandPlayer.h"
 #include "DriverForm.h"
 #include "FuzzInputs.h"
 
@@ -171,16 +170,9 @@ void PlayCommandList(const uint8_t* data, size_t size) {
     glBindTexture(GL_TEXTURE_2D, 0);
   }
   const std::vector<CQor3DGLCommand> commands = Generate(data, size);
-  std::vector<CQor3DGLCommand> played;
   const GLuint list = glGenLists(1);
   glNewList(list, GL_COMPILE);
-  {
-    CQor3DGLCommandPlayer player([&](const CQor3DGLCommand& command) {
-      played.push_back(command);
-      command.Execute();
-    });
-    for (const CQor3DGLCommand& command : commands) player.Play(command);
-  }
+  const std::vector<CQor3DGLCommand> played = PlayKeepingCalls(commands);
   glEndList();
   const std::string fault = DriverFormFault(played);
   if (!fault.empty()) {

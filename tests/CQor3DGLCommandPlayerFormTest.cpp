@@ -233,13 +233,7 @@ class CQor3DGLCommandPlayerFormTest : public GLTest, public ::testing::WithParam
     ClearGLErrors();
     const GLuint list = glGenLists(1);
     glNewList(list, GL_COMPILE);
-    {
-      CQor3DGLCommandPlayer player([&](const CQor3DGLCommand& command) {
-        played.push_back(command);
-        command.Execute();
-      });
-      for (const CQor3DGLCommand& command : commands) player.Play(command);
-    }
+    played = fuzz::PlayKeepingCalls(commands);
     glEndList();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "while compiling";
     ClearToLitTexturedView();

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "CQor3DGLCommand.h"
-#include "CQor3DGLCommandPlayer.h"
 #include "CQor3DObject.h"
 #include "CQor3DObjectList.h"
 #include "CQor3DTypeCode.h"
@@ -62,11 +61,7 @@ std::vector<Rgba> DrawnFromAList(const Commands& commands, Commands* played) {
   const GLuint list = glGenLists(1);
   glNewList(list, GL_COMPILE);
   if (played) {
-    CQor3DGLCommandPlayer player([&](const CQor3DGLCommand& command) {
-      played->push_back(command);
-      command.Execute();
-    });
-    for (const CQor3DGLCommand& command : commands) player.Play(command);
+    *played = fuzz::PlayKeepingCalls(commands);
   } else {
     for (const CQor3DGLCommand& command : commands) command.Execute();
   }
