@@ -237,14 +237,17 @@ bool ReadPortable(const Bytes& b, Found* found) {
     // PAM: "WIDTH", "HEIGHT", "DEPTH" ... up to "ENDHDR".
     TextNumbers tokens(b, 2);
     int64_t depth = 1;
-    for (int i = 0; i < 64; ++i) {
+    bool ended = false;
+    for (int i = 0; i < 64 && !ended; ++i) {
       const std::string token = tokens.Next();
       if (token.empty()) return false;
-      if (token == "ENDHDR") break;
+      ended = token == "ENDHDR";
       if (token == "WIDTH") found->width = tokens.NextNumber();
       if (token == "HEIGHT") found->height = tokens.NextNumber();
       if (token == "DEPTH") depth = tokens.NextNumber();
     }
+    // A header that runs on could give the decoder another size later on.
+    if (!ended) return false;
     // The decoder keeps a row of every channel; a picture has at most four.
     if (depth < 1 || depth > 4) return false;
     found->format = &kPam;
@@ -281,6 +284,7 @@ bool ReadTiff(const Bytes& b, Found* found) {
   const size_t first = static_cast<size_t>(directory) + countBytes;
   uint64_t samples = 1;
   uint64_t bits = 1;
+  bool widthGiven = false, heightGiven = false;
   for (uint64_t i = 0; i < entries; ++i) {
     if (i > (b.Size() - first) / entryBytes) return false;
     const size_t at = first + static_cast<size_t>(i) * entryBytes;
@@ -299,8 +303,12 @@ bool ReadTiff(const Bytes& b, Found* found) {
       value = static_cast<size_t>(offset);
     }
     const uint64_t number = read(value, size);
-    if (tag == 256) found->width = static_cast<int64_t>(std::min<uint64_t>(number, INT64_MAX));
-    if (tag == 257) found->height = static_cast<int64_t>(std::min<uint64_t>(number, INT64_MAX));
+    // A tag given twice counts as the decoder counts it: the first time.
+    if (tag == 256 && !widthGiven) found->width = static_cast<int64_t>(std::min<uint64_t>(number, INT64_MAX));
+    if (tag == 257 && !heightGiven)
+      found->height = static_cast<int64_t>(std::min<uint64_t>(number, INT64_MAX));
+    widthGiven = widthGiven || tag == 256;
+    heightGiven = heightGiven || tag == 257;
     if (tag == 258) bits = number;
     if (tag == 277) samples = number;
   }

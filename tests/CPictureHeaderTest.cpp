@@ -65,6 +65,12 @@ TEST(CPictureHeaderTest, EveryFormatGivesTheSizeItDecodesTo) {
 
 // Bytes that start like a picture and stop, or say nothing sensible, are no
 // picture: nothing is decoded from them.
+std::string Repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
 TEST(CPictureHeaderTest, CutOrSenselessHeadersAreNoPicture) {
   const std::vector<std::string> rows = {
       "",
@@ -75,6 +81,9 @@ TEST(CPictureHeaderTest, CutOrSenselessHeadersAreNoPicture) {
       "P6\n7",
       "P6\n-7 5\n255\n",
       "P7\nWIDTH 7\nHEIGHT 5\nDEPTH 9\nENDHDR\n",
+      // A header that does not end where this reader stops looking could
+      // give the decoder another size further on.
+      "P7\nWIDTH 1\nHEIGHT 1\n" + Repeated("TUPLTYPE RGB\n", 40) + "WIDTH 20000\nHEIGHT 20000\nENDHDR\n",
       std::string("II*\0\x08\0\0\0\xff\xff", 10),
       "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n+X 7 -Y 5\n",
       "RIFF\0\0\0\0WEBPVP8 ",
@@ -85,6 +94,23 @@ TEST(CPictureHeaderTest, CutOrSenselessHeadersAreNoPicture) {
     CPictureHeader header;
     EXPECT_FALSE(CPictureHeader::Read(reinterpret_cast<const BYTE*>(row.data()), row.size(), &header));
   }
+}
+
+// A TIFF tag given twice: the size is the one the decoder takes, the first,
+// so a picture cannot pass as small and be decoded as large.
+TEST(CPictureHeaderTest, ATiffSizeGivenTwiceIsTheFirst) {
+  auto entry = [](uint16_t tag, uint16_t value) {
+    const unsigned char e[12] = {
+        static_cast<unsigned char>(tag & 0xff),   static_cast<unsigned char>(tag >> 8),   3, 0, 1, 0, 0, 0,
+        static_cast<unsigned char>(value & 0xff), static_cast<unsigned char>(value >> 8), 0, 0};
+    return std::string(reinterpret_cast<const char*>(e), 12);
+  };
+  const std::string tiff = std::string("II*\0\x08\0\0\0\x03\0", 10) + entry(256, 40000) + entry(256, 1) +
+                           entry(257, 25000) + std::string(4, '\0');
+  CPictureHeader header;
+  ASSERT_TRUE(CPictureHeader::Read(reinterpret_cast<const BYTE*>(tiff.data()), tiff.size(), &header));
+  EXPECT_EQ(header.GetWidth(), 40000);
+  EXPECT_EQ(header.GetHeight(), 25000);
 }
 
 }  // namespace
