@@ -207,22 +207,13 @@ bool CQor3DAnimationPlayer::CanUseCheckpoints() {
   } else if (difference != kSameShape) {
     // Sequences came, went or moved from this one on, the spots and the
     // sequences before it stayed: the states at the starts up to it hold.
-    // Of the records only those of sequences new to the list (or with other
-    // steps) are looked at again; a sequence that moved holds what it held.
-    std::unordered_set<const CQor3DAnimationSequence*> known;
-    for (size_t i = 0; i < m_shape.sequences.size(); ++i)
-      if (m_shape.sequences[i] && StepCountOf(m_shape.sequences[i]) == m_shape.stepCounts[i])
-        known.insert(m_shape.sequences[i]);
+    // The records are looked at again from there: a sequence that went may
+    // be freed, and a new one may stand at its address.
+    const bool before = m_recordsAllow && !m_spotIndex.empty();
     TakeShape();
     KeepCheckpointsThrough(difference);
     m_checkpoints.resize(m_shape.sequences.size() / kCheckpointStride + 1);
-    if (!m_recordsAllow || m_spotIndex.empty()) {
-      m_recordsAllow = RecordsAllowCheckpoints(0);
-    } else {
-      for (int s = difference; s < static_cast<int>(m_shape.sequences.size()) && m_recordsAllow; ++s)
-        if (!known.count(m_shape.sequences[static_cast<size_t>(s)]))
-          m_recordsAllow = SequenceAllowsCheckpoints(s);
-    }
+    m_recordsAllow = RecordsAllowCheckpoints(before ? difference : 0);
   }
   if (!m_recordsAllow) return false;
   bool modesChanged = m_modes.size() != m_objects.size();
