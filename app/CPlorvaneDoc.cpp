@@ -382,8 +382,11 @@ bool CPlorvaneDoc::RecordMovedPosition(CQor3DObject* object) {
   CQor3DAnimationSimulStep* step = target.step;
   if (step && step->GetKind() == CQor3DAnimationSimulStep::kMove) changed |= StorePosition(*step, *object);
   if (changed) Announce(CDocumentChange::Records({object}, m_nSequenceIndex));
-  CarryForward(edit, {object}, m_nSequenceIndex < 0 ? 0 : m_nSequenceIndex, kCarryPositions);
-  return edit.Stored();
+  const bool carried =
+      CarryForward(edit, {object}, m_nSequenceIndex < 0 ? 0 : m_nSequenceIndex, kCarryPositions);
+  // The kept records are compared only when the carrying wrote any: called
+  // once for each of many objects, the comparison would grow with them all.
+  return changed || (carried && edit.Stored());
 }
 
 bool CPlorvaneDoc::RecordSize(CQor3DObject* object) {
