@@ -31,12 +31,7 @@ class GridRefreshTest : public SequenceEditingTest {
     const Table now = Read(m_grid->GetTable());
     m_pane->ResetGrid();
     const Table full = Read(m_grid->GetTable());
-    ASSERT_EQ(now.rows, full.rows);
-    ASSERT_EQ(now.cols, full.cols);
-    EXPECT_EQ(now.widths, full.widths);
-    for (size_t k = 0; k < now.cells.size(); ++k)
-      EXPECT_EQ(now.cells[k], full.cells[k])
-          << "row " << k / static_cast<size_t>(now.cols) << " column " << k % static_cast<size_t>(now.cols);
+    EXPECT_TRUE(SameTable(now, full));
   }
 };
 

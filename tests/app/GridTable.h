@@ -2,6 +2,7 @@
 // The Animation Controller's table as the grid draws it, cell by cell: what
 // a refresh is compared with.
 
+#include <gtest/gtest.h>
 #include <wx/grid.h>
 
 #include <ostream>
@@ -48,4 +49,19 @@ inline Table Read(wxGrid* grid) {
       table.cells.push_back(shown);
     }
   return table;
+}
+
+// The same table: its size, its column widths and every cell, or the first
+// that differs.
+inline ::testing::AssertionResult SameTable(const Table& now, const Table& expected) {
+  if (now.rows != expected.rows || now.cols != expected.cols)
+    return ::testing::AssertionFailure()
+           << now.rows << " x " << now.cols << " against " << expected.rows << " x " << expected.cols;
+  if (now.widths != expected.widths) return ::testing::AssertionFailure() << "the column widths differ";
+  for (size_t k = 0; k < now.cells.size(); ++k)
+    if (!(now.cells[k] == expected.cells[k]))
+      return ::testing::AssertionFailure()
+             << "row " << k / static_cast<size_t>(now.cols) << " column " << k % static_cast<size_t>(now.cols)
+             << ": " << now.cells[k] << " against " << expected.cells[k];
+  return ::testing::AssertionSuccess();
 }

@@ -199,13 +199,7 @@ class RandomEditsTest : public SequenceEditingTest {
       const Table now = Read(m_grid->GetTable());
       m_pane->ResetGrid();
       const Table full = Read(m_grid->GetTable());
-      ASSERT_EQ(now.rows, full.rows);
-      ASSERT_EQ(now.cols, full.cols);
-      EXPECT_EQ(now.widths, full.widths);
-      for (size_t k = 0; k < now.cells.size(); ++k) {
-        ASSERT_EQ(now.cells[k], full.cells[k])
-            << "row " << k / static_cast<size_t>(now.cols) << " column " << k % static_cast<size_t>(now.cols);
-      }
+      ASSERT_TRUE(SameTable(now, full));
       // Marked exactly when what a save writes changed. A snap also counts
       // the objects it moved where no record changed.
       const std::vector<char> after = Saved();
