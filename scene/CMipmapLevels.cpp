@@ -103,6 +103,11 @@ void CMipmapLevels::Upload(cv::Mat picture, int levelWidth, int levelHeight, GLi
   // State how the rows lie, whatever another part of the program left in
   // the pixel store.
   glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  // Given back however the levels end: a level that cannot be made (no
+  // memory for it) throws, and the store must not stay pushed.
+  struct PopPixelStore {
+    ~PopPixelStore() { glPopClientAttrib(); }
+  } pop;
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
   glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
@@ -115,5 +120,4 @@ void CMipmapLevels::Upload(cv::Mat picture, int levelWidth, int levelHeight, GLi
     picture = Halve(picture);
     UploadLevel(picture, index, internalFormat, format);
   }
-  glPopClientAttrib();
 }
