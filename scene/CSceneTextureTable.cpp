@@ -44,8 +44,7 @@ CSceneTextureTable::Mark CSceneTextureTable::MarkState() const {
     mark.names.push_back(i < m_names.GetSize() ? m_names[i] : CString());
     mark.paths.push_back(i < m_paths.GetSize() ? m_paths[i] : CString());
     const size_t slot = static_cast<size_t>(i);
-    mark.sources.push_back(slot < m_sources.size() ? m_sources[slot] : CString());
-    mark.bytes.push_back(slot < m_slotBytes.size() ? m_slotBytes[slot] : 0);
+    mark.facts.push_back(slot < m_facts.size() ? m_facts[slot] : SlotFacts());
   }
   mark.tempFiles = m_tempFiles.size();
   return mark;
@@ -68,8 +67,7 @@ void CSceneTextureTable::TakeBack(const Mark& mark) {
     m_names.Add(mark.names[i]);
     m_paths.Add(mark.paths[i]);
   }
-  m_sources = mark.sources;
-  m_slotBytes = mark.bytes;
+  m_facts = mark.facts;
   if (m_slotDigests.size() > mark.ids.size()) m_slotDigests.resize(mark.ids.size());
   if (m_keptRecords.size() > mark.ids.size()) m_keptRecords.resize(mark.ids.size());
   for (size_t i = mark.tempFiles; i < m_tempFiles.size(); ++i) ::unlink(m_tempFiles[i]);
@@ -89,8 +87,7 @@ void CSceneTextureTable::DeleteAll() {
   m_names.RemoveAll();
   m_paths.RemoveAll();
   m_keptRecords.clear();
-  m_sources.clear();
-  m_slotBytes.clear();
+  m_facts.clear();
 }
 
 void CSceneTextureTable::ForgetKeptRecord(int slot) {
@@ -167,7 +164,7 @@ int CSceneTextureTable::LoadFile(const CString& path, const CString& name, CStri
     }
     const int slot = extension == "bmp" ? Load(path, name, why) : LoadViaTempCopy(path, name, why);
     // Load gave the slot its facts; the file it came from is known here.
-    if (slot >= 0) m_sources[static_cast<size_t>(slot)] = SameFileName(path);
+    if (slot >= 0) m_facts[static_cast<size_t>(slot)].source = SameFileName(path);
     return slot;
   } catch (...) {
     if (why) *why = "it could not be loaded";
@@ -217,7 +214,7 @@ int CSceneTextureTable::Load(const CString& loadPath, const CString& name, CStri
     m_names[index] = name;
     m_paths[index] = loadPath;
     ForgetKeptRecord(index);
-    SetSlotFacts(index, CString(), 0);
+    SetSlotFacts(index, SlotFacts());
 
     glGenTextures(1, cell);
     glBindTexture(GL_TEXTURE_2D, *cell);
@@ -225,7 +222,12 @@ int CSceneTextureTable::Load(const CString& loadPath, const CString& name, CStri
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     // A picture that does not load leaves the texture without an image,
     // which draws untextured.
-    SetSlotFacts(index, CString(), LoadPicture(loadPath, why));
+    SlotFacts facts;
+    CString leftOut;
+    facts.bytes = LoadPicture(loadPath, &leftOut);
+    facts.leftOut = leftOut;
+    if (why) *why = leftOut;
+    SetSlotFacts(index, facts);
     return index;
   } catch (...) {
     return -1;
@@ -303,27 +305,30 @@ int CSceneTextureTable::FindOrLoad(const CString& fileName, CString* why) {
   return LoadFile(fileName, fileName, why);
 }
 
-int CSceneTextureTable::FindFile(const CString& path) const {
+int CSceneTextureTable::FindFile(const CString& path, CString* why) const {
+  if (why) why->Empty();
   const CString wanted = SameFileName(path);
   for (int i = 0; i < m_ids.GetSize(); ++i) {
     const size_t slot = static_cast<size_t>(i);
-    if (m_ids[i] && slot < m_sources.size() && !m_sources[slot].IsEmpty() && m_sources[slot] == wanted)
-      return i;
+    if (!m_ids[i] || slot >= m_facts.size() || m_facts[slot].source.IsEmpty() ||
+        m_facts[slot].source != wanted)
+      continue;
+    if (why) *why = m_facts[slot].leftOut;
+    return i;
   }
   return -1;
 }
 
 uint64_t CSceneTextureTable::GetPictureBytes() const {
-  return std::accumulate(m_slotBytes.begin(), m_slotBytes.end(), uint64_t{0});
+  return std::accumulate(m_facts.begin(), m_facts.end(), uint64_t{0},
+                         [](uint64_t sum, const SlotFacts& facts) { return sum + facts.bytes; });
 }
 
-void CSceneTextureTable::SetSlotFacts(int slot, const CString& source, uint64_t bytes) {
+void CSceneTextureTable::SetSlotFacts(int slot, SlotFacts facts) {
   const size_t index = static_cast<size_t>(slot);
   const size_t slots = std::max(static_cast<size_t>(m_ids.GetSize()), index + 1);
-  if (m_sources.size() < slots) m_sources.resize(slots);
-  if (m_slotBytes.size() < slots) m_slotBytes.resize(slots);
-  m_sources[index] = source;
-  m_slotBytes[index] = bytes;
+  if (m_facts.size() < slots) m_facts.resize(slots);
+  m_facts[index] = std::move(facts);
 }
 
 bool CSceneTextureTable::Remove(int index) {
@@ -334,7 +339,7 @@ bool CSceneTextureTable::Remove(int index) {
   m_ids[index] = nullptr;
   if (index < m_names.GetSize()) m_names[index] = CString();
   ForgetKeptRecord(index);
-  SetSlotFacts(index, CString(), 0);
+  SetSlotFacts(index, SlotFacts());
   return true;
 }
 
@@ -349,7 +354,7 @@ int CSceneTextureTable::ReserveSlot(const CString& extension) {
   m_names.SetSize(index + 1);
   m_paths.SetSize(index + 1);
   m_names[index] = CString();
-  SetSlotFacts(index, CString(), 0);
+  SetSlotFacts(index, SlotFacts());
   // A file the program never makes, so that saving writes the record again
   // with its extension and no content; no name from the document reaches it.
   // Without a folder of the table's own, a path below a device, where no
