@@ -246,29 +246,33 @@ uint64_t CSceneTextureTable::LoadPicture(const CString& path, CString* why) {
   return 0;
 }
 
+bool CSceneTextureTable::FitsBudget(const CPictureHeader& header, int* width, int* height, uint64_t* bytes,
+                                    CString* why) const {
+  CMipmapLevels::LevelZeroSize(header.GetWidth(), header.GetHeight(), CMipmapLevels::DriverMaxSide(), width,
+                               height);
+  *bytes = CMipmapLevels::ChainBytes(*width, *height);
+  const uint64_t taken = GetPictureBytes();
+  if (taken <= m_pictureBudget && *bytes <= m_pictureBudget - taken) return true;
+  if (why)
+    why->Format(
+        "the %s picture of %d x %d pixels would take %llu MB once loaded, and the pictures of one document "
+        "may take %llu MB in all, of which %llu MB are taken",
+        header.GetFormatName(), header.GetWidth(), header.GetHeight(),
+        static_cast<unsigned long long>((*bytes + (1u << 20) - 1) >> 20),
+        static_cast<unsigned long long>(m_pictureBudget >> 20),
+        static_cast<unsigned long long>((taken + (1u << 20) - 1) >> 20));
+  return false;
+}
+
 uint64_t CSceneTextureTable::DecodeAndUpload(const CString& path, CString* why) {
   CPictureDecoder picture;
   if (!picture.Open(path, why)) return 0;
-  const CPictureHeader& header = picture.GetHeader();
   int width = 0;
   int height = 0;
-  CMipmapLevels::LevelZeroSize(header.GetWidth(), header.GetHeight(), CMipmapLevels::DriverMaxSide(), &width,
-                               &height);
+  uint64_t bytes = 0;
   // Told before anything is decoded: a small file can hold a picture that
   // takes hundreds of megabytes.
-  const uint64_t bytes = CMipmapLevels::ChainBytes(width, height);
-  const uint64_t taken = GetPictureBytes();
-  if (taken > m_pictureBudget || bytes > m_pictureBudget - taken) {
-    if (why)
-      why->Format(
-          "the %s picture of %d x %d pixels would take %llu MB once loaded, and the pictures of one document "
-          "may take %llu MB in all, of which %llu MB are taken",
-          header.GetFormatName(), header.GetWidth(), header.GetHeight(),
-          static_cast<unsigned long long>((bytes + (1u << 20) - 1) >> 20),
-          static_cast<unsigned long long>(m_pictureBudget >> 20),
-          static_cast<unsigned long long>((taken + (1u << 20) - 1) >> 20));
-    return 0;
-  }
+  if (!FitsBudget(picture.GetHeader(), &width, &height, &bytes, why)) return 0;
   cv::Mat image = picture.Decode(why);
   if (image.empty()) return 0;
   CMipmapLevels::Upload(std::move(image), width, height, GL_RGB, GL_BGR);

@@ -12,6 +12,7 @@
 #include "WinTypes.h"
 
 class CArchive;
+class CPictureHeader;
 
 // The scene's texture table: names, paths and OpenGL texture names in three
 // parallel arrays, one index per texture; a null id cell is a free slot. It
@@ -56,6 +57,12 @@ class CSceneTextureTable {
   uint64_t GetPictureBudget() const { return m_pictureBudget; }
   // What the loaded pictures take now.
   uint64_t GetPictureBytes() const;
+  // Whether the picture whose header is given fits in what is left of the
+  // budget once loaded as a whole mipmap chain: the size of its first level
+  // (within what the driver takes) in *width and *height, what the chain
+  // takes in *bytes, and why not (a phrase) in *why when given.
+  bool FitsBudget(const CPictureHeader& header, int* width, int* height, uint64_t* bytes,
+                  CString* why = nullptr) const;
 
   // What the table knows of a slot beside its three arrays.
   struct SlotFacts {
