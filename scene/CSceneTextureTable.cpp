@@ -172,6 +172,32 @@ int CSceneTextureTable::LoadFile(const CString& path, const CString& name, CStri
   }
 }
 
+int CSceneTextureTable::LoadOwnFile(const CString& path, CString* why) {
+  if (why) why->Empty();
+  if (IsFull()) return kTableFull;
+  try {
+    if (CQor3DEmbeddedFile::ExtensionOf(path) == "bmp") return Load(path, path, why);
+    // The path array remembers a ".bmp" name, as for LoadFile's copy; a
+    // second name for the same bytes spares writing them again.
+    const CString bmpPath = NewTempFilePath("bmp");
+    if (bmpPath.IsEmpty()) {
+      if (why) *why = "it could not be copied into the temporary folder";
+      return -2;
+    }
+    std::error_code error;
+    std::filesystem::remove(bmpPath.str(), error);
+    std::filesystem::create_hard_link(path.str(), bmpPath.str(), error);
+    if (error && !CTempFolder::CopyFile(path, bmpPath, false)) {
+      if (why) *why = "it could not be copied into the temporary folder";
+      return -2;
+    }
+    return Load(bmpPath, path, why);
+  } catch (...) {
+    if (why) *why = "it could not be loaded";
+    return -3;
+  }
+}
+
 int CSceneTextureTable::LoadViaTempCopy(const CString& sourcePath, const CString& name, CString* why) {
   try {
     const CString copyPath = NewTempFilePath("bmp");

@@ -120,6 +120,12 @@ class CSceneTextureTable {
   // The index of the first taken slot loaded under that name, else LoadFile
   // with the name as path and name.
   int FindOrLoad(const CString& fileName, CString* why = nullptr);
+  // As LoadFile with the path as name, for a file the table named itself
+  // (NewTempFilePath) and that was just written, such as a document's
+  // embedded picture: it is not probed, and is not copied: a file of another
+  // extension than ".bmp" gets a second name, "temp_<n>.bmp", that shares
+  // its bytes (a copy only where the folder takes no such name).
+  int LoadOwnFile(const CString& path, CString* why = nullptr);
   // The first taken slot that LoadFile loaded from the file at path, however
   // the path names it (backslashes, letter case as ResolvePath takes it,
   // links, "." and ".."); -1 when none is. why, when given: why that slot's
