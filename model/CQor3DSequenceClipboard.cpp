@@ -302,15 +302,6 @@ std::unordered_map<const CQor3DObject*, CQor3DObject*> IndexObjects(const CQor3D
 }
 }  // namespace
 
-bool CQor3DSequenceClipboard::RefersToAny(const CQor3DObjectList& objects) const {
-  const auto live = IndexObjects(objects);
-  for (const auto& [copied, identity] : m_identities) {
-    const auto found = live.find(copied);
-    if (found != live.end() && found->second->GetIdentity() == identity) return true;
-  }
-  return false;
-}
-
 CQor3DSequenceClipboard::Pairing CQor3DSequenceClipboard::Pair(const CQor3DObjectList& objects) const {
   Pairing pairing;
   const std::vector<CQor3DObject*> rows = objects.Objects();

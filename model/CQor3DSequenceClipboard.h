@@ -92,8 +92,6 @@ class CQor3DSequenceClipboard {
   // by its address.
   std::unordered_map<const CQor3DObject*, std::uint64_t>& Identities() { return m_identities; }
 
-  // Whether any object the buffer refers to is still in the list.
-  bool RefersToAny(const CQor3DObjectList& objects) const;
   // How a paste into the document of these objects pairs the buffer with
   // them: by object while any copied object is among them, else by row.
   Pairing Pair(const CQor3DObjectList& objects) const;

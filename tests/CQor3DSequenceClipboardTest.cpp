@@ -397,10 +397,8 @@ TEST_F(SequenceClipboardTest, TheBuiltAnimationLaysCopiesOutAboutTheCentreOfTheR
   m_clipboard.Copy(m_animation, m_list, nullptr, -1, -1);
   EXPECT_EQ(m_clipboard.BuildAnimation(nullptr, m_list, 0, 1, 7.0, make), nullptr);
   m_clipboard.Copy(m_animation, m_list, nullptr, -1, 0);
-  EXPECT_TRUE(m_clipboard.RefersToAny(m_list));
   m_list.SetAt(0, nullptr);
   m_list.SetAt(1, nullptr);
-  EXPECT_FALSE(m_clipboard.RefersToAny(m_list));
   EXPECT_EQ(m_clipboard.BuildAnimation(nullptr, m_list, 0, 1, 7.0, make), nullptr);
 }
 
