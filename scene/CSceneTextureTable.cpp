@@ -175,36 +175,32 @@ int CSceneTextureTable::LoadFile(const CString& path, const CString& name, CStri
 int CSceneTextureTable::LoadOwnFile(const CString& path, CString* why) {
   if (why) why->Empty();
   if (IsFull()) return kTableFull;
-  try {
-    if (CQor3DEmbeddedFile::ExtensionOf(path) == "bmp") return Load(path, path, why);
-    // The path array remembers a ".bmp" name, as for LoadFile's copy; a
-    // second name for the same bytes spares writing them again.
-    const CString bmpPath = NewTempFilePath("bmp");
-    if (bmpPath.IsEmpty()) {
-      if (why) *why = "it could not be copied into the temporary folder";
-      return -2;
-    }
-    std::error_code error;
-    std::filesystem::remove(bmpPath.str(), error);
-    std::filesystem::create_hard_link(path.str(), bmpPath.str(), error);
-    if (error && !CTempFolder::CopyFile(path, bmpPath, false)) {
-      if (why) *why = "it could not be copied into the temporary folder";
-      return -2;
-    }
-    return Load(bmpPath, path, why);
-  } catch (...) {
-    if (why) *why = "it could not be loaded";
-    return -3;
-  }
+  // The path array remembers a ".bmp" name, as for LoadFile's copy; a
+  // second name for the same bytes spares writing them again.
+  return CQor3DEmbeddedFile::ExtensionOf(path) == "bmp" ? Load(path, path, why)
+                                                        : LoadBmpNamed(path, path, true, why);
 }
 
 int CSceneTextureTable::LoadViaTempCopy(const CString& sourcePath, const CString& name, CString* why) {
+  return LoadBmpNamed(sourcePath, name, false, why);
+}
+
+int CSceneTextureTable::LoadBmpNamed(const CString& sourcePath, const CString& name, bool ownFile,
+                                     CString* why) {
   try {
     const CString copyPath = NewTempFilePath("bmp");
+    bool made = false;
+    if (!copyPath.IsEmpty() && ownFile) {
+      std::error_code error;
+      std::filesystem::remove(copyPath.str(), error);
+      std::filesystem::create_hard_link(sourcePath.str(), copyPath.str(), error);
+      made = !error;
+    }
     // A failed copy would leave an older file of that name to be loaded in
     // its place.
-    if (copyPath.IsEmpty() ||
-        !CTempFolder::CopyFile(CQor3DEmbeddedFile::ResolvePath(sourcePath), copyPath, false)) {
+    if (!copyPath.IsEmpty() && !made)
+      made = CTempFolder::CopyFile(CQor3DEmbeddedFile::ResolvePath(sourcePath), copyPath, false);
+    if (!made) {
       if (why) *why = "it could not be copied into the temporary folder";
       return -2;
     }

@@ -203,5 +203,9 @@ class CSceneTextureTable {
   // the chain takes in the driver, 0 when there is no image (why says why,
   // also when memory ran out).
   uint64_t LoadPicture(const CString& path, CString* why);
+  // Loads the file under a new name "temp_<n>.bmp" of the table's folder:
+  // a copy, or for a file the table made itself, a second name for its
+  // bytes where the folder takes one; -2 when neither can be made.
+  int LoadBmpNamed(const CString& sourcePath, const CString& name, bool ownFile, CString* why);
   uint64_t DecodeAndUpload(const CString& path, CString* why);
 };
