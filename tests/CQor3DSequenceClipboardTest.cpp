@@ -239,8 +239,11 @@ TEST_F(SequenceClipboardTest, APasteTellsTheKeeperOfWhatItChangesBeforeItChanges
     m_clipboard.Write(m_animation, m_clipboard.Pair(m_list), 1, Appender(), keep);
     EXPECT_EQ(static_cast<int>(kept.size()), c.keptSteps);
     // What the keeper heard is what the step held before the paste.
-    for (const auto& [step, x] : kept)
-      if (step == Step(1, 1)) EXPECT_EQ(std::signbit(x), std::signbit(c.overwrittenX));
+    for (const auto& [step, x] : kept) {
+      if (step == Step(1, 1)) {
+        EXPECT_EQ(std::signbit(x), std::signbit(c.overwrittenX));
+      }
+    }
     EXPECT_EQ(Step(1, 1)->GetX(), c.copiedX);
     EXPECT_EQ(std::signbit(Step(1, 1)->GetX()), std::signbit(c.copiedX));
   }
