@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -60,35 +61,51 @@ void Populate(void* slab, std::size_t bytes) {
 
 }  // namespace
 
-// The helper thread of a preparation and the slabs it hands over.
+// The helper threads of a preparation and the slabs they hand over. Fresh
+// memory is cleared by the system on the thread that first writes it, and
+// on the virtual machines measured one thread cleared it at well under the
+// pace the reader fills it; a few threads side by side went about twice as
+// fast.
 struct CQor3DRecordPool::Preparer {
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<void*> ready;
-  bool making = true;  // the helper has not finished
+  std::size_t toMake = 0;  // slabs no helper has started on
+  std::size_t inHand = 0;  // slabs being made
+  int running = 0;         // helpers that have not finished
   bool stop = false;
-  std::thread thread;
+  std::vector<std::thread> threads;
 
-  void Run(std::size_t slabs) {
-    for (std::size_t i = 0; i < slabs; ++i) {
+  bool Making() const { return running > 0; }
+
+  void Run() {
+    for (;;) {
       {
         std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] { return stop || ready.size() < kSlabsPreparedAhead; });
-        if (stop) break;
+        changed.wait(lock,
+                     [&] { return stop || toMake == 0 || ready.size() + inHand < kSlabsPreparedAhead; });
+        if (stop || toMake == 0) break;
+        --toMake;
+        ++inHand;
       }
       void* slab = nullptr;
       try {
         slab = MapSlab(kSlabBytes);
+        Populate(slab, kSlabBytes);
       } catch (const std::bad_alloc&) {
-        break;  // the caller maps its own, and learns of the shortage there
+        // The caller maps its own, and learns of the shortage there.
       }
-      Populate(slab, kSlabBytes);
       const std::lock_guard<std::mutex> lock(mutex);
+      --inHand;
+      if (!slab) {
+        toMake = 0;
+        break;
+      }
       ready.push_back(slab);
       changed.notify_all();
     }
     const std::lock_guard<std::mutex> lock(mutex);
-    making = false;
+    --running;
     changed.notify_all();
   }
 };
@@ -221,7 +238,7 @@ void* CQor3DRecordPool::TakePrepared() {
   Preparer& preparer = *m_preparer;
   std::unique_lock<std::mutex> lock(preparer.mutex);
   // The slab the helper is making comes sooner than one mapped here.
-  preparer.changed.wait(lock, [&] { return !preparer.ready.empty() || !preparer.making; });
+  preparer.changed.wait(lock, [&] { return !preparer.ready.empty() || !preparer.Making(); });
   if (preparer.ready.empty()) return nullptr;
   void* slab = preparer.ready.back();
   preparer.ready.pop_back();
@@ -235,11 +252,18 @@ bool CQor3DRecordPool::StartPreparing(std::size_t blocks) {
   const std::size_t slabs = (blocks + m_blocksPerSlab - 1) / m_blocksPerSlab;
   if (slabs <= m_spares.size() + 1) return false;
   auto preparer = std::make_unique<Preparer>();
-  try {
-    preparer->thread = std::thread(&Preparer::Run, preparer.get(), slabs - m_spares.size() - 1);
-  } catch (const std::system_error&) {
-    return false;  // no thread: the caller maps its slabs as ever
+  preparer->toMake = slabs - m_spares.size() - 1;
+  const int helpers = static_cast<int>(std::min<std::size_t>(kPreparingThreads, preparer->toMake));
+  for (int i = 0; i < helpers; ++i) {
+    try {
+      const std::lock_guard<std::mutex> lock(preparer->mutex);
+      preparer->threads.emplace_back(&Preparer::Run, preparer.get());
+      ++preparer->running;
+    } catch (const std::system_error&) {
+      break;  // fewer helpers, or none: the caller maps its slabs as ever
+    }
   }
+  if (preparer->threads.empty()) return false;
   m_preparer = std::move(preparer);
   return true;
 }
@@ -251,7 +275,7 @@ void CQor3DRecordPool::EndPreparing() noexcept {
     m_preparer->stop = true;
     m_preparer->changed.notify_all();
   }
-  m_preparer->thread.join();
+  for (std::thread& thread : m_preparer->threads) thread.join();
   // Made ready and not taken: kept for the next records, or given back.
   for (void* memory : m_preparer->ready) {
     if (m_spares.size() < m_maxSpares) {

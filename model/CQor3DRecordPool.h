@@ -16,7 +16,7 @@
 // Not locked: like the documents whose records it holds, a pool is used by
 // one thread at a time (a lock cost as much as the rest of making a record);
 // only the slabs a preparation makes ready (see Preparation) are handed
-// over from its helper thread, under a lock of their own.
+// over from its helper threads, under a lock of their own.
 // In address-sanitizer builds a block is poisoned while it is free, so use
 // after delete is still reported.
 class CQor3DRecordPool {
@@ -44,12 +44,12 @@ class CQor3DRecordPool {
   std::size_t GetSlabCount() const;
   std::size_t GetKeptSlabCount() const { return m_spares.size(); }
 
-  // Room for about this many more blocks, made ready on a helper thread
+  // Room for about this many more blocks, made ready on helper threads
   // while the caller goes on making records: slabs mapped and their pages
-  // written once there, so that the system clears them on that thread
+  // written once there, so that the system clears them on those threads
   // rather than at the caller's first touch of each. The caller's blocks
   // come from these slabs as they become ready, and it waits for one the
-  // helper is making rather than mapping one of its own. The helper stays a
+  // helpers are making rather than mapping one of its own. The helpers stay a
   // few slabs ahead of the caller, no more, so that a count that promised
   // too much costs little. Slabs nobody took when the preparation ends are
   // kept, as emptied slabs are, or released. One preparation at a time:
@@ -57,7 +57,7 @@ class CQor3DRecordPool {
   class Preparation {
    public:
     Preparation(CQor3DRecordPool& pool, std::size_t blocks);
-    // Stops the helper and waits for it.
+    // Stops the helpers and waits for them.
     ~Preparation();
     Preparation(const Preparation&) = delete;
     Preparation& operator=(const Preparation&) = delete;
@@ -65,8 +65,10 @@ class CQor3DRecordPool {
    private:
     CQor3DRecordPool* m_pool = nullptr;
   };
-  // Slabs the helper may have ready and untaken at once.
+  // Slabs the helpers may have ready and untaken, or in hand, at once.
   static constexpr std::size_t kSlabsPreparedAhead = 16;
+  // Helper threads of one preparation.
+  static constexpr std::size_t kPreparingThreads = 3;
 
   // Slabs are this large and aligned to their size, so a block finds its
   // slab by its address; each is mapped from the system on its own and
@@ -77,7 +79,7 @@ class CQor3DRecordPool {
   struct Slab;
   struct Preparer;
   Slab* NewSlab();
-  // A slab the helper made ready, waiting for one it is making; null when
+  // A slab a helper made ready, waiting for one they are making; null when
   // none is being prepared.
   void* TakePrepared();
   bool StartPreparing(std::size_t blocks);
