@@ -5,9 +5,7 @@
 namespace {
 
 // The class of a size: 1..kSizeClass bytes is class 0.
-std::size_t ClassOf(std::size_t size) {
-  return size == 0 ? 0 : (size - 1) / CQor3DSizedPools::kSizeClass;
-}
+std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / CQor3DSizedPools::kSizeClass; }
 
 }  // namespace
 
