@@ -12,11 +12,19 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #define DROMLET_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
 #define DROMLET_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
+// The leak checker looks for pointers to heap blocks in the heap, the stacks
+// and the globals, not in mappings of our own: records in a slab hold heap
+// blocks of their own (names, lists), which would count as leaked.
+#define DROMLET_WATCH_SLAB(address, size) __lsan_register_root_region(address, size)
+#define DROMLET_UNWATCH_SLAB(address, size) __lsan_unregister_root_region(address, size)
 #else
 #define DROMLET_POISON(address, size) ((void)(address), (void)(size))
 #define DROMLET_UNPOISON(address, size) ((void)(address), (void)(size))
+#define DROMLET_WATCH_SLAB(address, size) ((void)(address), (void)(size))
+#define DROMLET_UNWATCH_SLAB(address, size) ((void)(address), (void)(size))
 #endif
 
 namespace {
@@ -43,10 +51,16 @@ void* MapSlab(std::size_t bytes) {
   const std::uintptr_t end = start + 2 * bytes;
   if (end > aligned + bytes) munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
   void* slab = reinterpret_cast<void*>(aligned);
+  DROMLET_WATCH_SLAB(slab, bytes);
 #if defined(MADV_HUGEPAGE)
   madvise(slab, bytes, MADV_HUGEPAGE);
 #endif
   return slab;
+}
+
+void UnmapSlab(void* slab, std::size_t bytes) {
+  DROMLET_UNWATCH_SLAB(slab, bytes);
+  munmap(slab, bytes);
 }
 
 // Writes every page of a fresh slab once, so that the system has it ready.
@@ -162,7 +176,7 @@ CQor3DRecordPool::Slab* CQor3DRecordPool::NewSlab() {
 void CQor3DRecordPool::ReleaseSlab(Slab* slab) noexcept {
   DROMLET_UNPOISON(slab->Blocks(), m_blocksPerSlab * m_blockSize);
   slab->~Slab();
-  munmap(slab, kSlabBytes);
+  UnmapSlab(slab, kSlabBytes);
   --m_slabs;
 }
 
@@ -241,7 +255,15 @@ void* CQor3DRecordPool::TakePrepared() {
   if (!Supply()) return nullptr;
   Preparer& preparer = *Supply();
   std::unique_lock<std::mutex> lock(preparer.mutex);
-  // The slab a helper is making comes sooner than one mapped here.
+  // None ready while the helpers have slabs still to start: the caller maps
+  // one of those itself rather than waiting (on a busy machine a helper may
+  // not run for a while), and the helpers make one fewer. Only the last
+  // slabs, already in a helper's hands, are waited for, so that no more are
+  // made than were asked for.
+  if (preparer.ready.empty() && preparer.toMake > 0) {
+    --preparer.toMake;
+    return nullptr;
+  }
   preparer.changed.wait(lock, [&] { return !preparer.ready.empty() || !preparer.Coming(); });
   if (preparer.ready.empty()) return nullptr;
   void* slab = preparer.ready.back();
@@ -294,7 +316,7 @@ void CQor3DRecordPool::EndPreparing(CQor3DRecordPool* keeper) noexcept {
       keeper->m_spares.push_back(memory);
       ++keeper->m_slabs;
     } else {
-      munmap(memory, kSlabBytes);
+      UnmapSlab(memory, kSlabBytes);
     }
   }
 }

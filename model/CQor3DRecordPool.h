@@ -49,9 +49,10 @@ class CQor3DRecordPool {
   // while the caller goes on making records: slabs mapped and their pages
   // written once there, so that the system clears them on those threads
   // rather than at the caller's first touch of each. Any pool that needs a
-  // slab while a preparation runs takes one of these as it becomes ready,
-  // and waits for one the helpers are making rather than mapping one of
-  // its own. The helpers stay a few slabs ahead of the callers, no more, so
+  // slab while a preparation runs takes one of these when one is ready, and
+  // otherwise maps one of those not started yet itself (waiting only for
+  // the last ones, in the helpers' hands). The helpers stay a few slabs
+  // ahead of the callers, no more, so
   // that a count that promised too much costs little. Slabs nobody took
   // when the preparation ends are kept by the pool it was made for, as
   // emptied slabs are, or released. One preparation runs at a time: one
@@ -87,8 +88,8 @@ class CQor3DRecordPool {
   struct Slab;
   struct Preparer;
   Slab* NewSlab();
-  // A slab a helper made ready, waiting for one they are making; null when
-  // none is being prepared.
+  // A slab a helper made ready, or waited for when it is one of the last;
+  // null when the caller is to map its own.
   static void* TakePrepared();
   // Starts the helpers on this many slabs, or widens the preparation that
   // runs; true when it started them.
