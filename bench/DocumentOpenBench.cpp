@@ -9,7 +9,11 @@
 // held above what it held before ("peak_MB") beside what the opened
 // document holds once read ("held_MB"), and their ratio; and the time of
 // that open, the first of its process ("first_open_ms"), whose memory is
-// all new to it where the loop above reuses what earlier opens gave back.
+// all new to it where the loop above reuses what earlier opens gave back,
+// beside a raw read of the same file in the same process ("first_raw_ms";
+// "first_ratio" is the one over the other). Several such processes run one
+// after another, the raw read before the open in one and after it in the
+// next.
 //
 // 1,000 and 10,000 cubes run always; 100,000 (a 1.09 GB document, 5 million
 // steps) only with DROMLET_BENCH_LARGE=1 in the environment, as
@@ -93,33 +97,38 @@ void OpenBesideRawRead(benchmark::State& state, int cubes, int firstOpens) {
   state.counters["raw_cpu_ms"] = Median(rawCpu);
   state.counters["ratio_cpu"] = Median(openCpu) / Median(rawCpu);
 
-  // Several such processes, in turn with nothing else: medians.
-  std::vector<double> peakMb, heldMb, firstMs, firstCpuMs;
+  // Several such processes, one after another with nothing else, each
+  // beside its own raw read of the file (still in the page cache), which
+  // goes first and last in turn: medians.
+  std::vector<double> peakMb, heldMb, firstMs, firstCpuMs, firstRawMs;
   for (int run = 0; run < firstOpens; ++run) {
     OpenPeak peak;
-    if (!MeasureOpenPeak(path, &peak)) return state.SkipWithError("the open in a process of its own failed");
+    if (!MeasureOpenPeak(path, run % 2 == 0, &peak))
+      return state.SkipWithError("the open in a process of its own failed");
     peakMb.push_back(static_cast<double>(peak.peakKb - peak.beforeKb) / 1024.0);
     heldMb.push_back(static_cast<double>(peak.heldKb - peak.beforeKb) / 1024.0);
     firstMs.push_back(peak.openMs);
     firstCpuMs.push_back(peak.openCpuMs);
+    firstRawMs.push_back(peak.rawMs);
   }
   state.counters["peak_MB"] = Median(peakMb);
   state.counters["held_MB"] = Median(heldMb);
   state.counters["peak_over_held"] = Median(heldMb) > 0.0 ? Median(peakMb) / Median(heldMb) : 0.0;
   state.counters["first_open_ms"] = Median(firstMs);
   state.counters["first_open_cpu_ms"] = Median(firstCpuMs);
-  state.counters["first_ratio"] = Median(firstMs) / Median(rawWall);
+  state.counters["first_raw_ms"] = Median(firstRawMs);
+  state.counters["first_ratio"] = Median(firstMs) / Median(firstRawMs);
 }
 
 void BM_DocumentOpen(benchmark::State& state) {
-  OpenBesideRawRead(state, static_cast<int>(state.range(0)), 5);
+  OpenBesideRawRead(state, static_cast<int>(state.range(0)), 9);
 }
 
 void BM_DocumentOpenLarge(benchmark::State& state) {
   const char* large = std::getenv("DROMLET_BENCH_LARGE");
   if (!large || std::string(large) != "1")
     return state.SkipWithError("set DROMLET_BENCH_LARGE=1 to open the 1.09 GB document");
-  OpenBesideRawRead(state, 100000, 2);
+  OpenBesideRawRead(state, 100000, 4);
 }
 
 BENCHMARK(BM_DocumentOpen)

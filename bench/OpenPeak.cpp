@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "CException.h"
 #include "ChildRun.h"
@@ -16,11 +17,24 @@
 #include "CScene.h"
 #include "OffscreenContext.h"
 #include "ProcessMemory.h"
+#include "RawRead.h"
 #include "ThreadClock.h"
 
-int RunOpenPeakChild(const char* path) {
+namespace {
+
+double RawReadMs(const char* path) {
+  std::vector<BYTE> buffer(kDocumentReadPiece);
+  const auto start = std::chrono::steady_clock::now();
+  RawRead(path, buffer);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int RunOpenPeakChild(const char* path, bool rawFirst) {
   // Objects ask for display lists as they are read.
   if (!MakeSmallOffscreenContextCurrent()) return 2;
+  double rawMs = rawFirst ? RawReadMs(path) : 0.0;
   malloc_trim(0);
   const long long before = ProcessMemory::ResidentKb();
   ProcessMemory::ResetPeak();
@@ -40,17 +54,18 @@ int RunOpenPeakChild(const char* path) {
   const long long peak = ProcessMemory::PeakKb();
   malloc_trim(0);
   const long long held = ProcessMemory::ResidentKb();
-  std::printf("%lld %lld %lld %.3f %.3f\n", before, peak, held, ms, cpuMs);
+  if (!rawFirst) rawMs = RawReadMs(path);
+  std::printf("%lld %lld %lld %.3f %.3f %.3f\n", before, peak, held, ms, cpuMs, rawMs);
   std::fflush(stdout);
   // Taking a document of a gigabyte apart again would only make the
   // benchmark wait.
   _exit(0);
 }
 
-bool MeasureOpenPeak(const std::string& path, OpenPeak* peak) {
+bool MeasureOpenPeak(const std::string& path, bool rawFirst, OpenPeak* peak) {
   std::string text;
-  if (!RunThisProgram({kOpenPeakOption, path}, &text)) return false;
+  if (!RunThisProgram({kOpenPeakOption, path, rawFirst ? kRawFirst : kRawAfter}, &text)) return false;
   std::istringstream figures(text);
   return static_cast<bool>(figures >> peak->beforeKb >> peak->peakKb >> peak->heldKb >> peak->openMs >>
-                           peak->openCpuMs);
+                           peak->openCpuMs >> peak->rawMs);
 }

@@ -5,7 +5,10 @@
 // with kOpenPeakOption and a document's path opens that document in a fresh
 // scene and prints what the process held before, at its peak and after, and
 // how long that first open of the process took (its memory all new to it,
-// as when a person starts the program to open a document).
+// as when a person starts the program to open a document). Beside it, in
+// the same process, the yardstick: a raw read of the same file's bytes,
+// before or after the open as the parent asks, so that rounds can take
+// turns and both see the same machine.
 
 #include <string>
 
@@ -19,11 +22,16 @@ struct OpenPeak {
   long long heldKb = 0;
   double openMs = 0.0;
   double openCpuMs = 0.0;
+  double rawMs = 0.0;
 };
 
-// The child's side: opens the document and prints the three figures; the
-// process's exit status.
-int RunOpenPeakChild(const char* path);
+// The child's side: opens the document, reads its bytes raw (first when
+// rawFirst) and prints the figures; the process's exit status.
+int RunOpenPeakChild(const char* path, bool rawFirst);
 // The parent's side: starts the child on the document and reads its
 // figures; false when it could not be run or failed.
-bool MeasureOpenPeak(const std::string& path, OpenPeak* peak);
+bool MeasureOpenPeak(const std::string& path, bool rawFirst, OpenPeak* peak);
+
+// The word that tells the child to read raw first, and the one for after.
+constexpr const char* kRawFirst = "raw-first";
+constexpr const char* kRawAfter = "raw-after";

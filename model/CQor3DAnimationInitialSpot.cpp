@@ -10,7 +10,27 @@
 
 namespace {
 const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// Never destroyed: a spot may be deleted by another static's destructor at
+// exit.
+CQor3DRecordPool& Pool() {
+  static CQor3DRecordPool* pool = new CQor3DRecordPool(sizeof(CQor3DAnimationInitialSpot), 8);
+  return *pool;
+}
 }  // namespace
+
+void* CQor3DAnimationInitialSpot::operator new(std::size_t size) {
+  // A class derived from the spot, should one appear, is of another size.
+  if (size != sizeof(CQor3DAnimationInitialSpot)) return ::operator new(size);
+  return Pool().Allocate();
+}
+
+void CQor3DAnimationInitialSpot::operator delete(void* spot, std::size_t size) noexcept {
+  if (size != sizeof(CQor3DAnimationInitialSpot)) return ::operator delete(spot);
+  Pool().Free(spot);
+}
+
+const CQor3DRecordPool& CQor3DAnimationInitialSpot::GetPool() { return Pool(); }
 
 CQor3DAnimationInitialSpot* CQor3DAnimationInitialSpot::Create(CQor3DObjectHost* scene) {
   if (scene) return scene->CreateInitialSpot();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+
+#include "CQor3DRecordPool.h"
 #include "CString.h"
 
 class CArchive;
@@ -19,6 +22,14 @@ class CQor3DAnimationInitialSpot {
   CQor3DAnimationInitialSpot() = default;
   CQor3DAnimationInitialSpot(const CQor3DAnimationInitialSpot&) = delete;
   CQor3DAnimationInitialSpot& operator=(const CQor3DAnimationInitialSpot&) = delete;
+
+  // Spots come from one pool of blocks their size, as steps do: a large
+  // document holds one per object per animation. new and delete work as
+  // for any object.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* spot, std::size_t size) noexcept;
+  // The pool, for a check that every spot made has been deleted.
+  static const CQor3DRecordPool& GetPool();
 
   // A new spot made by the scene's factory when there is a scene, else
   // constructed and reset here, as the factory would.

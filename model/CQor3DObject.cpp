@@ -11,6 +11,7 @@
 
 #include "CQor3DGLCommandPlayer.h"
 #include "CQor3DObjectHost.h"
+#include "CQor3DSizedPools.h"
 
 // ---- Life cycle ----
 
@@ -21,7 +22,21 @@ std::uint64_t NextIdentity() {
 }
 // Objects live on the one thread of the user interface.
 unsigned g_selectionChanges = 0;
+
+// Never destroyed: an object may be deleted by another static's destructor
+// at exit. Few emptied slabs are kept per size: a closed document's objects
+// are a small part of what its records took.
+CQor3DSizedPools& Pools() {
+  static CQor3DSizedPools* pools = new CQor3DSizedPools(4);
+  return *pools;
+}
 }  // namespace
+
+void* CQor3DObject::operator new(std::size_t size) { return Pools().Allocate(size); }
+
+void CQor3DObject::operator delete(void* object, std::size_t size) noexcept { Pools().Free(object, size); }
+
+const CQor3DSizedPools& CQor3DObject::GetPools() { return Pools(); }
 
 CQor3DObject::CQor3DObject() : m_identity(NextIdentity()) {
   ResetMatrices();

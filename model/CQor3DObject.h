@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
@@ -25,6 +26,7 @@ class CQor3DAnimation;
 class CQor3DVertex;
 class CQor3DTrianglePolygon;
 class CQor3DQuadPolygon;
+class CQor3DSizedPools;
 struct GLYPHMETRICSFLOAT;
 
 typedef CTypedPtrArray<CPtrArray, UINT*> CQor3DTextureTable;
@@ -57,6 +59,15 @@ class CQor3DObject {
   CQor3DObject();
   CQor3DObject(const CQor3DObject&) = delete;
   CQor3DObject& operator=(const CQor3DObject&) = delete;
+
+  // Objects of every class come from pools by size (see CQor3DSizedPools):
+  // a large document holds them by the hundred thousand. new and delete
+  // work as for any object; the destructor is virtual, so delete is told
+  // the size of the class that was made.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* object, std::size_t size) noexcept;
+  // The pools, for a check that every object made has been deleted.
+  static const CQor3DSizedPools& GetPools();
 
   // ---- Non-virtual operations: identity and scene -------------------------
 

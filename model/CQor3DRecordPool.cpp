@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -11,11 +12,19 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #define DROMLET_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
 #define DROMLET_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
+// The leak checker looks for pointers to heap blocks in the heap, the stacks
+// and the globals, not in mappings of our own: records in a slab hold heap
+// blocks of their own (names, lists), which would count as leaked.
+#define DROMLET_WATCH_SLAB(address, size) __lsan_register_root_region(address, size)
+#define DROMLET_UNWATCH_SLAB(address, size) __lsan_unregister_root_region(address, size)
 #else
 #define DROMLET_POISON(address, size) ((void)(address), (void)(size))
 #define DROMLET_UNPOISON(address, size) ((void)(address), (void)(size))
+#define DROMLET_WATCH_SLAB(address, size) ((void)(address), (void)(size))
+#define DROMLET_UNWATCH_SLAB(address, size) ((void)(address), (void)(size))
 #endif
 
 namespace {
@@ -42,10 +51,16 @@ void* MapSlab(std::size_t bytes) {
   const std::uintptr_t end = start + 2 * bytes;
   if (end > aligned + bytes) munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
   void* slab = reinterpret_cast<void*>(aligned);
+  DROMLET_WATCH_SLAB(slab, bytes);
 #if defined(MADV_HUGEPAGE)
   madvise(slab, bytes, MADV_HUGEPAGE);
 #endif
   return slab;
+}
+
+void UnmapSlab(void* slab, std::size_t bytes) {
+  DROMLET_UNWATCH_SLAB(slab, bytes);
+  munmap(slab, bytes);
 }
 
 // Writes every page of a fresh slab once, so that the system has it ready.
@@ -60,36 +75,48 @@ void Populate(void* slab, std::size_t bytes) {
 
 }  // namespace
 
-// The helper thread of a preparation and the slabs it hands over.
+// The helper threads of the preparation that runs and the slabs they hand
+// over, to whichever pool needs a slab first. Fresh memory is cleared by
+// the system on the thread that first writes it, and on the virtual
+// machines measured one thread cleared it at well under the pace the
+// reader fills it; a few threads side by side went about twice as fast.
 struct CQor3DRecordPool::Preparer {
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<void*> ready;
-  bool making = true;  // the helper has not finished
+  std::size_t toMake = 0;  // slabs no helper has started on
+  std::size_t inHand = 0;  // slabs being made
   bool stop = false;
-  std::thread thread;
+  std::vector<std::thread> threads;
 
-  void Run(std::size_t slabs) {
-    for (std::size_t i = 0; i < slabs; ++i) {
+  // Whether a slab not ready yet may still come.
+  bool Coming() const { return toMake > 0 || inHand > 0; }
+
+  void Run() {
+    for (;;) {
       {
         std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] { return stop || ready.size() < kSlabsPreparedAhead; });
-        if (stop) break;
+        changed.wait(lock,
+                     [&] { return stop || (toMake > 0 && ready.size() + inHand < kSlabsPreparedAhead); });
+        if (stop) return;
+        --toMake;
+        ++inHand;
       }
       void* slab = nullptr;
       try {
         slab = MapSlab(kSlabBytes);
+        Populate(slab, kSlabBytes);
       } catch (const std::bad_alloc&) {
-        break;  // the caller maps its own, and learns of the shortage there
+        // The callers map their own, and learn of the shortage there.
       }
-      Populate(slab, kSlabBytes);
       const std::lock_guard<std::mutex> lock(mutex);
-      ready.push_back(slab);
+      --inHand;
+      if (slab)
+        ready.push_back(slab);
+      else
+        toMake = 0;
       changed.notify_all();
     }
-    const std::lock_guard<std::mutex> lock(mutex);
-    making = false;
-    changed.notify_all();
   }
 };
 
@@ -118,7 +145,8 @@ CQor3DRecordPool::CQor3DRecordPool(std::size_t blockSize, int maxSpareSlabs, std
 }
 
 CQor3DRecordPool::~CQor3DRecordPool() {
-  EndPreparing();
+  // A preparation this pool was to keep the rest of ends first.
+  if (m_keepsPrepared) EndPreparing(this);
   // With no block in use every slab is on the partial list or kept.
   while (m_partial) {
     Slab* slab = m_partial;
@@ -148,7 +176,7 @@ CQor3DRecordPool::Slab* CQor3DRecordPool::NewSlab() {
 void CQor3DRecordPool::ReleaseSlab(Slab* slab) noexcept {
   DROMLET_UNPOISON(slab->Blocks(), m_blocksPerSlab * m_blockSize);
   slab->~Slab();
-  munmap(slab, kSlabBytes);
+  UnmapSlab(slab, kSlabBytes);
   --m_slabs;
 }
 
@@ -216,12 +244,27 @@ void CQor3DRecordPool::Free(void* block) noexcept {
   m_spares.push_back(slab);
 }
 
+std::unique_ptr<CQor3DRecordPool::Preparer>& CQor3DRecordPool::Supply() {
+  // Records are made on one thread; the helpers touch only what is behind
+  // the preparer's own lock.
+  static std::unique_ptr<Preparer> supply;
+  return supply;
+}
+
 void* CQor3DRecordPool::TakePrepared() {
-  if (!m_preparer) return nullptr;
-  Preparer& preparer = *m_preparer;
+  if (!Supply()) return nullptr;
+  Preparer& preparer = *Supply();
   std::unique_lock<std::mutex> lock(preparer.mutex);
-  // The slab the helper is making comes sooner than one mapped here.
-  preparer.changed.wait(lock, [&] { return !preparer.ready.empty() || !preparer.making; });
+  // None ready while the helpers have slabs still to start: the caller maps
+  // one of those itself rather than waiting (on a busy machine a helper may
+  // not run for a while), and the helpers make one fewer. Only the last
+  // slabs, already in a helper's hands, are waited for, so that no more are
+  // made than were asked for.
+  if (preparer.ready.empty() && preparer.toMake > 0) {
+    --preparer.toMake;
+    return nullptr;
+  }
+  preparer.changed.wait(lock, [&] { return !preparer.ready.empty() || !preparer.Coming(); });
   if (preparer.ready.empty()) return nullptr;
   void* slab = preparer.ready.back();
   preparer.ready.pop_back();
@@ -229,50 +272,73 @@ void* CQor3DRecordPool::TakePrepared() {
   return slab;
 }
 
-bool CQor3DRecordPool::StartPreparing(std::size_t blocks) {
-  if (m_preparer) return false;
-  // What the kept slabs and the one being filled hold needs no helper.
-  const std::size_t slabs = (blocks + m_blocksPerSlab - 1) / m_blocksPerSlab;
-  if (slabs <= m_spares.size() + 1) return false;
-  auto preparer = std::make_unique<Preparer>();
-  try {
-    preparer->thread = std::thread(&Preparer::Run, preparer.get(), slabs - m_spares.size() - 1);
-  } catch (const std::system_error&) {
-    return false;  // no thread: the caller maps its slabs as ever
+bool CQor3DRecordPool::StartPreparing(std::size_t slabs) {
+  if (slabs == 0) return false;
+  if (Supply()) {
+    // One runs: it covers this count too, without adding the two.
+    Preparer& preparer = *Supply();
+    const std::lock_guard<std::mutex> lock(preparer.mutex);
+    const std::size_t coming = preparer.ready.size() + preparer.inHand + preparer.toMake;
+    if (slabs > coming) preparer.toMake += slabs - coming;
+    preparer.changed.notify_all();
+    return false;
   }
-  m_preparer = std::move(preparer);
+  auto preparer = std::make_unique<Preparer>();
+  preparer->toMake = slabs;
+  const std::size_t helpers = std::min(kPreparingThreads, slabs);
+  for (std::size_t i = 0; i < helpers; ++i) {
+    try {
+      preparer->threads.emplace_back(&Preparer::Run, preparer.get());
+    } catch (const std::system_error&) {
+      break;  // fewer helpers, or none: the callers map their slabs as ever
+    }
+  }
+  if (preparer->threads.empty()) return false;
+  Supply() = std::move(preparer);
   return true;
 }
 
-void CQor3DRecordPool::EndPreparing() noexcept {
-  if (!m_preparer) return;
+void CQor3DRecordPool::EndPreparing(CQor3DRecordPool* keeper) noexcept {
+  std::unique_ptr<Preparer> preparer = std::move(Supply());
+  if (!preparer) return;
   {
-    const std::lock_guard<std::mutex> lock(m_preparer->mutex);
-    m_preparer->stop = true;
-    m_preparer->changed.notify_all();
+    const std::lock_guard<std::mutex> lock(preparer->mutex);
+    preparer->stop = true;
+    preparer->changed.notify_all();
   }
-  m_preparer->thread.join();
+  for (std::thread& thread : preparer->threads) thread.join();
   // Made ready and not taken: kept for the next records, or given back.
-  for (void* memory : m_preparer->ready) {
-    if (m_spares.size() < m_maxSpares) {
+  for (void* memory : preparer->ready) {
+    if (keeper && keeper->m_spares.size() < keeper->m_maxSpares) {
       Slab* slab = new (memory) Slab();
-      DROMLET_POISON(slab->Blocks(), m_blocksPerSlab * m_blockSize);
+      DROMLET_POISON(slab->Blocks(), keeper->m_blocksPerSlab * keeper->m_blockSize);
       slab->~Slab();
-      m_spares.push_back(memory);
-      ++m_slabs;
+      keeper->m_spares.push_back(memory);
+      ++keeper->m_slabs;
     } else {
-      munmap(memory, kSlabBytes);
+      UnmapSlab(memory, kSlabBytes);
     }
   }
-  m_preparer.reset();
 }
 
 CQor3DRecordPool::Preparation::Preparation(CQor3DRecordPool& pool, std::size_t blocks) {
-  if (pool.StartPreparing(blocks)) m_pool = &pool;
+  // What the kept slabs and the one being filled hold needs no helper.
+  const std::size_t slabs = (blocks + pool.m_blocksPerSlab - 1) / pool.m_blocksPerSlab;
+  if (slabs <= pool.m_spares.size() + 1) return;
+  if (StartPreparing(slabs - pool.m_spares.size() - 1)) {
+    m_started = true;
+    m_keeper = &pool;
+    pool.m_keepsPrepared = true;
+  }
 }
 
+CQor3DRecordPool::Preparation::Preparation(std::size_t bytes)
+    : m_started(StartPreparing((bytes + kSlabBytes - 1) / kSlabBytes)) {}
+
 CQor3DRecordPool::Preparation::~Preparation() {
-  if (m_pool) m_pool->EndPreparing();
+  if (!m_started) return;
+  if (m_keeper) m_keeper->m_keepsPrepared = false;
+  EndPreparing(m_keeper);
 }
 
 std::size_t CQor3DRecordPool::GetLiveCount() const { return m_live; }

@@ -14,9 +14,10 @@
 // whenever it needs them.
 //
 // Not locked: like the documents whose records it holds, a pool is used by
-// one thread at a time (a lock cost as much as the rest of making a record);
-// only the slabs a preparation makes ready (see Preparation) are handed
-// over from its helper thread, under a lock of their own.
+// one thread, the thread that makes records (a lock cost as much as the
+// rest of making a record); only the slabs a preparation makes ready (see
+// Preparation) are handed over from its helper threads, under a lock of
+// their own.
 // In address-sanitizer builds a block is poisoned while it is free, so use
 // after delete is still reported.
 class CQor3DRecordPool {
@@ -44,29 +45,39 @@ class CQor3DRecordPool {
   std::size_t GetSlabCount() const;
   std::size_t GetKeptSlabCount() const { return m_spares.size(); }
 
-  // Room for about this many more blocks, made ready on a helper thread
+  // Room for about this many more blocks, made ready on helper threads
   // while the caller goes on making records: slabs mapped and their pages
-  // written once there, so that the system clears them on that thread
-  // rather than at the caller's first touch of each. The caller's blocks
-  // come from these slabs as they become ready, and it waits for one the
-  // helper is making rather than mapping one of its own. The helper stays a
-  // few slabs ahead of the caller, no more, so that a count that promised
-  // too much costs little. Slabs nobody took when the preparation ends are
-  // kept, as emptied slabs are, or released. One preparation at a time:
-  // while one runs, another asks for nothing.
+  // written once there, so that the system clears them on those threads
+  // rather than at the caller's first touch of each. Any pool that needs a
+  // slab while a preparation runs takes one of these when one is ready, and
+  // otherwise maps one of those not started yet itself (waiting only for
+  // the last ones, in the helpers' hands). The helpers stay a few slabs
+  // ahead of the callers, no more, so
+  // that a count that promised too much costs little. Slabs nobody took
+  // when the preparation ends are kept by the pool it was made for, as
+  // emptied slabs are, or released. One preparation runs at a time: one
+  // made while another runs makes sure the room covers its count too
+  // (without adding the two), and ends with the first.
   class Preparation {
    public:
     Preparation(CQor3DRecordPool& pool, std::size_t blocks);
-    // Stops the helper and waits for it.
+    // Room for records of about this many bytes, in any pool: for a reader
+    // that knows how much it is about to read, but not of which sizes.
+    // What nobody took is released.
+    explicit Preparation(std::size_t bytes);
+    // Stops the helpers and waits for them (the first preparation only).
     ~Preparation();
     Preparation(const Preparation&) = delete;
     Preparation& operator=(const Preparation&) = delete;
 
    private:
-    CQor3DRecordPool* m_pool = nullptr;
+    bool m_started = false;
+    CQor3DRecordPool* m_keeper = nullptr;
   };
-  // Slabs the helper may have ready and untaken at once.
+  // Slabs the helpers may have ready and untaken, or in hand, at once.
   static constexpr std::size_t kSlabsPreparedAhead = 16;
+  // Helper threads of one preparation.
+  static constexpr std::size_t kPreparingThreads = 3;
 
   // Slabs are this large and aligned to their size, so a block finds its
   // slab by its address; each is mapped from the system on its own and
@@ -77,11 +88,16 @@ class CQor3DRecordPool {
   struct Slab;
   struct Preparer;
   Slab* NewSlab();
-  // A slab the helper made ready, waiting for one it is making; null when
-  // none is being prepared.
-  void* TakePrepared();
-  bool StartPreparing(std::size_t blocks);
-  void EndPreparing() noexcept;
+  // A slab a helper made ready, or waited for when it is one of the last;
+  // null when the caller is to map its own.
+  static void* TakePrepared();
+  // Starts the helpers on this many slabs, or widens the preparation that
+  // runs; true when it started them.
+  static bool StartPreparing(std::size_t slabs);
+  // Stops the helpers; what they made and nobody took goes to the keeper's
+  // kept slabs as far as room is left, else back to the system.
+  static void EndPreparing(CQor3DRecordPool* keeper) noexcept;
+  static std::unique_ptr<Preparer>& Supply();
   void ReleaseSlab(Slab* slab) noexcept;
   void Link(Slab* slab) noexcept;
   void Unlink(Slab* slab) noexcept;
@@ -97,5 +113,6 @@ class CQor3DRecordPool {
   std::size_t m_maxSpares;
   std::size_t m_live = 0;
   std::size_t m_slabs = 0;
-  std::unique_ptr<Preparer> m_preparer;
+  // The preparation that runs gives what nobody took to this pool.
+  bool m_keepsPrepared = false;
 };

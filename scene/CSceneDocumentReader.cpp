@@ -1,5 +1,6 @@
 #include "CSceneDocumentReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -17,6 +18,7 @@
 #include "CQor3DAnimationObject.h"
 #include "CQor3DEmbeddedFile.h"
 #include "CQor3DObject.h"
+#include "CQor3DRecordPool.h"
 #include "CQor3DTypeCode.h"
 #include "CQor3DSharedLists.h"
 #include "CScene.h"
@@ -87,6 +89,20 @@ void TakeChildOffsets(CQor3DObject& holder, const CQor3DAnimation& placing) {
     child->SetParentOffsetY(spot->m_y);
     child->SetParentOffsetZ(spot->m_z);
   }
+}
+
+// The bytes a body's objects take once read, with a spot each (as a rule
+// every object has one in each animation, and the first animation's spots
+// are read right after the objects): no object is smaller than the base
+// class, so for a document that keeps to the rule this is no more than its
+// objects take. The count comes from the file: a damaged one asks for no
+// more than a few times what the rest of the data holds, and the helpers
+// that make the room ready stay only a few slabs ahead of the reader.
+std::size_t ObjectRoom(int objectCount, ULONGLONG bytesLeft) {
+  constexpr std::size_t kEach = sizeof(CQor3DObject) + sizeof(CQor3DAnimationInitialSpot);
+  constexpr ULONGLONG kMostPerFileByte = 4;
+  const ULONGLONG wanted = static_cast<ULONGLONG>(objectCount) * kEach;
+  return static_cast<std::size_t>(std::min(wanted, bytesLeft * kMostPerFileByte));
 }
 
 // Reads one embedded-file record and gives it back as the bytes it is written
@@ -173,6 +189,7 @@ void CSceneDocumentReader::ReadContent(const CString& path, AnimationArray* anim
 
       CQor3DObjectList readObjects;
       const int objectCount = ReadBodyCount(ar);
+      const CQor3DRecordPool::Preparation room(ObjectRoom(objectCount, ar.GetBytesLeft()));
       for (int i = 0; i < objectCount; ++i) {
         int code = 0;
         ar >> code;

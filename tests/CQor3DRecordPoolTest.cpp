@@ -179,6 +179,60 @@ TEST(CQor3DRecordPoolTest, PreparationsOverlapWithoutDoubling) {
   EXPECT_EQ(pool.GetSlabCount(), 8u);
 }
 
+// Room made ready for a number of bytes serves every pool that needs a
+// slab while it runs, and a preparation for one pool made meanwhile widens
+// it: blocks of two sizes taken side by side, for more than the first
+// promised and for less, are each their own and keep what was written;
+// when the first preparation ends what nobody took is released (the
+// widening one keeps nothing), so each pool holds the slabs its blocks
+// need and the ones it keeps.
+TEST(CQor3DRecordPoolTest, RoomForBytesServesEveryPoolAndWidens) {
+  constexpr std::size_t kSmall = 272, kLarge = 1088;
+  const std::size_t smallPerSlab = (CQor3DRecordPool::kSlabBytes - 256) / kSmall;
+  const std::size_t largePerSlab = (CQor3DRecordPool::kSlabBytes - 256) / kLarge;
+  struct Case {
+    std::size_t bytes;        // the first room
+    std::size_t widenSlabs;   // the small pool's room made inside it, in slabs
+    std::size_t smallBlocks;  // blocks then taken
+    std::size_t largeBlocks;
+  };
+  const Case cases[] = {
+      {6 * CQor3DRecordPool::kSlabBytes, 0, 2 * smallPerSlab, 2 * largePerSlab},
+      {2 * CQor3DRecordPool::kSlabBytes, 12, 10 * smallPerSlab + 3, largePerSlab + 1},
+      {40 * CQor3DRecordPool::kSlabBytes, 2, 5, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bytes << " bytes, widened by " << c.widenSlabs);
+    CQor3DRecordPool small(kSmall, 0), large(kLarge, 1);
+    std::vector<void*> smallBlocks, largeBlocks;
+    {
+      const CQor3DRecordPool::Preparation room(c.bytes);
+      const CQor3DRecordPool::Preparation widened(small, c.widenSlabs * smallPerSlab);
+      for (std::size_t i = 0; i < std::max(c.smallBlocks, c.largeBlocks); ++i) {
+        if (i < c.smallBlocks) {
+          smallBlocks.push_back(small.Allocate());
+          Stamp(smallBlocks.back(), kSmall, static_cast<int>(i));
+        }
+        if (i < c.largeBlocks) {
+          largeBlocks.push_back(large.Allocate());
+          Stamp(largeBlocks.back(), kLarge, static_cast<int>(i));
+        }
+      }
+    }
+    EXPECT_EQ(small.GetSlabCount(), (c.smallBlocks + smallPerSlab - 1) / smallPerSlab);
+    EXPECT_EQ(large.GetSlabCount(), (c.largeBlocks + largePerSlab - 1) / largePerSlab);
+    EXPECT_EQ(small.GetKeptSlabCount() + large.GetKeptSlabCount(), 0u);
+    for (std::size_t i = 0; i < smallBlocks.size(); ++i)
+      EXPECT_TRUE(HasStamp(smallBlocks[i], kSmall, static_cast<int>(i))) << i;
+    for (std::size_t i = 0; i < largeBlocks.size(); ++i)
+      EXPECT_TRUE(HasStamp(largeBlocks[i], kLarge, static_cast<int>(i))) << i;
+    for (void* block : smallBlocks) small.Free(block);
+    for (void* block : largeBlocks) large.Free(block);
+    EXPECT_EQ(small.GetSlabCount(), 0u);
+    EXPECT_EQ(large.GetSlabCount(), 1u);
+  }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 // A block given back, and the blocks of a slab not handed out yet, are
 // poisoned: a record used after its delete is reported as from the heap.

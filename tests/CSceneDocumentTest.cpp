@@ -14,6 +14,7 @@
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
 #include "CQor3DRecordPool.h"
+#include "CQor3DSizedPools.h"
 #include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CTempFolder.h"
@@ -323,7 +324,8 @@ TEST_F(CSceneDocumentTest, StepsOfAnOpenedDocumentAreEditedAndDeletedOneByOne) {
 // for them is made ready beside the reader: every sequence with a step per
 // object (what the room is made for), and sequences holding a step for
 // every other object only (room made for more than comes). Each reads back
-// to the bytes it was written as, and its steps go back to the pool.
+// to the bytes it was written as, and its steps, spots and objects go back
+// to their pools.
 TEST_F(CSceneDocumentTest, DocumentsWhoseStepsFillSeveralSlabsReadBackToTheSameBytes) {
   constexpr int kObjects = 300;
   constexpr int kSequences = 120;
@@ -354,14 +356,20 @@ TEST_F(CSceneDocumentTest, DocumentsWhoseStepsFillSeveralSlabsReadBackToTheSameB
     ASSERT_GT(steps * sizeof(CQor3DAnimationSimulStep), 2 * CQor3DRecordPool::kSlabBytes);
 
     const std::size_t liveBefore = CQor3DAnimationSimulStep::GetPool().GetLiveCount();
+    const std::size_t spotsBefore = CQor3DAnimationInitialSpot::GetPool().GetLiveCount();
+    const std::size_t objectsBefore = CQor3DObject::GetPools().GetLiveCount();
     {
       CScene read;
       AnimationList readAnimations;
       ReadBytes(body, read, readAnimations);
       EXPECT_EQ(CQor3DAnimationSimulStep::GetPool().GetLiveCount(), liveBefore + steps);
+      EXPECT_EQ(CQor3DAnimationInitialSpot::GetPool().GetLiveCount(), spotsBefore + kObjects);
+      EXPECT_GE(CQor3DObject::GetPools().GetLiveCount(), objectsBefore + kObjects);
       EXPECT_EQ(BodyOf(read, &readAnimations.list), body);
     }
     EXPECT_EQ(CQor3DAnimationSimulStep::GetPool().GetLiveCount(), liveBefore);
+    EXPECT_EQ(CQor3DAnimationInitialSpot::GetPool().GetLiveCount(), spotsBefore);
+    EXPECT_EQ(CQor3DObject::GetPools().GetLiveCount(), objectsBefore);
   }
 }
 
@@ -611,14 +619,25 @@ TEST_F(CSceneDocumentTest, ABodyCutAtAnyByteFails) {
   const Bytes body = BodyOf(scene, &animations.list);
   ASSERT_EQ(scene.GetObjectList()->GetAt(1)->GetChildren()->GetSize(), 2);
 
+  // Every record read before the cut goes back to its pool.
+  auto live = [] {
+    return std::vector<std::size_t>{CQor3DObject::GetPools().GetLiveCount(),
+                                    CQor3DAnimationInitialSpot::GetPool().GetLiveCount(),
+                                    CQor3DAnimationSimulStep::GetPool().GetLiveCount()};
+  };
+  const std::vector<std::size_t> liveBefore = live();
   for (size_t size = 0; size < body.size(); ++size) {
     SCOPED_TRACE(size);
-    CScene read;
-    AnimationList readAnimations;
-    EXPECT_THROW(ReadBytes(Bytes(body.begin(), body.begin() + static_cast<long>(size)), read, readAnimations),
-                 CArchiveException);
-    EXPECT_EQ(read.GetObjectList()->GetSize(), 0);
-    EXPECT_EQ(readAnimations.Size(), 0);
+    {
+      CScene read;
+      AnimationList readAnimations;
+      EXPECT_THROW(
+          ReadBytes(Bytes(body.begin(), body.begin() + static_cast<long>(size)), read, readAnimations),
+          CArchiveException);
+      EXPECT_EQ(read.GetObjectList()->GetSize(), 0);
+      EXPECT_EQ(readAnimations.Size(), 0);
+    }
+    EXPECT_EQ(live(), liveBefore);
   }
 }
 
