@@ -140,11 +140,14 @@ void CEditedRecords::Close() {
   join(outer.spots, inner.spots);
   join(outer.steps, inner.steps);
   join(outer.names, inner.names);
-  if (!outer.animation && inner.animation) {
-    outer.animation = inner.animation;
-    outer.order = std::move(inner.order);
-    outer.lengths = std::move(inner.lengths);
-  }
+  HandSequencesOut(inner, outer);
+}
+
+void CEditedRecords::HandSequencesOut(Level& inner, Level& outer) {
+  if (outer.animation || !inner.animation) return;
+  outer.animation = inner.animation;
+  outer.order = std::move(inner.order);
+  outer.lengths = std::move(inner.lengths);
 }
 
 void CEditedRecords::Cancel() {
@@ -164,12 +167,7 @@ void CEditedRecords::Cancel() {
   m_levels.pop_back();
   // Sequences that came, went or moved stay so: the edit around, keeping
   // none of its own, still has to find them changed.
-  if (!m_levels.empty() && !m_levels.back().animation && dropped.animation) {
-    Level& outer = m_levels.back();
-    outer.animation = dropped.animation;
-    outer.order = std::move(dropped.order);
-    outer.lengths = std::move(dropped.lengths);
-  }
+  if (!m_levels.empty()) HandSequencesOut(dropped, m_levels.back());
 }
 
 void CEditedRecords::Keep(CQor3DAnimationInitialSpot* spot) {

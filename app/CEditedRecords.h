@@ -99,12 +99,15 @@ class CEditedRecords {
   static bool Same(const StepValues& a, const StepValues& b);
   static void Write(const SpotValues& kept, CQor3DAnimationInitialSpot& spot);
   static void Write(const StepValues& kept, CQor3DAnimationSimulStep& step);
+  // The outer level takes the inner one's kept sequences when it keeps
+  // none: they are as they were when it opened.
+  static void HandSequencesOut(Level& inner, Level& outer);
   // Whether the level's kept sequences show another order or length now.
   static bool SequencesChanged(const Level& level);
   // The levels outside the index keep the key: theirs is the first value.
   template <typename Key, typename Map>
   bool KeptOutside(size_t level, Key key, Map Level::*map) const;
-  // Keeps a value for the innermost edit; none is open: nothing to keep.
+  // What the innermost edit keeps; null while no edit is open.
   Level* Innermost() { return m_levels.empty() ? nullptr : &m_levels.back(); }
 
   std::vector<Level> m_levels;
