@@ -141,9 +141,6 @@ const std::vector<unsigned>& CAnimationGridCells::PositionsIn(const CQor3DAnimat
   if (found != m_positions.end() && found->second.records == records &&
       found->second.rows.size() == m_rows.size())
     return found->second.rows;
-  // Sequences that went leave their positions behind: a few more than the
-  // animation has are kept.
-  if (m_positions.size() > static_cast<size_t>(animation.GetSequenceCount()) + 8) m_positions.clear();
   std::unordered_map<const CQor3DObject*, unsigned> rowOf;
   rowOf.reserve(m_rows.size());
   for (size_t r = 0; r < m_rows.size(); ++r) rowOf.emplace(m_rows[r], static_cast<unsigned>(r));

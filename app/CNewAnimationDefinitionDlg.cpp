@@ -50,7 +50,8 @@ CNewAnimationDefinitionDlg::CNewAnimationDefinitionDlg(wxWindow* parent) {
   m_pGrid->SetValueRange(CGXRange(0, 1), "Object Name");
   m_pGrid->SetValueRange(CGXRange(0, 2), "Initial Pos");
   m_pGrid->SetNotifyModifyCell(true)->SetNotifyButtonClick(true);
-  m_pGrid->SetStyleRange(CGXRange().SetCols(1, 2), CellStyle(RGB(200, 200, 200)).SetValue(""));
+  m_pGrid->SetStyleRange(CGXRange().SetCols(1, 2),
+                         CAnimationGridCells::CellStyle(CAnimationGridCells::kNameColumn).SetValue(""));
   m_pGrid->SetColWidth(0, 0, 0);
   m_pGrid->SetColWidth(1, 2, kFixedColumnWidth);
   m_pGrid->SetRowHeight(1, 2, kRowHeight);

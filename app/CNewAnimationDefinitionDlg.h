@@ -200,8 +200,6 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener, pub
   // The cells read from the document's records from now on; without one,
   // the cells on the screen kept as they are.
   void ShowCellsOf(CPlorvaneDoc* doc);
-  // Object rows' cells: the pane's one cell style with the interior given.
-  CGXStyle CellStyle(COLORREF interior) const;
   // A refresh after an edit of the sequences first to last (-1: the
   // initial column; first above last: none) or, with edited, of those
   // objects' records: the rows and columns brought to the document's, the

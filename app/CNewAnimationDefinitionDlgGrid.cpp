@@ -21,8 +21,6 @@ namespace {
 // Pixels per sequence when the columns are laid out from the lengths.
 const int kSequenceWidth = 300;
 
-CString HeaderText(int index, double length) { return CObjectDialogFactory::SequenceCaption(index, length); }
-
 // Widths are whole pixels; what is not a number of pixels is no width.
 int Pixels(double width) {
   return std::isfinite(width) && width > 0 ? static_cast<int>(std::ceil(width)) : 0;
@@ -50,10 +48,6 @@ void CNewAnimationDefinitionDlg::ShowCellsOf(CPlorvaneDoc* doc) {
   m_cells->Keep(top > page ? top - page : 1, bottom + page, m_pGrid->GetColCount());
 }
 
-CGXStyle CNewAnimationDefinitionDlg::CellStyle(COLORREF interior) const {
-  return CAnimationGridCells::CellStyle(interior);
-}
-
 void CNewAnimationDefinitionDlg::WriteHeadersAndWidths() {
   CQor3DAnimation* animation = m_pDocument->GetCurrentAnimation();
   const int count = animation->GetSequenceCount();
@@ -72,7 +66,7 @@ void CNewAnimationDefinitionDlg::WriteHeadersAndWidths() {
     m_columnWidths.clear();
     for (int i = 0; i < count; ++i) {
       const ROWCOL col = static_cast<ROWCOL>(kFirstSequenceColumn + i);
-      m_pGrid->SetValueRange(CGXRange(0, col), HeaderText(i, length(i)));
+      m_pGrid->SetValueRange(CGXRange(0, col), CObjectDialogFactory::SequenceCaption(i, length(i)));
       m_pGrid->SetColWidth(col, col, Pixels(length(i) * total));
       m_columnWidths.push_back(m_pGrid->GetColWidth(col));
     }
@@ -81,7 +75,7 @@ void CNewAnimationDefinitionDlg::WriteHeadersAndWidths() {
   }
   for (int i = 0; i < count; ++i) {
     const ROWCOL col = static_cast<ROWCOL>(kFirstSequenceColumn + i);
-    m_pGrid->SetValueRange(CGXRange(0, col), HeaderText(i, length(i)));
+    m_pGrid->SetValueRange(CGXRange(0, col), CObjectDialogFactory::SequenceCaption(i, length(i)));
     m_pGrid->SetColWidth(col, col, m_columnWidths[static_cast<size_t>(i)]);
   }
 }
@@ -110,10 +104,10 @@ void CNewAnimationDefinitionDlg::RefreshSequences(int /*first*/, int /*last*/,
   m_pGrid->SetColCount(cols);
   m_pGrid->SetRowCount(rows);
   m_pGrid->SetFrozenCols(1, 1);
-  m_pGrid->SetRowHeight(1, rows, kRowHeight);
+  // New rows take the grid's default height, kRowHeight; the paint draws
+  // the rows on the screen again.
   WriteHeadersAndWidths();
   PaintGrid();
-  m_pGrid->RedrawRange(CGXRange().SetTable());
   m_pGrid->LockUpdate(locked);
 }
 

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "CAboutDlg.h"
 #include "CDocShell.h"
@@ -25,6 +26,12 @@
 #include "MessageBox.h"
 
 CPlorvaneApp::CPlorvaneApp() {
+  // Scroll bars are shown as bars, not as overlay indicators: an indicator
+  // fades in and out whenever the pointer comes over a table, and each step
+  // of the fade draws every cell on the screen again, for half a second
+  // after a click, a drag or a dialog closing. Set before any window is
+  // made; a person's own setting of it stands.
+  setenv("GTK_OVERLAY_SCROLLING", "0", 0);
   AddCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
   AddCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
 }

@@ -326,25 +326,27 @@ bool CPlorvaneDoc::PasteSequence() {
   const int m = static_cast<int>(m_clipboard.Sequences().size());
   CDocumentEdit edit = OpenEdit();
   edit.KeepSequences();
-  // What the paste writes over, so that a paste of what is there already
-  // (a sequence onto itself) stores nothing: the records of the rows that
-  // take copied cells, not of every row.
-  std::vector<CQor3DObject*> targets;
-  targets.reserve(pairing.targets.size());
-  for (const auto& pair : pairing.targets) targets.push_back(pair.second);
-  edit.KeepRecords(targets, s, s + m);
   CSequenceLengthRules rules = RulesFor(edit);
   if (!FitPaste(rules, s)) {
     // Nothing was written: the lengths the rules may have set go back.
     edit.Cancel();
     return false;
   }
-  m_clipboard.Write(*animation, pairing, s, [&](double length) {
-    CQor3DAnimationSequence* sequence = CreateSequenceWithSteps(length);
-    animation->AddSequence(sequence);
-    edit.SequenceInserted(animation->GetSequenceCount() - 1);
-    return sequence;
-  });
+  // The edit keeps the records the paste changes, as it changes them: a
+  // paste of what is there already (a sequence onto itself) keeps and
+  // stores nothing, and the cost is what the paste writes.
+  CQor3DSequenceClipboard::Keeper keep;
+  keep.spot = [&edit](CQor3DAnimationInitialSpot* spot) { edit.Keep(spot); };
+  keep.step = [&edit](CQor3DAnimationSimulStep* step) { edit.Keep(step); };
+  m_clipboard.Write(
+      *animation, pairing, s,
+      [&](double length) {
+        CQor3DAnimationSequence* sequence = CreateSequenceWithSteps(length);
+        animation->AddSequence(sequence);
+        edit.SequenceInserted(animation->GetSequenceCount() - 1);
+        return sequence;
+      },
+      keep);
   bool removed = false;
   RemoveEmptySequences(edit, rules, -1, removed);
   // The columns written, and the one after them that follows them; when

@@ -1,9 +1,13 @@
 // What the command player costs where a person waits for it: compiling an
 // imported model's recording into its display list, as opening a document
-// does. The yardstick, in the same run, compiles the same calls straight.
+// does. The yardstick compiles the same calls straight, in turn with it in
+// the same run, so that both meet the same load of a busy machine: the
+// benchmark's time is the player's, and the counters give the median of
+// each, in wall and in thread time, and their ratios.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +16,9 @@
 #include "CQor3DGLCommandPlayer.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
+#include "Median.h"
 #include "OffscreenContext.h"
+#include "ThreadClock.h"
 
 namespace {
 
@@ -31,7 +37,7 @@ const std::vector<CQor3DGLCommand>& DuckRecording() {
   return recording;
 }
 
-void CompileDuck(benchmark::State& state, bool throughThePlayer) {
+void BM_CompileDuckThroughThePlayer(benchmark::State& state) {
   if (!MakeSmallOffscreenContextCurrent()) {
     state.SkipWithError("no offscreen OpenGL context");
     return;
@@ -41,8 +47,14 @@ void CompileDuck(benchmark::State& state, bool throughThePlayer) {
     state.SkipWithError("the duck could not be imported");
     return;
   }
+  using Clock = std::chrono::steady_clock;
   const GLuint list = glGenLists(1);
-  for (auto _ : state) {
+  struct Times {
+    std::vector<double> wall, thread;
+  };
+  auto compile = [&](bool throughThePlayer, Times* times) {
+    const double threadStart = ThreadSeconds();
+    const Clock::time_point start = Clock::now();
     glNewList(list, GL_COMPILE);
     if (throughThePlayer) {
       CQor3DGLCommandPlayer player;
@@ -52,15 +64,32 @@ void CompileDuck(benchmark::State& state, bool throughThePlayer) {
     }
     glEndList();
     glFinish();
+    times->wall.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    times->thread.push_back(ThreadSeconds() - threadStart);
+  };
+  Times player, straight;
+  bool playerFirst = true;
+  for (auto _ : state) {
+    // Rounds in turn: each goes first every other round.
+    if (playerFirst) compile(true, &player);
+    compile(false, &straight);
+    if (!playerFirst) compile(true, &player);
+    state.SetIterationTime(player.wall.back());
+    playerFirst = !playerFirst;
   }
   glDeleteLists(list, 1);
+  auto report = [&state](const std::string& prefix, const std::vector<double>& through,
+                         const std::vector<double>& yardstick) {
+    const double throughMs = 1000.0 * Median(through), yardstickMs = 1000.0 * Median(yardstick);
+    state.counters[prefix + "player_ms"] = throughMs;
+    state.counters[prefix + "yardstick_ms"] = yardstickMs;
+    state.counters[prefix + "ratio"] = yardstickMs > 0.0 ? throughMs / yardstickMs : 0.0;
+  };
+  report("", player.wall, straight.wall);
+  report("thread_", player.thread, straight.thread);
   state.counters["calls"] = static_cast<double>(commands.size());
 }
 
-void BM_CompileDuckThroughThePlayer(benchmark::State& state) { CompileDuck(state, true); }
-void BM_CompileDuckStraight(benchmark::State& state) { CompileDuck(state, false); }
-
-BENCHMARK(BM_CompileDuckStraight)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CompileDuckThroughThePlayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileDuckThroughThePlayer)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,20 +1,24 @@
 // Opening a document of large pictures in few bytes: ten run-length TGA
 // pictures of 8192 x 4096, half a megabyte each in the file, about 170 MB
-// each once loaded. The open time and the peak memory of the open, beside
-// the yardstick of loading alone the pictures the open lets in (the first
-// two) straight from their files, and of the same document without its
-// pictures.
+// each once loaded. What a person waits for is the open until the scene is
+// shown: the read and one frame drawn. Beside it, in the same run and in
+// turn with it, the yardsticks: loading alone the pictures the open lets in
+// (the first two) straight from their files, and the same document without
+// its pictures, opened and shown. The benchmark's time is the open's; the
+// counters give the median of each, the open's ratio to the two yardsticks
+// together, and peak memory.
 //
 // Peak memory is the process's resident peak (VmHWM), set back to what is
 // resident before each open (/proc/self/clear_refs), less that: what the
 // open adds at its height (peak_MB); and the process's whole resident peak
-// (process_peak_MB).
+// (process_peak_MB). The scene's teardown is neither timed nor counted.
 
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -29,6 +33,7 @@
 #include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CTempFolder.h"
+#include "Median.h"
 #include "OwnedAnimations.h"
 #include "ProcessMemory.h"
 #include "SceneBenchContext.h"
@@ -116,32 +121,31 @@ const PictureFiles& Files() {
   return files;
 }
 
-// Runs the work once per iteration and reports the peak it added (MB), and
-// what the table's pictures take once loaded (MB).
+// What one kind of work took, round by round: seconds until its scene was
+// shown, and the peak it added.
+struct Measured {
+  std::vector<double> seconds;
+  long long peakKb = 0;
+  long long wholeKb = 0;
+  double picturesMb = 0;
+};
+
+// Runs the work on a new scene and draws it once; the time until the frame
+// is finished is the work's, the scene's teardown after it is not.
 template <typename Work>
-void MeasureOpen(benchmark::State& state, Work work) {
-  if (!MakeSceneContextCurrent()) {
-    state.SkipWithError("no offscreen OpenGL context");
-    return;
-  }
-  long long peak = 0;
-  long long whole = 0;
-  double pictures = 0;
-  for (auto _ : state) {
-    ProcessMemory::ResetPeak();
-    const long long before = ProcessMemory::ResidentKb();
-    {
-      CScene scene;
-      work(scene);
-      glFinish();
-      pictures = static_cast<double>(scene.Textures().GetPictureBytes()) / (1 << 20);
-      peak = std::max(peak, ProcessMemory::PeakKb() - before);
-      whole = std::max(whole, ProcessMemory::PeakKb());
-    }
-  }
-  state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
-  state.counters["process_peak_MB"] = static_cast<double>(whole) / 1024.0;
-  state.counters["pictures_MB"] = pictures;
+void MeasureOnce(Work work, Measured* measured) {
+  using Clock = std::chrono::steady_clock;
+  ProcessMemory::ResetPeak();
+  const long long before = ProcessMemory::ResidentKb();
+  CScene scene;
+  const Clock::time_point start = Clock::now();
+  work(scene);
+  scene.Draw(-1);
+  glFinish();
+  measured->seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  measured->picturesMb = static_cast<double>(scene.Textures().GetPictureBytes()) / (1 << 20);
+  measured->peakKb = std::max(measured->peakKb, ProcessMemory::PeakKb() - before);
+  measured->wholeKb = std::max(measured->wholeKb, ProcessMemory::PeakKb());
 }
 
 void Open(CScene& scene, const std::string& path) {
@@ -150,22 +154,35 @@ void Open(CScene& scene, const std::string& path) {
 }
 
 void BM_OpenTenLargePictures(benchmark::State& state) {
-  MeasureOpen(state, [](CScene& scene) { Open(scene, Files().Document()); });
+  if (!MakeSceneContextCurrent()) {
+    state.SkipWithError("no offscreen OpenGL context");
+    return;
+  }
+  Measured open, loadTwo, bare;
+  for (auto _ : state) {
+    MeasureOnce([](CScene& scene) { Open(scene, Files().Document()); }, &open);
+    state.SetIterationTime(open.seconds.back());
+    MeasureOnce(
+        [](CScene& scene) {
+          for (int i = 0; i < 2; ++i) scene.Textures().LoadFile(Files().Pictures()[i].c_str(), "picture");
+        },
+        &loadTwo);
+    MeasureOnce([](CScene& scene) { Open(scene, Files().Bare()); }, &bare);
+  }
+  const double openMs = 1000.0 * Median(open.seconds);
+  const double loadTwoMs = 1000.0 * Median(loadTwo.seconds);
+  const double bareMs = 1000.0 * Median(bare.seconds);
+  state.counters["open_ms"] = openMs;
+  state.counters["yardstick_load_two_ms"] = loadTwoMs;
+  state.counters["yardstick_no_pictures_ms"] = bareMs;
+  state.counters["ratio"] = loadTwoMs + bareMs > 0.0 ? openMs / (loadTwoMs + bareMs) : 0.0;
+  state.counters["peak_MB"] = static_cast<double>(open.peakKb) / 1024.0;
+  state.counters["yardstick_load_two_peak_MB"] = static_cast<double>(loadTwo.peakKb) / 1024.0;
+  state.counters["yardstick_no_pictures_peak_MB"] = static_cast<double>(bare.peakKb) / 1024.0;
+  state.counters["process_peak_MB"] =
+      static_cast<double>(std::max({open.wholeKb, loadTwo.wholeKb, bare.wholeKb})) / 1024.0;
+  state.counters["pictures_MB"] = open.picturesMb;
 }
-BENCHMARK(BM_OpenTenLargePictures)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Yardstick: the two pictures that the open lets in, loaded alone.
-void BM_OpenTenLargePicturesYardstickLoadTwo(benchmark::State& state) {
-  MeasureOpen(state, [](CScene& scene) {
-    for (int i = 0; i < 2; ++i) scene.Textures().LoadFile(Files().Pictures()[i].c_str(), "picture");
-  });
-}
-BENCHMARK(BM_OpenTenLargePicturesYardstickLoadTwo)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Yardstick: the same document without its pictures.
-void BM_OpenTenLargePicturesYardstickNoPictures(benchmark::State& state) {
-  MeasureOpen(state, [](CScene& scene) { Open(scene, Files().Bare()); });
-}
-BENCHMARK(BM_OpenTenLargePicturesYardstickNoPictures)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenTenLargePictures)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -202,6 +202,7 @@ void CGXGridCore::DropCells(bool rows, ROWCOL first, ROWCOL last) {
 }
 
 BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GXModifyType type) {
+  m_bComposed = false;
   if (range.IsCols()) {
     for (ROWCOL c = range.left; c <= std::min(range.right, m_nCols); ++c)
       m_colStyles[m_colSlots[c]].ChangeStyle(style, type);
@@ -264,9 +265,19 @@ wxGridCellAttr* CGXGridCore::CellAttr(ROWCOL row, ROWCOL col) {
   m_bAttrAsked = true;
   m_attrRow = row;
   m_attrCol = col;
-  wxGridCellAttr* attr = SharedAttr(ComposeStyleRowCol(row, col));
+  m_composed = ComposeStyleRowCol(row, col);
+  m_bComposed = true;
+  m_composedRow = row;
+  m_composedCol = col;
+  wxGridCellAttr* attr = SharedAttr(m_composed);
   attr->IncRef();
   return attr;
+}
+
+CString CGXGridCore::TableValue(ROWCOL row, ROWCOL col) {
+  if (!m_bComposed || row != m_composedRow || col != m_composedCol) return GetValueRowCol(row, col);
+  m_bComposed = false;
+  return m_composed.GetValue();
 }
 
 wxGridCellAttr* CGXGridCore::SharedAttr(const CGXStyle& style) {
@@ -305,6 +316,8 @@ void CGXGridCore::ForgetAttrs(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL rig
 }
 
 void CGXGridCore::PushRange(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right) {
+  // Cells change: a style composed before is no guide to a value now.
+  m_bComposed = false;
   if (!m_pGrid || top > bottom || left > right) return;
   if (m_nLock > 0) {
     if (!m_bPending) {

@@ -102,6 +102,10 @@ class CGXGridCore {
   // The looks of the cell for the table: an attribute the caller owns one
   // reference of, shared by the cells that look alike.
   wxGridCellAttr* CellAttr(ROWCOL row, ROWCOL col);
+  // The value for the table, which asks for a cell's looks and then for its
+  // value as it draws the cell: the style composed for the looks gives it,
+  // so that each drawn cell is composed once.
+  CString TableValue(ROWCOL row, ROWCOL col);
   // A Windows-1252 text as the toolkit shows it.
   static wxString WxText(const CString& text);
   CGXStyle& StandardStyle() { return m_standardStyle; }
@@ -266,6 +270,11 @@ class CGXGridCore {
   // keeps, forgotten when its looks may have changed.
   bool m_bAttrAsked = false;
   ROWCOL m_attrRow = 0, m_attrCol = 0;
+  // The style CellAttr composed last, until its value is taken or a change
+  // of any cell is drawn.
+  bool m_bComposed = false;
+  ROWCOL m_composedRow = 0, m_composedCol = 0;
+  CGXStyle m_composed;
   CGXCellRenderer* m_renderers[2][3] = {};
   WORD m_wTrackColWidth = GX_TRACK_DEFAULT;
   ROWCOL m_nCurrentRow = 0;

@@ -9,7 +9,7 @@ int CGXGridTable::GetNumberCols() { return static_cast<int>(m_engine.GetColCount
 
 wxString CGXGridTable::GetValue(int row, int col) {
   if (row < 0 || col < 0) return wxString();
-  return CGXGridCore::WxText(m_engine.GetValueRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col)));
+  return CGXGridCore::WxText(m_engine.TableValue(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col)));
 }
 
 void CGXGridTable::SetValue(int row, int col, const wxString& value) {

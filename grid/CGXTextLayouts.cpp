@@ -38,10 +38,19 @@ CGXTextLayouts::Layout CGXTextLayouts::Make(wxDC& dc, const wxString& text, int 
   return layout;
 }
 
+const std::wstring& CGXTextLayouts::FontKey(const wxFont& font) {
+  // A copy of the same font shares its data: only another one is described.
+  if (!m_describedFont.IsOk() || !font.IsSameAs(m_describedFont)) {
+    m_fontKey = font.GetNativeFontInfoDesc().ToStdWstring();
+    m_describedFont = font;
+  }
+  return m_fontKey;
+}
+
 const CGXTextLayouts::Layout& CGXTextLayouts::Get(wxDC& dc, const wxString& text, int width, bool wrap) {
   // The key: font, wrapping and width, then the text, apart by characters
   // no font description or number holds.
-  std::wstring key = dc.GetFont().GetNativeFontInfoDesc().ToStdWstring();
+  std::wstring key = FontKey(dc.GetFont());
   key += L'\x1';
   key += wrap ? L'w' : L'n';
   key += std::to_wstring(wrap ? width : 0);

@@ -6,6 +6,7 @@
 // every context the grid draws with measures alike on one screen.
 
 #include <wx/dc.h>
+#include <wx/font.h>
 #include <wx/string.h>
 
 #include <string>
@@ -35,6 +36,11 @@ class CGXTextLayouts {
 
  private:
   static Layout Make(wxDC& dc, const wxString& text, int width, bool wrap);
+  // The description of the font, kept for the font last described: the
+  // cells of a paint share a few fonts, and describing one is not free.
+  const std::wstring& FontKey(const wxFont& font);
 
   std::unordered_map<std::wstring, Layout> m_layouts;
+  wxFont m_describedFont;
+  std::wstring m_fontKey;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "CQor3DAnimation.h"
@@ -161,22 +162,35 @@ bool CQor3DAnimationPlayer::SequenceAllowsCheckpoints(int index) const {
 
 bool CQor3DAnimationPlayer::StepsAllowCheckpoints(const std::vector<CQor3DObject*>& objects, int first,
                                                   int last) const {
-  for (const CQor3DObject* object : objects) {
-    const auto found = m_spotIndex.find(object);
-    for (int s = first; s <= last; ++s) {
-      const CQor3DAnimationSequence* sequence = m_animation.m_sequences[static_cast<size_t>(s)];
-      if (!sequence) continue;
-      const auto& steps = sequence->m_steps;
-      // The object's step where its spot stands, else wherever it is.
+  // A few objects are looked for step by step; for more, each sequence's
+  // steps are indexed once.
+  constexpr size_t kLookedForOneByOne = 16;
+  for (int s = first; s <= last; ++s) {
+    const CQor3DAnimationSequence* sequence = m_animation.m_sequences[static_cast<size_t>(s)];
+    if (!sequence) continue;
+    const auto& steps = sequence->m_steps;
+    std::unordered_map<const CQor3DObject*, CQor3DAnimationSimulStep*> index;
+    bool indexed = false;
+    for (const CQor3DObject* object : objects) {
+      // The object's step where its spot stands, else the one the sequence
+      // finds for it.
+      const auto found = m_spotIndex.find(object);
       const size_t place = found != m_spotIndex.end() ? found->second : steps.size();
       if (place < steps.size() && steps[place] && steps[place]->m_object == object) {
         if (!StepAllowsCheckpoints(steps[place], place)) return false;
         continue;
       }
-      for (size_t i = 0; i < steps.size(); ++i)
-        if (steps[i] && (steps[i]->m_object == object || steps[i]->m_replacement == object) &&
-            !StepAllowsCheckpoints(steps[i], i))
-          return false;
+      const CQor3DAnimationSimulStep* step = nullptr;
+      if (objects.size() < kLookedForOneByOne) {
+        step = sequence->FindStep(object);
+      } else {
+        if (!indexed) index = sequence->IndexSteps();
+        indexed = true;
+        const auto entry = index.find(object);
+        step = entry != index.end() ? entry->second : nullptr;
+      }
+      // Its place is not known here: the spots answer.
+      if (step && !StepAllowsCheckpoints(step, steps.size())) return false;
     }
   }
   return true;

@@ -1,7 +1,7 @@
 #include "CQor3DGLCommandPlayer.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cstddef>
 
 bool CQor3DGLCommandPlayer::BeginsPrimitive(int opcode) {
   return opcode == CQor3DGLCommand::kBeginTriangles || opcode == CQor3DGLCommand::kBeginQuads ||
@@ -98,11 +98,11 @@ void CQor3DGLCommandPlayer::PlayInsidePrimitive(const CQor3DGLCommand& command) 
   if (EndsPrimitive(opcode)) {
     Finish();
   } else if (opcode == CQor3DGLCommand::kVertex) {
-    m_pending.push_back(command);
+    Gather(command);
     ++m_pendingVertices;
     if (m_pendingVertices == GroupSize(m_beginOpcode)) FlushGroup();
   } else if (IsVertexAttribute(opcode)) {
-    m_pending.push_back(command);
+    Gather(command);
   } else if (IsMaterial(opcode)) {
     if (m_pendingVertices > 0) {
       m_held.push_back(command);
@@ -113,56 +113,70 @@ void CQor3DGLCommandPlayer::PlayInsidePrimitive(const CQor3DGLCommand& command) 
     EndBegun();
     for (const CQor3DGLCommand& attribute : m_pending) Emit(attribute);
     m_pending.clear();
+    RegatherPending();
     Emit(command);
   }
 }
 
+void CQor3DGLCommandPlayer::Gather(const CQor3DGLCommand& command) {
+  m_pending.push_back(command);
+  Account(m_pending.size() - 1);
+}
+
+void CQor3DGLCommandPlayer::Account(size_t at) {
+  Gathered& g = m_gathered;
+  const int opcode = m_pending[at].GetOpcode();
+  if (opcode == CQor3DGLCommand::kVertex) {
+    g.givenToLastVertex = g.given;
+    g.colorWidthToLastVertex = g.colorWidth;
+    g.afterLastVertex = at + 1;
+    return;
+  }
+  const int kind = AttributeKindOf(opcode);
+  if (kind < 0) return;
+  const unsigned bit = 1u << kind;
+  if ((g.given & bit) == 0) g.first[static_cast<size_t>(kind)] = at;
+  g.given |= bit;
+  const bool beforeVertex = g.afterLastVertex == 0;
+  if (beforeVertex) g.beforeVertex |= bit;
+  if (kind != kColorKind) return;
+  const int width = opcode == CQor3DGLCommand::kColor4 ? 4 : 3;
+  g.colorWidth = std::max(g.colorWidth, width);
+  if (beforeVertex) g.colorWidthBeforeVertex = std::max(g.colorWidthBeforeVertex, width);
+}
+
+void CQor3DGLCommandPlayer::RegatherPending() {
+  m_gathered = Gathered();
+  for (size_t at = 0; at < m_pending.size(); ++at) Account(at);
+}
+
 void CQor3DGLCommandPlayer::FlushGroup() {
-  const auto isVertex = [](const CQor3DGLCommand& command) {
-    return command.GetOpcode() == CQor3DGLCommand::kVertex;
-  };
-  const std::vector<CQor3DGLCommand>::const_iterator afterLastVertex =
-      std::find_if(m_pending.crbegin(), m_pending.crend(), isVertex).base();
-  BeginForGroup(afterLastVertex);
+  const auto afterLastVertex = m_pending.cbegin() + static_cast<std::ptrdiff_t>(m_gathered.afterLastVertex);
+  BeginForGroup();
   std::for_each(m_pending.cbegin(), afterLastVertex,
                 [this](const CQor3DGLCommand& command) { Emit(command); });
   m_pending.erase(m_pending.begin(), afterLastVertex);
+  // What follows the last vertex (attributes alone) starts the next group.
+  RegatherPending();
   m_pendingVertices = 0;
   if (m_held.empty()) return;
   EndBegun();
   SetHeldMaterials();
 }
 
-void CQor3DGLCommandPlayer::BeginForGroup(std::vector<CQor3DGLCommand>::const_iterator groupEnd) {
-  // The kinds the group gives, and those of them it gives before its first
-  // vertex, one bit each; the widest colour it gives, and before it.
-  unsigned given = 0;
-  unsigned beforeVertex = 0;
-  int colorWidth = 0;
-  int colorWidthBeforeVertex = 0;
-  std::array<const CQor3DGLCommand*, kAttributeKinds> first{};
-  bool vertexSeen = false;
-  for (auto command = m_pending.cbegin(); command != groupEnd; ++command) {
-    const int opcode = command->GetOpcode();
-    const int kind = AttributeKindOf(opcode);
-    if (opcode == CQor3DGLCommand::kVertex) vertexSeen = true;
-    if (kind < 0) continue;
-    given |= 1u << kind;
-    if (!first[kind]) first[kind] = &*command;
-    if (!vertexSeen) beforeVertex |= 1u << kind;
-    if (kind != kColorKind) continue;
-    const int width = opcode == CQor3DGLCommand::kColor4 ? 4 : 3;
-    colorWidth = std::max(colorWidth, width);
-    if (!vertexSeen) colorWidthBeforeVertex = std::max(colorWidthBeforeVertex, width);
-  }
+void CQor3DGLCommandPlayer::BeginForGroup() {
+  const Gathered& g = m_gathered;
+  const unsigned given = g.givenToLastVertex;
+  const int colorWidth = g.colorWidthToLastVertex;
   if (m_begun && ((given & ~m_format) != 0 || colorWidth > m_colorWidth)) EndBegun();
   if (m_begun) return;
-  unsigned stated = given & ~beforeVertex;
-  if (colorWidth > colorWidthBeforeVertex) stated |= 1u << kColorKind;
+  unsigned stated = given & ~g.beforeVertex;
+  if (colorWidth > g.colorWidthBeforeVertex) stated |= 1u << kColorKind;
   for (int kind = 0; kind < kAttributeKinds; ++kind) {
     if ((stated & (1u << kind)) == 0) continue;
     // A copy: handing it on sets the current value anew.
-    const CQor3DGLCommand value = m_current[kind] ? *m_current[kind] : FourValued(*first[kind]);
+    const CQor3DGLCommand value =
+        m_current[kind] ? *m_current[kind] : FourValued(m_pending[g.first[static_cast<size_t>(kind)]]);
     Emit(value);
   }
   m_format = given;
@@ -194,6 +208,7 @@ void CQor3DGLCommandPlayer::Finish() {
     Emit(command);
   }
   m_pending.clear();
+  RegatherPending();
   m_pendingVertices = 0;
   SetHeldMaterials();
   m_beginOpcode = -1;

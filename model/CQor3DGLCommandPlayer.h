@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -89,9 +90,17 @@ class CQor3DGLCommandPlayer {
   void FlushGroup();
   // Ends the begun primitive when the group does not fit its vertex format;
   // begins it, after stating what the group gives only after its first
-  // vertex, when it is not begun. The group is the pending commands before
-  // groupEnd.
-  void BeginForGroup(std::vector<CQor3DGLCommand>::const_iterator groupEnd);
+  // vertex, when it is not begun. The group is the pending commands up to
+  // the last vertex, as Gather saw them.
+  void BeginForGroup();
+  // Adds a command to the pending ones, and what it gives to what the
+  // group gives.
+  void Gather(const CQor3DGLCommand& command);
+  // Counts the pending command at that index in.
+  void Account(size_t at);
+  // Forgets what the pending commands give, and counts the ones left in
+  // again.
+  void RegatherPending();
   // Hands one call on and keeps what it leaves as the current values.
   void Emit(const CQor3DGLCommand& command);
   void EndBegun();
@@ -106,6 +115,21 @@ class CQor3DGLCommandPlayer {
   // The commands since the last whole primitive: attributes and vertices.
   std::vector<CQor3DGLCommand> m_pending;
   int m_pendingVertices = 0;
+  // What the pending commands give, kept as they come so that a group is
+  // looked at once: the kinds of attribute, one bit each, and the widest
+  // colour, of all of them and of those up to the last vertex; those given
+  // before the first vertex; where in m_pending each kind is first given.
+  struct Gathered {
+    unsigned given = 0;
+    int colorWidth = 0;
+    unsigned givenToLastVertex = 0;
+    int colorWidthToLastVertex = 0;
+    size_t afterLastVertex = 0;
+    unsigned beforeVertex = 0;
+    int colorWidthBeforeVertex = 0;
+    std::array<size_t, kAttributeKinds> first{};
+  };
+  Gathered m_gathered;
   std::vector<CQor3DGLCommand> m_held;
   // The value of each kind the calls handed on set last, a colour always of
   // four values; none where they set none, or a cylinder came since.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
@@ -13,9 +14,29 @@ namespace {
 
 void CopyMatrix(const double* from, double* to) { std::copy(from, from + 16, to); }
 
-// The values a paste writes into a step; the step keeps its object.
-void WriteStep(CQor3DAnimationSimulStep& step, bool visible, int kind, double x, double y, double z,
+// Bit for bit, as the document compares what an edit stored: a zero of
+// another sign is another value.
+bool SameBits(const double* a, const double* b, size_t count) {
+  return std::memcmp(a, b, count * sizeof(double)) == 0;
+}
+
+// Whether the step holds these values already, its matrix set.
+bool StepHolds(const CQor3DAnimationSimulStep& step, bool visible, int kind, double x, double y, double z,
                double rotX, double rotY, double rotZ, const double* matrix) {
+  const double held[6] = {step.GetX(),         step.GetY(),         step.GetZ(),
+                          step.GetRotationX(), step.GetRotationY(), step.GetRotationZ()};
+  const double brought[6] = {x, y, z, rotX, rotY, rotZ};
+  return step.IsVisible() == visible && step.GetKind() == kind && step.HasMatrix() &&
+         SameBits(held, brought, 6) && SameBits(step.GetMatrix(), matrix, 16);
+}
+
+// The values a paste writes into a step; the step keeps its object. A step
+// that changes is shown to the keeper first.
+void WriteStep(CQor3DAnimationSimulStep& step, bool visible, int kind, double x, double y, double z,
+               double rotX, double rotY, double rotZ, const double* matrix,
+               const CQor3DSequenceClipboard::Keeper& keep) {
+  if (StepHolds(step, visible, kind, x, y, z, rotX, rotY, rotZ, matrix)) return;
+  if (keep.step) keep.step(&step);
   step.SetVisible(visible);
   step.SetKind(kind);
   step.SetX(x).SetY(y).SetZ(z);
@@ -57,6 +78,15 @@ void CopyPlacement(const CQor3DAnimationInitialSpot& from, CQor3DAnimationInitia
   to.m_sizeY = from.m_sizeY;
   to.m_sizeZ = from.m_sizeZ;
   CopyMatrix(from.m_matrix, to.m_matrix);
+}
+
+// Whether the spot holds the placement already.
+bool HoldsPlacement(const CQor3DAnimationInitialSpot& from, const CQor3DAnimationInitialSpot& to) {
+  const double brought[9] = {from.m_x,    from.m_y,     from.m_z,     from.m_rotX, from.m_rotY,
+                             from.m_rotZ, from.m_sizeX, from.m_sizeY, from.m_sizeZ};
+  const double held[9] = {to.m_x,    to.m_y,     to.m_z,     to.m_rotX, to.m_rotY,
+                          to.m_rotZ, to.m_sizeX, to.m_sizeY, to.m_sizeZ};
+  return SameBits(brought, held, 9) && SameBits(from.m_matrix, to.m_matrix, 16);
 }
 
 // The spot's values as a record of the first column.
@@ -234,7 +264,7 @@ void CQor3DSequenceClipboard::ShortenToFit(const CQor3DAnimation& animation, int
 }
 
 void CQor3DSequenceClipboard::Write(CQor3DAnimation& animation, const Pairing& pairing, int s,
-                                    const SequenceAppender& append) const {
+                                    const SequenceAppender& append, const Keeper& keep) const {
   if (m_spots.empty()) return;
   // The object of the document that takes a copied object's cells; the
   // copied pointer is only compared.
@@ -260,14 +290,16 @@ void CQor3DSequenceClipboard::Write(CQor3DAnimation& animation, const Pairing& p
       const int kind =
           record->m_hasSequenceValues && std::isfinite(record->m_kind) ? static_cast<int>(record->m_kind) : 0;
       WriteStep(*step, record->m_visible, kind, record->m_x, record->m_y, record->m_z, record->m_rotX,
-                record->m_rotY, record->m_rotZ, record->m_matrix);
+                record->m_rotY, record->m_rotZ, record->m_matrix, keep);
     }
   } else {
     const auto spots = animation.IndexSpots();
     for (const auto& record : m_spots) {
       const CQor3DObject* object = targetOf(record->m_object);
       const auto found = object ? spots.find(object) : spots.end();
-      if (found != spots.end()) CopyPlacement(*record, *found->second);
+      if (found == spots.end() || HoldsPlacement(*record, *found->second)) continue;
+      if (keep.spot) keep.spot(found->second);
+      CopyPlacement(*record, *found->second);
     }
   }
 
@@ -286,7 +318,7 @@ void CQor3DSequenceClipboard::Write(CQor3DAnimation& animation, const Pairing& p
       CQor3DAnimationSimulStep* step = from ? stepOf(steps, from->GetObject()) : nullptr;
       if (!step) continue;
       WriteStep(*step, from->IsVisible(), from->GetKind(), from->GetX(), from->GetY(), from->GetZ(),
-                from->GetRotationX(), from->GetRotationY(), from->GetRotationZ(), from->GetMatrix());
+                from->GetRotationX(), from->GetRotationY(), from->GetRotationZ(), from->GetMatrix(), keep);
     }
   }
 }
@@ -301,15 +333,6 @@ std::unordered_map<const CQor3DObject*, CQor3DObject*> IndexObjects(const CQor3D
   return index;
 }
 }  // namespace
-
-bool CQor3DSequenceClipboard::RefersToAny(const CQor3DObjectList& objects) const {
-  const auto live = IndexObjects(objects);
-  for (const auto& [copied, identity] : m_identities) {
-    const auto found = live.find(copied);
-    if (found != live.end() && found->second->GetIdentity() == identity) return true;
-  }
-  return false;
-}
 
 CQor3DSequenceClipboard::Pairing CQor3DSequenceClipboard::Pair(const CQor3DObjectList& objects) const {
   Pairing pairing;

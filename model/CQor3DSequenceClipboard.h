@@ -44,6 +44,13 @@ class CQor3DSequenceClipboard {
     double uncovered = 0.0;
   };
   typedef std::function<CQor3DAnimationSequence*(double length)> SequenceAppender;
+  // Told of each record just before a paste changes it, and of none that
+  // it leaves as it was, so that the caller keeps what the records held at
+  // the cost of what the paste changes.
+  struct Keeper {
+    std::function<void(CQor3DAnimationInitialSpot*)> spot;
+    std::function<void(CQor3DAnimationSimulStep*)> step;
+  };
   // Which object of the document each copied object's cells go to.
   struct Pairing {
     // False: each copied object that is still in the document takes its
@@ -92,8 +99,6 @@ class CQor3DSequenceClipboard {
   // by its address.
   std::unordered_map<const CQor3DObject*, std::uint64_t>& Identities() { return m_identities; }
 
-  // Whether any object the buffer refers to is still in the list.
-  bool RefersToAny(const CQor3DObjectList& objects) const;
   // How a paste into the document of these objects pairs the buffer with
   // them: by object while any copied object is among them, else by row.
   Pairing Pair(const CQor3DObjectList& objects) const;
@@ -137,8 +142,11 @@ class CQor3DSequenceClipboard {
   // the copied sequences' steps likewise into the sequences after it, with
   // their lengths. A sequence past the last one is made with append. A
   // record or step that the pairing gives no object, or whose object the
-  // target has no step for, is left out.
-  void Write(CQor3DAnimation& animation, const Pairing& pairing, int s, const SequenceAppender& append) const;
+  // target has no step for, is left out. A record that already holds what
+  // the paste brings is not written; the keeper hears of every other one
+  // first.
+  void Write(CQor3DAnimation& animation, const Pairing& pairing, int s, const SequenceAppender& append,
+             const Keeper& keep = Keeper()) const;
 
  private:
   // Remembers the identities of the objects the buffer refers to.

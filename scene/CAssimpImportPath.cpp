@@ -309,7 +309,8 @@ int CAssimpImportPath::LoadAssimpTextures(const char* path) {
   try {
     const CString folder = ModelFolder(path);
     CString missing;
-    CString refused;  // no room in the table
+    CString refused;         // no room in the table
+    std::vector<int> noted;  // the slots of the pictures named in missing
     const auto addName = [](CString& list, const CString& name) {
       list += (list.IsEmpty() ? "\"" : ", \"") + name + "\"";
     };
@@ -327,16 +328,18 @@ int CAssimpImportPath::LoadAssimpTextures(const char* path) {
         // The name keeps its backslashes in the table; the loader converts
         // them when it opens the file.
         const CString full = folder.IsEmpty() ? name : folder + "\\" + name;
-        int slot = m_textures.FindFile(full);
-        if (slot < 0) {
-          // A picture that does not decode still takes a slot, and draws as
-          // none: the user learns of it as of a missing file.
-          CString why;
-          slot = m_textures.LoadFile(full, name, &why);
-          if (slot == CSceneTextureTable::kTableFull)
-            addName(refused, name);
-          else if (!why.IsEmpty())
-            missing += (missing.IsEmpty() ? "\"" : ", \"") + name + "\" (" + why + ")";
+        // A picture that does not decode still takes a slot, and draws as
+        // none: the user learns of it as of a missing file, also when an
+        // earlier import loaded that file (or failed to), and once however
+        // many names the model gives it.
+        CString why;
+        int slot = m_textures.FindFile(full, &why);
+        if (slot < 0) slot = m_textures.LoadFile(full, name, &why);
+        if (slot == CSceneTextureTable::kTableFull)
+          addName(refused, name);
+        else if (!why.IsEmpty() && std::find(noted.begin(), noted.end(), slot) == noted.end()) {
+          if (slot >= 0) noted.push_back(slot);
+          missing += (missing.IsEmpty() ? "\"" : ", \"") + name + "\" (" + why + ")";
         }
         m_textureSlots[name] = slot;
       }

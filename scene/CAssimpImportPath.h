@@ -67,8 +67,10 @@ class CAssimpImportPath {
   // folder, under the name the file gives, unless the texture table holds
   // that file already: a picture is the file read, so two models that name
   // "tex.png" in different folders get a picture each. A picture that
-  // cannot be loaded is named once in the import note, however many
-  // materials name it. 0, or -1 after an exception.
+  // cannot be loaded is named once in the import note, with why, however
+  // many materials name it, and also when the table holds the file already
+  // without its picture (an earlier import could not load it, or found the
+  // picture budget spent). 0, or -1 after an exception.
   int LoadAssimpTextures(const char* path);
   // The box of the meshes that the nodes name, from the root down; also
   // sets the working scale (1 / the largest extent, 1 for a point).

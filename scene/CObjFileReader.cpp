@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "CClampedMipmapTexture.h"
 #include "CModelFileBytes.h"
+#include "CModelImportState.h"
+#include "CPictureDecoder.h"
 #include "CQor3DObject.h"
 #include "CQor3DQuadPolygon.h"
 #include "CQor3DTrianglePolygon.h"
@@ -246,14 +249,26 @@ std::unique_ptr<CQor3DObject> CObjFileReader::Read(const CString& modelPath, con
   object->RecordEnableColorMaterial();
   object->RecordPopMatrix();
 
-  // The image is optional: one that does not load leaves the object without
-  // a texture.
+  // The image is optional: one that does not load, or would take more than
+  // is left of the scene's picture budget, leaves the object without a
+  // texture, and the note says why.
+  if (texturePath.IsEmpty()) return object;
+  CString why;
+  CPictureDecoder picture;
   int width = 0;
   int height = 0;
-  const std::unique_ptr<BYTE[]> pixels(CSceneTextureTable::LoadImagePixels(texturePath, &width, &height));
-  if (pixels) {
-    const GLuint texture = CClampedMipmapTexture::Create(width, height, GL_BGR, pixels.get(), 4);
-    object->SetLoadedTexture(static_cast<int>(texture));
+  uint64_t pictureBytes = 0;
+  if (picture.Open(texturePath, &why) &&
+      m_textures.FitsBudget(picture.GetHeader(), &width, &height, &pictureBytes, &why)) {
+    cv::Mat image = picture.Decode(&why);
+    if (!image.empty()) {
+      object->SetLoadedTexture(static_cast<int>(CClampedMipmapTexture::Create(std::move(image), GL_BGR)));
+      return object;
+    }
   }
+  CString note;
+  note.Format("The model \"%s\" shows without its picture \"%s\": %s.", modelPath.GetString(),
+              texturePath.GetString(), why.GetString());
+  m_state.SetImportNote(note);
   return object;
 }

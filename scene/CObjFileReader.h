@@ -4,9 +4,11 @@
 
 #include "CString.h"
 
+class CModelImportState;
 class CQor3DObject;
 class CQor3DVertex;
 class CSceneObjectMaker;
+class CSceneTextureTable;
 
 // Reads a Wavefront OBJ text file into a new vertex-defined solid of type code
 // 16: one triangle or quad polygon per face, scale factors that bring the
@@ -20,13 +22,18 @@ class CSceneObjectMaker;
 // smoothing, materials and material libraries.
 class CObjFileReader {
  public:
-  // The maker makes the solid read.
-  explicit CObjFileReader(CSceneObjectMaker& maker) : m_maker(maker) {}
+  // The maker makes the solid read; its picture is held to what is left of
+  // the table's picture budget, and the state takes the note of a picture
+  // left out.
+  CObjFileReader(CSceneObjectMaker& maker, const CSceneTextureTable& textures, CModelImportState& state)
+      : m_maker(maker), m_textures(textures), m_state(state) {}
 
   // The new object, not added to the scene; null with the reason in *error
   // when the file cannot be read or a face is broken. The object is built
   // only once every face has been read, so a failure leaves nothing behind.
-  // An image that cannot be loaded leaves the object without a texture.
+  // An image that cannot be loaded, or would take more than is left of the
+  // picture budget, leaves the object without a texture, and the state's
+  // import note names it with why.
   std::unique_ptr<CQor3DObject> Read(const CString& modelPath, const CString& texturePath, CString* error);
 
   // The unit normal of a, b, c, (a - b) x (a - c), into result's position;
@@ -37,4 +44,6 @@ class CObjFileReader {
 
  private:
   CSceneObjectMaker& m_maker;
+  const CSceneTextureTable& m_textures;
+  CModelImportState& m_state;
 };

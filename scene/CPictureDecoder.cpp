@@ -15,8 +15,10 @@ bool CPictureDecoder::Open(const CString& path, CString* why) {
     if (why) *why = !error.IsEmpty() ? "it cannot be read, or is too large" : "the file is empty";
     return false;
   }
-  if (!CPictureHeader::Read(m_bytes.data(), m_bytes.size(), &m_header)) {
-    if (why) *why = "it is not a picture in a format this program reads";
+  CString refusal;
+  if (!CPictureHeader::Read(m_bytes.data(), m_bytes.size(), &m_header, &refusal)) {
+    if (why)
+      *why = !refusal.IsEmpty() ? refusal : CString("it is not a picture in a format this program reads");
     return false;
   }
   if (m_header.GetPixels() > kMaxPixels) {

@@ -42,6 +42,9 @@ struct Found {
   int64_t width = 0;
   int64_t height = 0;
   uint64_t bytesPerPixel = 3;
+  // Why a file that starts as a picture of the format is none, for a
+  // person; empty unless the reader says so.
+  std::string refusal;
 };
 
 // The bytes of a file, read with every access checked against its end.
@@ -284,31 +287,50 @@ bool ReadTiff(const Bytes& b, Found* found) {
   const size_t first = static_cast<size_t>(directory) + countBytes;
   uint64_t samples = 1;
   uint64_t bits = 1;
-  bool widthGiven = false, heightGiven = false;
+  bool widthGiven = false, heightGiven = false, bitsGiven = false, samplesGiven = false;
   for (uint64_t i = 0; i < entries; ++i) {
     if (i > (b.Size() - first) / entryBytes) return false;
     const size_t at = first + static_cast<size_t>(i) * entryBytes;
     if (!b.Has(at, entryBytes)) return false;
     const uint64_t tag = read(at, 2);
+    bool* given = tag == 256   ? &widthGiven
+                  : tag == 257 ? &heightGiven
+                  : tag == 258 ? &bitsGiven
+                  : tag == 277 ? &samplesGiven
+                               : nullptr;
+    // A tag given twice counts as the decoder counts it: the first time,
+    // whatever its type.
+    if (!given || *given) continue;
+    *given = true;
     const uint64_t type = read(at + 2, 2);
     const uint64_t count = read(at + 4, big ? 8 : 4);
-    // SHORT, LONG and LONG8 values; one that does not fit the entry lies
-    // at the offset it holds (bits a sample are given once per sample).
-    const size_t size = type == 3 ? 2 : type == 4 ? 4 : type == 16 ? 8 : 0;
-    if (size == 0 || count == 0) continue;
+    // The whole-number types, signed or not; one value that does not fit
+    // the entry lies at the offset it holds (bits a sample are given once
+    // per sample). A size given in any other way, or below 0, is none.
+    const size_t size = (type == 1 || type == 6)                   ? 1
+                        : (type == 3 || type == 8)                 ? 2
+                        : (type == 4 || type == 9 || type == 13)   ? 4
+                        : (type == 16 || type == 17 || type == 18) ? 8
+                                                                   : 0;
+    if (size == 0 || count == 0) {
+      if (tag == 256 || tag == 257) return false;
+      continue;
+    }
     size_t value = at + valueAt;
     if (count > offsetBytes / size) {
       const uint64_t offset = read(at + valueAt, offsetBytes);
       if (offset > b.Size() || !b.Has(static_cast<size_t>(offset), size)) return false;
       value = static_cast<size_t>(offset);
     }
-    const uint64_t number = read(value, size);
-    // A tag given twice counts as the decoder counts it: the first time.
-    if (tag == 256 && !widthGiven) found->width = static_cast<int64_t>(std::min<uint64_t>(number, INT64_MAX));
-    if (tag == 257 && !heightGiven)
-      found->height = static_cast<int64_t>(std::min<uint64_t>(number, INT64_MAX));
-    widthGiven = widthGiven || tag == 256;
-    heightGiven = heightGiven || tag == 257;
+    uint64_t number = read(value, size);
+    const bool isSigned = type == 6 || type == 8 || type == 9 || type == 17;
+    if (isSigned && (number >> (size * 8 - 1)) != 0) {
+      if (tag == 256 || tag == 257) return false;
+      continue;
+    }
+    number = std::min<uint64_t>(number, INT64_MAX);
+    if (tag == 256) found->width = static_cast<int64_t>(number);
+    if (tag == 257) found->height = static_cast<int64_t>(number);
     if (tag == 258) bits = number;
     if (tag == 277) samples = number;
   }
@@ -336,21 +358,34 @@ bool ReadPng(const Bytes& b, Found* found) {
 // picture and in the tile it decodes.
 uint64_t Jpeg2000BytesPerPixel(uint64_t components) { return 3 + 8 * components; }
 
+// A JPEG 2000 code stream's size marker, which the decoder sizes the picture
+// by: it follows the start marker at once. The picture spans the reference
+// grid from its offset to its far edge.
+bool ReadCodestreamSize(const Bytes& b, size_t at, Found* found) {
+  static const unsigned char kStart[] = {0xFF, 0x4F, 0xFF, 0x51};
+  if (!b.StartsBytes(kStart, sizeof kStart, at) || !b.Has(at + 8, 34)) return false;
+  const uint64_t right = b.Big(at + 8, 4), bottom = b.Big(at + 12, 4);
+  const uint64_t left = b.Big(at + 16, 4), top = b.Big(at + 20, 4);
+  if (left >= right || top >= bottom) return false;
+  found->width = static_cast<int64_t>(right - left);
+  found->height = static_cast<int64_t>(bottom - top);
+  found->bytesPerPixel = Jpeg2000BytesPerPixel(b.Big(at + 40, 2));
+  return true;
+}
+
 bool ReadJpeg2000(const Bytes& b, Found* found) {
-  static const unsigned char kCodestream[] = {0xFF, 0x4F, 0xFF, 0x51};
   static const unsigned char kBoxes[] = {0, 0, 0, 0x0C, 'j', 'P', ' ', ' ', '\r', '\n', 0x87, '\n'};
-  if (b.StartsBytes(kCodestream, sizeof kCodestream)) {
-    if (!b.Has(8, 34)) return false;
-    const uint64_t right = b.Big(8, 4), bottom = b.Big(12, 4), left = b.Big(16, 4), top = b.Big(20, 4);
-    if (left >= right || top >= bottom) return false;
+  if (ReadCodestreamSize(b, 0, found)) {
     found->format = &kJ2k;
-    found->width = static_cast<int64_t>(right - left);
-    found->height = static_cast<int64_t>(bottom - top);
-    found->bytesPerPixel = Jpeg2000BytesPerPixel(b.Big(40, 2));
     return true;
   }
   if (!b.StartsBytes(kBoxes, sizeof kBoxes)) return false;
-  // The boxes up to the header box, whose image header box comes first.
+  // The boxes up to the code stream box. The header box's image header
+  // gives a size too, but the decoder goes by the code stream's: where the
+  // two differ, a picture that the header box says is small could decode
+  // as a large one.
+  bool boxSized = false;
+  int64_t boxWidth = 0, boxHeight = 0;
   size_t at = sizeof kBoxes;
   for (int box = 0; box < 64 && b.Has(at, 8); ++box) {
     uint64_t length = b.Big(at, 4);
@@ -363,13 +398,21 @@ bool ReadJpeg2000(const Bytes& b, Found* found) {
       length = b.Size() - at;
     }
     if (length < header || length > b.Size() - at) return false;
-    if (b.Starts("jp2h", at + 4)) {
-      const size_t image = at + header;
-      if (!b.Starts("ihdr", image + 4) || !b.Has(image + 8, 10)) return false;
+    const size_t content = at + header;
+    if (b.Starts("jp2h", at + 4) && !boxSized) {
+      if (!b.Starts("ihdr", content + 4) || !b.Has(content + 8, 8)) return false;
+      boxHeight = static_cast<int64_t>(b.Big(content + 8, 4));
+      boxWidth = static_cast<int64_t>(b.Big(content + 12, 4));
+      boxSized = true;
+    }
+    if (b.Starts("jp2c", at + 4)) {
+      if (!boxSized || !ReadCodestreamSize(b, content, found)) return false;
       found->format = &kJp2;
-      found->height = static_cast<int64_t>(b.Big(image + 8, 4));
-      found->width = static_cast<int64_t>(b.Big(image + 12, 4));
-      found->bytesPerPixel = Jpeg2000BytesPerPixel(b.Big(image + 16, 2));
+      if (boxWidth != found->width || boxHeight != found->height) {
+        found->refusal = "its JPEG 2000 header gives it " + std::to_string(boxWidth) + " x " +
+                         std::to_string(boxHeight) + " pixels and its image data " +
+                         std::to_string(found->width) + " x " + std::to_string(found->height);
+      }
       return true;
     }
     at += static_cast<size_t>(length);
@@ -445,7 +488,8 @@ bool HasWord(const char* words, const std::string& word) {
 
 }  // namespace
 
-bool CPictureHeader::Read(const BYTE* data, size_t size, CPictureHeader* header) {
+bool CPictureHeader::Read(const BYTE* data, size_t size, CPictureHeader* header, CString* why) {
+  if (why) why->Empty();
   if (!data) return false;
   const Bytes bytes(data, size);
   Found found;
@@ -454,6 +498,10 @@ bool CPictureHeader::Read(const BYTE* data, size_t size, CPictureHeader* header)
                     ReadWebP(bytes, &found) || ReadSunRaster(bytes, &found) || ReadPortable(bytes, &found) ||
                     ReadTiff(bytes, &found) || ReadPng(bytes, &found) || ReadJpeg2000(bytes, &found) ||
                     ReadExr(bytes, &found) || ReadTga(bytes, data, &found);
+  if (read && !found.refusal.empty()) {
+    if (why) *why = found.refusal.c_str();
+    return false;
+  }
   constexpr int64_t kLargestSide = std::numeric_limits<int>::max();
   if (!read || !found.format || found.width <= 0 || found.height <= 0 || found.width > kLargestSide ||
       found.height > kLargestSide)

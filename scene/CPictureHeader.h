@@ -22,8 +22,10 @@ class CPictureHeader {
   // Reads the header from the file's first bytes (the whole file may be
   // given). False, leaving *header untouched, when the bytes start no
   // picture of a known format or its header is cut short or says nothing
-  // sensible (a side of 0 or less).
-  static bool Read(const BYTE* data, size_t size, CPictureHeader* header);
+  // sensible (a side of 0 or less). A file whose header gives two sizes
+  // that differ, of which the decoder would take one, is none either: why,
+  // when given, then says so (a phrase), and is empty otherwise.
+  static bool Read(const BYTE* data, size_t size, CPictureHeader* header, CString* why = nullptr);
 
   int GetWidth() const { return m_width; }
   int GetHeight() const { return m_height; }

@@ -314,7 +314,7 @@ int CSceneDocumentReader::ExtractAndLoad(CArchive& ar, const CString& extension,
     return -1;
   }
   CString why;
-  const int slot = textures.FindOrLoad(path, &why);
+  const int slot = textures.LoadOwnFile(path, &why);
   // The slot stays, without an image, and keeps the file: the picture is
   // saved again with the document.
   if (!why.IsEmpty()) NoteLeftOut(why);

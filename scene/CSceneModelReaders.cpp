@@ -21,12 +21,11 @@ namespace {
 template <class Read>
 auto ReadKeepingError(CScene& scene, Read read) -> decltype(read(nullptr).release()) {
   CString error;
+  // Cleared first, so that a note the reader leaves stays.
+  scene.ClearLastImportError();
   try {
     auto result = read(&error);
-    if (result) {
-      scene.ClearLastImportError();
-      return result.release();
-    }
+    if (result) return result.release();
   } catch (const std::bad_alloc&) {
     error = "There is not enough memory to read the file.";
   }
@@ -37,8 +36,9 @@ auto ReadKeepingError(CScene& scene, Read read) -> decltype(read(nullptr).releas
 }  // namespace
 
 CQor3DObject* CScene::ReadObjFile(CString modelPath, CString texturePath) {
-  return ReadKeepingError(
-      *this, [&](CString* error) { return CObjFileReader(*this).Read(modelPath, texturePath, error); });
+  return ReadKeepingError(*this, [&](CString* error) {
+    return CObjFileReader(*this, Textures(), ImportState()).Read(modelPath, texturePath, error);
+  });
 }
 
 void CScene::ComputeUnitFaceNormal(CQor3DVertex a, CQor3DVertex b, CQor3DVertex c, CQor3DVertex* result) {

@@ -44,8 +44,7 @@ CSceneTextureTable::Mark CSceneTextureTable::MarkState() const {
     mark.names.push_back(i < m_names.GetSize() ? m_names[i] : CString());
     mark.paths.push_back(i < m_paths.GetSize() ? m_paths[i] : CString());
     const size_t slot = static_cast<size_t>(i);
-    mark.sources.push_back(slot < m_sources.size() ? m_sources[slot] : CString());
-    mark.bytes.push_back(slot < m_slotBytes.size() ? m_slotBytes[slot] : 0);
+    mark.facts.push_back(slot < m_facts.size() ? m_facts[slot] : SlotFacts());
   }
   mark.tempFiles = m_tempFiles.size();
   return mark;
@@ -68,8 +67,7 @@ void CSceneTextureTable::TakeBack(const Mark& mark) {
     m_names.Add(mark.names[i]);
     m_paths.Add(mark.paths[i]);
   }
-  m_sources = mark.sources;
-  m_slotBytes = mark.bytes;
+  m_facts = mark.facts;
   if (m_slotDigests.size() > mark.ids.size()) m_slotDigests.resize(mark.ids.size());
   if (m_keptRecords.size() > mark.ids.size()) m_keptRecords.resize(mark.ids.size());
   for (size_t i = mark.tempFiles; i < m_tempFiles.size(); ++i) ::unlink(m_tempFiles[i]);
@@ -89,8 +87,7 @@ void CSceneTextureTable::DeleteAll() {
   m_names.RemoveAll();
   m_paths.RemoveAll();
   m_keptRecords.clear();
-  m_sources.clear();
-  m_slotBytes.clear();
+  m_facts.clear();
 }
 
 void CSceneTextureTable::ForgetKeptRecord(int slot) {
@@ -167,7 +164,7 @@ int CSceneTextureTable::LoadFile(const CString& path, const CString& name, CStri
     }
     const int slot = extension == "bmp" ? Load(path, name, why) : LoadViaTempCopy(path, name, why);
     // Load gave the slot its facts; the file it came from is known here.
-    if (slot >= 0) m_sources[static_cast<size_t>(slot)] = SameFileName(path);
+    if (slot >= 0) m_facts[static_cast<size_t>(slot)].source = SameFileName(path);
     return slot;
   } catch (...) {
     if (why) *why = "it could not be loaded";
@@ -175,13 +172,35 @@ int CSceneTextureTable::LoadFile(const CString& path, const CString& name, CStri
   }
 }
 
+int CSceneTextureTable::LoadOwnFile(const CString& path, CString* why) {
+  if (why) why->Empty();
+  if (IsFull()) return kTableFull;
+  // The path array remembers a ".bmp" name, as for LoadFile's copy; a
+  // second name for the same bytes spares writing them again.
+  return CQor3DEmbeddedFile::ExtensionOf(path) == "bmp" ? Load(path, path, why)
+                                                        : LoadBmpNamed(path, path, true, why);
+}
+
 int CSceneTextureTable::LoadViaTempCopy(const CString& sourcePath, const CString& name, CString* why) {
+  return LoadBmpNamed(sourcePath, name, false, why);
+}
+
+int CSceneTextureTable::LoadBmpNamed(const CString& sourcePath, const CString& name, bool ownFile,
+                                     CString* why) {
   try {
     const CString copyPath = NewTempFilePath("bmp");
+    bool made = false;
+    if (!copyPath.IsEmpty() && ownFile) {
+      std::error_code error;
+      std::filesystem::remove(copyPath.str(), error);
+      std::filesystem::create_hard_link(sourcePath.str(), copyPath.str(), error);
+      made = !error;
+    }
     // A failed copy would leave an older file of that name to be loaded in
     // its place.
-    if (copyPath.IsEmpty() ||
-        !CTempFolder::CopyFile(CQor3DEmbeddedFile::ResolvePath(sourcePath), copyPath, false)) {
+    if (!copyPath.IsEmpty() && !made)
+      made = CTempFolder::CopyFile(CQor3DEmbeddedFile::ResolvePath(sourcePath), copyPath, false);
+    if (!made) {
       if (why) *why = "it could not be copied into the temporary folder";
       return -2;
     }
@@ -217,7 +236,7 @@ int CSceneTextureTable::Load(const CString& loadPath, const CString& name, CStri
     m_names[index] = name;
     m_paths[index] = loadPath;
     ForgetKeptRecord(index);
-    SetSlotFacts(index, CString(), 0);
+    SetSlotFacts(index, SlotFacts());
 
     glGenTextures(1, cell);
     glBindTexture(GL_TEXTURE_2D, *cell);
@@ -225,7 +244,12 @@ int CSceneTextureTable::Load(const CString& loadPath, const CString& name, CStri
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     // A picture that does not load leaves the texture without an image,
     // which draws untextured.
-    SetSlotFacts(index, CString(), LoadPicture(loadPath, why));
+    SlotFacts facts;
+    CString leftOut;
+    facts.bytes = LoadPicture(loadPath, &leftOut);
+    facts.leftOut = leftOut;
+    if (why) *why = leftOut;
+    SetSlotFacts(index, facts);
     return index;
   } catch (...) {
     return -1;
@@ -244,29 +268,33 @@ uint64_t CSceneTextureTable::LoadPicture(const CString& path, CString* why) {
   return 0;
 }
 
+bool CSceneTextureTable::FitsBudget(const CPictureHeader& header, int* width, int* height, uint64_t* bytes,
+                                    CString* why) const {
+  CMipmapLevels::LevelZeroSize(header.GetWidth(), header.GetHeight(), CMipmapLevels::DriverMaxSide(), width,
+                               height);
+  *bytes = CMipmapLevels::ChainBytes(*width, *height);
+  const uint64_t taken = GetPictureBytes();
+  if (taken <= m_pictureBudget && *bytes <= m_pictureBudget - taken) return true;
+  if (why)
+    why->Format(
+        "the %s picture of %d x %d pixels would take %llu MB once loaded, and the pictures of one document "
+        "may take %llu MB in all, of which %llu MB are taken",
+        header.GetFormatName(), header.GetWidth(), header.GetHeight(),
+        static_cast<unsigned long long>((*bytes + (1u << 20) - 1) >> 20),
+        static_cast<unsigned long long>(m_pictureBudget >> 20),
+        static_cast<unsigned long long>((taken + (1u << 20) - 1) >> 20));
+  return false;
+}
+
 uint64_t CSceneTextureTable::DecodeAndUpload(const CString& path, CString* why) {
   CPictureDecoder picture;
   if (!picture.Open(path, why)) return 0;
-  const CPictureHeader& header = picture.GetHeader();
   int width = 0;
   int height = 0;
-  CMipmapLevels::LevelZeroSize(header.GetWidth(), header.GetHeight(), CMipmapLevels::DriverMaxSide(), &width,
-                               &height);
+  uint64_t bytes = 0;
   // Told before anything is decoded: a small file can hold a picture that
   // takes hundreds of megabytes.
-  const uint64_t bytes = CMipmapLevels::ChainBytes(width, height);
-  const uint64_t taken = GetPictureBytes();
-  if (taken > m_pictureBudget || bytes > m_pictureBudget - taken) {
-    if (why)
-      why->Format(
-          "the %s picture of %d x %d pixels would take %llu MB once loaded, and the pictures of one document "
-          "may take %llu MB in all, of which %llu MB are taken",
-          header.GetFormatName(), header.GetWidth(), header.GetHeight(),
-          static_cast<unsigned long long>((bytes + (1u << 20) - 1) >> 20),
-          static_cast<unsigned long long>(m_pictureBudget >> 20),
-          static_cast<unsigned long long>((taken + (1u << 20) - 1) >> 20));
-    return 0;
-  }
+  if (!FitsBudget(picture.GetHeader(), &width, &height, &bytes, why)) return 0;
   cv::Mat image = picture.Decode(why);
   if (image.empty()) return 0;
   CMipmapLevels::Upload(std::move(image), width, height, GL_RGB, GL_BGR);
@@ -303,27 +331,30 @@ int CSceneTextureTable::FindOrLoad(const CString& fileName, CString* why) {
   return LoadFile(fileName, fileName, why);
 }
 
-int CSceneTextureTable::FindFile(const CString& path) const {
+int CSceneTextureTable::FindFile(const CString& path, CString* why) const {
+  if (why) why->Empty();
   const CString wanted = SameFileName(path);
   for (int i = 0; i < m_ids.GetSize(); ++i) {
     const size_t slot = static_cast<size_t>(i);
-    if (m_ids[i] && slot < m_sources.size() && !m_sources[slot].IsEmpty() && m_sources[slot] == wanted)
-      return i;
+    if (!m_ids[i] || slot >= m_facts.size() || m_facts[slot].source.IsEmpty() ||
+        m_facts[slot].source != wanted)
+      continue;
+    if (why) *why = m_facts[slot].leftOut;
+    return i;
   }
   return -1;
 }
 
 uint64_t CSceneTextureTable::GetPictureBytes() const {
-  return std::accumulate(m_slotBytes.begin(), m_slotBytes.end(), uint64_t{0});
+  return std::accumulate(m_facts.begin(), m_facts.end(), uint64_t{0},
+                         [](uint64_t sum, const SlotFacts& facts) { return sum + facts.bytes; });
 }
 
-void CSceneTextureTable::SetSlotFacts(int slot, const CString& source, uint64_t bytes) {
+void CSceneTextureTable::SetSlotFacts(int slot, SlotFacts facts) {
   const size_t index = static_cast<size_t>(slot);
   const size_t slots = std::max(static_cast<size_t>(m_ids.GetSize()), index + 1);
-  if (m_sources.size() < slots) m_sources.resize(slots);
-  if (m_slotBytes.size() < slots) m_slotBytes.resize(slots);
-  m_sources[index] = source;
-  m_slotBytes[index] = bytes;
+  if (m_facts.size() < slots) m_facts.resize(slots);
+  m_facts[index] = std::move(facts);
 }
 
 bool CSceneTextureTable::Remove(int index) {
@@ -334,7 +365,7 @@ bool CSceneTextureTable::Remove(int index) {
   m_ids[index] = nullptr;
   if (index < m_names.GetSize()) m_names[index] = CString();
   ForgetKeptRecord(index);
-  SetSlotFacts(index, CString(), 0);
+  SetSlotFacts(index, SlotFacts());
   return true;
 }
 
@@ -349,7 +380,7 @@ int CSceneTextureTable::ReserveSlot(const CString& extension) {
   m_names.SetSize(index + 1);
   m_paths.SetSize(index + 1);
   m_names[index] = CString();
-  SetSlotFacts(index, CString(), 0);
+  SetSlotFacts(index, SlotFacts());
   // A file the program never makes, so that saving writes the record again
   // with its extension and no content; no name from the document reaches it.
   // Without a folder of the table's own, a path below a device, where no

@@ -12,6 +12,7 @@
 #include "WinTypes.h"
 
 class CArchive;
+class CPictureHeader;
 
 // The scene's texture table: names, paths and OpenGL texture names in three
 // parallel arrays, one index per texture; a null id cell is a free slot. It
@@ -56,14 +57,31 @@ class CSceneTextureTable {
   uint64_t GetPictureBudget() const { return m_pictureBudget; }
   // What the loaded pictures take now.
   uint64_t GetPictureBytes() const;
+  // Whether the picture whose header is given fits in what is left of the
+  // budget once loaded as a whole mipmap chain: the size of its first level
+  // (within what the driver takes) in *width and *height, what the chain
+  // takes in *bytes, and why not (a phrase) in *why when given.
+  bool FitsBudget(const CPictureHeader& header, int* width, int* height, uint64_t* bytes,
+                  CString* why = nullptr) const;
+
+  // What the table knows of a slot beside its three arrays.
+  struct SlotFacts {
+    // The file LoadFile loaded it from, as one name for it; empty for any
+    // other slot.
+    CString source;
+    // What its texture takes in the driver.
+    uint64_t bytes = 0;
+    // Why its picture did not load (a phrase); empty when it did, or when
+    // the slot was never loaded.
+    CString leftOut;
+  };
 
   // The table as it stands, so that a failed read can put it back.
   struct Mark {
     std::vector<UINT*> ids;
     std::vector<CString> names;
     std::vector<CString> paths;
-    std::vector<CString> sources;
-    std::vector<uint64_t> bytes;
+    std::vector<SlotFacts> facts;
     size_t tempFiles = 0;
   };
   Mark MarkState() const;
@@ -102,10 +120,18 @@ class CSceneTextureTable {
   // The index of the first taken slot loaded under that name, else LoadFile
   // with the name as path and name.
   int FindOrLoad(const CString& fileName, CString* why = nullptr);
+  // As LoadFile with the path as name, for a file the table named itself
+  // (NewTempFilePath) and that was just written, such as a document's
+  // embedded picture: it is not probed, and is not copied: a file of another
+  // extension than ".bmp" gets a second name, "temp_<n>.bmp", that shares
+  // its bytes (a copy only where the folder takes no such name).
+  int LoadOwnFile(const CString& path, CString* why = nullptr);
   // The first taken slot that LoadFile loaded from the file at path, however
   // the path names it (backslashes, letter case as ResolvePath takes it,
-  // links, "." and ".."); -1 when none is.
-  int FindFile(const CString& path) const;
+  // links, "." and ".."); -1 when none is. why, when given: why that slot's
+  // picture did not load (as LoadFile said then), empty when it did or when
+  // no slot is found.
+  int FindFile(const CString& path, CString* why = nullptr) const;
   // Decodes the file into a new mipmapped texture in a slot; -1 on error. A
   // picture that would take more than is left of the picture budget is not
   // decoded: its slot has no image, and why says so.
@@ -155,10 +181,8 @@ class CSceneTextureTable {
   bool m_folderFailed = false;
   std::vector<CString> m_tempFiles;  // every temporary file named, in order
   uint64_t m_pictureBudget = kPictureBudget;
-  // By slot: the file LoadFile loaded it from, as one name for it (empty for
-  // any other slot), and what its texture takes in the driver.
-  std::vector<CString> m_sources;
-  std::vector<uint64_t> m_slotBytes;
+  // By slot.
+  std::vector<SlotFacts> m_facts;
 
   // What each slot's embedded-file record was last seen to be, so that
   // matching records read from a document against the table reads each
@@ -174,10 +198,14 @@ class CSceneTextureTable {
 
   void ForgetKeptRecord(int slot);
   // Sets what the table knows of a slot beside its three arrays.
-  void SetSlotFacts(int slot, const CString& source, uint64_t bytes);
+  void SetSlotFacts(int slot, SlotFacts facts);
   // Decodes the file into the bound texture as a whole mipmap chain; what
   // the chain takes in the driver, 0 when there is no image (why says why,
   // also when memory ran out).
   uint64_t LoadPicture(const CString& path, CString* why);
+  // Loads the file under a new name "temp_<n>.bmp" of the table's folder:
+  // a copy, or for a file the table made itself, a second name for its
+  // bytes where the folder takes one; -2 when neither can be made.
+  int LoadBmpNamed(const CString& sourcePath, const CString& name, bool ownFile, CString* why);
   uint64_t DecodeAndUpload(const CString& path, CString* why);
 };

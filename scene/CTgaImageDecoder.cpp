@@ -1,6 +1,7 @@
 #include "CTgaImageDecoder.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -87,24 +88,6 @@ void Colour(const BYTE* p, unsigned bits, BYTE* out) {
 bool CTgaImageDecoder::HasTgaHeader(const BYTE* data, size_t size) {
   Header header;
   return ReadHeader(data, size, &header) == nullptr;
-}
-
-bool CTgaImageDecoder::Decode(const BYTE* data, size_t size, int* width, int* height, std::vector<BYTE>* bgr,
-                              CString* error) {
-  Header header;
-  const char* wrong = ReadHeader(data, size, &header);
-  const size_t pixels = static_cast<size_t>(header.width) * header.height;
-  if (!wrong && pixels > kMaxPixels) wrong = "it is larger than this program reads";
-  if (wrong) {
-    if (error) *error = wrong;
-    return false;
-  }
-  std::vector<BYTE> out(pixels * 3);
-  if (!DecodeInto(data, size, out.data(), out.size(), error)) return false;
-  *width = static_cast<int>(header.width);
-  *height = static_cast<int>(header.height);
-  bgr->swap(out);
-  return true;
 }
 
 bool CTgaImageDecoder::DecodeInto(const BYTE* data, size_t size, BYTE* bgr, size_t bgrSize, CString* error) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 #include "CString.h"
 #include "WinTypes.h"
@@ -32,13 +31,10 @@ class CTgaImageDecoder {
   // best sign there is).
   static bool HasTgaHeader(const BYTE* data, size_t size);
   // The picture as blue-green-red triples, width * 3 bytes a row, top row
-  // first. False, with the reason (a phrase) in *error and width, height and
-  // pixels untouched, for anything but a well-formed picture whose pixels the
-  // data holds.
-  static bool Decode(const BYTE* data, size_t size, int* width, int* height, std::vector<BYTE>* bgr,
-                     CString* error);
-  // The same into a buffer of the caller's, which holds exactly the width *
-  // height * 3 bytes the header asks for (false, with the reason, when it
-  // does not), so that a large picture is not held twice on its way.
+  // first, into a buffer of the caller's, which holds exactly the width *
+  // height * 3 bytes the header asks for, so that a large picture is not
+  // held twice on its way. False, with the reason (a phrase) in *error, for
+  // anything but a well-formed picture whose pixels the data holds and the
+  // buffer fits.
   static bool DecodeInto(const BYTE* data, size_t size, BYTE* bgr, size_t bgrSize, CString* error);
 };

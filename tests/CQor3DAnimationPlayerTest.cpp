@@ -24,10 +24,10 @@ namespace {
 // played by a player, the other evaluated afresh at every time, and compare
 // every object bit for bit.
 struct World {
-  explicit World(int sequenceCount) : animation(nullptr) {
+  explicit World(int sequenceCount, int objectCount = 12) : animation(nullptr) {
     for (int s = 0; s < sequenceCount; ++s)
       animation.AddSequence(CQor3DAnimationSequence::Create(nullptr, 1.0 / sequenceCount));
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < objectCount; ++i) {
       CQor3DObject* object = Add(i);
       object->SetPositionX(3 * i + 1);
       object->SetPositionY(0.5 * i);
@@ -142,12 +142,22 @@ TEST(AnimationPlayerTest, PlaysColumnEndsClickedInAnyOrderAsAFreshEvaluation) {
   PlayBoth(played, player, fresh, times);
 }
 
+// Swaps the steps of objects 7 and 8 in sequence 5 and gives object 8's a
+// replacement.
+void ReplaceStepOutOfPlace(World& w) {
+  auto& steps = w.animation.GetSequenceAt(5)->m_steps;
+  std::swap(steps[7], steps[8]);
+  w.extras.push_back(std::make_unique<CQor3DSphereObject>());
+  steps[7]->m_replacement = w.extras.back().get();
+}
+
 TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
   // Values written into records are announced from the first sequence they
   // reach on (-1: the initial spots), some with the last sequence or the
   // object written; changes of the lists are not.
   constexpr int kNotTold = -2;
   constexpr int kAny = -1;
+  constexpr int kEvery = -3;  // told by every object, more than are looked for one by one
   struct Edit {
     const char* name;
     int from;
@@ -199,6 +209,22 @@ TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
          w.animation.GetSequenceAt(5)->GetStepAt(8)->m_replacement = w.extras.back().get();
        },
        std::numeric_limits<int>::max(), 8},
+      {"a step given a replacement, told by every object", 5,
+       [](World& w) {
+         w.extras.push_back(std::make_unique<CQor3DSphereObject>());
+         w.animation.GetSequenceAt(5)->GetStepAt(8)->m_replacement = w.extras.back().get();
+       },
+       std::numeric_limits<int>::max(), kEvery},
+      // Steps out of the spots' order are looked for.
+      {"a step out of its place given a replacement, told by its object", 5, ReplaceStepOutOfPlace,
+       std::numeric_limits<int>::max(), 8},
+      {"a step out of its place given a replacement, told by every object", 5, ReplaceStepOutOfPlace,
+       std::numeric_limits<int>::max(), kEvery},
+      {"a step's values, told by every object", 3,
+       [](World& w) {
+         w.animation.GetSequenceAt(3)->GetStepAt(2)->Set(w.objects[2].get(), true, 0, 70, 3, 9, 0, 45, 0);
+       },
+       std::numeric_limits<int>::max(), kEvery},
       {"a step given a replacement, told by its sequence", 5,
        [](World& w) {
          w.extras.push_back(std::make_unique<CQor3DSphereObject>());
@@ -221,15 +247,20 @@ TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
   };
   for (const Edit& edit : edits) {
     SCOPED_TRACE(edit.name);
-    World played(12), fresh(12);
+    // Enough objects that an edit told by all of them is looked up through
+    // an index of each sequence's steps.
+    World played(12, 20), fresh(12, 20);
     CQor3DAnimationPlayer player(played.animation);
     PlayBoth(played, player, fresh, Times());
     edit.apply(played);
     edit.apply(fresh);
     CQor3DAnimationPlayer::Written written;
     written.lastSequence = edit.last;
-    const std::vector<CQor3DObject*> objects{edit.object == kAny ? nullptr
-                                                                 : played.objects[edit.object].get()};
+    std::vector<CQor3DObject*> objects;
+    if (edit.object == kEvery)
+      for (const auto& object : played.objects) objects.push_back(object.get());
+    else if (edit.object != kAny)
+      objects.push_back(played.objects[static_cast<size_t>(edit.object)].get());
     if (edit.object != kAny) written.objects = &objects;
     if (edit.from != kNotTold) player.InvalidateFrom(edit.from, written);
     PlayBoth(played, player, fresh, Times());

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "CQor3DAnimation.h"
@@ -205,6 +207,65 @@ TEST_F(SequenceClipboardTest, APasteOntoTheInitialPositionsWritesTheSpotsAndThen
   EXPECT_EQ(m_appended, 0);
 }
 
+// The keeper hears of the records a paste changes, before they change,
+// and of none it leaves as they were, compared bit for bit.
+TEST_F(SequenceClipboardTest, APasteTellsTheKeeperOfWhatItChangesBeforeItChangesIt) {
+  struct Case {
+    const char* what;
+    int copied;           // the sequence copied; the paste goes onto sequence 1
+    double copiedX;       // B's target in the copied sequence
+    double overwrittenX;  // B's target in sequence 1 when pasted onto
+    int keptSteps;
+  };
+  const Case cases[] = {
+      {"a sequence onto itself", 1, 21.0, 21.0, 0},
+      {"onto a step that differs in one value", 1, 21.0, 99.0, 1},
+      {"onto a step whose zero has the other sign", 1, 0.0, -0.0, 1},
+      {"another sequence onto it", 0, 11.0, 21.0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_objects.clear();
+    m_list.RemoveAll();
+    m_animation.Clear();
+    Build({0.3, 0.3, 0.4});
+    Step(c.copied, 1)->SetX(c.copiedX);
+    m_clipboard.Copy(m_animation, m_list, nullptr, c.copied, c.copied);
+    Step(1, 1)->SetX(c.overwrittenX);
+    std::vector<std::pair<const CQor3DAnimationSimulStep*, double>> kept;
+    CQor3DSequenceClipboard::Keeper keep;
+    keep.step = [&](CQor3DAnimationSimulStep* step) { kept.emplace_back(step, step->GetX()); };
+    keep.spot = [](CQor3DAnimationInitialSpot*) { ADD_FAILURE() << "no spot is pasted onto"; };
+    m_clipboard.Write(m_animation, m_clipboard.Pair(m_list), 1, Appender(), keep);
+    EXPECT_EQ(static_cast<int>(kept.size()), c.keptSteps);
+    // What the keeper heard is what the step held before the paste.
+    for (const auto& [step, x] : kept) {
+      if (step == Step(1, 1)) {
+        EXPECT_EQ(std::signbit(x), std::signbit(c.overwrittenX));
+      }
+    }
+    EXPECT_EQ(Step(1, 1)->GetX(), c.copiedX);
+    EXPECT_EQ(std::signbit(Step(1, 1)->GetX()), std::signbit(c.copiedX));
+  }
+
+  // Onto the initial positions: the spots the paste changes, alone.
+  m_objects.clear();
+  m_list.RemoveAll();
+  m_animation.Clear();
+  Build({0.5, 0.5});
+  m_clipboard.Copy(m_animation, m_list, nullptr, -1, -1);
+  m_animation.GetSpotAt(0)->m_x = 7.0;
+  std::vector<const CQor3DAnimationInitialSpot*> spots;
+  CQor3DSequenceClipboard::Keeper keep;
+  keep.spot = [&](CQor3DAnimationInitialSpot* spot) {
+    EXPECT_DOUBLE_EQ(spot->m_x, 7.0);
+    spots.push_back(spot);
+  };
+  m_clipboard.Write(m_animation, m_clipboard.Pair(m_list), -1, Appender(), keep);
+  EXPECT_EQ(spots, std::vector<const CQor3DAnimationInitialSpot*>{m_animation.GetSpotAt(0)});
+  EXPECT_DOUBLE_EQ(m_animation.GetSpotAt(0)->m_x, 1.0);
+}
+
 TEST_F(SequenceClipboardTest, AnObjectGoneSinceTheCopyIsNotFoundEvenAtItsAddress) {
   Build({1.0});
   m_clipboard.Copy(m_animation, m_list, nullptr, -1, 0);
@@ -397,10 +458,8 @@ TEST_F(SequenceClipboardTest, TheBuiltAnimationLaysCopiesOutAboutTheCentreOfTheR
   m_clipboard.Copy(m_animation, m_list, nullptr, -1, -1);
   EXPECT_EQ(m_clipboard.BuildAnimation(nullptr, m_list, 0, 1, 7.0, make), nullptr);
   m_clipboard.Copy(m_animation, m_list, nullptr, -1, 0);
-  EXPECT_TRUE(m_clipboard.RefersToAny(m_list));
   m_list.SetAt(0, nullptr);
   m_list.SetAt(1, nullptr);
-  EXPECT_FALSE(m_clipboard.RefersToAny(m_list));
   EXPECT_EQ(m_clipboard.BuildAnimation(nullptr, m_list, 0, 1, 7.0, make), nullptr);
 }
 

@@ -600,6 +600,41 @@ TEST_F(CSceneModelImportTest, PicturesOfOneNameInTwoFoldersAreTwoPictures) {
   EXPECT_NE(note.find("\"wood.bmp\" (it cannot be opened)"), std::string::npos) << note;
 }
 
+// A picture the table holds without an image (it does not decode, or the
+// picture budget was spent when it was read) is named with why in the note
+// of every import that names it, once however many names lead to it.
+TEST_F(CSceneModelImportTest, APictureLeftOutIsNamedAtEveryImportThatUsesIt) {
+  const struct {
+    const char* what;
+    uint64_t budget;
+    const char* why;
+  } rows[] = {
+      {"not a picture", CSceneTextureTable::kPictureBudget,
+       "(it is not a picture in a format this program reads)"},
+      {"over the budget", 1024,
+       "would take 1 MB once loaded, and the pictures of one document may take 0 MB"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    m_scene = std::make_unique<CScene>();
+    m_scene->Textures().SetPictureBudget(row.budget);
+    if (row.budget == CSceneTextureTable::kPictureBudget)
+      Write("wood.bmp", "no picture here");
+    else
+      ASSERT_TRUE(cv::imwrite(m_folder + "wood.bmp", cv::Mat(256, 256, CV_8UC3, cv::Scalar(0, 128, 255))));
+    Write("cube.mtl", WoodMtl() + "\nnewmtl again\nKd 1 1 1\nmap_Kd ./wood.bmp\n");
+    for (const char* model : {"cube.obj", "cube2.obj"}) {
+      SCOPED_TRACE(model);
+      Owned object = Import(Write(model, CubeObj()));
+      ASSERT_TRUE(object);
+      const std::string note = m_scene->GetImportNote().str();
+      EXPECT_NE(note.find(row.why), std::string::npos) << note;
+      EXPECT_EQ(note.find("wood.bmp\""), note.rfind("wood.bmp\"")) << note;
+      EXPECT_EQ(m_scene->GetTextureNames()->GetSize(), 1);
+    }
+  }
+}
+
 TEST_F(CSceneModelImportTest, MissingTextureRecordsTexturingOff) {
   Write("cube.mtl", WoodMtl());
   Owned object = Import(Write("cube.obj", CubeObj()));

@@ -229,4 +229,31 @@ TEST_F(CSceneObjReaderTest, TheImageBecomesAClampedTextureInItsOwnColours) {
   EXPECT_TRUE(m_scene.GetLastImportError().IsEmpty());
 }
 
+// The model's picture is held to the scene's picture budget, as a
+// document's are: one that would take more than is left makes no texture,
+// is not decoded, and the note says why.
+TEST_F(CSceneObjReaderTest, APictureOverThePictureBudgetIsLeftOutWithANote) {
+  const std::string imagePath = m_folder + "skin.png";
+  ASSERT_TRUE(cv::imwrite(imagePath, cv::Mat(64, 64, CV_8UC3, cv::Scalar(0, 0, 255))));
+  m_scene.Textures().SetPictureBudget(1024);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  std::unique_ptr<CQor3DObject> object = Read(std::string(kVertices) + "f 1 2 3\n", imagePath);
+  ASSERT_NE(object, nullptr);
+  GLint name = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+  EXPECT_EQ(name, 0);
+  EXPECT_TRUE(m_scene.GetLastImportError().IsEmpty());
+  const std::string note = m_scene.GetImportNote().str();
+  EXPECT_NE(note.find("skin.png\": the PNG picture of 64 x 64 pixels would take"), std::string::npos) << note;
+
+  // Within the budget, it loads.
+  m_scene.Textures().SetPictureBudget(CSceneTextureTable::kPictureBudget);
+  object = Read(std::string(kVertices) + "f 1 2 3\n", imagePath);
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+  EXPECT_NE(name, 0);
+  EXPECT_TRUE(m_scene.GetImportNote().IsEmpty()) << m_scene.GetImportNote().GetString();
+  GLuint texture = static_cast<GLuint>(name);
+  glDeleteTextures(1, &texture);
+}
+
 }  // namespace

@@ -136,6 +136,26 @@ TEST_F(CSceneTempFilesTest, ManyEmbeddedFilesAreRefusedAndRepeatedOnesShareASlot
   EXPECT_LE(TemporaryFiles(), before + 2);
 }
 
+// An embedded picture's bytes are written into the temporary folder once:
+// the ".bmp" name the texture table keeps for it, which the next save takes
+// its record from, names the same bytes.
+TEST_F(CSceneTempFilesTest, AnEmbeddedPictureIsWrittenOnce) {
+  Bytes png;
+  ASSERT_TRUE(cv::imencode(".png", cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 255, 0)), png));
+  ArchiveBytes document;
+  document.Int(13).Int(1).Raw(EmbeddedRecord("png", png)).Int(0).Int(0);
+  WriteFileBytes(Path("one.3DQorAnimation"), document);
+  CScene scene;
+  AnimationList animations;
+  scene.ReadContent(Path("one.3DQorAnimation").c_str(), &animations.list);
+  ASSERT_EQ(scene.GetTextureIds()->GetSize(), 1);
+  EXPECT_EQ(TextureLevelSize(scene, 0), std::make_pair(4, 4));
+  const std::string kept = scene.GetTexturePaths()->GetAt(0).str();
+  EXPECT_EQ(fs::path(kept).extension(), ".bmp");
+  EXPECT_EQ(ReadFileBytes(kept), png);
+  EXPECT_EQ(fs::hard_link_count(kept), 2u);
+}
+
 // A nested import that fails leaves the host's texture table as it was, so
 // the next save embeds nothing of it.
 TEST_F(CSceneTempFilesTest, AFailedImportLeavesTheTextureTableAsItWas) {

@@ -5,8 +5,10 @@
 // 1,000, 10,000 or 30,000 cubes in the picture (View Reset Front), 50 sequences and
 // the Animation Controller shown. Beside every figure the same measure of a
 // click that changes nothing (on the Animation Controller's progress bar;
-// the frame has no status bar), and for the scene one unchanged frame.
-// Medians are the counters "ms" and "nothing_ms".
+// the frame has no status bar), and one unchanged frame of the scene, each
+// in the same round as the interaction: other work on the machine slows all
+// three alike. Medians are the counters "ms", "nothing_ms" and "frame_ms";
+// "goal_ms" is the do-nothing click and the frame with 50 ms more.
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
@@ -227,6 +229,13 @@ class Scene {
     m_input.MoveTo(m_view->GetScreenRect().GetPosition() + m_view->GetSize() / 2);
     UntilIdle();
   }
+  // One frame of the scene, nothing changed: drawn and swapped.
+  double Frame() {
+    const Clock::time_point start = Clock::now();
+    m_view->Render();
+    glFinish();
+    return Milliseconds(Clock::now() - start);
+  }
   wxPoint ButtonPoint(int command) {
     const RibbonDriver::Place place = m_ribbon->Show(command);
     // Two clicks on one button within the double-click time would be a
@@ -267,23 +276,40 @@ Scene& SceneOf(int objects) {
 // time nothing.
 int g_effective = 0;
 
+// The yardsticks of one round, measured just before its interaction: the
+// do-nothing click in the interaction's state, and one unchanged frame.
+struct Yardsticks {
+  std::vector<double> nothing, frames;
+  void Measure(Scene& scene, const std::function<void(Scene&)>& prepare) {
+    if (prepare) prepare(scene);
+    nothing.push_back(scene.NothingClick());
+    frames.push_back(scene.Frame());
+    UntilIdle();
+  }
+  void Report(benchmark::State& state) const {
+    state.counters["nothing_ms"] = Median(nothing);
+    state.counters["frame_ms"] = Median(frames);
+    state.counters["goal_ms"] = Median(nothing) + Median(frames) + 50;
+  }
+};
+
 // Runs the interaction as often as the benchmark asks; before each run the
-// do-nothing click is measured in the same state.
+// yardsticks are measured in the same state.
 void Run(benchmark::State& state, const std::function<void(Scene&)>& prepare,
          const std::function<double(Scene&)> interact) {
   Scene& scene = SceneOf(static_cast<int>(state.range(0)));
-  std::vector<double> times, nothing;
+  std::vector<double> times;
+  Yardsticks yardsticks;
   g_effective = 0;
   for (auto _ : state) {
-    if (prepare) prepare(scene);
-    nothing.push_back(scene.NothingClick());
+    yardsticks.Measure(scene, prepare);
     if (prepare) prepare(scene);
     const double ms = interact(scene);
     times.push_back(ms);
     state.SetIterationTime(ms / 1000);
   }
   state.counters["ms"] = Median(times);
-  state.counters["nothing_ms"] = Median(nothing);
+  yardsticks.Report(state);
   state.counters["effective"] = g_effective;
 }
 
@@ -334,9 +360,10 @@ void BM_RibbonPasteSequence(benchmark::State& state) {
 // dialog's OK until idle: two figures of one run.
 void BM_StepDialog(benchmark::State& state) {
   Scene& scene = SceneOf(static_cast<int>(state.range(0)));
-  std::vector<double> shown, ok, nothing;
+  std::vector<double> shown, ok;
+  Yardsticks yardsticks;
   for (auto _ : state) {
-    nothing.push_back(scene.NothingClick());
+    yardsticks.Measure(scene, nullptr);
     const wxPoint at = scene.m_grid->CellPoint(2, 5);
     scene.m_input.MoveTo(at);
     UntilIdle();
@@ -355,7 +382,7 @@ void BM_StepDialog(benchmark::State& state) {
   }
   state.counters["ms"] = Median(shown);
   state.counters["ok_ms"] = Median(ok);
-  state.counters["nothing_ms"] = Median(nothing);
+  yardsticks.Report(state);
 }
 
 // Grid Snap repeating Snap X (what the menu's Snap X runs), on an object
@@ -507,10 +534,7 @@ void BM_UnchangedFrame(benchmark::State& state) {
   Scene& scene = SceneOf(static_cast<int>(state.range(0)));
   std::vector<double> times;
   for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    scene.m_view->Render();
-    glFinish();
-    const double ms = Milliseconds(Clock::now() - start);
+    const double ms = scene.Frame();
     times.push_back(ms);
     state.SetIterationTime(ms / 1000);
   }
