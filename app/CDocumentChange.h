@@ -57,6 +57,9 @@ class CDocumentChange {
   };
   static constexpr unsigned kStoredKinds =
       kRecords | kSequences | kObjects | kAnimations | kAppearance | kRegistered | kLengths;
+  // The kinds of stored content that no record an edit keeps can show:
+  // records, sequences and lengths are found changed by comparing them.
+  static constexpr unsigned kUnkeptKinds = kObjects | kAnimations | kAppearance | kRegistered;
 
   // One sequence that came, went or swapped places with another, at the
   // indices it had when it happened.
@@ -120,6 +123,12 @@ class CDocumentChange {
   // Until the document compared, every kind of stored content counts.
   bool StoresRecords() const {
     return m_stores == kUnknown ? (m_kinds & kStoredKinds) != 0 : m_stores == kYes;
+  }
+  // Whether the change stored something whatever the records an edit kept
+  // show: the finding it comes with, else whether it names a kind no kept
+  // record can show.
+  bool StoresForCertain() const {
+    return m_stores == kUnknown ? (m_kinds & kUnkeptKinds) != 0 : m_stores == kYes;
   }
   // The objects whose records changed; empty for every object.
   const std::vector<CQor3DObject*>& GetObjects() const { return m_objects; }

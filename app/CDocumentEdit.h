@@ -9,7 +9,8 @@
 // marked.
 //
 // An edit opened while another is open joins it: only the outermost Close
-// announces, and a Cancel anywhere puts back everything written so far.
+// compares and announces. Cancelling an inner edit puts back what it kept,
+// as it was when it opened; the edit around it goes on.
 // An edit that goes out of scope open is closed.
 
 #include <vector>
@@ -55,15 +56,18 @@ class CDocumentEdit {
   void Forget(const CQor3DObject* object);
 
   // What else the edit changes, for the listeners: records of which objects,
-  // the picture, lengths and so on. Kinds of stored content that no kept
-  // record can show (objects added, animations created) count as stored.
+  // the picture, lengths and so on. The change stores by its own finding
+  // where it comes with one, and kinds of stored content that no kept record
+  // can show (objects added, animations created) count as stored; records,
+  // sequences and lengths stored what the kept ones show at the close.
   void Add(const CDocumentChange& change);
   // The listener whose own command this is, and shows it already.
   void ShownBy(const CDocumentListener* listener);
 
   // Whether what the edit wrote so far stored anything.
   bool Stored() const;
-  // Ends the edit; true when it stored anything.
+  // Ends the edit; true when it stored anything. An edit inside another
+  // ends without a finding (false): the outermost close makes it.
   bool Close();
   // Drops the edit: what was kept is put back.
   void Cancel();

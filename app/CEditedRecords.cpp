@@ -89,121 +89,208 @@ bool CEditedRecords::Same(const StepValues& a, const StepValues& b) {
          a.object == b.object && a.replacement == b.replacement;
 }
 
+void CEditedRecords::Write(const SpotValues& kept, CQor3DAnimationInitialSpot& spot) {
+  WritePlacement(kept.values, spot);
+  spot.m_sizeX = kept.values[22];
+  spot.m_sizeY = kept.values[23];
+  spot.m_sizeZ = kept.values[24];
+  spot.m_visible = kept.visible;
+  spot.m_isPlaceholder = kept.placeholder;
+  spot.m_hasMatrix = kept.hasMatrix;
+  spot.m_nestedAnimationName = kept.nestedName;
+  spot.m_nestedAnimationTime = kept.nestedTime;
+  spot.m_anchorFace = kept.anchorFace;
+  spot.m_object = kept.object;
+  spot.m_replacement = kept.replacement;
+}
+
+void CEditedRecords::Write(const StepValues& kept, CQor3DAnimationSimulStep& step) {
+  WritePlacement(kept.values, step);
+  step.m_fromPercent = kept.values[22];
+  step.m_toPercent = kept.values[23];
+  step.m_speed = kept.values[24];
+  step.m_kind = kept.kind;
+  step.m_visible = kept.visible;
+  step.m_hasMatrix = kept.hasMatrix;
+  step.m_repeat = kept.repeat;
+  step.m_nestedAnimationName = kept.nestedName;
+  step.m_object = kept.object;
+  step.m_replacement = kept.replacement;
+}
+
+void CEditedRecords::Open() { m_levels.emplace_back(); }
+
+void CEditedRecords::Close() {
+  if (m_levels.size() <= 1) {
+    m_levels.clear();
+    return;
+  }
+  Level inner = std::move(m_levels.back());
+  m_levels.pop_back();
+  Level& outer = m_levels.back();
+  // The outer edit's values are the first; the smaller side is walked.
+  auto join = [](auto& into, auto& from) {
+    if (from.size() > into.size()) {
+      for (auto& kept : into) from.insert_or_assign(kept.first, std::move(kept.second));
+      std::swap(into, from);
+    } else {
+      for (auto& kept : from) into.emplace(kept.first, std::move(kept.second));
+    }
+  };
+  join(outer.spots, inner.spots);
+  join(outer.steps, inner.steps);
+  join(outer.names, inner.names);
+  HandSequencesOut(inner, outer);
+}
+
+void CEditedRecords::HandSequencesOut(Level& inner, Level& outer) {
+  if (outer.animation || !inner.animation) return;
+  outer.animation = inner.animation;
+  outer.order = std::move(inner.order);
+  outer.lengths = std::move(inner.lengths);
+}
+
+void CEditedRecords::Cancel() {
+  if (m_levels.empty()) return;
+  Level& level = m_levels.back();
+  for (const auto& [spot, kept] : level.spots) Write(kept, *spot);
+  for (const auto& [step, kept] : level.steps) Write(kept, *step);
+  for (const auto& [object, kept] : level.names) object->SetName(CString(kept));
+  // Lengths of sequences still in their places come back too.
+  CQor3DAnimation* animation = level.animation;
+  if (animation && animation->GetSequenceCount() == static_cast<int>(level.order.size()))
+    for (size_t i = 0; i < level.order.size(); ++i)
+      if (level.order[i] == static_cast<int>(i))
+        if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(static_cast<int>(i)))
+          sequence->SetLength(level.lengths[i]);
+  Level dropped = std::move(level);
+  m_levels.pop_back();
+  // Sequences that came, went or moved stay so: the edit around, keeping
+  // none of its own, still has to find them changed.
+  if (!m_levels.empty()) HandSequencesOut(dropped, m_levels.back());
+}
+
 void CEditedRecords::Keep(CQor3DAnimationInitialSpot* spot) {
-  if (spot) m_spots.emplace(spot, Read(*spot));
+  if (Level* level = Innermost(); level && spot) level->spots.emplace(spot, Read(*spot));
 }
 
 void CEditedRecords::Keep(CQor3DAnimationSimulStep* step) {
-  if (step) m_steps.emplace(step, Read(*step));
+  if (Level* level = Innermost(); level && step) level->steps.emplace(step, Read(*step));
 }
 
 void CEditedRecords::KeepName(CQor3DObject* object) {
-  if (object) m_names.emplace(object, object->GetName().str());
+  if (Level* level = Innermost(); level && object) level->names.emplace(object, object->GetName().str());
 }
 
 void CEditedRecords::KeepSequences(CQor3DAnimation* animation) {
-  if (!animation || m_pAnimation) return;
-  m_pAnimation = animation;
+  Level* level = Innermost();
+  if (!level || !animation || level->animation) return;
+  level->animation = animation;
   const int count = animation->GetSequenceCount();
-  m_order.resize(static_cast<size_t>(count));
-  m_lengths.resize(static_cast<size_t>(count));
+  level->order.resize(static_cast<size_t>(count));
+  level->lengths.resize(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    m_order[static_cast<size_t>(i)] = i;
+    level->order[static_cast<size_t>(i)] = i;
     const CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i);
-    m_lengths[static_cast<size_t>(i)] = sequence ? sequence->GetLength() : 0.0;
+    level->lengths[static_cast<size_t>(i)] = sequence ? sequence->GetLength() : 0.0;
   }
 }
 
+bool CEditedRecords::KeepsSequences() const {
+  return std::any_of(m_levels.begin(), m_levels.end(), [](const Level& level) { return level.animation; });
+}
+
 void CEditedRecords::SequenceInserted(int index) {
-  if (!m_pAnimation || index < 0) return;
-  m_order.insert(m_order.begin() + std::min<size_t>(static_cast<size_t>(index), m_order.size()), -1);
+  if (index < 0) return;
+  for (Level& level : m_levels)
+    if (level.animation)
+      level.order.insert(
+          level.order.begin() + std::min<size_t>(static_cast<size_t>(index), level.order.size()), -1);
 }
 
 void CEditedRecords::SequenceRemoved(int index, const CQor3DAnimationSequence* sequence) {
-  for (int t = 0; sequence && !m_steps.empty() && t < sequence->GetStepCount(); ++t)
-    m_steps.erase(sequence->GetStepAt(t));
-  if (m_pAnimation && index >= 0 && static_cast<size_t>(index) < m_order.size())
-    m_order.erase(m_order.begin() + index);
+  for (Level& level : m_levels) {
+    for (int t = 0; sequence && !level.steps.empty() && t < sequence->GetStepCount(); ++t)
+      level.steps.erase(sequence->GetStepAt(t));
+    if (level.animation && index >= 0 && static_cast<size_t>(index) < level.order.size())
+      level.order.erase(level.order.begin() + index);
+  }
 }
 
 void CEditedRecords::SequencesSwapped(int first, int second) {
   const size_t a = static_cast<size_t>(first), b = static_cast<size_t>(second);
-  if (m_pAnimation && first >= 0 && second >= 0 && std::max(a, b) < m_order.size())
-    std::swap(m_order[a], m_order[b]);
+  for (Level& level : m_levels)
+    if (level.animation && first >= 0 && second >= 0 && std::max(a, b) < level.order.size())
+      std::swap(level.order[a], level.order[b]);
 }
 
 void CEditedRecords::Forget(const CQor3DObject* object) {
-  for (auto it = m_spots.begin(); it != m_spots.end();)
-    it = it->second.object == object || it->second.replacement == object ? m_spots.erase(it) : std::next(it);
-  for (auto it = m_steps.begin(); it != m_steps.end();)
-    it = it->second.object == object || it->second.replacement == object ? m_steps.erase(it) : std::next(it);
-  m_names.erase(const_cast<CQor3DObject*>(object));
+  // The records that go are the ones the object owns now; a kept value
+  // naming the object could only bring a pointer to it back.
+  auto names = [object](const auto& record, const auto& kept) {
+    return record.m_object == object || kept.object == object || kept.replacement == object;
+  };
+  for (Level& level : m_levels) {
+    for (auto it = level.spots.begin(); it != level.spots.end();)
+      it = names(*it->first, it->second) ? level.spots.erase(it) : std::next(it);
+    for (auto it = level.steps.begin(); it != level.steps.end();)
+      it = names(*it->first, it->second) ? level.steps.erase(it) : std::next(it);
+    level.names.erase(const_cast<CQor3DObject*>(object));
+  }
 }
 
-bool CEditedRecords::Changed() const {
-  for (const auto& [spot, kept] : m_spots)
-    if (!Same(Read(*spot), kept)) return true;
-  for (const auto& [step, kept] : m_steps)
-    if (!Same(Read(*step), kept)) return true;
-  for (const auto& [object, kept] : m_names)
-    if (object->GetName().str() != kept) return true;
-  if (m_pAnimation) {
-    if (m_pAnimation->GetSequenceCount() != static_cast<int>(m_lengths.size())) return true;
-    for (size_t i = 0; i < m_order.size(); ++i) {
-      if (m_order[i] != static_cast<int>(i)) return true;
-      const CQor3DAnimationSequence* sequence = m_pAnimation->GetSequenceAt(static_cast<int>(i));
-      if (!SameBits(sequence ? sequence->GetLength() : 0.0, m_lengths[i])) return true;
+void CEditedRecords::Forget(const CQor3DAnimation* animation) {
+  if (!animation) return;
+  for (Level& level : m_levels) {
+    if (level.animation == animation) {
+      level.animation = nullptr;
+      level.order.clear();
+      level.lengths.clear();
     }
+    for (int k = 0; !level.spots.empty() && k < animation->GetSpotCount(); ++k)
+      level.spots.erase(animation->GetSpotAt(k));
+    for (int s = 0; !level.steps.empty() && s < animation->GetSequenceCount(); ++s)
+      if (const CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s))
+        for (int t = 0; !level.steps.empty() && t < sequence->GetStepCount(); ++t)
+          level.steps.erase(sequence->GetStepAt(t));
+  }
+}
+
+template <typename Key, typename Map>
+bool CEditedRecords::KeptOutside(size_t level, Key key, Map Level::*map) const {
+  for (size_t i = 0; i < level; ++i)
+    if ((m_levels[i].*map).count(key) != 0) return true;
+  return false;
+}
+
+bool CEditedRecords::SequencesChanged(const Level& level) {
+  const CQor3DAnimation* animation = level.animation;
+  if (animation->GetSequenceCount() != static_cast<int>(level.lengths.size())) return true;
+  for (size_t i = 0; i < level.order.size(); ++i) {
+    if (level.order[i] != static_cast<int>(i)) return true;
+    const CQor3DAnimationSequence* sequence = animation->GetSequenceAt(static_cast<int>(i));
+    if (!SameBits(sequence ? sequence->GetLength() : 0.0, level.lengths[i])) return true;
   }
   return false;
 }
 
-void CEditedRecords::Restore() const {
-  for (const auto& [spot, kept] : m_spots) {
-    WritePlacement(kept.values, *spot);
-    spot->m_sizeX = kept.values[22];
-    spot->m_sizeY = kept.values[23];
-    spot->m_sizeZ = kept.values[24];
-    spot->m_visible = kept.visible;
-    spot->m_isPlaceholder = kept.placeholder;
-    spot->m_hasMatrix = kept.hasMatrix;
-    spot->m_nestedAnimationName = kept.nestedName;
-    spot->m_nestedAnimationTime = kept.nestedTime;
-    spot->m_anchorFace = kept.anchorFace;
-    spot->m_object = kept.object;
-    spot->m_replacement = kept.replacement;
+bool CEditedRecords::Changed() const {
+  // Each value is compared with the one the outermost edit that kept it
+  // kept first.
+  for (size_t i = 0; i < m_levels.size(); ++i) {
+    const Level& level = m_levels[i];
+    for (const auto& [spot, kept] : level.spots)
+      if (!Same(Read(*spot), kept) && !KeptOutside(i, spot, &Level::spots)) return true;
+    for (const auto& [step, kept] : level.steps)
+      if (!Same(Read(*step), kept) && !KeptOutside(i, step, &Level::steps)) return true;
+    for (const auto& [object, kept] : level.names)
+      if (object->GetName().str() != kept && !KeptOutside(i, object, &Level::names)) return true;
   }
-  for (const auto& [step, kept] : m_steps) {
-    WritePlacement(kept.values, *step);
-    step->m_fromPercent = kept.values[22];
-    step->m_toPercent = kept.values[23];
-    step->m_speed = kept.values[24];
-    step->m_kind = kept.kind;
-    step->m_visible = kept.visible;
-    step->m_hasMatrix = kept.hasMatrix;
-    step->m_repeat = kept.repeat;
-    step->m_nestedAnimationName = kept.nestedName;
-    step->m_object = kept.object;
-    step->m_replacement = kept.replacement;
-  }
-  for (const auto& [object, kept] : m_names) object->SetName(CString(kept));
-  // Lengths of sequences still in their places come back too.
-  if (m_pAnimation && m_pAnimation->GetSequenceCount() == static_cast<int>(m_order.size()))
-    for (size_t i = 0; i < m_order.size(); ++i)
-      if (m_order[i] == static_cast<int>(i))
-        if (CQor3DAnimationSequence* sequence = m_pAnimation->GetSequenceAt(static_cast<int>(i)))
-          sequence->SetLength(m_lengths[i]);
+  const auto sequences =
+      std::find_if(m_levels.begin(), m_levels.end(), [](const Level& level) { return level.animation; });
+  return sequences != m_levels.end() && SequencesChanged(*sequences);
 }
 
 bool CEditedRecords::IsEmpty() const {
-  return m_spots.empty() && m_steps.empty() && m_names.empty() && !m_pAnimation;
-}
-
-void CEditedRecords::Clear() {
-  m_spots.clear();
-  m_steps.clear();
-  m_names.clear();
-  m_pAnimation = nullptr;
-  m_order.clear();
-  m_lengths.clear();
+  return std::all_of(m_levels.begin(), m_levels.end(), [](const Level& level) { return level.IsEmpty(); });
 }

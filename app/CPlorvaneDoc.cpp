@@ -118,6 +118,7 @@ void CPlorvaneDoc::DeleteAnimations() {
   for (int i = 0; i < m_arrAnimations.GetSize(); ++i) {
     CQor3DAnimation* animation = m_arrAnimations.GetAt(i);
     if (!animation) continue;
+    m_pKept->Forget(animation);
     animation->Clear();
     delete animation;
   }
@@ -348,6 +349,8 @@ bool CPlorvaneDoc::StoreObjectPosition(CQor3DObject* object) {
       AfxMessageBox("Critical error - No Initial step defined for the sequence");
       return false;
     }
+    // An open edit compares and puts back what it kept.
+    m_pKept->Keep(spot);
     changed |= StoreIfChanged(spot->m_x, object->GetPositionX());
     changed |= StoreIfChanged(spot->m_y, object->GetSettablePositionY());
     changed |= StoreIfChanged(spot->m_z, object->GetPositionZ());
@@ -359,6 +362,7 @@ bool CPlorvaneDoc::StoreObjectPosition(CQor3DObject* object) {
     CQor3DAnimationSimulStep* step = object ? FindStep(m_nSequenceIndex, object) : nullptr;
     CQor3DObject* own = step ? step->GetObject() : nullptr;
     if (!own) return false;
+    m_pKept->Keep(step);
     changed = StorePosition(*step, *own);
   }
   return changed;
@@ -372,6 +376,7 @@ bool CPlorvaneDoc::RecordMovedPosition(CQor3DObject* object) {
   bool changed = false;
   const EditTarget target = GetEditTarget(object);
   if (CQor3DAnimationInitialSpot* spot = target.spot) {
+    edit.Keep(spot);
     changed |= StoreIfChanged(spot->m_x, object->GetPositionX());
     changed |= StoreIfChanged(spot->m_y, object->GetSettablePositionY());
     changed |= StoreIfChanged(spot->m_z, object->GetPositionZ());
@@ -380,7 +385,10 @@ bool CPlorvaneDoc::RecordMovedPosition(CQor3DObject* object) {
   // A step that turns about a pivot keeps its pivot; propagation still
   // writes every step from here on.
   CQor3DAnimationSimulStep* step = target.step;
-  if (step && step->GetKind() == CQor3DAnimationSimulStep::kMove) changed |= StorePosition(*step, *object);
+  if (step && step->GetKind() == CQor3DAnimationSimulStep::kMove) {
+    edit.Keep(step);
+    changed |= StorePosition(*step, *object);
+  }
   if (changed) Announce(CDocumentChange::Records({object}, m_nSequenceIndex));
   const bool carried =
       CarryForward(edit, {object}, m_nSequenceIndex < 0 ? 0 : m_nSequenceIndex, kCarryPositions);
@@ -392,6 +400,8 @@ bool CPlorvaneDoc::RecordMovedPosition(CQor3DObject* object) {
 bool CPlorvaneDoc::RecordSize(CQor3DObject* object) {
   CQor3DAnimationInitialSpot* spot = object ? FindSpot(object) : nullptr;
   if (!spot) return false;
+  CDocumentEdit edit = OpenEdit();
+  edit.Keep(spot);
   bool changed = StoreIfChanged(spot->m_sizeX, object->GetSizeX());
   changed |= StoreIfChanged(spot->m_sizeY, object->GetSizeY());
   changed |= StoreIfChanged(spot->m_sizeZ, object->GetSizeZ());

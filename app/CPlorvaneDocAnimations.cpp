@@ -16,6 +16,7 @@
 #include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CDocumentView.h"
+#include "CEditedRecords.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationObject.h"
@@ -106,14 +107,13 @@ int CPlorvaneDoc::IndexOfAnimation(const CQor3DAnimation* animation) const {
 
 void CPlorvaneDoc::MakeCurrent(int index) {
   CDocumentEdit edit = OpenEdit();
-  m_pCurrentAnimation = m_arrAnimations.GetAt(index);
-  m_nSequenceIndex = -1;
+  SetCurrentAnimation(m_arrAnimations.GetAt(index));
+  SetSequenceIndex(-1);
   if (m_pFrame)
     m_pFrame->SetRibbonText(ID_RENAME_ANIMATION_EDIT, CTextCodec::ToWx(m_pCurrentAnimation->GetName()));
   // The objects stand where the animation starts, as its selected initial
   // positions say.
   ShowColumnEnd(CSequenceColumns::kInitialColumn);
-  Announce(CDocumentChange::CurrentAnimation());
 }
 
 void CPlorvaneDoc::OnSelectedAnimationChanged() {
@@ -154,11 +154,11 @@ void CPlorvaneDoc::OnCreateNewAnimation() {
   CQor3DAnimation* animation = m_pScene->CreateAnimation();
   animation->SetName(name);
   m_arrAnimations.Add(animation);
-  m_pCurrentAnimation = animation;
-  m_nSequenceIndex = -1;
   animation->AddObjects(m_pScene->GetObjectList()->Objects());
   // One edit: the list grew and the new animation is the current one.
-  Announce(CDocumentChange::Animations().And(CDocumentChange::kCurrentAnimation));
+  SetCurrentAnimation(animation);
+  SetSequenceIndex(-1);
+  Announce(CDocumentChange::Animations());
 }
 
 void CPlorvaneDoc::OnUpdateDeleteAnimation(CCmdUI& ui) { ui.Enable(m_arrAnimations.GetSize() > 1); }
@@ -172,7 +172,9 @@ void CPlorvaneDoc::OnDeleteAnimation() {
   m_arrAnimations.RemoveAt(i);
   // A player must not outlive the animation it plays: no listener hears of
   // the edit before the one before it is current.
-  m_pCurrentAnimation = nullptr;
+  SetCurrentAnimation(nullptr);
+  // Nothing the edit kept of it is compared or put back once it is gone.
+  m_pKept->Forget(removed);
   removed->Clear();
   delete removed;
   Announce(CDocumentChange::Animations());

@@ -38,22 +38,27 @@ void EachRecord(const std::vector<CQor3DObject*>& objects, Find find, Index inde
 
 CDocumentEdit CPlorvaneDoc::OpenEdit() {
   if (m_nOpenEdits++ == 0) {
-    m_pKept->Clear();
     m_editChange = CDocumentChange();
     m_bEditStored = false;
     m_pEditShownBy = nullptr;
   }
+  m_pKept->Open();
   return CDocumentEdit(this);
 }
 
 bool CPlorvaneDoc::EditStored() const { return m_bEditStored || m_pKept->Changed(); }
 
 bool CPlorvaneDoc::CloseEdit() {
+  // An edit inside another finds nothing yet: comparing every record kept
+  // at each of them would cost the whole edit once per inner close.
+  if (--m_nOpenEdits > 0) {
+    m_pKept->Close();
+    return false;
+  }
   const bool stored = EditStored();
-  if (--m_nOpenEdits > 0) return stored;
   CDocumentChange change = std::move(m_editChange);
   m_editChange = CDocumentChange();
-  m_pKept->Clear();
+  m_pKept->Close();
   m_bEditStored = false;
   if (m_pEditShownBy) change.ShownBy(m_pEditShownBy);
   m_pEditShownBy = nullptr;
@@ -66,8 +71,8 @@ bool CPlorvaneDoc::CloseEdit() {
 }
 
 void CPlorvaneDoc::CancelEdit() {
-  m_pKept->Restore();
-  m_pKept->Clear();
+  // Only what this edit kept goes back; an edit around it goes on.
+  m_pKept->Cancel();
   if (--m_nOpenEdits > 0) return;
   CDocumentChange change = std::move(m_editChange);
   m_editChange = CDocumentChange();
@@ -79,21 +84,19 @@ void CPlorvaneDoc::CancelEdit() {
 }
 
 void CPlorvaneDoc::AddToEdit(const CDocumentChange& change) {
-  // Kinds no kept record can show stored something for certain.
-  const unsigned certain = CDocumentChange::kObjects | CDocumentChange::kAnimations |
-                           CDocumentChange::kAppearance | CDocumentChange::kRegistered;
-  if ((change.GetKinds() & certain) != 0) m_bEditStored = true;
+  // What the records the edit kept cannot show is stored by the change's
+  // own account; the rest is found by comparing them at the close.
+  if (change.StoresForCertain()) m_bEditStored = true;
   m_editChange.Merge(change);
 }
 
 void CPlorvaneDoc::Announce(const CDocumentChange& change) {
-  if (m_nOpenEdits > 0) {
-    // The change joins the open edit, which is announced when it closes.
-    if (change.StoresRecords()) m_bEditStored = true;
-    m_editChange.Merge(change);
-    return;
-  }
-  Publish(change);
+  // Within an open edit the change joins it, and is announced when it
+  // closes.
+  if (m_nOpenEdits > 0)
+    AddToEdit(change);
+  else
+    Publish(change);
 }
 
 void CPlorvaneDoc::Publish(CDocumentChange change) {

@@ -3,9 +3,12 @@
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "CDocumentChange.h"
+#include "CDocumentListener.h"
 #include "CMainFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CQor3DAnimation.h"
@@ -315,6 +318,47 @@ TEST_F(AnimationListTest, DeleteMakesThePreviousAnimationCurrentOrTheFirst) {
   EXPECT_EQ(NameEdit(), "A");
   ExpectComboInStep();
   EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// Each command that makes another animation current is one edit, which
+// says so once together with the selected sequence going to the initial
+// positions; picking the current one again only selects those.
+TEST_F(AnimationListTest, TheAnimationCommandsSayOnceWhichAnimationAndSequenceAreCurrent) {
+  struct Heard : CDocumentListener {
+    void OnDocumentChanged(const CDocumentChange& change) override { kinds.push_back(change.GetKinds()); }
+    std::vector<unsigned> kinds;
+  };
+  const unsigned both = CDocumentChange::kCurrentAnimation | CDocumentChange::kSelectedSequence;
+  struct Case {
+    const char* name;
+    std::function<void()> command;
+    unsigned expected, absent;
+  };
+  const Case cases[] = {
+      {"pick another", [&] { Pick(0); }, both, 0},
+      {"pick the current one", [&] { Pick(1); }, CDocumentChange::kSelectedSequence,
+       CDocumentChange::kCurrentAnimation},
+      {"create", [&] { Create("Run"); }, both | CDocumentChange::kAnimations, 0},
+      {"copy", [&] { Run(ID_COPY_CURRENT_ANIMATION); }, both | CDocumentChange::kAnimations, 0},
+      {"delete", [&] { Run(ID_DELETE_ANIMATION); }, both | CDocumentChange::kAnimations, 0},
+  };
+  AddCube("Box");
+  Create("Walk");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pick(1);
+    if (At(1)->GetSequenceCount() == 0) AddSequence(At(1), 0.5);
+    m_doc->SetSequenceIndex(0);
+    Heard heard;
+    m_doc->AddListener(&heard);
+    c.command();
+    m_doc->RemoveListener(&heard);
+    ASSERT_EQ(heard.kinds.size(), 1u);
+    EXPECT_EQ(heard.kinds[0] & (c.expected | c.absent), c.expected);
+    EXPECT_EQ(m_doc->GetSequenceIndex(), -1);
+    EXPECT_EQ(m_frame->GetAnimationControllerDlg()->GetSelectedColumn(), CSequenceColumns::kInitialColumn);
+    ExpectComboInStep();
+  }
 }
 
 TEST_F(AnimationListTest, DeleteIsOffAndDoesNothingWithOneAnimation) {

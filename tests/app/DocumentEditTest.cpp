@@ -19,6 +19,7 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CScene.h"
 #include "DocumentFixture.h"
 
 namespace {
@@ -145,7 +146,9 @@ TEST_F(DocumentEditTest, AnEditOpenedInsideAnotherJoinsIt) {
       CDocumentEdit inner = m_doc->OpenEdit();
       inner.Step(0, m_cube)->SetX(6);
       inner.Add(CDocumentChange::Records({m_cube}, 0));
-      EXPECT_TRUE(inner.Close());
+      EXPECT_TRUE(inner.Stored());
+      // Only the outermost close finds whether the edit stored anything.
+      EXPECT_FALSE(inner.Close());
     }
     EXPECT_TRUE(m_heard.kinds.empty());
     m_doc->SetSequenceIndex(0);
@@ -156,6 +159,185 @@ TEST_F(DocumentEditTest, AnEditOpenedInsideAnotherJoinsIt) {
                             CDocumentChange::kSelectedSequence | CDocumentChange::kModifiedMark;
   EXPECT_EQ(m_heard.kinds[0], expected);
   EXPECT_TRUE(m_doc->IsModified());
+}
+
+// A change stores by one rule whether the editor adds it to the edit or it
+// is announced into the edit: by the finding it comes with, else by a kind
+// no kept record can show; records, sequences and lengths stored what the
+// kept ones show at the close.
+TEST_F(DocumentEditTest, AChangeJoiningAnEditStoresByOneRuleHoweverItJoins) {
+  struct Case {
+    const char* name;
+    CDocumentChange change;
+    bool stores;
+  };
+  const Case cases[] = {
+      {"records nothing kept shows changed", CDocumentChange::Records({m_cube}, 0), false},
+      {"records found stored", CDocumentChange::Records({m_cube}, 0).SetStores(true), true},
+      {"an animation's name given again", CDocumentChange::Animations().SetStores(false), false},
+      {"an animation added", CDocumentChange::Animations(), true},
+      {"the look of objects", CDocumentChange::Appearance(), true},
+      {"lengths nothing kept shows changed", CDocumentChange::Lengths(), false},
+      {"the picture", CDocumentChange::Picture(), false},
+  };
+  for (const Case& c : cases) {
+    for (const bool announced : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (announced ? ", announced" : ", added"));
+      m_doc->SetModifiedFlag(false);
+      CDocumentEdit edit = m_doc->OpenEdit();
+      edit.Step(0, m_cube);
+      if (announced) {
+        // A handle closed inside the edit announces what it adds after.
+        CDocumentEdit inner = m_doc->OpenEdit();
+        inner.Close();
+        inner.Add(c.change);
+      } else {
+        edit.Add(c.change);
+      }
+      EXPECT_EQ(edit.Stored(), c.stores);
+      EXPECT_EQ(edit.Close(), c.stores);
+      EXPECT_EQ(m_doc->IsModified(), c.stores);
+    }
+  }
+}
+
+// Positions recorded inside an edit are the edit's: an edit that ends where
+// it began stores nothing, and a cancelled one puts them back unmarked.
+TEST_F(DocumentEditTest, PositionsRecordedInsideAnEditAreComparedAndPutBack) {
+  const std::function<bool()> recorders[] = {[&] { return m_doc->RecordObjectPosition(m_cube); },
+                                             [&] { return m_doc->RecordMovedPosition(m_cube); }};
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "moved back");
+    for (const int sequence : {-1, 0}) {
+      SCOPED_TRACE(sequence);
+      m_doc->SetSequenceIndex(sequence);
+      for (const auto& record : recorders) {
+        m_doc->SetModifiedFlag(false);
+        const double spotX = m_spot->m_x, stepX = m_step->GetX();
+        const double was = m_cube->GetPositionX();
+        {
+          CDocumentEdit edit = m_doc->OpenEdit();
+          m_cube->SetPositionX(was + 3);
+          EXPECT_TRUE(record());
+          if (cancel) {
+            edit.Cancel();
+          } else {
+            m_cube->SetPositionX(sequence < 0 ? spotX : stepX);
+            record();
+          }
+        }
+        EXPECT_EQ(m_spot->m_x, spotX);
+        EXPECT_EQ(m_step->GetX(), stepX);
+        EXPECT_FALSE(m_doc->IsModified());
+        m_cube->SetPositionX(was);
+      }
+    }
+  }
+}
+
+// A cancelled edit inside another puts back only what it kept, as it was
+// when it opened; the edit around it goes on with what it wrote and kept.
+TEST_F(DocumentEditTest, ACancelledInnerEditPutsBackOnlyWhatItWrote) {
+  struct Case {
+    const char* name;
+    bool cancelInner, cancelOuter;
+    double stepX, spotX;  // after both; the spot starts at 0, the step at 4
+  };
+  const Case cases[] = {
+      {"inner cancelled, outer closed", true, false, 5, 0},
+      {"inner cancelled, outer cancelled", true, true, 4, 0},
+      {"inner closed, outer cancelled", false, true, 4, 0},
+      {"inner closed, outer closed", false, false, 6, 99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_step->SetX(4);
+    m_spot->m_x = 0;
+    m_doc->SetModifiedFlag(false);
+    {
+      CDocumentEdit outer = m_doc->OpenEdit();
+      outer.Step(0, m_cube)->SetX(5);
+      {
+        CDocumentEdit inner = m_doc->OpenEdit();
+        inner.Step(0, m_cube)->SetX(6);
+        inner.Spot(m_cube)->m_x = 99;
+        if (c.cancelInner) inner.Cancel();
+      }
+      if (c.cancelOuter) outer.Cancel();
+    }
+    EXPECT_EQ(m_step->GetX(), c.stepX);
+    EXPECT_EQ(m_spot->m_x, c.spotX);
+    EXPECT_EQ(m_doc->IsModified(), c.stepX != 4);
+  }
+}
+
+// Sequences that came in a dropped inner edit stay: the edit around it
+// still finds the document changed.
+TEST_F(DocumentEditTest, ASequenceAddedInADroppedInnerEditStaysStored) {
+  CQor3DAnimation* animation = m_doc->GetCurrentAnimation();
+  {
+    CDocumentEdit outer = m_doc->OpenEdit();
+    CDocumentEdit inner = m_doc->OpenEdit();
+    inner.KeepSequences();
+    animation->AddSequence(m_doc->GetScene()->CreateSequence(0.25));
+    inner.SequenceInserted(1);
+    inner.Cancel();
+    EXPECT_TRUE(outer.Stored());
+  }
+  EXPECT_EQ(animation->GetSequenceCount(), 2);
+  EXPECT_TRUE(m_doc->IsModified());
+}
+
+// Records an edit kept and then deleted within it, with their object or
+// their animation, are neither compared nor put back: what is left comes
+// back as it was. The sanitizers see any write into what was freed.
+TEST_F(DocumentEditTest, RecordsDeletedInsideAnEditAreNotPutBack) {
+  struct Case {
+    const char* name;
+    std::function<void(CQor3DObject* kept)> deleteKept;
+  };
+  const Case cases[] = {
+      {"records that passed to another object, deleted with it",
+       [&](CQor3DObject* kept) {
+         // As a replacement by an imported model passes them.
+         CScene* scene = m_doc->GetScene();
+         CQor3DObject* replacement = scene->CreateObject(4);
+         scene->AddObject(replacement, 0, 0, 0, 0);
+         for (int i = 0; i < m_doc->GetAnimationCount(); ++i)
+           m_doc->GetAnimationAt(i)->ReplaceObject(kept, replacement);
+         scene->DeleteObject(kept);
+         m_doc->DeleteObjects({replacement});
+       }},
+      {"their animation deleted", [&](CQor3DObject*) { m_doc->OnDeleteAnimation(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(OpenNewDocument());
+    CQor3DObject* deleted = AddCube("A");
+    CQor3DObject* staying = AddCube("C");
+    CQor3DAnimation* first = m_doc->GetCurrentAnimation();
+    first->AddSequence(m_doc->GetScene()->CreateSequence(0.5));
+    // A second animation, whose records stay.
+    CQor3DAnimation* second = m_doc->GetScene()->CreateAnimation();
+    second->SetName("Second");
+    m_doc->AddAnimation(second);
+    m_doc->RegisterObjectsInAnimations();
+    CQor3DAnimationInitialSpot* stayingSpot = second->FindSpot(staying);
+    ASSERT_NE(stayingSpot, nullptr);
+    const double stayingX = stayingSpot->m_x;
+    {
+      CDocumentEdit edit = m_doc->OpenEdit();
+      edit.KeepSequences();
+      edit.KeepRecords({deleted}, -1, 0);
+      edit.Step(0, deleted)->SetX(7);
+      edit.Spot(deleted)->m_x = 8;
+      edit.Keep(stayingSpot);
+      stayingSpot->m_x = stayingX + 1;
+      c.deleteKept(deleted);
+      edit.Cancel();
+    }
+    EXPECT_EQ(stayingSpot->m_x, stayingX);
+  }
 }
 
 // A listener that edits while it hears of a change is heard of after the
