@@ -42,6 +42,35 @@ CDefinedObjectsDlg::CDefinedObjectsDlg(wxWindow* parent) {
       wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, IDC_DELETE);
   Bind(wxEVT_LISTBOX, &CDefinedObjectsDlg::OnListEvent, this, IDC_OBJECT_LIST);
   Bind(wxEVT_LISTBOX_DCLICK, &CDefinedObjectsDlg::OnListEvent, this, IDC_OBJECT_LIST);
+  for (int id : {IDC_EDIT, IDC_COPY_PROPERTIES, IDC_DELETE})
+    if (wxWindow* button = FindWindow(id)) m_buttons.emplace_back(button, button->GetPosition());
+  Bind(wxEVT_SIZE, &CDefinedObjectsDlg::OnSize, this);
+}
+
+void CDefinedObjectsDlg::OnSize(wxSizeEvent& event) {
+  event.Skip();
+  const int height = GetClientSize().y;
+  const int margin = FromDIP(4);
+  if (m_listObjects) {
+    const wxPoint at = m_listObjects->GetPosition();
+    m_listObjects->SetSize(at.x, at.y, m_listObjects->GetSize().x,
+                           std::max(FromDIP(40), height - at.y - margin));
+  }
+  if (m_buttons.empty()) return;
+  const wxWindow* last = m_buttons.back().first;
+  if (m_buttons.back().second.y + last->GetSize().y + margin <= height) {
+    for (const auto& [button, place] : m_buttons) button->Move(place);
+    return;
+  }
+  // Lower than the layout: the buttons stack from the top with even gaps.
+  int total = 0;
+  for (const auto& entry : m_buttons) total += entry.first->GetSize().y;
+  const int gap = std::max(FromDIP(2), (height - total) / static_cast<int>(m_buttons.size() + 1));
+  int y = gap;
+  for (const auto& [button, place] : m_buttons) {
+    button->Move(place.x, y);
+    y += button->GetSize().y + gap;
+  }
 }
 
 void CDefinedObjectsDlg::EnableDelete(bool on) {

@@ -8,6 +8,9 @@
 
 #include <wx/panel.h>
 
+#include <utility>
+#include <vector>
+
 #include "CDocumentListener.h"
 
 class CPlorvaneDoc;
@@ -72,9 +75,15 @@ class CDefinedObjectsDlg : public wxPanel, public CDocumentListener {
 
  private:
   void OnListEvent(wxCommandEvent& event);
+  // The list takes the pane's height, and the buttons close up when the
+  // pane is lower than the layout they were placed for, so that every one
+  // shows whole.
+  void OnSize(wxSizeEvent& event);
   // The Animation Controller shows its selected column's state again.
   void ShowSelectedColumn();
 
   wxButton* m_btnDelete = nullptr;
   int m_nCurrentRow = -1;
+  // The buttons top to bottom, with the places the layout gave them.
+  std::vector<std::pair<wxWindow*, wxPoint>> m_buttons;
 };

@@ -2,12 +2,16 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/aui/floatpane.h>
+#include <wx/button.h>
+#include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/stattext.h>
 
 #include <vector>
 
+#include "CDefinedObjectsDlg.h"
 #include "CPaneLayout.h"
+#include "MessageBoxRecorder.h"
 #include "CommandIds.h"
 #include "InputFixture.h"
 
@@ -188,6 +192,33 @@ TEST_P(PanesInputTest, TheControllersTextsShowWholeWhilePlaying) {
     EXPECT_TRUE(wxRect(pane->GetClientSize()).Contains(text->GetRect())) << text->GetLabel();
   }
   EXPECT_TRUE(pane->GetSequenceText().StartsWith("Current Sequence: ")) << pane->GetSequenceText();
+}
+
+// The Object Definition pane, docked at its first height: the list and every
+// button show whole, and a real click on Delete reaches the pane.
+TEST_P(PanesInputTest, TheObjectPanesButtonsShowWholeAndAnswerAClick) {
+  ASSERT_NE(AddWithRibbon(ID_ADD_CUBE), nullptr);
+  CDefinedObjectsDlg* pane = m_frame->GetObjectDefinitionDlg();
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(m_panes->ClickTab(m_frame->GetObjectDefinitionPane()));
+  m_input->WaitFor([&] { return pane->IsShownOnScreen(); }, "the Object Definition pane to show");
+  const wxRect inside(pane->GetClientSize());
+  for (int id : {CDefinedObjectsDlg::IDC_OBJECT_LIST, CDefinedObjectsDlg::IDC_EDIT,
+                 CDefinedObjectsDlg::IDC_COPY_PROPERTIES, CDefinedObjectsDlg::IDC_DELETE}) {
+    wxWindow* control = pane->FindWindow(id);
+    ASSERT_NE(control, nullptr) << id;
+    EXPECT_TRUE(inside.Contains(control->GetRect())) << id << " at " << control->GetRect().y << "+"
+                                                     << control->GetRect().height << " in " << inside.height;
+  }
+  // The cube's row clicked: Delete follows the selection.
+  m_input->Click(
+      pane->GetObjectList()->ClientToScreen(wxPoint(20, pane->GetObjectList()->GetCharHeight() / 2 + 2)));
+  m_input->WaitFor([&] { return pane->GetDeleteButton()->IsEnabled(); }, "Delete to follow the selected row");
+  MessageBoxRecorder boxes;
+  boxes.Answer(IDNO);
+  m_input->ClickMiddleOf(pane->GetDeleteButton());
+  m_input->WaitFor([&] { return !boxes.Shown().empty(); }, "the delete question");
+  EXPECT_EQ(boxes.Shown()[0].text, CDefinedObjectsDlg::kDeleteQuestion);
 }
 
 namespace {
