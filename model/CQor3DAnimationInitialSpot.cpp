@@ -19,15 +19,10 @@ CQor3DRecordPool& Pool() {
 }
 }  // namespace
 
-void* CQor3DAnimationInitialSpot::operator new(std::size_t size) {
-  // A class derived from the spot, should one appear, is of another size.
-  if (size != sizeof(CQor3DAnimationInitialSpot)) return ::operator new(size);
-  return Pool().Allocate();
-}
+void* CQor3DAnimationInitialSpot::operator new(std::size_t size) { return Pool().AllocateSized(size); }
 
 void CQor3DAnimationInitialSpot::operator delete(void* spot, std::size_t size) noexcept {
-  if (size != sizeof(CQor3DAnimationInitialSpot)) return ::operator delete(spot);
-  Pool().Free(spot);
+  Pool().FreeSized(spot, size);
 }
 
 const CQor3DRecordPool& CQor3DAnimationInitialSpot::GetPool() { return Pool(); }

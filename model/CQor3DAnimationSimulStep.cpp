@@ -18,15 +18,10 @@ CQor3DRecordPool& Pool() {
 
 }  // namespace
 
-void* CQor3DAnimationSimulStep::operator new(std::size_t size) {
-  // A class derived from the step, should one appear, is of another size.
-  if (size != sizeof(CQor3DAnimationSimulStep)) return ::operator new(size);
-  return Pool().Allocate();
-}
+void* CQor3DAnimationSimulStep::operator new(std::size_t size) { return Pool().AllocateSized(size); }
 
 void CQor3DAnimationSimulStep::operator delete(void* step, std::size_t size) noexcept {
-  if (size != sizeof(CQor3DAnimationSimulStep)) return ::operator delete(step);
-  Pool().Free(step);
+  Pool().FreeSized(step, size);
 }
 
 const CQor3DRecordPool& CQor3DAnimationSimulStep::GetPool() { return Pool(); }

@@ -95,14 +95,10 @@ bool ExecuteMaterial(int opcode, double a, double b, double c, double d) {
 
 }  // namespace
 
-void* CQor3DGLCommand::operator new(std::size_t size) {
-  if (size != sizeof(CQor3DGLCommand)) return ::operator new(size);
-  return Pool().Allocate();
-}
+void* CQor3DGLCommand::operator new(std::size_t size) { return Pool().AllocateSized(size); }
 
 void CQor3DGLCommand::operator delete(void* command, std::size_t size) noexcept {
-  if (size != sizeof(CQor3DGLCommand)) return ::operator delete(command);
-  Pool().Free(command);
+  Pool().FreeSized(command, size);
 }
 
 const CQor3DRecordPool& CQor3DGLCommand::GetPool() { return Pool(); }

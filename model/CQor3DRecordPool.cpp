@@ -135,7 +135,8 @@ struct CQor3DRecordPool::Slab {
 };
 
 CQor3DRecordPool::CQor3DRecordPool(std::size_t blockSize, int maxSpareSlabs, std::size_t alignment)
-    : m_blockSize(RoundUp(blockSize < sizeof(void*) ? sizeof(void*) : blockSize,
+    : m_recordSize(blockSize),
+      m_blockSize(RoundUp(blockSize < sizeof(void*) ? sizeof(void*) : blockSize,
                           alignment < alignof(void*) ? alignof(void*) : alignment)),
       m_blocksPerSlab((kSlabBytes - RoundUp(sizeof(Slab), kHeadAlign)) / m_blockSize),
       m_maxSpares(static_cast<std::size_t>(maxSpareSlabs > 0 ? maxSpareSlabs : 0)) {
@@ -215,6 +216,17 @@ void* CQor3DRecordPool::Allocate() {
   ++m_live;
   if (!slab->free && slab->bumped == m_blocksPerSlab) Unlink(slab);
   return block;
+}
+
+void* CQor3DRecordPool::AllocateSized(std::size_t size) {
+  return size == m_recordSize ? Allocate() : ::operator new(size);
+}
+
+void CQor3DRecordPool::FreeSized(void* block, std::size_t size) noexcept {
+  if (size == m_recordSize)
+    Free(block);
+  else
+    ::operator delete(block);
 }
 
 void CQor3DRecordPool::Free(void* block) noexcept {

@@ -37,6 +37,11 @@ class CQor3DRecordPool {
   void* Allocate();
   // Gives back a block this pool handed out; null is ignored.
   void Free(void* block) noexcept;
+  // For a record class's own operator new and delete: a block of exactly
+  // the size the pool was made for comes from the pool, any other size (a
+  // class derived from the record) from the heap.
+  void* AllocateSized(std::size_t size);
+  void FreeSized(void* block, std::size_t size) noexcept;
 
   std::size_t GetBlockSize() const { return m_blockSize; }
   // Blocks handed out and not given back; the slabs in use or kept, and the
@@ -103,6 +108,7 @@ class CQor3DRecordPool {
   void Unlink(Slab* slab) noexcept;
   static Slab* SlabOf(void* block) noexcept;
 
+  std::size_t m_recordSize;
   std::size_t m_blockSize;
   std::size_t m_blocksPerSlab;
   // The slabs with a free block; full slabs are on no list.
