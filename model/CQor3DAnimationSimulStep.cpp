@@ -27,7 +27,9 @@ void CQor3DAnimationSimulStep::operator delete(void* step, std::size_t size) noe
 const CQor3DRecordPool& CQor3DAnimationSimulStep::GetPool() { return Pool(); }
 
 std::unique_ptr<CQor3DRecordPool::Preparation> CQor3DAnimationSimulStep::PrepareRoom(std::size_t steps) {
-  return std::make_unique<CQor3DRecordPool::Preparation>(Pool(), steps);
+  // Each step takes a pointer in its sequence's list too.
+  const std::size_t listRoom = steps / (sizeof(CQor3DAnimationSimulStep) / sizeof(CQor3DAnimationSimulStep*));
+  return std::make_unique<CQor3DRecordPool::Preparation>(Pool(), steps + listRoom);
 }
 
 CQor3DAnimationSimulStep::CQor3DAnimationSimulStep(CQor3DObjectHost* owner) : m_owner(owner) { Reset(); }
