@@ -166,8 +166,7 @@ bool CQor3DAnimationSimulStep::Load(int version, CArchive& ar, CQor3DAnimation*,
     return m_object != nullptr;
   }
   ar >> m_hasMatrix;
-  if (m_hasMatrix)
-    for (double& value : m_matrix) ar >> value;
+  if (m_hasMatrix) ar.ReadDoubles(m_matrix, 16);
   if (version >= 11) ar >> m_repeat >> m_speed;
   return m_object != nullptr;
 }

@@ -12,7 +12,8 @@ constexpr std::size_t RoundUp(std::size_t size, std::size_t align) {
 
 }  // namespace
 
-std::array<std::unique_ptr<CQor3DRecordPool>, CQor3DListStorage::kMostPerSlab + 1>& CQor3DListStorage::Pools() {
+std::array<std::unique_ptr<CQor3DRecordPool>, CQor3DListStorage::kMostPerSlab + 1>&
+CQor3DListStorage::Pools() {
   // Never destroyed: a list may be given back by another static's
   // destructor at exit.
   static auto* pools = new std::array<std::unique_ptr<CQor3DRecordPool>, kMostPerSlab + 1>();
