@@ -28,7 +28,7 @@ const CQor3DRecordPool& CQor3DAnimationSimulStep::GetPool() { return Pool(); }
 
 std::unique_ptr<CQor3DRecordPool::Preparation> CQor3DAnimationSimulStep::PrepareRoom(std::size_t steps) {
   // Each step takes a pointer in its sequence's list too.
-  const std::size_t listRoom = steps / (sizeof(CQor3DAnimationSimulStep) / sizeof(CQor3DAnimationSimulStep*));
+  const std::size_t listRoom = steps / (sizeof(CQor3DAnimationSimulStep) / sizeof(void*));
   return std::make_unique<CQor3DRecordPool::Preparation>(Pool(), steps + listRoom);
 }
 

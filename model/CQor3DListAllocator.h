@@ -13,16 +13,18 @@ template <typename T>
 class CQor3DListAllocator {
  public:
   using value_type = T;
+  // Entries are mostly pointers: their size is what is meant.
+  static constexpr std::size_t kEntryBytes = sizeof(T);  // NOLINT(bugprone-sizeof-expression)
 
   CQor3DListAllocator() noexcept = default;
   template <typename U>
   CQor3DListAllocator(const CQor3DListAllocator<U>&) noexcept {}  // NOLINT(google-explicit-constructor)
 
   T* allocate(std::size_t count) {
-    if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
-    return static_cast<T*>(CQor3DListStorage::Allocate(count * sizeof(T)));
+    if (count > std::numeric_limits<std::size_t>::max() / kEntryBytes) throw std::bad_array_new_length();
+    return static_cast<T*>(CQor3DListStorage::Allocate(count * kEntryBytes));
   }
-  void deallocate(T* list, std::size_t count) noexcept { CQor3DListStorage::Free(list, count * sizeof(T)); }
+  void deallocate(T* list, std::size_t count) noexcept { CQor3DListStorage::Free(list, count * kEntryBytes); }
 
   template <typename U>
   bool operator==(const CQor3DListAllocator<U>&) const noexcept {
