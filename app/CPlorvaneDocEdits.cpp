@@ -5,6 +5,7 @@
 // sequences, by the Propagate switches, is done here for every editor.
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "CDocumentEdit.h"
@@ -71,8 +72,24 @@ bool CPlorvaneDoc::CloseEdit() {
 }
 
 void CPlorvaneDoc::CancelEdit() {
-  // Only what this edit kept goes back; an edit around it goes on.
-  m_pKept->Cancel();
+  // Only what this edit kept goes back; an edit around it goes on. The
+  // columns follow the sequences put back as they followed the edit.
+  std::vector<CDocumentChange::SequenceEvent> putBack;
+  m_pKept->Cancel(m_pCurrentAnimation, putBack);
+  if (!putBack.empty()) {
+    for (const CDocumentChange::SequenceEvent& event : putBack) {
+      if (event.type == CDocumentChange::SequenceEvent::kInserted)
+        m_editChange.SequenceInserted(event.sequence);
+      else if (event.type == CDocumentChange::SequenceEvent::kRemoved)
+        m_editChange.SequenceRemoved(event.sequence);
+      else
+        m_editChange.SequencesSwapped(event.sequence, event.other);
+    }
+    m_editChange.Merge(CDocumentChange::Sequences(-1, std::numeric_limits<int>::max()).And(CDocumentChange::kLengths));
+    // The selection stays on a sequence that is there.
+    const int count = m_pCurrentAnimation ? m_pCurrentAnimation->GetSequenceCount() : 0;
+    if (m_nSequenceIndex > count - 1) SetSequenceIndex(count - 1);
+  }
   if (--m_nOpenEdits > 0) return;
   CDocumentChange change = std::move(m_editChange);
   m_editChange = CDocumentChange();
@@ -222,20 +239,17 @@ void CDocumentEdit::KeepRecords(const std::vector<CQor3DObject*>& objects, int f
 void CDocumentEdit::KeepSequences() { m_pDoc->m_pKept->KeepSequences(m_pDoc->GetCurrentAnimation()); }
 
 void CDocumentEdit::SequenceInserted(int sequence) {
-  m_pDoc->m_pKept->SequenceInserted(sequence);
-  if (!m_pDoc->m_pKept->KeepsSequences()) m_pDoc->m_bEditStored = true;
+  m_pDoc->m_pKept->SequenceInserted(m_pDoc->GetCurrentAnimation(), sequence);
   m_pDoc->m_editChange.SequenceInserted(sequence);
 }
 
-void CDocumentEdit::SequenceRemoved(int sequence, const CQor3DAnimationSequence* removed) {
-  m_pDoc->m_pKept->SequenceRemoved(sequence, removed);
-  if (!m_pDoc->m_pKept->KeepsSequences()) m_pDoc->m_bEditStored = true;
+void CDocumentEdit::SequenceRemoved(int sequence, CQor3DAnimationSequence* removed) {
+  m_pDoc->m_pKept->SequenceRemoved(m_pDoc->GetCurrentAnimation(), sequence, removed);
   m_pDoc->m_editChange.SequenceRemoved(sequence);
 }
 
 void CDocumentEdit::SequencesSwapped(int first, int second) {
-  m_pDoc->m_pKept->SequencesSwapped(first, second);
-  if (!m_pDoc->m_pKept->KeepsSequences()) m_pDoc->m_bEditStored = true;
+  m_pDoc->m_pKept->SequencesSwapped(m_pDoc->GetCurrentAnimation(), first, second);
   m_pDoc->m_editChange.SequencesSwapped(first, second);
 }
 
