@@ -56,6 +56,10 @@ class CDocumentEdit {
   // The object's records are about to be deleted: nothing kept of them is
   // compared or put back.
   void Forget(const CQor3DObject* object);
+  // Every record of the old object now belongs to the new one, and the old
+  // one is about to be deleted: what was kept of them and of its name is
+  // the new one's.
+  void Replace(const CQor3DObject* old, CQor3DObject* replacement);
 
   // What else the edit changes, for the listeners: records of which objects,
   // the picture, lengths and so on. The change stores by its own finding

@@ -243,7 +243,8 @@ void CEditedRecords::KeepListBefore(CQor3DAnimation* animation, Undo undo) {
   if (!level || !animation || level->ListOf(animation)) return;
   KeptList list;
   list.animation = animation;
-  for (int i = 0; i < animation->GetSequenceCount(); ++i) list.sequences.push_back(animation->GetSequenceAt(i));
+  for (int i = 0; i < animation->GetSequenceCount(); ++i)
+    list.sequences.push_back(animation->GetSequenceAt(i));
   undo(list.sequences);
   for (const CQor3DAnimationSequence* sequence : list.sequences)
     list.lengths.push_back(sequence ? sequence->GetLength() : 0.0);
@@ -256,7 +257,8 @@ void CEditedRecords::SequenceInserted(CQor3DAnimation* animation, int index) {
   });
 }
 
-void CEditedRecords::SequenceRemoved(CQor3DAnimation* animation, int index, CQor3DAnimationSequence* sequence) {
+void CEditedRecords::SequenceRemoved(CQor3DAnimation* animation, int index,
+                                     CQor3DAnimationSequence* sequence) {
   KeepListBefore(animation, [index, sequence](std::vector<CQor3DAnimationSequence*>& list) {
     if (index >= 0) list.insert(list.begin() + std::min(static_cast<size_t>(index), list.size()), sequence);
   });
@@ -306,15 +308,17 @@ void CEditedRecords::Replace(const CQor3DObject* old, CQor3DObject* replacement)
       if (replacement) level.names.insert_or_assign(replacement, std::move(kept));
     }
   }
-  for (CQor3DAnimationSequence* gone : m_gone) gone->ReplaceObject(const_cast<CQor3DObject*>(old), replacement);
+  for (CQor3DAnimationSequence* gone : m_gone)
+    gone->ReplaceObject(const_cast<CQor3DObject*>(old), replacement);
 }
 
 void CEditedRecords::Forget(const CQor3DAnimation* animation) {
   if (!animation) return;
   for (Level& level : m_levels) {
-    level.lists.erase(std::remove_if(level.lists.begin(), level.lists.end(),
-                                     [animation](const KeptList& list) { return list.animation == animation; }),
-                      level.lists.end());
+    level.lists.erase(
+        std::remove_if(level.lists.begin(), level.lists.end(),
+                       [animation](const KeptList& list) { return list.animation == animation; }),
+        level.lists.end());
     for (int k = 0; !level.spots.empty() && k < animation->GetSpotCount(); ++k)
       level.spots.erase(animation->GetSpotAt(k));
     for (int s = 0; !level.steps.empty() && s < animation->GetSequenceCount(); ++s)
@@ -360,8 +364,7 @@ bool CEditedRecords::Changed() const {
   for (size_t i = 0; i < m_levels.size(); ++i)
     for (const KeptList& list : m_levels[i].lists) {
       bool outside = false;
-      for (size_t o = 0; o < i && !outside; ++o)
-        outside = m_levels[o].ListOf(list.animation) != nullptr;
+      for (size_t o = 0; o < i && !outside; ++o) outside = m_levels[o].ListOf(list.animation) != nullptr;
       if (!outside && ListChanged(list)) return true;
     }
   return false;

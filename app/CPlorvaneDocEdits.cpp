@@ -85,7 +85,8 @@ void CPlorvaneDoc::CancelEdit() {
       else
         m_editChange.SequencesSwapped(event.sequence, event.other);
     }
-    m_editChange.Merge(CDocumentChange::Sequences(-1, std::numeric_limits<int>::max()).And(CDocumentChange::kLengths));
+    m_editChange.Merge(
+        CDocumentChange::Sequences(-1, std::numeric_limits<int>::max()).And(CDocumentChange::kLengths));
     // The selection stays on a sequence that is there.
     const int count = m_pCurrentAnimation ? m_pCurrentAnimation->GetSequenceCount() : 0;
     if (m_nSequenceIndex > count - 1) SetSequenceIndex(count - 1);
@@ -254,6 +255,10 @@ void CDocumentEdit::SequencesSwapped(int first, int second) {
 }
 
 void CDocumentEdit::Forget(const CQor3DObject* object) { m_pDoc->m_pKept->Forget(object); }
+
+void CDocumentEdit::Replace(const CQor3DObject* old, CQor3DObject* replacement) {
+  m_pDoc->m_pKept->Replace(old, replacement);
+}
 
 void CDocumentEdit::Add(const CDocumentChange& change) {
   // After the close it is a change of its own.

@@ -42,10 +42,9 @@ int CPlorvaneDoc::RemoveEmptySequences(int keep) {
 }
 
 CSequenceLengthRules CPlorvaneDoc::RulesFor(CDocumentEdit& edit) {
-  return CSequenceLengthRules(m_pCurrentAnimation,
-                              [&edit](int sequence, CQor3DAnimationSequence* removed) {
-                                edit.SequenceRemoved(sequence, removed);
-                              });
+  return CSequenceLengthRules(m_pCurrentAnimation, [&edit](int sequence, CQor3DAnimationSequence* removed) {
+    edit.SequenceRemoved(sequence, removed);
+  });
 }
 
 bool CPlorvaneDoc::AskDeletion() {
