@@ -5,8 +5,8 @@
 // hands it out itself), so that it keeps what the record held. Close ends
 // the edit: the document compares what was written with what was kept, marks
 // itself modified only when a stored value changed, and announces the whole
-// edit once. Cancel drops it: what was kept is put back (the sequences that
-// came or went included) and nothing is marked.
+// edit once. Cancel drops it: what was kept is put back (the sequences and
+// animations that came or went included) and nothing is marked.
 //
 // An edit opened while another is open joins it: only the outermost Close
 // compares and announces. Cancelling an inner edit puts back what it kept,
@@ -19,6 +19,7 @@
 
 class CDocumentListener;
 class CPlorvaneDoc;
+class CQor3DAnimation;
 class CQor3DAnimationInitialSpot;
 class CQor3DAnimationSequence;
 class CQor3DAnimationSimulStep;
@@ -53,6 +54,12 @@ class CDocumentEdit {
   void SequenceInserted(int sequence);
   void SequenceRemoved(int sequence, CQor3DAnimationSequence* removed);
   void SequencesSwapped(int first, int second);
+  // The document's animations and the current one, before the edit adds
+  // or removes one; the edit says of each that goes (AnimationRemoved).
+  void KeepAnimations();
+  // The animation left the document's list: the edit takes it, and deletes
+  // it when it closes or puts it back when it is dropped.
+  void AnimationRemoved(CQor3DAnimation* animation);
   // The object's records are about to be deleted: nothing kept of them is
   // compared or put back.
   void Forget(const CQor3DObject* object);

@@ -153,17 +153,61 @@ void CEditedRecords::Close() {
   // it was when the outer one opened.
   for (KeptList& list : inner.lists)
     if (!outer.ListOf(list.animation)) outer.lists.push_back(std::move(list));
+  if (!outer.animations.array) outer.animations = std::move(inner.animations);
 }
 
-void CEditedRecords::Cancel(const CQor3DAnimation* shown, std::vector<ListStep>& steps) {
-  if (m_levels.empty()) return;
+bool CEditedRecords::Cancel(const CQor3DAnimation* shown, std::vector<ListStep>& steps,
+                            KeptAnimations& animations) {
+  if (m_levels.empty()) return false;
   Level& level = m_levels.back();
-  for (const auto& [spot, kept] : level.spots) Write(kept, *spot);
-  for (const auto& [step, kept] : level.steps) Write(kept, *step);
-  for (const auto& [object, kept] : level.names) object->SetName(CString(kept));
-  for (const KeptList& list : level.lists) PutBack(list, list.animation == shown ? &steps : nullptr);
+  bool wrote = false;
+  for (const auto& [spot, kept] : level.spots)
+    if (!Same(Read(*spot), kept)) {
+      Write(kept, *spot);
+      wrote = true;
+    }
+  for (const auto& [step, kept] : level.steps)
+    if (!Same(Read(*step), kept)) {
+      Write(kept, *step);
+      wrote = true;
+    }
+  for (const auto& [object, kept] : level.names)
+    if (object->GetName().str() != kept) {
+      object->SetName(CString(kept));
+      wrote = true;
+    }
+  for (const KeptList& list : level.lists)
+    if (PutBack(list, list.animation == shown ? &steps : nullptr)) wrote = true;
+  animations = std::move(level.animations);
+  for (CQor3DAnimation* animation : animations.list)
+    m_goneAnimations.erase(std::remove(m_goneAnimations.begin(), m_goneAnimations.end(), animation),
+                           m_goneAnimations.end());
   m_levels.pop_back();
   if (m_levels.empty()) DeleteGone();
+  return wrote;
+}
+
+void CEditedRecords::KeepAnimations(const CQor3DAnimationArray& animations, CQor3DAnimation* current) {
+  Level* level = Innermost();
+  if (!level || level->animations.array) return;
+  level->animations.array = &animations;
+  for (int i = 0; i < animations.GetSize(); ++i) level->animations.list.push_back(animations.GetAt(i));
+  level->animations.current = current;
+}
+
+bool CEditedRecords::KeepsAnimations() const {
+  return std::any_of(m_levels.begin(), m_levels.end(),
+                     [](const Level& level) { return level.animations.array; });
+}
+
+void CEditedRecords::AnimationRemoved(CQor3DAnimation* animation) {
+  if (!animation) return;
+  if (!m_levels.empty()) {
+    m_goneAnimations.push_back(animation);
+    return;
+  }
+  animation->Clear();
+  delete animation;
 }
 
 bool CEditedRecords::PutBack(const KeptList& kept, std::vector<ListStep>* steps) {
@@ -180,7 +224,9 @@ bool CEditedRecords::PutBack(const KeptList& kept, std::vector<ListStep>* steps)
   // at it again.
   for (const CQor3DAnimationSequence* sequence : kept.sequences)
     if (sequence && !listed(sequence) && gone(sequence) == m_gone.end()) return false;
-  auto step = [steps](ListStep::Type type, int index, int other) {
+  bool changed = false;
+  auto step = [steps, &changed](ListStep::Type type, int index, int other) {
+    changed = true;
     if (steps) steps->push_back({type, index, other});
   };
   // The ones that came go, from the last; they stay until no edit is open,
@@ -210,15 +256,25 @@ bool CEditedRecords::PutBack(const KeptList& kept, std::vector<ListStep>* steps)
       step(ListStep::kInserted, at, 0);
     }
   }
-  for (size_t j = 0; j < kept.sequences.size(); ++j)
-    if (kept.sequences[j]) kept.sequences[j]->SetLength(kept.lengths[j]);
-  return true;
+  for (size_t j = 0; j < kept.sequences.size(); ++j) {
+    CQor3DAnimationSequence* sequence = kept.sequences[j];
+    if (!sequence || SameBits(sequence->GetLength(), kept.lengths[j])) continue;
+    sequence->SetLength(kept.lengths[j]);
+    changed = true;
+  }
+  return changed;
 }
 
 void CEditedRecords::DeleteGone() {
   std::vector<CQor3DAnimationSequence*> gone;
   gone.swap(m_gone);
   for (CQor3DAnimationSequence* sequence : gone) delete sequence;
+  std::vector<CQor3DAnimation*> goneAnimations;
+  goneAnimations.swap(m_goneAnimations);
+  for (CQor3DAnimation* animation : goneAnimations) {
+    animation->Clear();
+    delete animation;
+  }
 }
 
 void CEditedRecords::Keep(CQor3DAnimationInitialSpot* spot) {
@@ -292,6 +348,7 @@ void CEditedRecords::Forget(const CQor3DObject* object) {
   }
   // A sequence put back holds the objects the others hold.
   for (CQor3DAnimationSequence* gone : m_gone) gone->RemoveObject(object);
+  for (CQor3DAnimation* gone : m_goneAnimations) gone->RemoveObject(const_cast<CQor3DObject*>(object));
 }
 
 void CEditedRecords::Replace(const CQor3DObject* old, CQor3DObject* replacement) {
@@ -309,6 +366,8 @@ void CEditedRecords::Replace(const CQor3DObject* old, CQor3DObject* replacement)
     }
   }
   for (CQor3DAnimationSequence* gone : m_gone)
+    gone->ReplaceObject(const_cast<CQor3DObject*>(old), replacement);
+  for (CQor3DAnimation* gone : m_goneAnimations)
     gone->ReplaceObject(const_cast<CQor3DObject*>(old), replacement);
 }
 
@@ -359,6 +418,14 @@ bool CEditedRecords::Changed() const {
       if (!Same(Read(*step), kept) && !KeptOutside(i, step, &Level::steps)) return true;
     for (const auto& [object, kept] : level.names)
       if (object->GetName().str() != kept && !KeptOutside(i, object, &Level::names)) return true;
+  }
+  const auto animations = std::find_if(m_levels.begin(), m_levels.end(),
+                                       [](const Level& level) { return level.animations.array; });
+  if (animations != m_levels.end()) {
+    const KeptAnimations& kept = animations->animations;
+    if (kept.array->GetSize() != static_cast<int>(kept.list.size())) return true;
+    for (size_t i = 0; i < kept.list.size(); ++i)
+      if (kept.array->GetAt(static_cast<int>(i)) != kept.list[i]) return true;
   }
   // Each list as the outermost edit that kept it kept it.
   for (size_t i = 0; i < m_levels.size(); ++i)

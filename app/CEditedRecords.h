@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CDocumentChange.h"
+#include "CQor3DObject.h"
 #include "CString.h"
 
 class CQor3DAnimation;
@@ -40,12 +41,22 @@ class CEditedRecords {
   // keeps the values it kept itself first. The outermost forgets all, and
   // the sequences that went during the edit are deleted.
   void Close();
+  // The document's animations in their order, and the current one, as an
+  // edit kept them before it changed the list.
+  struct KeptAnimations {
+    const CQor3DAnimationArray* array = nullptr;  // null: not kept
+    std::vector<CQor3DAnimation*> list;
+    CQor3DAnimation* current = nullptr;
+  };
   // The innermost edit is dropped: every record, name, list of sequences
   // and length it kept, and only those, gets the value it kept again. The
   // sequences that came go (deleted once no edit is open), and those that
   // went come back at their places. The steps taken on the list of the
-  // animation shown, in order, go to the list of those given.
-  void Cancel(const CQor3DAnimation* shown, std::vector<ListStep>& steps);
+  // animation shown, in order, go to the list of those given. The list of
+  // animations the edit kept is handed out for the document to put back:
+  // the animations that went in it are the document's again. True when a
+  // record, name, list or length held another value than the one put back.
+  bool Cancel(const CQor3DAnimation* shown, std::vector<ListStep>& steps, KeptAnimations& animations);
 
   // Keeps the record as it is now for the innermost edit, unless that edit
   // kept it already: the first value is the one compared and put back.
@@ -62,20 +73,29 @@ class CEditedRecords {
   void SequenceInserted(CQor3DAnimation* animation, int index);
   void SequenceRemoved(CQor3DAnimation* animation, int index, CQor3DAnimationSequence* sequence);
   void SequencesSwapped(CQor3DAnimation* animation, int first, int second);
+  // Keeps the document's animations and its current one for the innermost
+  // edit, unless it kept them already; the edit then tells of each one that
+  // goes.
+  void KeepAnimations(const CQor3DAnimationArray& animations, CQor3DAnimation* current);
+  bool KeepsAnimations() const;
+  // The animation left the document's list: the edit takes it, and deletes
+  // it when the outermost edit closes, unless a drop puts it back.
+  void AnimationRemoved(CQor3DAnimation* animation);
   // The object's spot and steps are about to be deleted, or the object
   // itself: what was kept of those records, and every kept value that
-  // names the object, goes, and so do its steps in the sequences that went.
+  // names the object, goes, and so do its records in the sequences and
+  // animations that went.
   void Forget(const CQor3DObject* object);
   // Every record of the old object now belongs to the new one, and the old
-  // one is about to be deleted: what was kept of them, and the steps of the
-  // sequences that went, name the new one.
+  // one is about to be deleted: what was kept of them, and the records of
+  // the sequences and animations that went, name the new one.
   void Replace(const CQor3DObject* old, CQor3DObject* replacement);
   // The animation is about to be deleted: what was kept of its records and
   // sequences goes.
   void Forget(const CQor3DAnimation* animation);
 
-  // Whether a kept record, name, sequence or length now holds another
-  // value, bit for bit, than when the outermost edit kept it.
+  // Whether a kept record, name, sequence, length or list of animations now
+  // holds another value, bit for bit, than when the outermost edit kept it.
   bool Changed() const;
   bool IsEmpty() const;
 
@@ -110,8 +130,11 @@ class CEditedRecords {
     std::unordered_map<CQor3DAnimationSimulStep*, StepValues> steps;
     std::unordered_map<CQor3DObject*, std::string> names;
     std::vector<KeptList> lists;
+    KeptAnimations animations;
 
-    bool IsEmpty() const { return spots.empty() && steps.empty() && names.empty() && lists.empty(); }
+    bool IsEmpty() const {
+      return spots.empty() && steps.empty() && names.empty() && lists.empty() && !animations.array;
+    }
     const KeptList* ListOf(const CQor3DAnimation* animation) const;
   };
 
@@ -126,8 +149,8 @@ class CEditedRecords {
   template <typename Undo>
   void KeepListBefore(CQor3DAnimation* animation, Undo undo);
   // Puts the animation's list back as kept, taking steps the listeners can
-  // follow; false (and nothing changed) when a kept sequence is gone for
-  // good.
+  // follow; true when it or a length changed. A list of which a kept
+  // sequence is gone for good stays as it is.
   bool PutBack(const KeptList& kept, std::vector<ListStep>* steps);
   // Whether the kept list shows another order or length now.
   static bool ListChanged(const KeptList& kept);
@@ -136,10 +159,13 @@ class CEditedRecords {
   bool KeptOutside(size_t level, Key key, Map Level::*map) const;
   // What the innermost edit keeps; null while no edit is open.
   Level* Innermost() { return m_levels.empty() ? nullptr : &m_levels.back(); }
-  // Deletes the sequences that went, once no edit can put them back.
+  // Deletes the sequences and animations that went, once no edit can put
+  // them back.
   void DeleteGone();
 
   std::vector<Level> m_levels;
   // The sequences that went while an edit was open, kept for a cancel.
   std::vector<CQor3DAnimationSequence*> m_gone;
+  // The animations that went while an edit was open, likewise.
+  std::vector<CQor3DAnimation*> m_goneAnimations;
 };

@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+
 #include "CDocShell.h"
 #include "CDocumentEdit.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CommandIds.h"
 #include "GridTable.h"
 #include "MessageBoxRecorder.h"
 #include "SequenceEditingFixture.h"
@@ -123,6 +127,85 @@ TEST_F(CancelledEditsTest, ADroppedEditPutsBackTheSequencesThatCameWentOrMoved) 
       EXPECT_TRUE(m_doc->IsModified());
       EXPECT_LENGTHS(Lengths(), {0.3, 0.1, 0.1, 0.2, 0.2});
       ExpectTableAsMadeAnew();
+    }
+  }
+}
+
+TEST_F(CancelledEditsTest, ADroppedEditPutsBackTheAnimationsThatCameOrWent) {
+  auto run = [&](int id) { EXPECT_TRUE(m_frame->RouteCommand(id)) << id; };
+  auto type = [&](const char* name) {
+    dynamic_cast<wxTextCtrl*>(m_frame->FindRibbonControl(ID_RENAME_ANIMATION_EDIT))->ChangeValue(name);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> edit;
+    int animationsAfter;  // before the edit is dropped
+  };
+  const Case cases[] = {
+      {"an animation created",
+       [&] {
+         type("Walk");
+         run(ID_CREATE_NEW_ANIMATION);
+       },
+       3},
+      {"the current animation copied", [&] { run(ID_COPY_CURRENT_ANIMATION); }, 3},
+      {"the current animation deleted, after a sequence of it",
+       [&] {
+         Select(4);
+         m_doc->DeleteSequence();
+         run(ID_DELETE_ANIMATION);
+       },
+       1},
+      {"an animation created and given a sequence",
+       [&] {
+         type("Run");
+         run(ID_CREATE_NEW_ANIMATION);
+         m_doc->SetPercent(50);
+         m_doc->InsertSequence(true);
+       },
+       3},
+  };
+  for (const Case& c : cases) {
+    for (const bool inner : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (inner ? ", inside an edit closed after" : ""));
+      Build({0.1, 0.1, 0.2, 0.2}, 3);
+      CQor3DAnimation* first = m_doc->GetCurrentAnimation();
+      type("Second");
+      run(ID_CREATE_NEW_ANIMATION);
+      CQor3DAnimation* second = m_doc->GetCurrentAnimation();
+      m_frame->GetAnimationCombo()->SetSelection(0);
+      run(ID_SELECTED_ANIMATION_COMBO);
+      ASSERT_EQ(m_doc->GetCurrentAnimation(), first);
+      m_path = File("cancelled.3DQorAnimation");
+      const std::vector<char> before = Saved();
+      const std::vector<CQor3DAnimationSequence*> sequences = {Sequence(0), Sequence(1), Sequence(2),
+                                                               Sequence(3)};
+      {
+        CDocumentEdit outer = m_doc->OpenEdit();
+        {
+          CDocumentEdit edit = m_doc->OpenEdit();
+          c.edit();
+          EXPECT_EQ(m_doc->GetAnimationCount(), c.animationsAfter);
+          if (inner) edit.Cancel();
+        }
+        if (!inner) outer.Cancel();
+      }
+      Pump();
+      EXPECT_FALSE(m_doc->IsModified());
+      ASSERT_EQ(m_doc->GetAnimationCount(), 2);
+      EXPECT_EQ(m_doc->GetAnimationAt(0), first);
+      EXPECT_EQ(m_doc->GetAnimationAt(1), second);
+      ASSERT_EQ(m_doc->GetCurrentAnimation(), first);
+      for (int s = 0; s < 4; ++s) EXPECT_EQ(Sequence(s), sequences[static_cast<size_t>(s)]) << s;
+      EXPECT_EQ(m_frame->GetAnimationCombo()->GetCount(), 2u);
+      EXPECT_EQ(m_frame->GetAnimationCombo()->GetSelection(), 0);
+      ExpectTableAsMadeAnew();
+      EXPECT_TRUE(Saved() == before) << "the saved bytes differ";
+      // The next edit finds the document as it is.
+      type("Third");
+      run(ID_CREATE_NEW_ANIMATION);
+      EXPECT_TRUE(m_doc->IsModified());
+      EXPECT_EQ(m_doc->GetAnimationCount(), 3);
     }
   }
 }
