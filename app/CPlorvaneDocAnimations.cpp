@@ -134,9 +134,9 @@ void CPlorvaneDoc::OnRenameAnimation() {
   }
   const bool renamed = m_pCurrentAnimation->GetName().str() != name.str();
   m_pCurrentAnimation->SetName(name);
-  CDocumentChange change = CDocumentChange::Animations();
-  // A name given again stores nothing; the combo shows it all the same.
-  Announce(renamed ? change : change.SetStores(false));
+  // A name given again stores nothing; the combo shows it all the same. A
+  // new one is stored whatever list of animations an edit around kept.
+  Announce(CDocumentChange::Animations().SetStores(renamed));
 }
 
 void CPlorvaneDoc::OnCreateNewAnimation() {
