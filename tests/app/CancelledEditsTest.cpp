@@ -35,6 +35,19 @@ class CancelledEditsTest : public SequenceEditingTest {
     EXPECT_TRUE(SameTable(now, Read(m_grid->GetTable())));
   }
 
+  // Makes the edit inside one that is dropped whole, or (inner) drops it
+  // inside an edit that is closed after; made checks what it made before.
+  void MakeAndDrop(bool inner, const std::function<void()>& make, const std::function<void()>& made) {
+    CDocumentEdit outer = m_doc->OpenEdit();
+    {
+      CDocumentEdit edit = m_doc->OpenEdit();
+      make();
+      made();
+      if (inner) edit.Cancel();
+    }
+    if (!inner) outer.Cancel();
+  }
+
   std::string m_path;
 };
 
@@ -104,16 +117,8 @@ TEST_F(CancelledEditsTest, ADroppedEditPutsBackTheSequencesThatCameWentOrMoved) 
       const std::vector<char> before = Saved();
       const std::vector<CQor3DAnimationSequence*> sequences = {Sequence(0), Sequence(1), Sequence(2),
                                                                Sequence(3)};
-      {
-        CDocumentEdit outer = m_doc->OpenEdit();
-        {
-          CDocumentEdit edit = m_doc->OpenEdit();
-          c.edit();
-          EXPECT_EQ(m_doc->GetCurrentAnimation()->GetSequenceCount(), c.sequencesAfter);
-          if (inner) edit.Cancel();
-        }
-        if (!inner) outer.Cancel();
-      }
+      MakeAndDrop(inner, c.edit,
+                  [&] { EXPECT_EQ(m_doc->GetCurrentAnimation()->GetSequenceCount(), c.sequencesAfter); });
       Pump();
       EXPECT_FALSE(m_doc->IsModified());
       for (int s = 0; s < 4; ++s) EXPECT_EQ(Sequence(s), sequences[static_cast<size_t>(s)]) << s;
@@ -180,16 +185,7 @@ TEST_F(CancelledEditsTest, ADroppedEditPutsBackTheAnimationsThatCameOrWent) {
       const std::vector<char> before = Saved();
       const std::vector<CQor3DAnimationSequence*> sequences = {Sequence(0), Sequence(1), Sequence(2),
                                                                Sequence(3)};
-      {
-        CDocumentEdit outer = m_doc->OpenEdit();
-        {
-          CDocumentEdit edit = m_doc->OpenEdit();
-          c.edit();
-          EXPECT_EQ(m_doc->GetAnimationCount(), c.animationsAfter);
-          if (inner) edit.Cancel();
-        }
-        if (!inner) outer.Cancel();
-      }
+      MakeAndDrop(inner, c.edit, [&] { EXPECT_EQ(m_doc->GetAnimationCount(), c.animationsAfter); });
       Pump();
       EXPECT_FALSE(m_doc->IsModified());
       ASSERT_EQ(m_doc->GetAnimationCount(), 2);
