@@ -109,6 +109,7 @@ void CPlorvaneDoc::CancelEdit() {
 
 void CPlorvaneDoc::PutAnimationsBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current) {
   std::vector<CQor3DAnimation*> now;
+  now.reserve(static_cast<size_t>(m_arrAnimations.GetSize()));
   for (int i = 0; i < m_arrAnimations.GetSize(); ++i) now.push_back(m_arrAnimations.GetAt(i));
   if (now == list && m_pCurrentAnimation == current) return;
   m_arrAnimations.RemoveAll();
