@@ -114,6 +114,8 @@ class CDocumentChange {
     return *this;
   }
   const CDocumentListener* GetShownBy() const { return m_pShownBy; }
+  // Whether the change comes with the document's finding.
+  bool HasFinding() const { return m_stores != kUnknown; }
 
   bool Has(Kind kind) const { return (m_kinds & kind) != 0; }
   // Whether the change holds any kind at all.

@@ -5,8 +5,8 @@
 // hands it out itself), so that it keeps what the record held. Close ends
 // the edit: the document compares what was written with what was kept, marks
 // itself modified only when a stored value changed, and announces the whole
-// edit once. Cancel drops it: what was kept is put back and nothing is
-// marked.
+// edit once. Cancel drops it: what was kept is put back (the sequences and
+// animations that came or went included) and nothing is marked.
 //
 // An edit opened while another is open joins it: only the outermost Close
 // compares and announces. Cancelling an inner edit puts back what it kept,
@@ -19,6 +19,7 @@
 
 class CDocumentListener;
 class CPlorvaneDoc;
+class CQor3DAnimation;
 class CQor3DAnimationInitialSpot;
 class CQor3DAnimationSequence;
 class CQor3DAnimationSimulStep;
@@ -43,17 +44,29 @@ class CDocumentEdit {
   // the spots (for a sequence below 0) and the steps of the sequences from
   // first to last.
   void KeepRecords(const std::vector<CQor3DObject*>& objects, int first, int last);
-  // The current animation's sequences and lengths; the edit then says of
-  // each sequence that comes, goes or moves (SequenceInserted and so on).
+  // The current animation's sequences and lengths, before the edit writes
+  // lengths; the edit says of each sequence that comes, goes or moves
+  // (SequenceInserted and so on).
   void KeepSequences();
-  // A sequence came at the index, went from it (told once it left the
-  // list, before it is deleted), or two swapped.
+  // A sequence of the current animation came at the index, went from it
+  // (told once it left the list: the edit takes it, and deletes it when it
+  // closes or puts it back when it is dropped), or two swapped.
   void SequenceInserted(int sequence);
-  void SequenceRemoved(int sequence, const CQor3DAnimationSequence* removed);
+  void SequenceRemoved(int sequence, CQor3DAnimationSequence* removed);
   void SequencesSwapped(int first, int second);
+  // The document's animations and the current one, before the edit adds
+  // or removes one; the edit says of each that goes (AnimationRemoved).
+  void KeepAnimations();
+  // The animation left the document's list: the edit takes it, and deletes
+  // it when it closes or puts it back when it is dropped.
+  void AnimationRemoved(CQor3DAnimation* animation);
   // The object's records are about to be deleted: nothing kept of them is
   // compared or put back.
   void Forget(const CQor3DObject* object);
+  // Every record of the old object now belongs to the new one, and the old
+  // one is about to be deleted: what was kept of them and of its name is
+  // the new one's.
+  void Replace(const CQor3DObject* old, CQor3DObject* replacement);
 
   // What else the edit changes, for the listeners: records of which objects,
   // the picture, lengths and so on. The change stores by its own finding

@@ -118,11 +118,20 @@ void CEditedRecords::Write(const StepValues& kept, CQor3DAnimationSimulStep& ste
   step.m_replacement = kept.replacement;
 }
 
+CEditedRecords::~CEditedRecords() { DeleteGone(); }
+
+const CEditedRecords::KeptList* CEditedRecords::Level::ListOf(const CQor3DAnimation* animation) const {
+  for (const KeptList& list : lists)
+    if (list.animation == animation) return &list;
+  return nullptr;
+}
+
 void CEditedRecords::Open() { m_levels.emplace_back(); }
 
 void CEditedRecords::Close() {
   if (m_levels.size() <= 1) {
     m_levels.clear();
+    DeleteGone();
     return;
   }
   Level inner = std::move(m_levels.back());
@@ -140,34 +149,132 @@ void CEditedRecords::Close() {
   join(outer.spots, inner.spots);
   join(outer.steps, inner.steps);
   join(outer.names, inner.names);
-  HandSequencesOut(inner, outer);
+  // A list the outer edit did not keep was, when the inner one kept it, as
+  // it was when the outer one opened.
+  for (KeptList& list : inner.lists)
+    if (!outer.ListOf(list.animation)) outer.lists.push_back(std::move(list));
+  if (!outer.animations.array) outer.animations = std::move(inner.animations);
 }
 
-void CEditedRecords::HandSequencesOut(Level& inner, Level& outer) {
-  if (outer.animation || !inner.animation) return;
-  outer.animation = inner.animation;
-  outer.order = std::move(inner.order);
-  outer.lengths = std::move(inner.lengths);
-}
-
-void CEditedRecords::Cancel() {
-  if (m_levels.empty()) return;
+bool CEditedRecords::Cancel(const CQor3DAnimation* shown, std::vector<ListStep>& steps,
+                            KeptAnimations& animations) {
+  if (m_levels.empty()) return false;
   Level& level = m_levels.back();
-  for (const auto& [spot, kept] : level.spots) Write(kept, *spot);
-  for (const auto& [step, kept] : level.steps) Write(kept, *step);
-  for (const auto& [object, kept] : level.names) object->SetName(CString(kept));
-  // Lengths of sequences still in their places come back too.
-  CQor3DAnimation* animation = level.animation;
-  if (animation && animation->GetSequenceCount() == static_cast<int>(level.order.size()))
-    for (size_t i = 0; i < level.order.size(); ++i)
-      if (level.order[i] == static_cast<int>(i))
-        if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(static_cast<int>(i)))
-          sequence->SetLength(level.lengths[i]);
-  Level dropped = std::move(level);
+  bool wrote = false;
+  for (const auto& [spot, kept] : level.spots)
+    if (!Same(Read(*spot), kept)) {
+      Write(kept, *spot);
+      wrote = true;
+    }
+  for (const auto& [step, kept] : level.steps)
+    if (!Same(Read(*step), kept)) {
+      Write(kept, *step);
+      wrote = true;
+    }
+  for (const auto& [object, kept] : level.names)
+    if (object->GetName().str() != kept) {
+      object->SetName(CString(kept));
+      wrote = true;
+    }
+  for (const KeptList& list : level.lists)
+    if (PutBack(list, list.animation == shown ? &steps : nullptr)) wrote = true;
+  animations = std::move(level.animations);
+  for (CQor3DAnimation* animation : animations.list)
+    m_goneAnimations.erase(std::remove(m_goneAnimations.begin(), m_goneAnimations.end(), animation),
+                           m_goneAnimations.end());
   m_levels.pop_back();
-  // Sequences that came, went or moved stay so: the edit around, keeping
-  // none of its own, still has to find them changed.
-  if (!m_levels.empty()) HandSequencesOut(dropped, m_levels.back());
+  if (m_levels.empty()) DeleteGone();
+  return wrote;
+}
+
+void CEditedRecords::KeepAnimations(const CQor3DAnimationArray& animations, CQor3DAnimation* current) {
+  Level* level = Innermost();
+  if (!level || level->animations.array) return;
+  level->animations.array = &animations;
+  for (int i = 0; i < animations.GetSize(); ++i) level->animations.list.push_back(animations.GetAt(i));
+  level->animations.current = current;
+}
+
+bool CEditedRecords::KeepsAnimations() const {
+  return std::any_of(m_levels.begin(), m_levels.end(),
+                     [](const Level& level) { return level.animations.array; });
+}
+
+void CEditedRecords::AnimationRemoved(CQor3DAnimation* animation) {
+  if (!animation) return;
+  if (!m_levels.empty()) {
+    m_goneAnimations.push_back(animation);
+    return;
+  }
+  animation->Clear();
+  delete animation;
+}
+
+bool CEditedRecords::PutBack(const KeptList& kept, std::vector<ListStep>* steps) {
+  CQor3DAnimation& animation = *kept.animation;
+  auto gone = [this](const CQor3DAnimationSequence* sequence) {
+    return std::find(m_gone.begin(), m_gone.end(), sequence);
+  };
+  auto listed = [&animation](const CQor3DAnimationSequence* sequence) {
+    for (int i = 0; i < animation.GetSequenceCount(); ++i)
+      if (animation.GetSequenceAt(i) == sequence) return true;
+    return false;
+  };
+  // A sequence neither listed nor kept here was deleted: nothing may point
+  // at it again.
+  for (const CQor3DAnimationSequence* sequence : kept.sequences)
+    if (sequence && !listed(sequence) && gone(sequence) == m_gone.end()) return false;
+  bool changed = false;
+  auto step = [steps, &changed](ListStep::Type type, int index, int other) {
+    changed = true;
+    if (steps) steps->push_back({type, index, other});
+  };
+  // The ones that came go, from the last; they stay until no edit is open,
+  // since the sanitizers would see an edit around this one look at them.
+  for (int i = animation.GetSequenceCount() - 1; i >= 0; --i) {
+    CQor3DAnimationSequence* sequence = animation.GetSequenceAt(i);
+    if (std::find(kept.sequences.begin(), kept.sequences.end(), sequence) != kept.sequences.end()) continue;
+    animation.RemoveSequenceAt(i);
+    if (sequence) m_gone.push_back(sequence);
+    step(ListStep::kRemoved, i, 0);
+  }
+  // Each place in turn gets its sequence: from further on, or back from
+  // the ones that went.
+  for (size_t j = 0; j < kept.sequences.size(); ++j) {
+    const int at = static_cast<int>(j);
+    CQor3DAnimationSequence* sequence = kept.sequences[j];
+    if (at < animation.GetSequenceCount() && animation.GetSequenceAt(at) == sequence) continue;
+    int from = -1;
+    for (int i = at + 1; i < animation.GetSequenceCount() && from < 0; ++i)
+      if (animation.GetSequenceAt(i) == sequence) from = i;
+    if (from >= 0) {
+      animation.SwapSequences(at, from);
+      step(ListStep::kSwapped, at, from);
+    } else {
+      animation.InsertSequenceAt(at, sequence);
+      if (const auto it = gone(sequence); it != m_gone.end()) m_gone.erase(it);
+      step(ListStep::kInserted, at, 0);
+    }
+  }
+  for (size_t j = 0; j < kept.sequences.size(); ++j) {
+    CQor3DAnimationSequence* sequence = kept.sequences[j];
+    if (!sequence || SameBits(sequence->GetLength(), kept.lengths[j])) continue;
+    sequence->SetLength(kept.lengths[j]);
+    changed = true;
+  }
+  return changed;
+}
+
+void CEditedRecords::DeleteGone() {
+  std::vector<CQor3DAnimationSequence*> gone;
+  gone.swap(m_gone);
+  for (CQor3DAnimationSequence* sequence : gone) delete sequence;
+  std::vector<CQor3DAnimation*> goneAnimations;
+  goneAnimations.swap(m_goneAnimations);
+  for (CQor3DAnimation* animation : goneAnimations) {
+    animation->Clear();
+    delete animation;
+  }
 }
 
 void CEditedRecords::Keep(CQor3DAnimationInitialSpot* spot) {
@@ -183,45 +290,47 @@ void CEditedRecords::KeepName(CQor3DObject* object) {
 }
 
 void CEditedRecords::KeepSequences(CQor3DAnimation* animation) {
+  KeepListBefore(animation, [](std::vector<CQor3DAnimationSequence*>&) {});
+}
+
+template <typename Undo>
+void CEditedRecords::KeepListBefore(CQor3DAnimation* animation, Undo undo) {
   Level* level = Innermost();
-  if (!level || !animation || level->animation) return;
-  level->animation = animation;
-  const int count = animation->GetSequenceCount();
-  level->order.resize(static_cast<size_t>(count));
-  level->lengths.resize(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    level->order[static_cast<size_t>(i)] = i;
-    const CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i);
-    level->lengths[static_cast<size_t>(i)] = sequence ? sequence->GetLength() : 0.0;
-  }
+  if (!level || !animation || level->ListOf(animation)) return;
+  KeptList list;
+  list.animation = animation;
+  for (int i = 0; i < animation->GetSequenceCount(); ++i)
+    list.sequences.push_back(animation->GetSequenceAt(i));
+  undo(list.sequences);
+  for (const CQor3DAnimationSequence* sequence : list.sequences)
+    list.lengths.push_back(sequence ? sequence->GetLength() : 0.0);
+  level->lists.push_back(std::move(list));
 }
 
-bool CEditedRecords::KeepsSequences() const {
-  return std::any_of(m_levels.begin(), m_levels.end(), [](const Level& level) { return level.animation; });
+void CEditedRecords::SequenceInserted(CQor3DAnimation* animation, int index) {
+  KeepListBefore(animation, [index](std::vector<CQor3DAnimationSequence*>& list) {
+    if (index >= 0 && static_cast<size_t>(index) < list.size()) list.erase(list.begin() + index);
+  });
 }
 
-void CEditedRecords::SequenceInserted(int index) {
-  if (index < 0) return;
-  for (Level& level : m_levels)
-    if (level.animation)
-      level.order.insert(
-          level.order.begin() + std::min<size_t>(static_cast<size_t>(index), level.order.size()), -1);
+void CEditedRecords::SequenceRemoved(CQor3DAnimation* animation, int index,
+                                     CQor3DAnimationSequence* sequence) {
+  KeepListBefore(animation, [index, sequence](std::vector<CQor3DAnimationSequence*>& list) {
+    if (index >= 0) list.insert(list.begin() + std::min(static_cast<size_t>(index), list.size()), sequence);
+  });
+  if (!sequence) return;
+  // Without an edit open, nothing can put it back.
+  if (m_levels.empty())
+    delete sequence;
+  else
+    m_gone.push_back(sequence);
 }
 
-void CEditedRecords::SequenceRemoved(int index, const CQor3DAnimationSequence* sequence) {
-  for (Level& level : m_levels) {
-    for (int t = 0; sequence && !level.steps.empty() && t < sequence->GetStepCount(); ++t)
-      level.steps.erase(sequence->GetStepAt(t));
-    if (level.animation && index >= 0 && static_cast<size_t>(index) < level.order.size())
-      level.order.erase(level.order.begin() + index);
-  }
-}
-
-void CEditedRecords::SequencesSwapped(int first, int second) {
-  const size_t a = static_cast<size_t>(first), b = static_cast<size_t>(second);
-  for (Level& level : m_levels)
-    if (level.animation && first >= 0 && second >= 0 && std::max(a, b) < level.order.size())
-      std::swap(level.order[a], level.order[b]);
+void CEditedRecords::SequencesSwapped(CQor3DAnimation* animation, int first, int second) {
+  KeepListBefore(animation, [first, second](std::vector<CQor3DAnimationSequence*>& list) {
+    const size_t a = static_cast<size_t>(first), b = static_cast<size_t>(second);
+    if (first >= 0 && second >= 0 && std::max(a, b) < list.size()) std::swap(list[a], list[b]);
+  });
 }
 
 void CEditedRecords::Forget(const CQor3DObject* object) {
@@ -237,16 +346,38 @@ void CEditedRecords::Forget(const CQor3DObject* object) {
       it = names(*it->first, it->second) ? level.steps.erase(it) : std::next(it);
     level.names.erase(const_cast<CQor3DObject*>(object));
   }
+  // A sequence put back holds the objects the others hold.
+  for (CQor3DAnimationSequence* gone : m_gone) gone->RemoveObject(object);
+  for (CQor3DAnimation* gone : m_goneAnimations) gone->RemoveObject(const_cast<CQor3DObject*>(object));
+}
+
+void CEditedRecords::Replace(const CQor3DObject* old, CQor3DObject* replacement) {
+  auto rename = [old, replacement](auto& kept) {
+    if (kept.object == old) kept.object = replacement;
+    if (kept.replacement == old) kept.replacement = replacement;
+  };
+  for (Level& level : m_levels) {
+    for (auto& entry : level.spots) rename(entry.second);
+    for (auto& entry : level.steps) rename(entry.second);
+    if (const auto name = level.names.find(const_cast<CQor3DObject*>(old)); name != level.names.end()) {
+      std::string kept = std::move(name->second);
+      level.names.erase(name);
+      if (replacement) level.names.insert_or_assign(replacement, std::move(kept));
+    }
+  }
+  for (CQor3DAnimationSequence* gone : m_gone)
+    gone->ReplaceObject(const_cast<CQor3DObject*>(old), replacement);
+  for (CQor3DAnimation* gone : m_goneAnimations)
+    gone->ReplaceObject(const_cast<CQor3DObject*>(old), replacement);
 }
 
 void CEditedRecords::Forget(const CQor3DAnimation* animation) {
   if (!animation) return;
   for (Level& level : m_levels) {
-    if (level.animation == animation) {
-      level.animation = nullptr;
-      level.order.clear();
-      level.lengths.clear();
-    }
+    level.lists.erase(
+        std::remove_if(level.lists.begin(), level.lists.end(),
+                       [animation](const KeptList& list) { return list.animation == animation; }),
+        level.lists.end());
     for (int k = 0; !level.spots.empty() && k < animation->GetSpotCount(); ++k)
       level.spots.erase(animation->GetSpotAt(k));
     for (int s = 0; !level.steps.empty() && s < animation->GetSequenceCount(); ++s)
@@ -254,6 +385,8 @@ void CEditedRecords::Forget(const CQor3DAnimation* animation) {
         for (int t = 0; !level.steps.empty() && t < sequence->GetStepCount(); ++t)
           level.steps.erase(sequence->GetStepAt(t));
   }
+  // The sequences that went from it stay until no edit is open, with what
+  // was kept of their steps: nothing puts them back.
 }
 
 template <typename Key, typename Map>
@@ -263,13 +396,13 @@ bool CEditedRecords::KeptOutside(size_t level, Key key, Map Level::*map) const {
   return false;
 }
 
-bool CEditedRecords::SequencesChanged(const Level& level) {
-  const CQor3DAnimation* animation = level.animation;
-  if (animation->GetSequenceCount() != static_cast<int>(level.lengths.size())) return true;
-  for (size_t i = 0; i < level.order.size(); ++i) {
-    if (level.order[i] != static_cast<int>(i)) return true;
+bool CEditedRecords::ListChanged(const KeptList& kept) {
+  const CQor3DAnimation* animation = kept.animation;
+  if (animation->GetSequenceCount() != static_cast<int>(kept.sequences.size())) return true;
+  for (size_t i = 0; i < kept.sequences.size(); ++i) {
     const CQor3DAnimationSequence* sequence = animation->GetSequenceAt(static_cast<int>(i));
-    if (!SameBits(sequence ? sequence->GetLength() : 0.0, level.lengths[i])) return true;
+    if (sequence != kept.sequences[i]) return true;
+    if (!SameBits(sequence ? sequence->GetLength() : 0.0, kept.lengths[i])) return true;
   }
   return false;
 }
@@ -286,9 +419,22 @@ bool CEditedRecords::Changed() const {
     for (const auto& [object, kept] : level.names)
       if (object->GetName().str() != kept && !KeptOutside(i, object, &Level::names)) return true;
   }
-  const auto sequences =
-      std::find_if(m_levels.begin(), m_levels.end(), [](const Level& level) { return level.animation; });
-  return sequences != m_levels.end() && SequencesChanged(*sequences);
+  const auto animations = std::find_if(m_levels.begin(), m_levels.end(),
+                                       [](const Level& level) { return level.animations.array; });
+  if (animations != m_levels.end()) {
+    const KeptAnimations& kept = animations->animations;
+    if (kept.array->GetSize() != static_cast<int>(kept.list.size())) return true;
+    for (size_t i = 0; i < kept.list.size(); ++i)
+      if (kept.array->GetAt(static_cast<int>(i)) != kept.list[i]) return true;
+  }
+  // Each list as the outermost edit that kept it kept it.
+  for (size_t i = 0; i < m_levels.size(); ++i)
+    for (const KeptList& list : m_levels[i].lists) {
+      bool outside = false;
+      for (size_t o = 0; o < i && !outside; ++o) outside = m_levels[o].ListOf(list.animation) != nullptr;
+      if (!outside && ListChanged(list)) return true;
+    }
+  return false;
 }
 
 bool CEditedRecords::IsEmpty() const {

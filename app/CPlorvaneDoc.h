@@ -529,6 +529,9 @@ class CPlorvaneDoc : public CCommandTarget {
   bool EditStored() const;
   bool CloseEdit();
   void CancelEdit();
+  // A dropped edit's list of animations and current one come back; the
+  // animations that came in it go.
+  void PutAnimationsBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current);
   int m_nOpenEdits = 0;
   std::unique_ptr<CEditedRecords> m_pKept;
   CDocumentChange m_editChange;

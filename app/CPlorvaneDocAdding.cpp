@@ -188,6 +188,10 @@ void CPlorvaneDoc::OnReplaceWithImport() {
     object = nullptr;
   }
   if (!object) return;
+  // One edit: within one open already, what it kept of the old object's
+  // records and name passes to the new object with them, so that a drop
+  // puts back its values and never the deleted object.
+  CDocumentEdit edit = OpenEdit();
   object->SetImmediateMode(false);
   m_pScene->AddObject(object, 0, 0, 0, 0);
   SetUnitSize(object);
@@ -195,8 +199,9 @@ void CPlorvaneDoc::OnReplaceWithImport() {
   object->SetName(old->GetName());
   // The new object takes the old one's place in every initial spot and step.
   for (int i = 0; i < m_arrAnimations.GetSize(); ++i) m_arrAnimations.GetAt(i)->ReplaceObject(old, object);
+  edit.Replace(old, object);
   m_pScene->DeleteObject(old);
-  Announce(CDocumentChange::Objects());
+  edit.Add(CDocumentChange::Objects());
 }
 
 void CPlorvaneDoc::FitToAnimationBounds(CQor3DObject* object) {

@@ -16,7 +16,6 @@
 #include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CDocumentView.h"
-#include "CEditedRecords.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationObject.h"
@@ -135,9 +134,9 @@ void CPlorvaneDoc::OnRenameAnimation() {
   }
   const bool renamed = m_pCurrentAnimation->GetName().str() != name.str();
   m_pCurrentAnimation->SetName(name);
-  CDocumentChange change = CDocumentChange::Animations();
-  // A name given again stores nothing; the combo shows it all the same.
-  Announce(renamed ? change : change.SetStores(false));
+  // A name given again stores nothing; the combo shows it all the same. A
+  // new one is stored whatever list of animations an edit around kept.
+  Announce(CDocumentChange::Animations().SetStores(renamed));
 }
 
 void CPlorvaneDoc::OnCreateNewAnimation() {
@@ -151,6 +150,7 @@ void CPlorvaneDoc::OnCreateNewAnimation() {
     }
   }
   CDocumentEdit edit = OpenEdit();
+  edit.KeepAnimations();
   CQor3DAnimation* animation = m_pScene->CreateAnimation();
   animation->SetName(name);
   m_arrAnimations.Add(animation);
@@ -168,15 +168,14 @@ void CPlorvaneDoc::OnDeleteAnimation() {
   const int i = IndexOfAnimation(m_pCurrentAnimation);
   if (i < 0 || m_arrAnimations.GetSize() <= 1) return;
   CDocumentEdit edit = OpenEdit();
+  edit.KeepAnimations();
   CQor3DAnimation* removed = m_arrAnimations.GetAt(i);
   m_arrAnimations.RemoveAt(i);
   // A player must not outlive the animation it plays: no listener hears of
   // the edit before the one before it is current.
   SetCurrentAnimation(nullptr);
-  // Nothing the edit kept of it is compared or put back once it is gone.
-  m_pKept->Forget(removed);
-  removed->Clear();
-  delete removed;
+  // The edit deletes it when it closes.
+  edit.AnimationRemoved(removed);
   Announce(CDocumentChange::Animations());
   MakeCurrent(std::max(i - 1, 0));
 }
@@ -197,6 +196,7 @@ void CPlorvaneDoc::OnCopyAnimation() {
   if (typed.Trim().IsEmpty()) return;
 
   CDocumentEdit edit = OpenEdit();
+  edit.KeepAnimations();
   const CString name = CopyAnimationName(m_arrAnimations.GetAt(i)->GetName());
   CQor3DAnimation* copy = m_pScene->CreateAnimation();
   copy->SetName(name);

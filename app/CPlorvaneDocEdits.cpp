@@ -5,6 +5,7 @@
 // sequences, by the Propagate switches, is done here for every editor.
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "CDocumentEdit.h"
@@ -18,6 +19,9 @@
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
+#include "CommandIds.h"
+#include "CTextCodec.h"
+#include "CDocumentFrame.h"
 #include "CSequenceColumns.h"
 
 namespace {
@@ -71,8 +75,28 @@ bool CPlorvaneDoc::CloseEdit() {
 }
 
 void CPlorvaneDoc::CancelEdit() {
-  // Only what this edit kept goes back; an edit around it goes on.
-  m_pKept->Cancel();
+  // Only what this edit kept goes back; an edit around it goes on. The
+  // columns follow the sequences put back as they followed the edit.
+  std::vector<CDocumentChange::SequenceEvent> putBack;
+  CEditedRecords::KeptAnimations animations;
+  // The view's player kept states of what the edit wrote: it plays anew.
+  if (m_pKept->Cancel(m_pCurrentAnimation, putBack, animations)) ++m_nRecordEdits;
+  if (!putBack.empty()) {
+    for (const CDocumentChange::SequenceEvent& event : putBack) {
+      if (event.type == CDocumentChange::SequenceEvent::kInserted)
+        m_editChange.SequenceInserted(event.sequence);
+      else if (event.type == CDocumentChange::SequenceEvent::kRemoved)
+        m_editChange.SequenceRemoved(event.sequence);
+      else
+        m_editChange.SequencesSwapped(event.sequence, event.other);
+    }
+    m_editChange.Merge(
+        CDocumentChange::Sequences(-1, std::numeric_limits<int>::max()).And(CDocumentChange::kLengths));
+    // The selection stays on a sequence that is there.
+    const int count = m_pCurrentAnimation ? m_pCurrentAnimation->GetSequenceCount() : 0;
+    if (m_nSequenceIndex > count - 1) SetSequenceIndex(count - 1);
+  }
+  if (animations.array) PutAnimationsBack(animations.list, animations.current);
   if (--m_nOpenEdits > 0) return;
   CDocumentChange change = std::move(m_editChange);
   m_editChange = CDocumentChange();
@@ -83,10 +107,41 @@ void CPlorvaneDoc::CancelEdit() {
   if (!change.IsEmpty()) Publish(change.SetStores(stored));
 }
 
+void CPlorvaneDoc::PutAnimationsBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current) {
+  std::vector<CQor3DAnimation*> now;
+  now.reserve(static_cast<size_t>(m_arrAnimations.GetSize()));
+  for (int i = 0; i < m_arrAnimations.GetSize(); ++i) now.push_back(m_arrAnimations.GetAt(i));
+  if (now == list && m_pCurrentAnimation == current) return;
+  m_arrAnimations.RemoveAll();
+  for (CQor3DAnimation* animation : list) m_arrAnimations.Add(animation);
+  // No player outlives the animation it plays: the current one is one put
+  // back before those that came go.
+  if (m_pCurrentAnimation != current) {
+    SetCurrentAnimation(current);
+    SetSequenceIndex(-1);
+    if (m_pFrame && current)
+      m_pFrame->SetRibbonText(ID_RENAME_ANIMATION_EDIT, CTextCodec::ToWx(current->GetName()));
+  }
+  for (CQor3DAnimation* animation : now) {
+    if (std::find(list.begin(), list.end(), animation) != list.end()) continue;
+    m_pKept->Forget(animation);
+    animation->Clear();
+    delete animation;
+  }
+  ++m_nRecordEdits;
+  // Objects may have come while the ones put back were out of the list.
+  AddSceneObjectsToAnimations();
+  m_editChange.Merge(CDocumentChange::Animations());
+  if (m_pCurrentAnimation) ShowColumnEnd(SelectedColumn());
+}
+
 void CPlorvaneDoc::AddToEdit(const CDocumentChange& change) {
   // What the records the edit kept cannot show is stored by the change's
-  // own account; the rest is found by comparing them at the close.
-  if (change.StoresForCertain()) m_bEditStored = true;
+  // own account; the rest is found by comparing them at the close. Animations
+  // that came or went show in the list of them, where the edit kept it.
+  const bool listed = !change.HasFinding() && m_pKept->KeepsAnimations() &&
+                      (change.GetKinds() & CDocumentChange::kUnkeptKinds) == CDocumentChange::kAnimations;
+  if (change.StoresForCertain() && !listed) m_bEditStored = true;
   m_editChange.Merge(change);
 }
 
@@ -222,24 +277,33 @@ void CDocumentEdit::KeepRecords(const std::vector<CQor3DObject*>& objects, int f
 void CDocumentEdit::KeepSequences() { m_pDoc->m_pKept->KeepSequences(m_pDoc->GetCurrentAnimation()); }
 
 void CDocumentEdit::SequenceInserted(int sequence) {
-  m_pDoc->m_pKept->SequenceInserted(sequence);
-  if (!m_pDoc->m_pKept->KeepsSequences()) m_pDoc->m_bEditStored = true;
+  m_pDoc->m_pKept->SequenceInserted(m_pDoc->GetCurrentAnimation(), sequence);
   m_pDoc->m_editChange.SequenceInserted(sequence);
 }
 
-void CDocumentEdit::SequenceRemoved(int sequence, const CQor3DAnimationSequence* removed) {
-  m_pDoc->m_pKept->SequenceRemoved(sequence, removed);
-  if (!m_pDoc->m_pKept->KeepsSequences()) m_pDoc->m_bEditStored = true;
+void CDocumentEdit::SequenceRemoved(int sequence, CQor3DAnimationSequence* removed) {
+  m_pDoc->m_pKept->SequenceRemoved(m_pDoc->GetCurrentAnimation(), sequence, removed);
   m_pDoc->m_editChange.SequenceRemoved(sequence);
 }
 
 void CDocumentEdit::SequencesSwapped(int first, int second) {
-  m_pDoc->m_pKept->SequencesSwapped(first, second);
-  if (!m_pDoc->m_pKept->KeepsSequences()) m_pDoc->m_bEditStored = true;
+  m_pDoc->m_pKept->SequencesSwapped(m_pDoc->GetCurrentAnimation(), first, second);
   m_pDoc->m_editChange.SequencesSwapped(first, second);
 }
 
+void CDocumentEdit::KeepAnimations() {
+  m_pDoc->m_pKept->KeepAnimations(m_pDoc->m_arrAnimations, m_pDoc->m_pCurrentAnimation);
+}
+
+void CDocumentEdit::AnimationRemoved(CQor3DAnimation* animation) {
+  m_pDoc->m_pKept->AnimationRemoved(animation);
+}
+
 void CDocumentEdit::Forget(const CQor3DObject* object) { m_pDoc->m_pKept->Forget(object); }
+
+void CDocumentEdit::Replace(const CQor3DObject* old, CQor3DObject* replacement) {
+  m_pDoc->m_pKept->Replace(old, replacement);
+}
 
 void CDocumentEdit::Add(const CDocumentChange& change) {
   // After the close it is a change of its own.

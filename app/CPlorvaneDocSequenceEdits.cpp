@@ -42,10 +42,9 @@ int CPlorvaneDoc::RemoveEmptySequences(int keep) {
 }
 
 CSequenceLengthRules CPlorvaneDoc::RulesFor(CDocumentEdit& edit) {
-  return CSequenceLengthRules(m_pCurrentAnimation,
-                              [&edit](int sequence, const CQor3DAnimationSequence* removed) {
-                                edit.SequenceRemoved(sequence, removed);
-                              });
+  return CSequenceLengthRules(m_pCurrentAnimation, [&edit](int sequence, CQor3DAnimationSequence* removed) {
+    edit.SequenceRemoved(sequence, removed);
+  });
 }
 
 bool CPlorvaneDoc::AskDeletion() {
@@ -214,8 +213,8 @@ void CPlorvaneDoc::DeleteSequence() {
     object->SetMatrixMode(true);
   }
   animation->RemoveSequenceAt(s);
+  // The edit deletes it when it closes.
   edit.SequenceRemoved(s, sequence);
-  delete sequence;
   SetSequenceIndex(s - 1);
   // The sequence that took the column shows its moves against another.
   edit.Add(CDocumentChange::Sequences(s, s));

@@ -176,8 +176,10 @@ int CSequenceLengthRules::RemoveEmpty(int keep, std::vector<int>& touched) {
     }
     if (i < keep) --keep;
     m_pAnimation->RemoveSequenceAt(i);
-    if (m_removed) m_removed(i, sequence);
-    delete sequence;
+    if (m_removed)
+      m_removed(i, sequence);
+    else
+      delete sequence;
     for (int& t : touched)
       if (t > i) --t;
     touched.push_back(i);

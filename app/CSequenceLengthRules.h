@@ -32,9 +32,9 @@ class CSequenceLengthRules {
       "proceed with sequence size?";
   // Whether the neighbour rule may go on and delete sequences.
   using DeletionAllowed = std::function<bool()>;
-  // Told of each sequence the rules delete, once it left the list and
-  // before it is deleted.
-  using Removed = std::function<void(int sequence, const CQor3DAnimationSequence* removed)>;
+  // Handed each sequence the rules take out of the list, once it left it:
+  // the one told owns it from then on. Without one, the rules delete it.
+  using Removed = std::function<void(int sequence, CQor3DAnimationSequence* removed)>;
 
   explicit CSequenceLengthRules(CQor3DAnimation* animation, Removed removed = {});
 

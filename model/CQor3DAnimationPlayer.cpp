@@ -56,7 +56,9 @@ void CQor3DAnimationPlayer::Invalidate() {
 void CQor3DAnimationPlayer::InvalidateFrom(int sequence) { InvalidateFrom(sequence, Written()); }
 
 void CQor3DAnimationPlayer::InvalidateFrom(int sequence, const Written& written) {
-  if (sequence < 0 || !m_shapeKnown) {
+  // Another object put into a spot (an object replaced and deleted) leaves
+  // the objects the checkpoints were made of behind: none is looked at.
+  if (sequence < 0 || !m_shapeKnown || FirstShapeDifference() == kSpotsDiffer) {
     Invalidate();
     return;
   }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "CQor3DAnimation.h"
@@ -80,10 +82,17 @@ struct World {
 
 void ExpectSameState(World& played, World& fresh, double t) {
   ASSERT_EQ(played.objects.size(), fresh.objects.size());
-  for (size_t i = 0; i < played.objects.size(); ++i) {
+  ASSERT_EQ(played.extras.size(), fresh.extras.size());
+  // The objects the records name and the ones they show instead alike.
+  std::vector<std::pair<CQor3DObject*, CQor3DObject*>> pairs;
+  for (size_t i = 0; i < played.objects.size(); ++i)
+    pairs.emplace_back(played.objects[i].get(), fresh.objects[i].get());
+  for (size_t i = 0; i < played.extras.size(); ++i)
+    pairs.emplace_back(played.extras[i].get(), fresh.extras[i].get());
+  for (size_t i = 0; i < pairs.size(); ++i) {
     SCOPED_TRACE(testing::Message() << "t " << t << ", object " << i);
-    CQor3DObject& a = *played.objects[i];
-    CQor3DObject& b = *fresh.objects[i];
+    CQor3DObject& a = *pairs[i].first;
+    CQor3DObject& b = *pairs[i].second;
     CQor3DObject::EvaluatedState sa, sb;
     a.SaveEvaluatedState(sa);
     b.SaveEvaluatedState(sb);
@@ -106,6 +115,34 @@ std::vector<double> Times() {
   for (int i = 0; i <= 230; ++i) times.push_back(i / 230.0);
   for (int i = 230; i >= 0; i -= 3) times.push_back(i / 230.0);
   for (double t : {0.5, 0.0, 0.95, 0.05, 0.25, 1.0, 0.125, -1.0, 2.0, 0.7, std::nan("")}) times.push_back(t);
+  return times;
+}
+
+// A time the fraction into the sequence; past the last one, into the last.
+double Within(const CQor3DAnimation& animation, int sequence, double fraction) {
+  const int count = animation.GetSequenceCount();
+  sequence = std::min(sequence, count - 1);
+  double t = 0;
+  for (int s = 0; s < sequence; ++s) t += animation.GetSequenceAt(s)->GetLength();
+  return t + fraction * animation.GetSequenceAt(sequence)->GetLength();
+}
+
+// After an edit reaching the sequence given on: into the sequence whose
+// start the player reached last, inside the one written, past the next
+// checkpoints to the last sequence, back and across a checkpoint's start;
+// then from inside each sequence to the last.
+std::vector<double> JumpsAround(const CQor3DAnimation& animation, int written) {
+  const int stride = CQor3DAnimationPlayer::kCheckpointStride;
+  const int last = animation.GetSequenceCount() - 1;
+  std::vector<double> times = {Within(animation, written + 1, 0.5), Within(animation, written, 0.4),
+                               Within(animation, last, 0.5),        Within(animation, written, 0.7),
+                               Within(animation, stride, 0.1),      Within(animation, stride - 1, 0.5),
+                               Within(animation, stride + 1, 0.5),  Within(animation, written, 0.2),
+                               Within(animation, last, 0.9)};
+  for (int s = 0; s <= last; ++s) {
+    times.push_back(Within(animation, s, 0.4));
+    times.push_back(Within(animation, last, 0.6));
+  }
   return times;
 }
 
@@ -164,6 +201,8 @@ TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
     std::function<void(World&)> apply;
     int last = std::numeric_limits<int>::max();
     int object = kAny;
+    // The records as they are before the player first plays them.
+    std::function<void(World&)> before = {};
   };
   const Edit edits[] = {
       {"a step's values", 3,
@@ -177,6 +216,14 @@ TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
       {"a step's matrix flag", 1,
        [](World& w) { w.animation.GetSequenceAt(1)->GetStepAt(4)->m_hasMatrix = false; }},
       {"a spot's position", -1, [](World& w) { w.animation.GetSpotAt(5)->m_x = 99.0; }},
+      {"a step's values just before a checkpoint's start", 7,
+       [](World& w) {
+         w.animation.GetSequenceAt(7)->GetStepAt(3)->Set(w.objects[3].get(), true, 0, -20, 6, 4, 0, 60, 0);
+       }},
+      {"a step's values at a checkpoint's start", 8,
+       [](World& w) {
+         w.animation.GetSequenceAt(8)->GetStepAt(3)->Set(w.objects[3].get(), true, 0, -20, 6, 4, 0, 60, 0);
+       }},
       {"a sequence inserted", kNotTold,
        [](World& w) {
          w.animation.InsertSequenceAt(2, CQor3DAnimationSequence::Create(nullptr, 0.2));
@@ -231,6 +278,35 @@ TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
          w.animation.GetSequenceAt(5)->GetStepAt(8)->m_replacement = w.extras.back().get();
        },
        5},
+      {"a step handed to an object without a spot, told by its sequence", 5,
+       [](World& w) {
+         w.extras.push_back(std::make_unique<CQor3DCubeObject>());
+         w.animation.GetSequenceAt(5)->GetStepAt(8)->Set(w.extras.back().get(), true, 0, 5, 6, 7, 0, 30, 0);
+       },
+       5},
+      // Written records cannot allow checkpoints that others refuse.
+      {"a step's values, told by its object, where an earlier step is shown by another object", 6,
+       [](World& w) {
+         w.animation.GetSequenceAt(6)->GetStepAt(2)->Set(w.objects[2].get(), true, 0, 11, 2, 13, 0, 20, 0);
+       },
+       std::numeric_limits<int>::max(), 2,
+       [](World& w) {
+         w.extras.push_back(std::make_unique<CQor3DSphereObject>());
+         w.animation.GetSequenceAt(3)->GetStepAt(5)->m_replacement = w.extras.back().get();
+       }},
+      {"a sequence inserted just before a checkpoint's start", kNotTold,
+       [](World& w) {
+         w.animation.InsertSequenceAt(7, CQor3DAnimationSequence::Create(nullptr, 0.05));
+         for (auto& object : w.objects) w.animation.GetSequenceAt(7)->AddStepForObject(object.get());
+       }},
+      {"a sequence inserted, a step of it shown by another object", kNotTold,
+       [](World& w) {
+         w.animation.InsertSequenceAt(2, CQor3DAnimationSequence::Create(nullptr, 0.05));
+         for (auto& object : w.objects) w.animation.GetSequenceAt(2)->AddStepForObject(object.get());
+         w.extras.push_back(std::make_unique<CQor3DSphereObject>());
+         w.animation.GetSequenceAt(2)->GetStepAt(4)->Set(w.objects[4].get(), true, 0, 8, 1, 8, 0, 0, 0);
+         w.animation.GetSequenceAt(2)->GetStepAt(4)->m_replacement = w.extras.back().get();
+       }},
       {"a sequence inserted, two of its steps given values after", kNotTold,
        [](World& w) {
          w.animation.InsertSequenceAt(9, CQor3DAnimationSequence::Create(nullptr, 0.05));
@@ -250,19 +326,29 @@ TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
     // Enough objects that an edit told by all of them is looked up through
     // an index of each sequence's steps.
     World played(12, 20), fresh(12, 20);
+    if (edit.before) {
+      edit.before(played);
+      edit.before(fresh);
+    }
     CQor3DAnimationPlayer player(played.animation);
     PlayBoth(played, player, fresh, Times());
+    // Every checkpoint built, and the start last reached just after the
+    // first sequence written.
+    const int written = std::max(edit.from, 0);
+    PlayBoth(played, player, fresh,
+             {Within(played.animation, 11, 0.5), Within(played.animation, written + 1, 0.5)});
     edit.apply(played);
     edit.apply(fresh);
-    CQor3DAnimationPlayer::Written written;
-    written.lastSequence = edit.last;
+    CQor3DAnimationPlayer::Written told;
+    told.lastSequence = edit.last;
     std::vector<CQor3DObject*> objects;
     if (edit.object == kEvery)
       for (const auto& object : played.objects) objects.push_back(object.get());
     else if (edit.object != kAny)
       objects.push_back(played.objects[static_cast<size_t>(edit.object)].get());
-    if (edit.object != kAny) written.objects = &objects;
-    if (edit.from != kNotTold) player.InvalidateFrom(edit.from, written);
+    if (edit.object != kAny) told.objects = &objects;
+    if (edit.from != kNotTold) player.InvalidateFrom(edit.from, told);
+    PlayBoth(played, player, fresh, JumpsAround(played.animation, written));
     PlayBoth(played, player, fresh, Times());
   }
 }

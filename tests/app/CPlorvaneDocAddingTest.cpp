@@ -11,6 +11,8 @@
 #include "CQor3DAnimationObject.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DSharedLists.h"
+#include "CDocumentEdit.h"
+#include "CQor3DAnimationSimulStep.h"
 #include "CommandIds.h"
 #include "DocumentFixture.h"
 #include "MessageBoxRecorder.h"
@@ -349,6 +351,58 @@ TEST_F(AddingTest, ReplaceWithImportPutsTheModelInTheOldObjectsPlace) {
   EXPECT_DOUBLE_EQ(spot->m_x, 12);
   EXPECT_NE(m_doc->GetCurrentAnimation()->GetSequenceAt(0)->FindStep(model), nullptr);
   EXPECT_EQ(m_doc->GetObjectCounter(), 2);
+}
+
+// Within an edit open around it, the replace passes what the edit kept of
+// the old object to the new one: dropped, the edit puts back the values it
+// kept, on the new object (never the deleted one); closed, it stores what it
+// wrote. Saved and opened again, the file holds the same.
+TEST_F(AddingTest, ReplaceWithImportInsideAnOpenEditPassesWhatTheEditKeptToTheNewObject) {
+  const std::string path = Model("box.obj", BoxObj());
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "the edit dropped" : "the edit closed");
+    ASSERT_NO_FATAL_FAILURE(OpenNewDocument());
+    CQor3DObject* cube = Run(ID_ADD_CUBE);
+    ASSERT_NE(cube, nullptr);
+    m_doc->GetCurrentAnimation()->AddSequence(m_doc->GetScene()->CreateSequence(1.0));
+    m_doc->RegisterObjectsInAnimations();
+    CQor3DAnimationInitialSpot* spot = Spot(cube);
+    CQor3DAnimationSimulStep* step = m_doc->GetCurrentAnimation()->GetSequenceAt(0)->FindStep(cube);
+    spot->m_x = 12;
+    step->SetX(4);
+    m_doc->SetModifiedFlag(false);
+    m_doc->GetScene()->SelectObject(cube);
+    {
+      CDocumentEdit edit = m_doc->OpenEdit();
+      edit.KeepName(cube);
+      cube->SetName("Renamed");
+      edit.Spot(cube)->m_x = 20;
+      edit.Step(0, cube)->SetX(9);
+      ChooserAnswer answer(path);
+      EXPECT_TRUE(m_frame->RouteCommand(ID_BUTTON_REPLACE_W_IMPORT));
+      if (cancel) edit.Cancel();
+    }
+    CQor3DObjectList* objects = m_doc->GetScene()->GetObjectList();
+    ASSERT_EQ(objects->GetSize(), 1.0);
+    CQor3DObject* model = objects->GetAt(0.0);
+    ASSERT_NE(model, cube);
+    EXPECT_EQ(spot->GetObject(), model);
+    EXPECT_EQ(step->GetObject(), model);
+    EXPECT_EQ(model->GetName(), cancel ? "New Object 2" : "Renamed");
+    EXPECT_EQ(spot->m_x, cancel ? 12 : 20);
+    EXPECT_EQ(step->GetX(), cancel ? 4 : 9);
+    // The replace is stored either way.
+    EXPECT_TRUE(m_doc->IsModified());
+
+    const std::string document = File("replaced.3DQorAnimation");
+    ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(document));
+    ASSERT_TRUE(m_frame->GetDocShell()->OpenDocumentFile(document));
+    objects = m_doc->GetScene()->GetObjectList();
+    ASSERT_EQ(objects->GetSize(), 1.0);
+    EXPECT_EQ(objects->GetAt(0.0)->GetName(), cancel ? "New Object 2" : "Renamed");
+    ASSERT_NE(Spot(objects->GetAt(0.0)), nullptr);
+    EXPECT_EQ(Spot(objects->GetAt(0.0))->m_x, cancel ? 12 : 20);
+  }
 }
 
 // A model that cannot be read (any SketchUp file, a broken model) replaces

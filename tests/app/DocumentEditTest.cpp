@@ -271,10 +271,11 @@ TEST_F(DocumentEditTest, ACancelledInnerEditPutsBackOnlyWhatItWrote) {
   }
 }
 
-// Sequences that came in a dropped inner edit stay: the edit around it
-// still finds the document changed.
-TEST_F(DocumentEditTest, ASequenceAddedInADroppedInnerEditStaysStored) {
+// A sequence that came in a dropped inner edit goes again: the edit around
+// it finds nothing stored.
+TEST_F(DocumentEditTest, ASequenceAddedInADroppedInnerEditGoesAgain) {
   CQor3DAnimation* animation = m_doc->GetCurrentAnimation();
+  CQor3DAnimationSequence* first = animation->GetSequenceAt(0);
   {
     CDocumentEdit outer = m_doc->OpenEdit();
     CDocumentEdit inner = m_doc->OpenEdit();
@@ -282,10 +283,11 @@ TEST_F(DocumentEditTest, ASequenceAddedInADroppedInnerEditStaysStored) {
     animation->AddSequence(m_doc->GetScene()->CreateSequence(0.25));
     inner.SequenceInserted(1);
     inner.Cancel();
-    EXPECT_TRUE(outer.Stored());
+    EXPECT_FALSE(outer.Stored());
   }
-  EXPECT_EQ(animation->GetSequenceCount(), 2);
-  EXPECT_TRUE(m_doc->IsModified());
+  ASSERT_EQ(animation->GetSequenceCount(), 1);
+  EXPECT_EQ(animation->GetSequenceAt(0), first);
+  EXPECT_FALSE(m_doc->IsModified());
 }
 
 // Records an edit kept and then deleted within it, with their object or

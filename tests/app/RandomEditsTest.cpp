@@ -3,7 +3,7 @@
 // Controller's whole table shows what a table made anew from the records
 // shows, the document is marked exactly when the bytes a save writes
 // changed, and every so often the saved file opened again shows the same
-// cells.
+// cells. An edit dropped leaves the bytes a save writes as they were.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CDocShell.h"
+#include "CDocumentEdit.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CommandIds.h"
@@ -79,7 +80,7 @@ class RandomEditsTest : public SequenceEditingTest {
     std::function<void()> make;
   };
   std::vector<Edit> Edits() {
-    return {
+    std::vector<Edit> edits = {
         {"cell click", [&] { Click(1 + Pick(Rows()), 2 + Pick(Columns() - 1)); }},
         {"key",
          [&] {
@@ -179,6 +180,19 @@ class RandomEditsTest : public SequenceEditingTest {
         {"add cube", [&] { AddCube("D"); }},
         {"rescale to 100%", [&] { m_frame->RouteCommand(ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON); }},
     };
+    // Edits of the records, sequences and lengths, made within an edit that
+    // is then dropped: the document is as it was.
+    std::vector<Edit> undoable;
+    for (const Edit& edit : edits)
+      for (const char* name : {"insert", "delete sequence", "move", "copy and paste", "set percentage",
+                               "column drag", "step dialog", "initial position dialog", "rescale to 100%"})
+        if (std::string(edit.name) == name) undoable.push_back(edit);
+    edits.push_back({kDropped, [this, undoable] {
+                       CDocumentEdit dropped = m_doc->OpenEdit();
+                       undoable[static_cast<size_t>(Pick(static_cast<int>(undoable.size())))].make();
+                       dropped.Cancel();
+                     }});
+    return edits;
   }
 
   void Run(unsigned seed, int count) {
@@ -203,7 +217,10 @@ class RandomEditsTest : public SequenceEditingTest {
       // Marked exactly when what a save writes changed. A snap also counts
       // the objects it moved where no record changed.
       const std::vector<char> after = Saved();
-      if (after != before) {
+      if (std::string(edit.name) == kDropped) {
+        EXPECT_TRUE(after == before) << "a dropped edit changed what a save writes";
+        EXPECT_FALSE(marked) << "a dropped edit marked the document";
+      } else if (after != before) {
         EXPECT_TRUE(marked) << "a change was not marked";
       } else if (std::string(edit.name) != "snap") {
         EXPECT_FALSE(marked) << "nothing stored, marked";
@@ -220,6 +237,7 @@ class RandomEditsTest : public SequenceEditingTest {
     }
   }
 
+  static constexpr const char* kDropped = "an edit dropped";
   std::mt19937 m_random;
   std::unique_ptr<MessageBoxRecorder> m_boxes = std::make_unique<MessageBoxRecorder>();
   std::string m_path;
