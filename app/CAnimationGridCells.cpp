@@ -72,6 +72,7 @@ CString CAnimationGridCells::Text(const CQor3DAnimationInitialSpot* spot,
 }
 
 void CAnimationGridCells::SetDocument(const CPlorvaneDoc* doc) {
+  if (doc != m_doc) m_rowsList = nullptr;
   m_doc = doc;
   m_kept.clear();
 }
@@ -86,13 +87,18 @@ void CAnimationGridCells::Keep(ROWCOL top, ROWCOL bottom, ROWCOL cols) {
     }
   m_kept = std::move(kept);
   m_doc = nullptr;
+  m_rowsList = nullptr;
   m_positions.clear();
 }
 
 bool CAnimationGridCells::SetRows() {
+  const CQor3DObjectList* list = ListOf(m_doc);
+  if (list && list == m_rowsList && list->GetChangeCount() == m_rowsChanges) return false;
+  m_rowsList = list;
+  m_rowsChanges = list ? list->GetChangeCount() : 0;
   std::vector<CQor3DObject*> rows;
   std::vector<double> indexes;
-  if (const CQor3DObjectList* list = ListOf(m_doc)) {
+  if (list) {
     const double count = list->GetSize();
     for (double i = 0; i < count; i += 1)
       if (CQor3DObject* object = list->GetAt(i)) {
