@@ -48,6 +48,7 @@ CPaneLayout::CPaneLayout(wxFrame* frame, wxAuiManager& manager) : m_frame(frame)
   m_group = new wxAuiNotebook(frame, wxID_ANY, wxDefaultPosition, kGroupSize, kGroupStyle);
   m_group->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &CPaneLayout::OnPageClose, this);
   m_group->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &CPaneLayout::OnTabRightUp, this);
+  m_group->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &CPaneLayout::OnGroupPageChanged, this);
   m_manager.AddPane(m_group, wxAuiPaneInfo()
                                  .Name(kGroupName)
                                  .Caption("Object Definition")
@@ -356,6 +357,25 @@ void CPaneLayout::OnPageClose(wxAuiNotebookEvent& event) {
   Later(book->GetPage(static_cast<size_t>(event.GetSelection())), &CPaneLayout::Hide);
 }
 
+void CPaneLayout::OnGroupPageChanged(wxAuiNotebookEvent& event) {
+  event.Skip();
+  // After the change: a page taken out or put in changes the selection
+  // while the layout is being rebuilt.
+  m_frame->CallAfter([this] {
+    if (CaptionFollowsSelectedPage()) m_manager.Update();
+  });
+}
+
+bool CPaneLayout::CaptionFollowsSelectedPage() {
+  wxAuiPaneInfo& group = m_manager.GetPane(m_group);
+  const int page = m_group->GetSelection();
+  if (!group.IsOk() || page == wxNOT_FOUND) return false;
+  const Entry* entry = Find(m_group->GetPage(static_cast<size_t>(page)));
+  if (!entry || group.caption == entry->caption) return false;
+  group.Caption(entry->caption);
+  return true;
+}
+
 void CPaneLayout::OnTabRightUp(wxAuiNotebookEvent& event) {
   // The tab control's own event, on its way to the notebook, which sends
   // it again as its own.
@@ -471,5 +491,6 @@ void CPaneLayout::Restore(wxConfigBase& profile) {
     // What the profile says of the strip follows the panes that are there.
     UpdateAutoHideBar();
   }
+  CaptionFollowsSelectedPage();
   m_manager.Update();
 }

@@ -92,6 +92,9 @@ class CPaneLayout : public wxEvtHandler {
   bool LoadLayout(const wxString& layout);
   void OnPageClose(wxAuiNotebookEvent& event);
   void OnTabRightUp(wxAuiNotebookEvent& event);
+  // The group's caption names the pane on its selected tab.
+  void OnGroupPageChanged(wxAuiNotebookEvent& event);
+  bool CaptionFollowsSelectedPage();
   void OnPaneClose(wxAuiManagerEvent& event);
   void OnAutoHideButton(wxCommandEvent& event);
   // Acts after the event that asked for it, whose window may go.

@@ -63,6 +63,27 @@ TEST_P(PanesInputTest, ATabsCloseButtonHidesThePaneAndItsViewsButtonBringsItBack
   EXPECT_TRUE(controller->IsShownOnScreen());
 }
 
+// The group's caption names the pane on its selected tab, whether the tab
+// was clicked or the pane was brought forward from the ribbon.
+TEST_P(PanesInputTest, TheGroupsCaptionNamesTheSelectedPane) {
+  wxAuiPaneInfo& group = m_frame->GetAuiManager().GetPane(m_frame->GetPaneNotebook());
+  ASSERT_TRUE(group.IsOk());
+  const auto captionIs = [&](const wxString& caption) {
+    m_input->WaitFor([&] { return group.caption == caption; }, "the group's caption to follow its tab");
+    EXPECT_EQ(group.caption, caption);
+  };
+  ASSERT_TRUE(m_panes->ClickTab(m_frame->GetAnimationControllerPane()));
+  captionIs("Animation Controller");
+  ASSERT_TRUE(m_panes->ClickTab(m_frame->GetPasteClickPane()));
+  captionIs("Paste Click");
+  ASSERT_TRUE(m_ribbon->Click(ID_BUTTON_OBJECTS)) << m_ribbon->LastWhy();
+  captionIs("Object Definition");
+  // A pane hidden and brought back from the ribbon is the one named.
+  ASSERT_TRUE(m_panes->ClickClose(m_frame->GetAnimationControllerPane()));
+  ASSERT_TRUE(m_ribbon->Click(ID_BUTTON_ANIMATIONS)) << m_ribbon->LastWhy();
+  captionIs("Animation Controller");
+}
+
 // The Paste Click pane's OK and Cancel, clicked or pressed as Return and
 // Escape, leave its text on the screen and the pane in its group.
 TEST_P(PanesInputTest, PasteClickButtonsAndKeysLeaveThePaneShown) {
