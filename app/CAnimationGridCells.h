@@ -122,5 +122,9 @@ class CAnimationGridCells : public CGXCellSource {
     std::vector<unsigned> rows;
   };
   mutable std::unordered_map<const void*, Positions> m_positions;
+  // Each row's object with its first row, made when first needed for the
+  // rows there are.
+  mutable std::unordered_map<const CQor3DObject*, unsigned> m_rowOf;
+  mutable bool m_rowOfBuilt = false;
   Paint m_paint;
 };
