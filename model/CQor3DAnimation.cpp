@@ -19,10 +19,6 @@
 
 namespace {
 
-// The fewest bytes a step's record takes in any version: its object's
-// index, kind, flag and six values.
-constexpr unsigned kSmallestStepRecord = 4 + 4 + 1 + 6 * 8;
-
 const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 template <typename T>
@@ -745,8 +741,9 @@ void CQor3DAnimation::Load(int version, CArchive& ar, const CQor3DObjectList& ob
   // hold, so that a damaged count asks for nothing it cannot bring.
   std::size_t expected = 0;
   if (sequenceCount > 0) {
-    expected = std::min<std::size_t>(m_spots.size() * static_cast<std::size_t>(sequenceCount),
-                                     static_cast<std::size_t>(ar.GetBytesLeft() / kSmallestStepRecord));
+    expected = std::min<std::size_t>(
+        m_spots.size() * static_cast<std::size_t>(sequenceCount),
+        static_cast<std::size_t>(ar.GetBytesLeft() / CQor3DAnimationSimulStep::kSmallestRecordBytes));
   }
   const auto room = CQor3DAnimationSimulStep::PrepareRoom(expected);
   for (int i = 0; i < sequenceCount; ++i) {

@@ -136,8 +136,7 @@ bool CQor3DAnimationInitialSpot::Load(int version, CArchive& ar, CQor3DAnimation
   if (version >= 6) ar >> m_nestedAnimationName >> m_nestedAnimationTime;
   if (version >= 9) {
     ar >> m_hasMatrix;
-    if (m_hasMatrix)
-      for (double& value : m_matrix) ar >> value;
+    if (m_hasMatrix) ar.ReadDoubles(m_matrix, 16);
   } else {
     m_hasMatrix = false;
   }

@@ -9,12 +9,6 @@
 #include "CQor3DObject.h"
 #include "CQor3DObjectHost.h"
 
-namespace {
-
-constexpr int kMaxReserved = 1 << 16;
-
-}  // namespace
-
 CQor3DAnimationSequence::CQor3DAnimationSequence(CQor3DObjectHost* owner, double length)
     : m_owner(owner), m_length(length) {}
 
@@ -131,9 +125,14 @@ void CQor3DAnimationSequence::Load(int version, CArchive& ar, CQor3DAnimation* a
   ar >> m_length;
   int count = 0;
   ar >> count;
-  // Room for the steps the record announces, within reason: the count comes
-  // from the file, and data that ends early must not cost a huge list first.
-  if (count > 0) m_steps.reserve(m_steps.size() + static_cast<size_t>(std::min(count, kMaxReserved)));
+  // Room for the steps the record announces, no more than the rest of the
+  // data can hold: the count comes from the file, and data that ends early
+  // must not cost a huge list first.
+  if (count > 0) {
+    const ULONGLONG most = ar.GetBytesLeft() / CQor3DAnimationSimulStep::kSmallestRecordBytes;
+    m_steps.reserve(m_steps.size() +
+                    static_cast<size_t>(std::min<ULONGLONG>(static_cast<ULONGLONG>(count), most)));
+  }
   for (int i = 0; i < count; ++i) {
     std::unique_ptr<CQor3DAnimationSimulStep> step(CQor3DAnimationSimulStep::Create(m_owner));
     if (step->Load(version, ar, animation, objects)) m_steps.push_back(step.release());

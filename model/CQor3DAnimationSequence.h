@@ -3,6 +3,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "CQor3DListAllocator.h"
+
 class CArchive;
 class CQor3DAnimation;
 class CQor3DAnimationSimulStep;
@@ -14,6 +16,10 @@ class CQor3DObjectHost;
 // animation and one step per object. The sequence owns its steps.
 class CQor3DAnimationSequence {
  public:
+  // A step per object: in a large document the longest lists it holds, so
+  // they come from the list storage rather than the heap.
+  using StepList = std::vector<CQor3DAnimationSimulStep*, CQor3DListAllocator<CQor3DAnimationSimulStep*>>;
+
   CQor3DAnimationSequence(CQor3DObjectHost* owner, double length);
   ~CQor3DAnimationSequence();
   CQor3DAnimationSequence(const CQor3DAnimationSequence&) = delete;
@@ -64,7 +70,7 @@ class CQor3DAnimationSequence {
 
   CQor3DObjectHost* m_owner;
   double m_length;
-  std::vector<CQor3DAnimationSimulStep*> m_steps;
+  StepList m_steps;
 
  private:
   void DeleteSteps();

@@ -27,7 +27,9 @@ void CQor3DAnimationSimulStep::operator delete(void* step, std::size_t size) noe
 const CQor3DRecordPool& CQor3DAnimationSimulStep::GetPool() { return Pool(); }
 
 std::unique_ptr<CQor3DRecordPool::Preparation> CQor3DAnimationSimulStep::PrepareRoom(std::size_t steps) {
-  return std::make_unique<CQor3DRecordPool::Preparation>(Pool(), steps);
+  // Each step takes a pointer in its sequence's list too.
+  const std::size_t listRoom = steps / (sizeof(CQor3DAnimationSimulStep) / sizeof(void*));
+  return std::make_unique<CQor3DRecordPool::Preparation>(Pool(), steps + listRoom);
 }
 
 CQor3DAnimationSimulStep::CQor3DAnimationSimulStep(CQor3DObjectHost* owner) : m_owner(owner) { Reset(); }
@@ -164,8 +166,7 @@ bool CQor3DAnimationSimulStep::Load(int version, CArchive& ar, CQor3DAnimation*,
     return m_object != nullptr;
   }
   ar >> m_hasMatrix;
-  if (m_hasMatrix)
-    for (double& value : m_matrix) ar >> value;
+  if (m_hasMatrix) ar.ReadDoubles(m_matrix, 16);
   if (version >= 11) ar >> m_repeat >> m_speed;
   return m_object != nullptr;
 }

@@ -33,10 +33,15 @@ class CQor3DAnimationSimulStep {
   static void operator delete(void* step, std::size_t size) noexcept;
   // The pool, for a check that every step made has been deleted.
   static const CQor3DRecordPool& GetPool();
-  // While the result lives, room for about this many more steps is made
-  // ready beside the caller (see CQor3DRecordPool::Preparation): for a
-  // reader that knows how many it is about to read.
+  // While the result lives, room for about this many more steps, and for
+  // the lists that hold them, is made ready beside the caller (see
+  // CQor3DRecordPool::Preparation): for a reader that knows how many it is
+  // about to read.
   static std::unique_ptr<CQor3DRecordPool::Preparation> PrepareRoom(std::size_t steps);
+
+  // The fewest bytes a step's record takes in any version: its object's
+  // index, kind, flag and six values.
+  static constexpr unsigned kSmallestRecordBytes = 4 + 4 + 1 + 6 * 8;
 
   // A new step made by the scene's factory when there is a scene, else
   // constructed and reset here, as the factory would.

@@ -353,6 +353,8 @@ CQor3DRecordPool::Preparation::~Preparation() {
   EndPreparing(m_keeper);
 }
 
+std::size_t CQor3DRecordPool::GetSlabRoom() { return kSlabBytes - RoundUp(sizeof(Slab), kHeadAlign); }
+
 std::size_t CQor3DRecordPool::GetLiveCount() const { return m_live; }
 
 std::size_t CQor3DRecordPool::GetSlabCount() const { return m_slabs; }

@@ -44,6 +44,9 @@ class CQor3DRecordPool {
   void FreeSized(void* block, std::size_t size) noexcept;
 
   std::size_t GetBlockSize() const { return m_blockSize; }
+  // The bytes of a slab that blocks share: a pool of blocks of this size
+  // holds one per slab, of half of it two.
+  static std::size_t GetSlabRoom();
   // Blocks handed out and not given back; the slabs in use or kept, and the
   // kept ones alone (their memory stays mapped, but holds nothing).
   std::size_t GetLiveCount() const;

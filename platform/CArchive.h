@@ -112,6 +112,19 @@ class CArchive {
   }
   CArchive& operator>>(long&) = delete;
   CArchive& operator>>(unsigned long&) = delete;
+  // Loading: count doubles one after another, as count reads of one would
+  // (a matrix of a record): while they lie whole in the buffer, in one copy.
+  void ReadDoubles(double* values, UINT count) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const UINT bytes = count * static_cast<UINT>(sizeof(double));
+    if (count <= m_bufSize / sizeof(double) && m_end - m_cur >= bytes) {
+      std::memcpy(values, m_buf + m_cur, bytes);
+      m_cur += bytes;
+      return;
+    }
+#endif
+    for (UINT i = 0; i < count; ++i) *this >> values[i];
+  }
 
  private:
   void CheckStoring();

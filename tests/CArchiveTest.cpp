@@ -286,6 +286,52 @@ TEST(CArchiveTest, EveryBufferSizeWritesAndReadsTheSameRecord) {
   }
 }
 
+// Doubles read together, as a record's matrix is, after a byte that puts
+// them off the buffer's edges: the values written one by one at every buffer
+// size, whole in the buffer or across its refills, and every cut of them an
+// end of file.
+TEST(CArchiveTest, DoublesReadTogetherAreTheValuesWrittenOneByOne) {
+  double written[16];
+  for (int i = 0; i < 16; ++i) written[i] = (i % 2 ? -1.0 : 1.0) * (i + 0.125) * 1e10;
+  auto write = [&](CArchive& ar) {
+    ar << true;
+    for (double value : written) ar << value;
+    ar << 7;
+  };
+  const Bytes whole = Store(write);
+  for (int bufSize = 1; bufSize <= static_cast<int>(whole.size()) + 1; ++bufSize) {
+    SCOPED_TRACE(bufSize);
+    bool flag = false;
+    double back[16] = {};
+    int after = 0;
+    Load(
+        whole,
+        [&](CArchive& ar) {
+          ar >> flag;
+          ar.ReadDoubles(back, 16);
+          ar >> after;
+        },
+        bufSize);
+    EXPECT_TRUE(flag);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(back[i], written[i]) << i;
+    EXPECT_EQ(after, 7);
+  }
+  for (int bufSize : {3, 4096})
+    for (size_t cut = 1; cut < 1 + 16 * sizeof(double); ++cut) {
+      SCOPED_TRACE(::testing::Message() << "buffer " << bufSize << ", cut " << cut);
+      double back[16];
+      EXPECT_EQ(CauseOfLoad(
+                    Bytes(whole.begin(), whole.begin() + static_cast<long>(cut)),
+                    [&](CArchive& ar) {
+                      bool flag;
+                      ar >> flag;
+                      ar.ReadDoubles(back, 16);
+                    },
+                    bufSize),
+                CArchiveException::endOfFile);
+    }
+}
+
 TEST(CArchiveTest, ReadReturnsWhatIsLeftWithoutThrowing) {
   for (int bufSize : {2, 4096}) {
     Load(

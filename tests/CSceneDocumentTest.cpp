@@ -12,6 +12,7 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CQor3DListStorage.h"
 #include "CQor3DObject.h"
 #include "CQor3DRecordPool.h"
 #include "CQor3DSizedPools.h"
@@ -371,6 +372,45 @@ TEST_F(CSceneDocumentTest, DocumentsWhoseStepsFillSeveralSlabsReadBackToTheSameB
     EXPECT_EQ(CQor3DAnimationInitialSpot::GetPool().GetLiveCount(), spotsBefore);
     EXPECT_EQ(CQor3DObject::GetPools().GetLiveCount(), objectsBefore);
   }
+}
+
+// Sequences long enough that their lists of steps come from the list
+// storage: a list per sequence as the file counts it, read back to the bytes
+// it was written as, still whole after a step is inserted and one removed,
+// and given back with the document.
+TEST_F(CSceneDocumentTest, LongStepListsComeFromTheListStorageAndGoBack) {
+  constexpr int kObjects = 1000;
+  constexpr int kSequences = 3;
+  CScene scene;
+  AnimationList animations;
+  CQor3DAnimation* animation = animations.Add(scene, "Initial Animation");
+  for (int s = 0; s < kSequences; ++s) animation->AddSequence(scene.CreateSequence(1.0 / kSequences));
+  for (int i = 0; i < kObjects; ++i) {
+    CQor3DObject* cube = scene.CreateObject(CQor3DTypeCode::kCube);
+    scene.AddObject(cube, static_cast<float>(i % 40), 0.5f, static_cast<float>(i / 40), 0);
+    animation->AddObject(cube);
+  }
+  ASSERT_GE(kObjects * sizeof(CQor3DAnimationSimulStep*), CQor3DListStorage::kSmallestPooled);
+  const Bytes body = BodyOf(scene, &animations.list);
+
+  const std::size_t listsBefore = CQor3DListStorage::GetLiveCount();
+  {
+    CScene read;
+    AnimationList readAnimations;
+    ReadBytes(body, read, readAnimations);
+    ASSERT_EQ(readAnimations.list.GetSize(), 1);
+    EXPECT_EQ(CQor3DListStorage::GetLiveCount(), listsBefore + kSequences);
+    EXPECT_EQ(BodyOf(read, &readAnimations.list), body);
+    CQor3DAnimationSequence* sequence = readAnimations.list.GetAt(0)->GetSequenceAt(1);
+    ASSERT_EQ(sequence->GetStepCount(), kObjects);
+    CQor3DObject* last = sequence->GetStepAt(kObjects - 1)->GetObject();
+    sequence->InsertStepAt(0, read.CreateSimulStep());
+    sequence->InsertStepAt(kObjects + 1, read.CreateSimulStep());
+    EXPECT_EQ(sequence->GetStepAt(kObjects)->GetObject(), last);
+    sequence->RemoveObject(last);
+    EXPECT_EQ(sequence->GetStepCount(), kObjects + 1);
+  }
+  EXPECT_EQ(CQor3DListStorage::GetLiveCount(), listsBefore);
 }
 
 // An imported solid binds its texture inside its geometry and embeds the file
