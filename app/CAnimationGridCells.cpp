@@ -72,6 +72,7 @@ CString CAnimationGridCells::Text(const CQor3DAnimationInitialSpot* spot,
 }
 
 void CAnimationGridCells::SetDocument(const CPlorvaneDoc* doc) {
+  if (doc != m_doc) m_rowsList = nullptr;
   m_doc = doc;
   m_kept.clear();
 }
@@ -86,13 +87,18 @@ void CAnimationGridCells::Keep(ROWCOL top, ROWCOL bottom, ROWCOL cols) {
     }
   m_kept = std::move(kept);
   m_doc = nullptr;
+  m_rowsList = nullptr;
   m_positions.clear();
 }
 
 bool CAnimationGridCells::SetRows() {
+  const CQor3DObjectList* list = ListOf(m_doc);
+  if (list && list == m_rowsList && list->GetChangeCount() == m_rowsChanges) return false;
+  m_rowsList = list;
+  m_rowsChanges = list ? list->GetChangeCount() : 0;
   std::vector<CQor3DObject*> rows;
   std::vector<double> indexes;
-  if (const CQor3DObjectList* list = ListOf(m_doc)) {
+  if (list) {
     const double count = list->GetSize();
     for (double i = 0; i < count; i += 1)
       if (CQor3DObject* object = list->GetAt(i)) {
@@ -104,6 +110,7 @@ bool CAnimationGridCells::SetRows() {
   m_rows = std::move(rows);
   m_listIndex = std::move(indexes);
   m_positions.clear();
+  m_rowOfBuilt = false;
   return true;
 }
 
@@ -141,17 +148,30 @@ const std::vector<unsigned>& CAnimationGridCells::PositionsIn(const CQor3DAnimat
   if (found != m_positions.end() && found->second.records == records &&
       found->second.rows.size() == m_rows.size())
     return found->second.rows;
-  std::unordered_map<const CQor3DObject*, unsigned> rowOf;
-  rowOf.reserve(m_rows.size());
-  for (size_t r = 0; r < m_rows.size(); ++r) rowOf.emplace(m_rows[r], static_cast<unsigned>(r));
+  // Each object's row, learnt once for the rows there are: every sequence
+  // of a new shape looks its records' objects up in it.
+  if (!m_rowOfBuilt) {
+    m_rowOf.clear();
+    m_rowOf.reserve(m_rows.size());
+    for (size_t r = 0; r < m_rows.size(); ++r) m_rowOf.emplace(m_rows[r], static_cast<unsigned>(r));
+    m_rowOfBuilt = true;
+  }
+  // Records stand in the order of the rows as a rule: where the rows are
+  // distinct objects, the row at the record's place is its object's row.
+  const bool distinct = m_rowOf.size() == m_rows.size();
   std::vector<unsigned> positions(m_rows.size(), kNowhere);
   // The first record that names an object is its own, as the records'
   // own look-ups find it.
   auto take = [&](const CQor3DObject* object, size_t position) {
     if (!object) return;
-    auto row = rowOf.find(object);
-    if (row != rowOf.end() && positions[row->second] == kNowhere)
-      positions[row->second] = static_cast<unsigned>(position);
+    unsigned row = kNowhere;
+    if (distinct && position < m_rows.size() && m_rows[position] == object) {
+      row = static_cast<unsigned>(position);
+    } else {
+      const auto entry = m_rowOf.find(object);
+      if (entry != m_rowOf.end()) row = entry->second;
+    }
+    if (row != kNowhere && positions[row] == kNowhere) positions[row] = static_cast<unsigned>(position);
   };
   if (sequence) {
     for (size_t p = 0; p < sequence->m_steps.size(); ++p)

@@ -49,7 +49,8 @@ class CAnimationGridCells : public CGXCellSource {
   void Keep(ROWCOL top, ROWCOL bottom, ROWCOL cols);
   // The rows: the scene's objects that are there, in the list's order.
   // False when they are the rows there were. New rows forget where each
-  // object's records are.
+  // object's records are. While the list has not changed since the rows
+  // were read, they are not read again.
   bool SetRows();
   const std::vector<CQor3DObject*>& Rows() const { return m_rows; }
   ROWCOL RowCount() const { return static_cast<ROWCOL>(m_rows.size()); }
@@ -70,6 +71,11 @@ class CAnimationGridCells : public CGXCellSource {
     // The columns the header row had.
     ROWCOL cols = 0;
     std::vector<bool> selected;
+    // The list and the selection as they were when selected was read: while
+    // neither changed, the rows' selection is read again from here.
+    const void* list = nullptr;
+    unsigned listChanges = 0;
+    unsigned selectionChanges = 0;
   };
   const Paint& Painted() const { return m_paint; }
   void SetPainted(Paint paint) { m_paint = std::move(paint); }
@@ -103,6 +109,9 @@ class CAnimationGridCells : public CGXCellSource {
   // What Keep kept, by row and column.
   std::unordered_map<unsigned long long, CGXStyle> m_kept;
   std::vector<CQor3DObject*> m_rows;
+  // The list the rows were read from, and its change count then.
+  const void* m_rowsList = nullptr;
+  unsigned m_rowsChanges = 0;
   // Each row's index in the object list.
   std::vector<double> m_listIndex;
   // By sequence (or the animation, for the spots), each row's record's
@@ -113,5 +122,9 @@ class CAnimationGridCells : public CGXCellSource {
     std::vector<unsigned> rows;
   };
   mutable std::unordered_map<const void*, Positions> m_positions;
+  // Each row's object with its first row, made when first needed for the
+  // rows there are.
+  mutable std::unordered_map<const CQor3DObject*, unsigned> m_rowOf;
+  mutable bool m_rowOfBuilt = false;
   Paint m_paint;
 };

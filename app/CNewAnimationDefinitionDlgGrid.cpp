@@ -150,17 +150,23 @@ void CNewAnimationDefinitionDlg::PaintGrid() {
   if (!m_pGrid) return;
   const ROWCOL rows = m_pGrid->GetRowCount();
   const ROWCOL cols = m_pGrid->GetColCount();
+  const CAnimationGridCells::Paint& painted = m_cells->Painted();
   std::vector<bool> selected;
-  if (CScene* scene = m_pDocument ? m_pDocument->GetScene() : nullptr) {
-    CQor3DObjectList* objects = scene->GetObjectList();
-    for (double i = 0; i < objects->GetSize(); i += 1)
-      if (CQor3DObject* object = objects->GetAt(i)) selected.push_back(object->IsSelected());
+  const CQor3DObjectList* objects =
+      m_pDocument && m_pDocument->GetScene() ? m_pDocument->GetScene()->GetObjectList() : nullptr;
+  const unsigned selectionChanges = CQor3DObject::GetSelectionChanges();
+  if (objects && painted.valid && painted.list == objects &&
+      painted.listChanges == objects->GetChangeCount() && painted.selectionChanges == selectionChanges) {
+    // Neither the rows nor any object's selection changed since the last
+    // paint: its reading holds, without a walk over every object.
+    selected = painted.selected;
+  } else if (objects) {
+    objects->ForEach([&selected](CQor3DObject* object) { selected.push_back(object->IsSelected()); });
   }
   // With objects the selection falls on the initial column at least.
   if (!selected.empty() && m_nSelectedColumn < kInitialColumn) m_nSelectedColumn = kInitialColumn;
   const ROWCOL column = static_cast<ROWCOL>(std::max(m_nSelectedColumn, 0));
   const ROWCOL header = static_cast<ROWCOL>(std::max(m_nSelectedColumn, kInitialColumn));
-  const CAnimationGridCells::Paint& painted = m_cells->Painted();
   const BOOL locked = m_pGrid->LockUpdate(TRUE);
   // The header row's colours are the grid's own cells; the object rows'
   // colours are given with their cells, from what is painted here.
@@ -182,6 +188,9 @@ void CNewAnimationDefinitionDlg::PaintGrid() {
   now.header = header;
   now.cols = cols;
   now.selected = std::move(selected);
+  now.list = objects;
+  now.listChanges = objects ? objects->GetChangeCount() : 0;
+  now.selectionChanges = selectionChanges;
   m_cells->SetPainted(std::move(now));
   // The object rows take their colours from the paint when drawn; the end
   // of the lock draws what the screen shows of them again.

@@ -137,7 +137,12 @@ CQor3DAnimationSequence* CPlorvaneDoc::CreateSequenceWithSteps(double length) {
   CQor3DAnimationSequence* sequence = CQor3DAnimationSequence::Create(m_pScene, length);
   // Only a new sequence lacks its steps, one for each object in list
   // order: the other animations and sequences hold every object already.
-  for (CQor3DObject* object : m_pScene->GetObjectList()->Objects()) sequence->AddStepForObject(object);
+  // Their room is made ready on helper threads while they are made: fresh
+  // memory is cleared by the system, a few milliseconds per ten thousand
+  // steps, which the insert would otherwise wait for.
+  const std::vector<CQor3DObject*> objects = m_pScene->GetObjectList()->Objects();
+  const auto room = CQor3DAnimationSimulStep::PrepareRoom(objects.size());
+  for (CQor3DObject* object : objects) sequence->AddStepForObject(object);
   return sequence;
 }
 
@@ -335,8 +340,15 @@ bool CPlorvaneDoc::PasteSequence() {
   // paste of what is there already (a sequence onto itself) keeps and
   // stores nothing, and the cost is what the paste writes.
   CQor3DSequenceClipboard::Keeper keep;
-  keep.spot = [&edit](CQor3DAnimationInitialSpot* spot) { edit.Keep(spot); };
-  keep.step = [&edit](CQor3DAnimationSimulStep* step) { edit.Keep(step); };
+  bool wrote = false;
+  keep.spot = [&edit, &wrote](CQor3DAnimationInitialSpot* spot) {
+    wrote = true;
+    edit.Keep(spot);
+  };
+  keep.step = [&edit, &wrote](CQor3DAnimationSimulStep* step) {
+    wrote = true;
+    edit.Keep(step);
+  };
   m_clipboard.Write(
       *animation, pairing, s,
       [&](double length) {
@@ -353,7 +365,12 @@ bool CPlorvaneDoc::PasteSequence() {
   // compared.
   edit.Add(CDocumentChange::Sequences(removed ? -1 : s, removed ? kEveryColumn : s + m + 1)
                .And(CDocumentChange::kLengths));
-  ShowEditedColumnEnd(SelectedColumn());
+  // A paste of what is there already wrote no record and moved no column:
+  // the objects show the column as they did (the lengths do not move them).
+  if (wrote || removed)
+    ShowEditedColumnEnd(SelectedColumn());
+  else
+    ShowColumnEnd(SelectedColumn(), CDocumentChange());
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -101,55 +102,96 @@ void ApplyStepInFull(const CQor3DAnimationSimulStep& step, CQor3DObject& object)
 // its step in the sequence before (found by object or replacement), or for
 // the first sequence its first spot. An object with neither starts from the
 // identity. Large animations look objects up in a table built on first use,
-// so that a frame costs the same per object however many objects there are.
+// so that a frame costs the same per object however many objects there are;
+// the table is one block of slots, not a node per object, so building it
+// for tens of thousands of objects costs no allocation each. Looked up for
+// one object alone, the records are searched instead.
 class StartMatrices {
  public:
-  StartMatrices(const CQor3DAnimation& animation, int current) : m_animation(animation), m_current(current) {}
+  enum Lookup { kTableWhenLarge, kSearch };
+  StartMatrices(const CQor3DAnimation& animation, int current, Lookup lookup = kTableWhenLarge)
+      : m_animation(animation), m_current(current), m_lookup(lookup) {}
 
   const double* Find(const CQor3DObject* object) {
+    const bool search = m_lookup == kSearch;
     if (m_current > 0) {
       const CQor3DAnimationSequence* previous = m_animation.m_sequences[m_current - 1];
       if (!previous) return kIdentity;
-      if (previous->m_steps.size() <= kLinearLimit) {
+      if (search || previous->m_steps.size() <= kLinearLimit) {
         const CQor3DAnimationSimulStep* step = previous->FindStep(object);
         return step ? step->m_matrix : kIdentity;
       }
-    } else if (m_animation.m_spots.size() <= kLinearLimit) {
+    } else if (search || m_animation.m_spots.size() <= kLinearLimit) {
       for (const CQor3DAnimationInitialSpot* spot : m_animation.m_spots)
         if (spot && spot->GetEffectiveObject() == object) return spot->m_matrix;
       return kIdentity;
     }
-    if (!m_built) Build();
-    auto it = m_table.find(object);
-    return it != m_table.end() ? it->second : kIdentity;
+    if (m_slots.empty()) Build();
+    for (size_t i = SlotOf(object);; i = (i + 1) & (m_slots.size() - 1)) {
+      const Slot& slot = m_slots[i];
+      if (slot.object == object) return slot.matrix;
+      if (!slot.object) return kIdentity;
+    }
   }
 
  private:
   static constexpr size_t kLinearLimit = 16;
+  struct Slot {
+    const CQor3DObject* object = nullptr;
+    const double* matrix = nullptr;
+  };
 
-  // emplace keeps the first entry of a key, which is what the linear search
-  // would find.
+  size_t SlotOf(const CQor3DObject* object) const {
+    // Fibonacci hashing of the address; objects lie at least 16 bytes apart.
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(object) >> 4);
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> m_shift);
+  }
+
+  void Reserve(size_t entries) {
+    size_t size = 16;
+    int bits = 4;
+    while (size < 2 * entries) size <<= 1, ++bits;
+    m_slots.assign(size, Slot());
+    m_shift = 64 - bits;
+  }
+
+  // The first entry of a key stays, which is what the linear search would
+  // find.
+  void Put(const CQor3DObject* object, const double* matrix) {
+    for (size_t i = SlotOf(object);; i = (i + 1) & (m_slots.size() - 1)) {
+      Slot& slot = m_slots[i];
+      if (slot.object == object) return;
+      if (!slot.object) {
+        slot = {object, matrix};
+        return;
+      }
+    }
+  }
+
   void Build() {
-    m_built = true;
     if (m_current > 0) {
       const auto& steps = m_animation.m_sequences[m_current - 1]->m_steps;
-      m_table.reserve(steps.size() * 2);
+      size_t names = 0;
+      for (const CQor3DAnimationSimulStep* step : steps)
+        if (step) names += (step->m_object ? 1 : 0) + (step->m_replacement ? 1 : 0);
+      Reserve(names);
       for (const CQor3DAnimationSimulStep* step : steps) {
         if (!step) continue;
-        if (step->m_object) m_table.emplace(step->m_object, step->m_matrix);
-        if (step->m_replacement) m_table.emplace(step->m_replacement, step->m_matrix);
+        if (step->m_object) Put(step->m_object, step->m_matrix);
+        if (step->m_replacement) Put(step->m_replacement, step->m_matrix);
       }
     } else {
-      m_table.reserve(m_animation.m_spots.size());
+      Reserve(m_animation.m_spots.size());
       for (const CQor3DAnimationInitialSpot* spot : m_animation.m_spots)
-        if (spot && spot->GetEffectiveObject()) m_table.emplace(spot->GetEffectiveObject(), spot->m_matrix);
+        if (spot && spot->GetEffectiveObject()) Put(spot->GetEffectiveObject(), spot->m_matrix);
     }
   }
 
   const CQor3DAnimation& m_animation;
   const int m_current;
-  bool m_built = false;
-  std::unordered_map<const CQor3DObject*, const double*> m_table;
+  const Lookup m_lookup;
+  std::vector<Slot> m_slots;
+  int m_shift = 60;
 };
 
 // A step of the sequence that holds the evaluated time, by its fraction.
@@ -560,6 +602,16 @@ void CQor3DAnimation::ApplySequenceByFraction(int index, double fraction) const 
   for (const CQor3DAnimationSimulStep* step : m_sequences[index]->m_steps) {
     CQor3DObject* object = step ? step->GetEffectiveObject() : nullptr;
     if (object) ApplyStepByFraction(*step, *object, fraction, starts);
+  }
+}
+
+void CQor3DAnimation::ApplyObjectStepsByFraction(int index, double fraction,
+                                                 const CQor3DObject* object) const {
+  if (!m_sequences[index] || !object) return;
+  StartMatrices starts(*this, index, StartMatrices::kSearch);
+  for (const CQor3DAnimationSimulStep* step : m_sequences[index]->m_steps) {
+    CQor3DObject* effective = step ? step->GetEffectiveObject() : nullptr;
+    if (effective == object) ApplyStepByFraction(*step, *effective, fraction, starts);
   }
 }
 

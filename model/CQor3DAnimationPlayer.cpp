@@ -62,7 +62,12 @@ void CQor3DAnimationPlayer::InvalidateFrom(int sequence, const Written& written)
     Invalidate();
     return;
   }
-  KeepCheckpointsThrough(sequence);
+  // Steps of a few objects written in the sequence whose end is shown: the
+  // others' states there hold, and those objects are evaluated again alone.
+  const bool fewInShown = m_shown.built && sequence == m_shownIndex && written.objects &&
+                          m_shownStale.size() + written.objects->size() <= kObjectsEvaluatedAlone;
+  if (fewInShown) m_shownStale.insert(m_shownStale.end(), written.objects->begin(), written.objects->end());
+  KeepCheckpointsThrough(sequence, fewInShown);
   // A step's new values may be of a kind the checkpoints cannot follow; the
   // records not written (the spots among them) are as they were when last
   // looked at.
@@ -79,7 +84,8 @@ void CQor3DAnimationPlayer::InvalidateFrom(int sequence, const Written& written)
   for (int s = sequence; s <= last && m_recordsAllow; ++s) m_recordsAllow = SequenceAllowsCheckpoints(s);
 }
 
-void CQor3DAnimationPlayer::KeepCheckpointsThrough(int sequence) {
+void CQor3DAnimationPlayer::KeepCheckpointsThrough(int sequence, bool keepShown) {
+  if (!keepShown) ForgetShownFrom(sequence);
   // The start of a sequence depends on the ones before it alone: the
   // checkpoint at the start of this one holds, later ones go. Their room is
   // kept for the states captured again.
@@ -96,6 +102,7 @@ void CQor3DAnimationPlayer::DropCheckpoints() {
   m_checkpoints.resize(m_shapeKnown ? m_shape.sequences.size() / kCheckpointStride + 1 : 0);
   m_last.built = false;
   m_lastIndex = -1;
+  ForgetShownFrom(0);
   m_modes.clear();
 }
 
@@ -252,6 +259,7 @@ void CQor3DAnimationPlayer::Evaluate(double t) {
   int current;
   m_animation.FindSequence(t, start, end, current, fraction);
   if (!CanUseCheckpoints()) {
+    ForgetShownFrom(0);
     m_animation.Evaluate(t);
     return;
   }
@@ -259,9 +267,116 @@ void CQor3DAnimationPlayer::Evaluate(double t) {
     m_animation.ApplySpots();
     return;
   }
+  if (t != 0.0 && RestoreShown(current, fraction)) return;
   ReachSequenceStart(current);
   if (t == 0.0) return;
   m_animation.ApplySequenceByFraction(current, fraction);
+  // A sequence's end is what a column shows, and a click shows it again.
+  if (fraction == 1.0) CaptureShown(current, fraction);
+}
+
+const CQor3DAnimationPlayer::Checkpoint* CQor3DAnimationPlayer::StartOf(int sequence) const {
+  const Checkpoint* start = nullptr;
+  if (sequence % kCheckpointStride == 0) {
+    const size_t k = static_cast<size_t>(sequence / kCheckpointStride);
+    if (k < m_checkpoints.size()) start = &m_checkpoints[k];
+  } else if (m_lastIndex == sequence) {
+    start = &m_last;
+  }
+  return start && start->built && start->entries.size() == m_objects.size() ? start : nullptr;
+}
+
+void CQor3DAnimationPlayer::ForgetShownFrom(int sequence) {
+  if (!m_shown.built || m_shownIndex < sequence) return;
+  m_shown.built = false;
+  m_shownIndex = -1;
+  m_shownStale.clear();
+}
+
+void CQor3DAnimationPlayer::CaptureShown(int sequence, double fraction) {
+  ForgetShownFrom(0);
+  const Checkpoint* start = StartOf(sequence);
+  const CQor3DAnimationSequence* records = m_animation.m_sequences[static_cast<size_t>(sequence)];
+  if (!start || !records) return;
+  // The position sets at the sequence's start and its own. Steps stand in
+  // the order of the objects as a rule, which needs no look-up.
+  std::vector<Entry>& entries = m_shown.entries;
+  entries.resize(m_objects.size());
+  for (size_t i = 0; i < entries.size(); ++i) entries[i].positionSets = start->entries[i].positionSets;
+  const auto& steps = records->m_steps;
+  bool inOrder = steps.size() == m_objects.size();
+  for (size_t i = 0; inOrder && i < steps.size(); ++i)
+    inOrder = steps[i] && steps[i]->m_object == m_objects[i];
+  if (inOrder) {
+    for (size_t i = 0; i < steps.size(); ++i)
+      if (SetsPosition(steps[i]->m_kind)) ++entries[i].positionSets;
+  } else {
+    std::unordered_map<const CQor3DObject*, size_t> place;
+    place.reserve(m_objects.size());
+    for (size_t i = 0; i < m_objects.size(); ++i) place.emplace(m_objects[i], i);
+    for (const CQor3DAnimationSimulStep* step : steps) {
+      if (!step || !step->m_object || !SetsPosition(step->m_kind)) continue;
+      const auto found = place.find(step->m_object);
+      if (found != place.end()) ++entries[found->second].positionSets;
+    }
+  }
+  for (size_t i = 0; i < entries.size(); ++i) {
+    Entry& entry = entries[i];
+    entry.object = m_objects[i];
+    entry.object->SaveEvaluatedState(entry.state);
+    entry.positionSets = std::min(entry.positionSets, 2);
+  }
+  m_shown.built = true;
+  m_shownIndex = sequence;
+  m_shownFraction = fraction;
+}
+
+bool CQor3DAnimationPlayer::RestoreShown(int sequence, double fraction) {
+  if (!m_shown.built || sequence != m_shownIndex || fraction != m_shownFraction) return false;
+  if (m_shownStale.empty()) {
+    Restore(m_shown, false);
+    return true;
+  }
+  // The objects written since: from the sequence's start, by their own
+  // steps; the others as kept.
+  const Checkpoint* start = StartOf(sequence);
+  std::vector<size_t> stale;
+  for (const CQor3DObject* object : m_shownStale) {
+    const auto found = std::find(m_objects.begin(), m_objects.end(), object);
+    if (found == m_objects.end()) start = nullptr;
+    if (!start) break;
+    stale.push_back(static_cast<size_t>(found - m_objects.begin()));
+  }
+  if (!start) {
+    ForgetShownFrom(0);
+    return false;
+  }
+  std::sort(stale.begin(), stale.end());
+  stale.erase(std::unique(stale.begin(), stale.end()), stale.end());
+  auto next = stale.begin();
+  for (size_t i = 0; i < m_shown.entries.size(); ++i) {
+    if (next != stale.end() && *next == i) {
+      ++next;
+      continue;
+    }
+    const Entry& entry = m_shown.entries[i];
+    entry.object->RestoreEvaluatedState(entry.state, entry.positionSets < 2);
+  }
+  const CQor3DAnimationSequence* records = m_animation.m_sequences[static_cast<size_t>(sequence)];
+  for (const size_t i : stale) {
+    const Entry& begin = start->entries[i];
+    begin.object->RestoreEvaluatedState(begin.state, begin.positionSets < 2);
+    m_animation.ApplyObjectStepsByFraction(sequence, fraction, begin.object);
+    int sets = begin.positionSets;
+    if (records)
+      for (const CQor3DAnimationSimulStep* step : records->m_steps)
+        if (step && step->m_object == begin.object && SetsPosition(step->m_kind)) ++sets;
+    Entry& kept = m_shown.entries[i];
+    kept.object->SaveEvaluatedState(kept.state);
+    kept.positionSets = std::min(sets, 2);
+  }
+  m_shownStale.clear();
+  return true;
 }
 
 void CQor3DAnimationPlayer::ReachSequenceStart(int index) {

@@ -17,6 +17,10 @@ class CQor3DAnimationSimulStep;
 // every earlier sequence: it keeps each object's evaluated state at the start
 // of every few sequences (and of the sequence last played) and replays at
 // most the sequences between the nearest such checkpoint and the current one.
+// It also keeps the state it last showed at the end of a sequence (what a
+// column of the Animation Controller shows): shown again, it is put back
+// whole, and after values written into the steps of a few objects of that
+// sequence alone, only those objects are evaluated again.
 //
 // The checkpoints follow the animation's lists by themselves: spots and
 // sequences added, removed or reordered, steps added or removed, and another
@@ -51,6 +55,9 @@ class CQor3DAnimationPlayer {
 
   // Sequences between two kept checkpoints.
   static constexpr int kCheckpointStride = 8;
+  // The most objects whose steps are evaluated again alone into the state
+  // kept at a sequence's end; more evaluate the sequence again.
+  static constexpr size_t kObjectsEvaluatedAlone = 16;
 
  private:
   struct Entry {
@@ -99,8 +106,9 @@ class CQor3DAnimationPlayer {
   bool StepAllowsCheckpoints(const CQor3DAnimationSimulStep* step, size_t place) const;
   bool SequenceAllowsCheckpoints(int index) const;
   bool StepsAllowCheckpoints(const std::vector<CQor3DObject*>& objects, int first, int last) const;
-  // Forgets the states at the starts of the sequences after this one.
-  void KeepCheckpointsThrough(int sequence);
+  // Forgets the states at the starts of the sequences after this one, and
+  // the end state of this one or a later one unless told to keep it.
+  void KeepCheckpointsThrough(int sequence, bool keepShown = false);
   // Leaves every object as the evaluation does after the spots and the
   // sequences before the one at index.
   void ReachSequenceStart(int index);
@@ -111,6 +119,14 @@ class CQor3DAnimationPlayer {
   // replayed after the checkpoint.
   void Restore(const Checkpoint& checkpoint, bool countsFollow);
   void CountPositionSets(int sequence);
+  // The checkpoint that holds the start of the sequence, once reached.
+  const Checkpoint* StartOf(int sequence) const;
+  // The end state of a sequence: kept after it was played by the fraction 1,
+  // put back (with the objects written since evaluated again), forgotten
+  // when records it depends on change.
+  void CaptureShown(int sequence, double fraction);
+  bool RestoreShown(int sequence, double fraction);
+  void ForgetShownFrom(int sequence);
 
   const CQor3DAnimation& m_animation;
   Shape m_shape;
@@ -122,6 +138,11 @@ class CQor3DAnimationPlayer {
   std::vector<Checkpoint> m_checkpoints;
   Checkpoint m_last;
   int m_lastIndex = -1;
+  Checkpoint m_shown;
+  int m_shownIndex = -1;
+  double m_shownFraction = 0.0;
+  // Objects whose steps in the shown sequence were written since it was kept.
+  std::vector<const CQor3DObject*> m_shownStale;
   // Each object a spot names, with the spot's place, as the records were
   // last looked at.
   std::unordered_map<const CQor3DObject*, size_t> m_spotIndex;

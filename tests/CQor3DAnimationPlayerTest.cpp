@@ -353,6 +353,79 @@ TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
   }
 }
 
+// The end of a column shown again, after steps were written and told: of
+// a few objects in that column (they alone are evaluated again), in a later
+// or an earlier column, or of more objects than are evaluated alone.
+TEST(AnimationPlayerTest, ShowsAColumnEndAgainAsAFreshEvaluationAfterEdits) {
+  struct Edit {
+    const char* name;
+    int shown;
+    int written;
+    std::vector<int> objects;  // the objects told; empty: told by the sequence
+    std::function<void(World&)> apply;
+  };
+  auto move = [](int sequence, int object) {
+    return [=](World& w) {
+      w.animation.GetSequenceAt(sequence)->GetStepAt(object)->Set(
+          w.objects[static_cast<size_t>(object)].get(), true, 0, 70 + object, 3, 9, 0, 45, 0);
+    };
+  };
+  std::vector<int> many;
+  for (int i = 0; i < 20; ++i) many.push_back(i);
+  const Edit edits[] = {
+      {"a step of the shown column, told by its object", 5, 5, {3}, move(5, 3)},
+      {"steps of two objects, one told twice",
+       5,
+       5,
+       {3, 4, 3},
+       [&](World& w) {
+         move(5, 3)(w);
+         move(5, 4)(w);
+       }},
+      // Kind 9 sets no position: the position sets of the object change.
+      {"a step that now sets no position, and one that now does",
+       4,
+       4,
+       {1, 2},
+       [](World& w) {
+         for (int object : {1, 2}) {
+           CQor3DAnimationSimulStep* step = w.animation.GetSequenceAt(4)->GetStepAt(object);
+           step->Set(step->GetObject(), true, step->m_kind == 9 ? 0 : 9, 5, 6, 7, 0, 10, 0);
+         }
+       }},
+      {"a step of the first column", 0, 0, {6}, move(0, 6)},
+      {"a step of a column at a kept start", 8, 8, {2}, move(8, 2)},
+      {"a step of a later column", 5, 7, {2}, move(7, 2)},
+      {"a step of an earlier column", 5, 3, {2}, move(3, 2)},
+      {"steps of more objects than are evaluated alone", 5, 5, many,
+       [&](World& w) {
+         for (int object = 0; object < 20; ++object) move(5, object)(w);
+       }},
+      {"a step of the shown column, told by the sequence", 5, 5, {}, move(5, 3)},
+  };
+  auto end = [](World& w, int column) {
+    double t = 0;
+    for (int s = 0; s <= column; ++s) t += w.animation.GetSequenceAt(s)->GetLength();
+    return t;
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    World played(12, 20), fresh(12, 20);
+    CQor3DAnimationPlayer player(played.animation);
+    const double shown = end(played, edit.shown);
+    PlayBoth(played, player, fresh, {end(played, 9), shown, shown});
+    edit.apply(played);
+    edit.apply(fresh);
+    std::vector<CQor3DObject*> objects;
+    for (int object : edit.objects) objects.push_back(played.objects[static_cast<size_t>(object)].get());
+    CQor3DAnimationPlayer::Written written;
+    if (!objects.empty()) written.objects = &objects;
+    player.InvalidateFrom(edit.written, written);
+    PlayBoth(played, player, fresh,
+             {shown, shown, end(played, 10), shown, end(played, edit.shown + 1), shown});
+  }
+}
+
 // Where the evaluation of one object reaches another, the player evaluates
 // in full and still agrees.
 TEST(AnimationPlayerTest, AgreesWhereObjectsReachEachOther) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include <wx/textctrl.h>
 
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CQor3DObject.h"
 #include "CommandIds.h"
 #include "SequenceEditingFixture.h"
 
@@ -269,6 +273,39 @@ TEST_F(SequenceEditingTest, PasteWritesTheBufferIntoTheSelectedColumnsAndBeyond)
   EXPECT_LENGTHS(Lengths(), {0.25, 0.25});
   EXPECT_EQ(Sequence(0)->FindStep(a)->GetKind(), 0);
   EXPECT_DOUBLE_EQ(Sequence(0)->FindStep(a)->GetX(), 30.0);
+}
+
+// After a paste the objects show the selected column's end as its records
+// give it: a paste that writes the column, and one of what is there already.
+TEST_F(SequenceEditingTest, APasteLeavesTheObjectsShowingTheSelectedColumnsEnd) {
+  Build({0.25, 0.25, 0.25}, 3);
+  for (size_t i = 0; i < m_objects.size(); ++i) {
+    const double d = static_cast<double>(i);
+    Sequence(0)->FindStep(m_objects[i])->SetX(10 + d).SetZ(-3 * d).SetRotationY(20 + 15 * d);
+  }
+  m_grid->SetCurrentCell(1, 3);
+  m_doc->CopySequence();
+  Select(4);
+  // Shown twice: the second time from what the view kept.
+  m_doc->ShowColumnEnd(4);
+  m_doc->ShowColumnEnd(4);
+  auto expectColumnEnd = [&](const char* when) {
+    SCOPED_TRACE(when);
+    std::vector<CQor3DObject::EvaluatedState> shown(m_objects.size()), fresh(m_objects.size());
+    for (size_t i = 0; i < m_objects.size(); ++i) m_objects[i]->SaveEvaluatedState(shown[i]);
+    m_doc->GetCurrentAnimation()->Evaluate(Lengths()[0] + Lengths()[1]);
+    for (size_t i = 0; i < m_objects.size(); ++i) {
+      m_objects[i]->SaveEvaluatedState(fresh[i]);
+      EXPECT_EQ(0, std::memcmp(shown[i].position, fresh[i].position, sizeof shown[i].position)) << i;
+      EXPECT_EQ(0, std::memcmp(shown[i].rotation, fresh[i].rotation, sizeof shown[i].rotation)) << i;
+      EXPECT_EQ(0, std::memcmp(shown[i].matrix, fresh[i].matrix, sizeof shown[i].matrix)) << i;
+    }
+  };
+  m_frame->RouteCommand(ID_PASTE_SEQUENCE_BUTTON);
+  EXPECT_DOUBLE_EQ(Sequence(1)->FindStep(m_objects[2])->GetX(), 12.0);
+  expectColumnEnd("a paste that wrote the column");
+  m_frame->RouteCommand(ID_PASTE_SEQUENCE_BUTTON);
+  expectColumnEnd("a paste of what is there already");
 }
 
 TEST_F(SequenceEditingTest, PasteRecordsWithoutPartnersAreSkipped) {
