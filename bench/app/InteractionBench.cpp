@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "CAnimationDragDlg.h"
+#include "CDocumentEdit.h"
 #include "CDocShell.h"
 #include "CGXTavrikGridWnd.h"
 #include "CMainFrame.h"
@@ -43,6 +44,7 @@
 #include "CPlorvaneView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
 #include "CQor3DTypeCode.h"
 #include "CScene.h"
@@ -339,20 +341,46 @@ void BM_RibbonInsertSequence(benchmark::State& state) {
       });
 }
 
-// Two columns of the first twenty rows copied, pasted over the fifth.
+// Two columns of the first twenty rows copied, pasted over the fifth. The
+// copied steps are written anew before each round, so that every paste
+// writes records as a person's paste of other positions does; a paste of
+// what is there already keeps and writes nothing.
 void BM_RibbonPasteSequence(benchmark::State& state) {
+  constexpr int kRows = 20, kFirstCopied = 4, kPastedAt = 7;
+  int round = 0;
+  const auto sequenceAt = [](Scene& s, int column) {
+    return s.m_doc->GetCurrentAnimation()->GetSequenceAt(column -
+                                                         CNewAnimationDefinitionDlg::kFirstSequenceColumn);
+  };
   Run(
       state,
-      [](Scene& s) {
+      [&](Scene& s) {
+        ++round;
+        {
+          CDocumentEdit edit = s.m_doc->OpenEdit();
+          CQor3DObjectList* list = s.m_doc->GetScene()->GetObjectList();
+          for (int column = kFirstCopied; column <= kFirstCopied + 1; ++column)
+            for (int row = 1; row <= kRows; ++row) {
+              CQor3DObject* object = list->GetAt(row - 1);
+              CQor3DAnimationSimulStep* step = sequenceAt(s, column)->FindStep(object);
+              if (!step) continue;
+              edit.Keep(step);
+              step->Set(object, true, step->GetKind(), row + round, 0.5, column, 0, round % 360, 0);
+            }
+        }
         CGXTavrikGridWnd* grid = s.m_pane->GetGrid();
         grid->SelectRange(CGXRange(), FALSE);
-        grid->SelectRange(CGXRange(1, 4, 20, 5));
+        grid->SelectRange(CGXRange(1, kFirstCopied, kRows, kFirstCopied + 1));
         s.m_doc->CopySequence();
-        s.SelectInView(1, 7);
+        s.SelectInView(1, kPastedAt);
       },
-      [](Scene& s) {
+      [&](Scene& s) {
         const wxPoint at = s.ButtonPoint(ID_PASTE_SEQUENCE_BUTTON);
-        return s.Measure([&] { s.ClickAt(at); });
+        const double ms = s.Measure([&] { s.ClickAt(at); });
+        CQor3DObject* first = s.m_doc->GetScene()->GetObjectList()->GetAt(0);
+        const CQor3DAnimationSimulStep* pasted = sequenceAt(s, kPastedAt)->FindStep(first);
+        g_effective += pasted && pasted->GetX() == 1 + round;
+        return ms;
       });
 }
 
