@@ -12,6 +12,7 @@
 #include "CCommandTarget.h"
 #include "CDocumentChange.h"
 #include "CDocumentEdit.h"
+#include "CQor3DRecordPool.h"
 #include "CQor3DSequenceClipboard.h"
 #include "CSequenceColumns.h"
 #include "CString.h"
@@ -470,6 +471,10 @@ class CPlorvaneDoc : public CCommandTarget {
   // A new sequence of the length with a step for every object of the
   // scene, not yet in an animation.
   CQor3DAnimationSequence* CreateSequenceWithSteps(double length);
+  // Room for the steps of one more sequence, made ready beside the program
+  // after an insert: the next insert finds it ready instead of waiting for
+  // the system to clear fresh memory.
+  void PrepareNextSequenceRoom();
   // A paste that would pass 100%: the user's choice applied to the lengths,
   // the buffer's included. False when the paste is not to go on.
   bool FitPaste(CSequenceLengthRules& rules, int s);
@@ -534,6 +539,9 @@ class CPlorvaneDoc : public CCommandTarget {
   void PutAnimationsBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current);
   int m_nOpenEdits = 0;
   std::unique_ptr<CEditedRecords> m_pKept;
+  // Ends (what it made kept by the steps' pool) when a sequence is made or
+  // the animations go.
+  std::unique_ptr<CQor3DRecordPool::Preparation> m_nextSequenceRoom;
   CDocumentChange m_editChange;
   bool m_bEditStored = false;
   const CDocumentListener* m_pEditShownBy = nullptr;

@@ -137,13 +137,22 @@ CQor3DAnimationSequence* CPlorvaneDoc::CreateSequenceWithSteps(double length) {
   CQor3DAnimationSequence* sequence = CQor3DAnimationSequence::Create(m_pScene, length);
   // Only a new sequence lacks its steps, one for each object in list
   // order: the other animations and sequences hold every object already.
-  // Their room is made ready on helper threads while they are made: fresh
-  // memory is cleared by the system, a few milliseconds per ten thousand
-  // steps, which the insert would otherwise wait for.
+  // Fresh memory is cleared by the system, a few milliseconds per ten
+  // thousand steps, which the insert would otherwise wait for: the room the
+  // last new sequence left ready is kept by the steps' pool now, and what it
+  // lacks is made ready on helper threads while the steps are made.
+  m_nextSequenceRoom.reset();
   const std::vector<CQor3DObject*> objects = m_pScene->GetObjectList()->Objects();
   const auto room = CQor3DAnimationSimulStep::PrepareRoom(objects.size());
-  for (CQor3DObject* object : objects) sequence->AddStepForObject(object);
+  sequence->AddStepsForObjects(objects);
   return sequence;
+}
+
+void CPlorvaneDoc::PrepareNextSequenceRoom() {
+  // Helper threads make the next new sequence's room ready while the
+  // picture of this one is drawn and the person looks at it.
+  m_nextSequenceRoom =
+      CQor3DAnimationSimulStep::PrepareRoom(static_cast<std::size_t>(m_pScene->GetObjectList()->GetSize()));
 }
 
 void CPlorvaneDoc::InsertSequence(bool atEnd) {
@@ -195,6 +204,7 @@ void CPlorvaneDoc::InsertSequence(bool atEnd) {
   // before its end or lengths changed; otherwise the objects stay as they
   // are.
   if (overflow || at <= selected) ShowEditedColumnEnd(SelectedColumn());
+  PrepareNextSequenceRoom();
 }
 
 void CPlorvaneDoc::DeleteSequence() {

@@ -98,14 +98,78 @@ void ApplyStepInFull(const CQor3DAnimationSimulStep& step, CQor3DObject& object)
   }
 }
 
+// An object's record among tens of thousands: one block of slots, not a
+// node per object, so building it costs no allocation each. The first
+// record put for an object stays, which is what a search of the records in
+// their order would find.
+template <typename Record>
+class FirstRecordIndex {
+ public:
+  explicit FirstRecordIndex(size_t entries) {
+    size_t size = 16;
+    int bits = 4;
+    while (size < 2 * entries) size <<= 1, ++bits;
+    m_slots.assign(size, Slot());
+    m_shift = 64 - bits;
+  }
+
+  void Put(const CQor3DObject* object, Record* record) {
+    for (size_t i = SlotOf(object);; i = (i + 1) & (m_slots.size() - 1)) {
+      Slot& slot = m_slots[i];
+      if (slot.object == object) return;
+      if (!slot.object) {
+        slot = {object, record};
+        return;
+      }
+    }
+  }
+
+  // Null when none was put for the object.
+  Record* Find(const CQor3DObject* object) const {
+    for (size_t i = SlotOf(object);; i = (i + 1) & (m_slots.size() - 1)) {
+      const Slot& slot = m_slots[i];
+      if (slot.object == object) return slot.record;
+      if (!slot.object) return nullptr;
+    }
+  }
+
+ private:
+  struct Slot {
+    const CQor3DObject* object = nullptr;
+    Record* record = nullptr;
+  };
+
+  size_t SlotOf(const CQor3DObject* object) const {
+    // Fibonacci hashing of the address; objects lie at least 16 bytes apart.
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(object) >> 4);
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> m_shift);
+  }
+
+  std::vector<Slot> m_slots;
+  int m_shift = 60;
+};
+
+// Every step of a sequence by its object and by its replacement, the first
+// naming an object staying (as CQor3DAnimationSequence::FindStep finds it).
+FirstRecordIndex<const CQor3DAnimationSimulStep> IndexStepsOf(const CQor3DAnimationSequence& sequence) {
+  size_t names = 0;
+  for (const CQor3DAnimationSimulStep* step : sequence.m_steps)
+    if (step) names += (step->GetObject() ? 1 : 0) + (step->GetReplacement() ? 1 : 0);
+  FirstRecordIndex<const CQor3DAnimationSimulStep> index(names);
+  for (const CQor3DAnimationSimulStep* step : sequence.m_steps) {
+    if (!step) continue;
+    if (step->GetObject()) index.Put(step->GetObject(), step);
+    if (step->GetReplacement()) index.Put(step->GetReplacement(), step);
+  }
+  return index;
+}
+
 // Where each object's orientation stands when the current sequence begins:
 // its step in the sequence before (found by object or replacement), or for
 // the first sequence its first spot. An object with neither starts from the
-// identity. Large animations look objects up in a table built on first use,
-// so that a frame costs the same per object however many objects there are;
-// the table is one block of slots, not a node per object, so building it
-// for tens of thousands of objects costs no allocation each. Looked up for
-// one object alone, the records are searched instead.
+// identity. Large animations look objects up in an index built on first
+// use, so that a frame costs the same per object however many objects there
+// are. Looked up for one object alone, the records are searched instead.
 class StartMatrices {
  public:
   enum Lookup { kTableWhenLarge, kSearch };
@@ -121,77 +185,34 @@ class StartMatrices {
         const CQor3DAnimationSimulStep* step = previous->FindStep(object);
         return step ? step->m_matrix : kIdentity;
       }
-    } else if (search || m_animation.m_spots.size() <= kLinearLimit) {
+      if (!m_steps)
+        m_steps = std::make_unique<FirstRecordIndex<const CQor3DAnimationSimulStep>>(IndexStepsOf(*previous));
+      const CQor3DAnimationSimulStep* step = m_steps->Find(object);
+      return step ? step->m_matrix : kIdentity;
+    }
+    if (search || m_animation.m_spots.size() <= kLinearLimit) {
       for (const CQor3DAnimationInitialSpot* spot : m_animation.m_spots)
         if (spot && spot->GetEffectiveObject() == object) return spot->m_matrix;
       return kIdentity;
     }
-    if (m_slots.empty()) Build();
-    for (size_t i = SlotOf(object);; i = (i + 1) & (m_slots.size() - 1)) {
-      const Slot& slot = m_slots[i];
-      if (slot.object == object) return slot.matrix;
-      if (!slot.object) return kIdentity;
+    if (!m_spots) {
+      m_spots =
+          std::make_unique<FirstRecordIndex<const CQor3DAnimationInitialSpot>>(m_animation.m_spots.size());
+      for (const CQor3DAnimationInitialSpot* spot : m_animation.m_spots)
+        if (spot && spot->GetEffectiveObject()) m_spots->Put(spot->GetEffectiveObject(), spot);
     }
+    const CQor3DAnimationInitialSpot* spot = m_spots->Find(object);
+    return spot ? spot->m_matrix : kIdentity;
   }
 
  private:
   static constexpr size_t kLinearLimit = 16;
-  struct Slot {
-    const CQor3DObject* object = nullptr;
-    const double* matrix = nullptr;
-  };
-
-  size_t SlotOf(const CQor3DObject* object) const {
-    // Fibonacci hashing of the address; objects lie at least 16 bytes apart.
-    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(object) >> 4);
-    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> m_shift);
-  }
-
-  void Reserve(size_t entries) {
-    size_t size = 16;
-    int bits = 4;
-    while (size < 2 * entries) size <<= 1, ++bits;
-    m_slots.assign(size, Slot());
-    m_shift = 64 - bits;
-  }
-
-  // The first entry of a key stays, which is what the linear search would
-  // find.
-  void Put(const CQor3DObject* object, const double* matrix) {
-    for (size_t i = SlotOf(object);; i = (i + 1) & (m_slots.size() - 1)) {
-      Slot& slot = m_slots[i];
-      if (slot.object == object) return;
-      if (!slot.object) {
-        slot = {object, matrix};
-        return;
-      }
-    }
-  }
-
-  void Build() {
-    if (m_current > 0) {
-      const auto& steps = m_animation.m_sequences[m_current - 1]->m_steps;
-      size_t names = 0;
-      for (const CQor3DAnimationSimulStep* step : steps)
-        if (step) names += (step->m_object ? 1 : 0) + (step->m_replacement ? 1 : 0);
-      Reserve(names);
-      for (const CQor3DAnimationSimulStep* step : steps) {
-        if (!step) continue;
-        if (step->m_object) Put(step->m_object, step->m_matrix);
-        if (step->m_replacement) Put(step->m_replacement, step->m_matrix);
-      }
-    } else {
-      Reserve(m_animation.m_spots.size());
-      for (const CQor3DAnimationInitialSpot* spot : m_animation.m_spots)
-        if (spot && spot->GetEffectiveObject()) Put(spot->GetEffectiveObject(), spot->m_matrix);
-    }
-  }
 
   const CQor3DAnimation& m_animation;
   const int m_current;
   const Lookup m_lookup;
-  std::vector<Slot> m_slots;
-  int m_shift = 60;
+  std::unique_ptr<FirstRecordIndex<const CQor3DAnimationSimulStep>> m_steps;
+  std::unique_ptr<FirstRecordIndex<const CQor3DAnimationInitialSpot>> m_spots;
 };
 
 // A step of the sequence that holds the evaluated time, by its fraction.
@@ -271,21 +292,27 @@ void CQor3DAnimation::StartWhereObjectsWere(int index) {
   const CQor3DAnimationSequence* before = index > 0 ? m_sequences[index - 1] : nullptr;
   // Each object is looked up once in an index: a large document starts its
   // new sequence in time linear in its objects.
-  const auto spots = index == 0 ? IndexSpots() : decltype(IndexSpots())();
-  const auto lasts = before ? before->IndexSteps() : decltype(before->IndexSteps())();
-  for (CQor3DAnimationSimulStep* step : sequence->m_steps) {
-    CQor3DObject* object = step ? step->GetObject() : nullptr;
-    if (!object) continue;
-    if (index == 0) {
-      const auto spot = spots.find(object);
-      if (spot == spots.end()) continue;
-      step->SetX(spot->second->m_x).SetY(spot->second->m_y).SetZ(spot->second->m_z);
-      step->SetMatrix(spot->second->m_matrix);
-    } else if (const auto found = lasts.find(object); found != lasts.end()) {
-      const CQor3DAnimationSimulStep* last = found->second;
-      step->SetX(last->GetX()).SetY(last->GetY()).SetZ(last->GetZ());
-      step->SetMatrix(last->GetMatrix());
+  if (index == 0) {
+    FirstRecordIndex<const CQor3DAnimationInitialSpot> spots(m_spots.size());
+    for (const CQor3DAnimationInitialSpot* spot : m_spots)
+      if (spot && spot->m_object) spots.Put(spot->m_object, spot);
+    for (CQor3DAnimationSimulStep* step : sequence->m_steps) {
+      const CQor3DAnimationInitialSpot* spot =
+          step && step->GetObject() ? spots.Find(step->GetObject()) : nullptr;
+      if (!spot) continue;
+      step->SetX(spot->m_x).SetY(spot->m_y).SetZ(spot->m_z);
+      step->SetMatrix(spot->m_matrix);
     }
+    return;
+  }
+  if (!before) return;
+  const FirstRecordIndex<const CQor3DAnimationSimulStep> lasts = IndexStepsOf(*before);
+  for (CQor3DAnimationSimulStep* step : sequence->m_steps) {
+    const CQor3DAnimationSimulStep* last =
+        step && step->GetObject() ? lasts.Find(step->GetObject()) : nullptr;
+    if (!last) continue;
+    step->SetX(last->GetX()).SetY(last->GetY()).SetZ(last->GetZ());
+    step->SetMatrix(last->GetMatrix());
   }
 }
 

@@ -46,6 +46,11 @@ void CQor3DAnimationSequence::AddStepForObject(CQor3DObject* object) {
   if (scene) m_owner = scene;
 }
 
+void CQor3DAnimationSequence::AddStepsForObjects(const std::vector<CQor3DObject*>& objects) {
+  m_steps.reserve(m_steps.size() + objects.size());
+  for (CQor3DObject* object : objects) AddStepForObject(object);
+}
+
 bool CQor3DAnimationSequence::HasStepFor(const CQor3DObject* object) const {
   for (const CQor3DAnimationSimulStep* step : m_steps)
     if (step && step->m_object == object) return true;

@@ -46,6 +46,8 @@ class CQor3DAnimationSequence {
   // Appends a step that keeps the object where it stands: kind move,
   // visible, target its current position, no rotation, its current matrix.
   void AddStepForObject(CQor3DObject* object);
+  // AddStepForObject for each, the list grown once.
+  void AddStepsForObjects(const std::vector<CQor3DObject*>& objects);
   // Compares the steps' own objects only.
   bool HasStepFor(const CQor3DObject* object) const;
   // The first step whose object or replacement is the object, or null.

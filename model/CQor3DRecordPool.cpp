@@ -89,6 +89,22 @@ struct CQor3DRecordPool::Preparer {
   bool stop = false;
   std::vector<std::thread> threads;
 
+  Preparer() = default;
+  Preparer(const Preparer&) = delete;
+  Preparer& operator=(const Preparer&) = delete;
+  // A preparation still running when the program ends (one kept by an
+  // owner that is never destroyed) stops its helpers rather than ending
+  // the program on a thread never joined.
+  ~Preparer() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex);
+      stop = true;
+      changed.notify_all();
+    }
+    for (std::thread& thread : threads)
+      if (thread.joinable()) thread.join();
+  }
+
   // Whether a slab not ready yet may still come.
   bool Coming() const { return toMake > 0 || inHand > 0; }
 
