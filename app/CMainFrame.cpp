@@ -343,6 +343,7 @@ void CMainFrame::OnRibbonControl(wxCommandEvent& event) {
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {
   UpdateCommandUI();
+  if (m_pDoc) m_pDoc->OnIdle();
   event.Skip();
 }
 

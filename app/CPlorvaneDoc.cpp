@@ -114,6 +114,7 @@ CPlorvaneDoc::EditTarget CPlorvaneDoc::GetEditTarget(const CQor3DObject* object)
 void CPlorvaneDoc::DeleteAnimations() {
   m_pCurrentAnimation = nullptr;
   m_nextSequenceRoom.reset();
+  m_bNextSequenceRoomWanted = false;
   // A player must not outlive the animation it plays.
   ++m_nRecordEdits;
   for (int i = 0; i < m_arrAnimations.GetSize(); ++i) {

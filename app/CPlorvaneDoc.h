@@ -53,6 +53,9 @@ class CPlorvaneDoc : public CCommandTarget {
   // the document's scene and animations. False, after showing why, when the
   // file could not be read whole: the document then stays as it was.
   bool OnOpenDocument(const CString& path);
+  // The frame's idle pass: work that waits until what an edit changed is
+  // shown.
+  void OnIdle();
   // Writes the whole document to the path through the scene's safe writer:
   // the old file stays whole until the new one is complete. False, after
   // showing why, when the write failed.
@@ -471,10 +474,6 @@ class CPlorvaneDoc : public CCommandTarget {
   // A new sequence of the length with a step for every object of the
   // scene, not yet in an animation.
   CQor3DAnimationSequence* CreateSequenceWithSteps(double length);
-  // Room for the steps of one more sequence, made ready beside the program
-  // after an insert: the next insert finds it ready instead of waiting for
-  // the system to clear fresh memory.
-  void PrepareNextSequenceRoom();
   // A paste that would pass 100%: the user's choice applied to the lengths,
   // the buffer's included. False when the paste is not to go on.
   bool FitPaste(CSequenceLengthRules& rules, int s);
@@ -539,9 +538,12 @@ class CPlorvaneDoc : public CCommandTarget {
   void PutAnimationsBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current);
   int m_nOpenEdits = 0;
   std::unique_ptr<CEditedRecords> m_pKept;
-  // Ends (what it made kept by the steps' pool) when a sequence is made or
-  // the animations go.
+  // Room for the steps of one more sequence, made ready beside the program
+  // once it is idle after an insert: the next insert finds it ready instead
+  // of waiting for the system to clear fresh memory. It ends (what it made
+  // kept by the steps' pool) when a sequence is made or the animations go.
   std::unique_ptr<CQor3DRecordPool::Preparation> m_nextSequenceRoom;
+  bool m_bNextSequenceRoomWanted = false;
   CDocumentChange m_editChange;
   bool m_bEditStored = false;
   const CDocumentListener* m_pEditShownBy = nullptr;

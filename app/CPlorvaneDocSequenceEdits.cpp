@@ -142,15 +142,19 @@ CQor3DAnimationSequence* CPlorvaneDoc::CreateSequenceWithSteps(double length) {
   // last new sequence left ready is kept by the steps' pool now, and what it
   // lacks is made ready on helper threads while the steps are made.
   m_nextSequenceRoom.reset();
+  m_bNextSequenceRoomWanted = false;
   const std::vector<CQor3DObject*> objects = m_pScene->GetObjectList()->Objects();
   const auto room = CQor3DAnimationSimulStep::PrepareRoom(objects.size());
   sequence->AddStepsForObjects(objects);
   return sequence;
 }
 
-void CPlorvaneDoc::PrepareNextSequenceRoom() {
-  // Helper threads make the next new sequence's room ready while the
-  // picture of this one is drawn and the person looks at it.
+void CPlorvaneDoc::OnIdle() {
+  // Helper threads make the next new sequence's room ready once the
+  // picture of this one is drawn (the drawing has the processors to
+  // itself), while the person looks at it.
+  if (!m_bNextSequenceRoomWanted) return;
+  m_bNextSequenceRoomWanted = false;
   m_nextSequenceRoom =
       CQor3DAnimationSimulStep::PrepareRoom(static_cast<std::size_t>(m_pScene->GetObjectList()->GetSize()));
 }
@@ -204,7 +208,7 @@ void CPlorvaneDoc::InsertSequence(bool atEnd) {
   // before its end or lengths changed; otherwise the objects stay as they
   // are.
   if (overflow || at <= selected) ShowEditedColumnEnd(SelectedColumn());
-  PrepareNextSequenceRoom();
+  m_bNextSequenceRoomWanted = true;
 }
 
 void CPlorvaneDoc::DeleteSequence() {

@@ -415,6 +415,22 @@ TEST_F(SequenceClipboardTest, ANewSequenceStartsWhereEachObjectWas) {
   }
 }
 
+// A step before that stands in for an object (as its replacement) ahead of
+// the object's own step gives the object its start, as a search of the
+// steps in their order finds it.
+TEST_F(SequenceClipboardTest, ANewSequenceStartsFromTheFirstStepBeforeThatNamesTheObject) {
+  Build({0.5, 0.5});
+  Step(1, 0)->SetReplacement(m_objects[1].get());
+  CQor3DAnimationSequence* added = CQor3DAnimationSequence::Create(nullptr, 0.1);
+  m_animation.AddSequence(added);
+  for (auto& object : m_objects) m_animation.AddObject(object.get());
+  m_animation.StartWhereObjectsWere(2);
+  EXPECT_DOUBLE_EQ(added->GetStepAt(0)->GetX(), 20.0);
+  EXPECT_DOUBLE_EQ(added->GetStepAt(1)->GetX(), 20.0);  // A's step, not B's own (21)
+  m_animation.RemoveSequenceAt(2);
+  delete added;
+}
+
 // The copied cells as an animation of copies of the copied objects, laid out
 // about the mean target of the copied rows in the first copied sequence:
 // places on either side of that centre stay where they were relative to it.
