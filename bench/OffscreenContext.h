@@ -15,6 +15,7 @@ bool MakeOffscreenContextCurrent() {
   return context && OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, kSide, kSide);
 }
 
-// Objects ask for display lists when they are made, so a context must be
-// current; a small offscreen one that stays current is enough.
+// Objects ask for display lists when they first need them, and readers
+// upload pictures, so a context must be current; a small offscreen one that
+// stays current is enough.
 inline bool MakeSmallOffscreenContextCurrent() { return MakeOffscreenContextCurrent<64>(); }

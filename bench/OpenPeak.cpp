@@ -32,7 +32,7 @@ double RawReadMs(const char* path) {
 }  // namespace
 
 int RunOpenPeakChild(const char* path, bool rawFirst) {
-  // Objects ask for display lists as they are read.
+  // The reader uploads a document's pictures, as the program does.
   if (!MakeSmallOffscreenContextCurrent()) return 2;
   double rawMs = rawFirst ? RawReadMs(path) : 0.0;
   malloc_trim(0);

@@ -362,8 +362,8 @@ void CQor3DConnection::ApplyParentRelativeTransform() {
 
 void CQor3DConnection::RebuildDisplayLists() {
   if (!m_immediateMode) {
-    DeleteDisplayList(m_transformList);
-    glNewList(m_transformList, GL_COMPILE);
+    DeleteDisplayList(TransformList());
+    glNewList(TransformList(), GL_COMPILE);
     if (m_parent)
       ApplyParentRelativeTransform();
     else
@@ -373,8 +373,8 @@ void CQor3DConnection::RebuildDisplayLists() {
 
   for (int index : kRebuildOrder) {
     if (!HasStyle(index)) continue;
-    DeleteDisplayList(m_geometryList);
-    glNewList(m_geometryList, GL_COMPILE);
+    DeleteDisplayList(GeometryList());
+    glNewList(GeometryList(), GL_COMPILE);
     switch (index) {
       case kSlab:
         DrawSlabBody();

@@ -360,7 +360,7 @@ void CQor3DAnimationObject::ApplyFrame() {
 void CQor3DAnimationObject::Draw() {
   // Always placed directly: a nested object moves every frame.
   m_immediateMode = true;
-  DrawPlacedGeometry(m_geometryList);
+  DrawPlacedOwnGeometry();
 
   glPushMatrix();
   if (m_currentAnimation) {

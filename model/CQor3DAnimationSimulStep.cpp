@@ -142,7 +142,7 @@ void CQor3DAnimationSimulStep::Save(int version, CArchive& ar, CQor3DAnimation* 
                    : CQor3DAnimation::IndexOfObject(m_object, objects));
   ar << m_kind << m_visible;
   for (double value : {m_x, m_y, m_z, m_rotX, m_rotY, m_rotZ}) ar << value;
-  if (version >= 6) ar << m_nestedAnimationName << m_fromPercent << m_toPercent;
+  if (version >= 6) ar << static_cast<CString>(m_nestedAnimationName) << m_fromPercent << m_toPercent;
   if (version < 9) return;
   ar << m_hasMatrix;
   if (m_hasMatrix)
@@ -160,7 +160,11 @@ bool CQor3DAnimationSimulStep::Load(int version, CArchive& ar, CQor3DAnimation*,
   m_replacement = nullptr;
   ar >> m_kind >> m_visible;
   for (double* value : {&m_x, &m_y, &m_z, &m_rotX, &m_rotY, &m_rotZ}) ar >> *value;
-  if (version >= 6) ar >> m_nestedAnimationName >> m_fromPercent >> m_toPercent;
+  if (version >= 6) {
+    CString name;
+    ar >> name >> m_fromPercent >> m_toPercent;
+    m_nestedAnimationName = name;
+  }
   if (version < 9) {
     m_hasMatrix = false;
     return m_object != nullptr;

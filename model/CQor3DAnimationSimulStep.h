@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "CCompactString.h"
 #include "CQor3DRecordPool.h"
 #include "CString.h"
 
@@ -106,9 +107,13 @@ class CQor3DAnimationSimulStep {
   void Save(int version, CArchive& ar, CQor3DAnimation* animation, const CQor3DObjectList& objects);
   bool Load(int version, CArchive& ar, CQor3DAnimation* animation, const CQor3DObjectList& objects);
 
+  // The small fields together, so that a step (kept by the million) takes no
+  // padding between them.
   int m_kind = kMove;
   bool m_visible = true;
   bool m_hasMatrix = true;
+  // A nested animation holds at its end unless told to wrap.
+  bool m_repeat = false;
   double m_x = 0.0;
   double m_y = 0.0;
   double m_z = 0.0;
@@ -116,12 +121,11 @@ class CQor3DAnimationSimulStep {
   double m_rotY = 0.0;
   double m_rotZ = 0.0;
   double m_matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  CString m_nestedAnimationName;
+  // Nearly always empty: one pointer rather than a whole string.
+  CCompactString m_nestedAnimationName;
   double m_fromPercent = 0.0;
   double m_toPercent = 0.0;
   double m_speed = 1.0;
-  // A nested animation holds at its end unless told to wrap.
-  bool m_repeat = false;
   CQor3DObject* m_object = nullptr;
   CQor3DObject* m_replacement = nullptr;
   CQor3DObjectHost* m_owner = nullptr;

@@ -1,7 +1,7 @@
 #include "CQor3DLoadedObject.h"
 
 void CQor3DLoadedObject::Draw() {
-  DrawPlacedGeometry(m_ownGeometry ? m_geometryList : m_alternateDisplayList);
+  DrawPlacedShownGeometry();
 
   glPushMatrix();
   m_children.ForEach([](CQor3DObject* child) { child->Draw(); });

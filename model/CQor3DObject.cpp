@@ -41,13 +41,13 @@ const CQor3DSizedPools& CQor3DObject::GetPools() { return Pools(); }
 CQor3DObject::CQor3DObject() : m_identity(NextIdentity()) {
   ResetMatrices();
   ApplyDefaultMaterialPreset();
-  m_geometryList = glGenLists(1);
-  m_transformList = glGenLists(1);
 }
 
 CQor3DObject::~CQor3DObject() {
-  DeleteDisplayList(m_geometryList);
-  DeleteDisplayList(m_transformList);
+  if (m_listsMade) {
+    DeleteDisplayList(m_geometryList);
+    DeleteDisplayList(m_transformList);
+  }
   ReleaseHook();
   ClearCommands();
 }
@@ -139,11 +139,12 @@ void CQor3DObject::CopyFrom(CQor3DObject* source) {
   ClearCommands();
   // Without a list of its own (OpenGL gave none) the commands are copied but
   // not run, rather than drawn straight into the frame.
-  const bool compile = m_geometryList != 0;
+  const GLuint list = GeometryList();
+  const bool compile = list != 0;
   if (compile) {
     TakeGeometryListIntoUse();
-    DeleteDisplayList(m_geometryList);
-    glNewList(m_geometryList, GL_COMPILE);
+    DeleteDisplayList(list);
+    glNewList(list, GL_COMPILE);
   }
   const CQor3DGLCommandArray& commands = static_cast<const CQor3DObject*>(source)->GetCommands();
   const int count = commands.GetSize();

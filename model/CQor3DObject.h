@@ -681,6 +681,19 @@ class CQor3DObject {
   // display lists rebuilt first when the geometry is dirty. The matrix stack
   // is left as it was.
   void DrawPlacedGeometry(unsigned int list);
+  // The same with the object's own geometry: its own list, or the shared
+  // list while it draws that straight (its own lists then never made).
+  void DrawPlacedOwnGeometry();
+  // The own geometry, or the alternate list when the object shows another's.
+  void DrawPlacedShownGeometry();
+  // The object's own display lists, made together the first time either is
+  // needed: an object read with a document and never drawn, or drawing a
+  // shared list straight, costs the driver nothing. 0 where OpenGL gave
+  // none; nothing is then compiled or run in its place.
+  unsigned int GeometryList();
+  unsigned int TransformList();
+  // True when OpenGL was asked for the lists and gave none.
+  bool ListsRefused() const { return m_listsMade && m_geometryList == 0; }
   // The first half of that: material, pick name, a pushed matrix, the lists
   // rebuilt when dirty and the placement. The caller draws the geometry and
   // pops the matrix.
@@ -744,8 +757,11 @@ class CQor3DObject {
   int m_modelKind = 0;
   CString m_modelName;                           // file of the imported model shown
   CQor3DObject* m_previousConnection = nullptr;  // read by connections only
-  unsigned int m_geometryList = 0;               // owned display list
-  unsigned int m_transformList = 0;              // owned display list
+  // Owned display lists, 0 until made (see GeometryList) or where OpenGL
+  // gave none: read them through GeometryList and TransformList.
+  unsigned int m_geometryList = 0;
+  unsigned int m_transformList = 0;
+  bool m_listsMade = false;
   bool m_immediateMode = true;
   bool m_transformDirty = false;
   bool m_reservedFlag = true;                    // tested by the name pass

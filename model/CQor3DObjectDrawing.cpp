@@ -159,7 +159,7 @@ void CQor3DObject::Draw() {
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
   }
-  DrawPlacedGeometry(m_ownGeometry ? m_geometryList : m_alternateDisplayList);
+  DrawPlacedShownGeometry();
   if (m_sphereMap) {
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
@@ -178,9 +178,39 @@ void CQor3DObject::Draw() {
 
 void CQor3DObject::DrawPlacedGeometry(unsigned int list) {
   BeginPlacedDraw();
-  if (list == m_geometryList && CallsSharedListDirectly()) list = m_sharedGeometry->GetList();
   glCallList(list);
   glPopMatrix();
+}
+
+void CQor3DObject::DrawPlacedOwnGeometry() {
+  BeginPlacedDraw();
+  // Asked after the rebuild, which may have turned the object to its shared
+  // list.
+  glCallList(CallsSharedListDirectly() ? m_sharedGeometry->GetList() : GeometryList());
+  glPopMatrix();
+}
+
+void CQor3DObject::DrawPlacedShownGeometry() {
+  if (m_ownGeometry)
+    DrawPlacedOwnGeometry();
+  else
+    DrawPlacedGeometry(m_alternateDisplayList);
+}
+
+unsigned int CQor3DObject::GeometryList() {
+  if (!m_listsMade) {
+    // Asked once: where OpenGL gives none, asking again at every draw would
+    // not help.
+    m_listsMade = true;
+    m_geometryList = glGenLists(1);
+    m_transformList = glGenLists(1);
+  }
+  return m_geometryList;
+}
+
+unsigned int CQor3DObject::TransformList() {
+  GeometryList();
+  return m_transformList;
 }
 
 void CQor3DObject::BeginPlacedDraw() {
@@ -192,7 +222,7 @@ void CQor3DObject::BeginPlacedDraw() {
   if (m_immediateMode || CallsSharedListDirectly())
     ApplyPlacement();
   else
-    glCallList(m_transformList);
+    glCallList(TransformList());
 }
 
 void CQor3DObject::PrepareLists() {
@@ -390,7 +420,7 @@ void CQor3DObject::BuildGeometry() {
     ExecuteCommands(StoredCommands());
     return;
   }
-  CompileList(*this, m_geometryList, [this] { ExecuteCommands(StoredCommands()); });
+  CompileList(*this, GeometryList(), [this] { ExecuteCommands(StoredCommands()); });
 }
 
 void CQor3DObject::BuildAlternateGeometry() {}
@@ -401,18 +431,18 @@ void CQor3DObject::DeleteDisplayList(unsigned int list) {
 
 void CQor3DObject::RebuildDisplayLists() {
   if (m_alternateGeometry) {
-    CompileList(*this, m_geometryList, [this] { BuildAlternateGeometry(); });
+    CompileList(*this, GeometryList(), [this] { BuildAlternateGeometry(); });
   } else if (m_ownGeometry && !CompileSharedGeometry()) {
-    CompileList(*this, m_geometryList, [this] { BuildGeometry(); });
+    CompileList(*this, GeometryList(), [this] { BuildGeometry(); });
     m_sharedGeometry.reset();
   }
   if (!m_immediateMode && !CallsSharedListDirectly())
-    CompileList(*this, m_transformList, [this] { ApplyPlacement(); });
+    CompileList(*this, TransformList(), [this] { ApplyPlacement(); });
   m_geometryDirty = false;
 }
 
 bool CQor3DObject::CompileSharedGeometry() {
-  if (!SharesOwnGeometry() || !m_scene || m_geometryList == 0) return false;
+  if (!SharesOwnGeometry() || !m_scene || ListsRefused()) return false;
   CQor3DSharedLists* lists = m_scene->GetSharedLists();
   if (!lists) return false;
   // The shared list cannot be compiled inside one a caller has open.
@@ -430,7 +460,7 @@ bool CQor3DObject::CompileSharedGeometry() {
   if (!entry) entry = lists->Compile(key, m_quadric);
   if (!entry) return false;
 
-  if (m_geometryListInUse) CompileList(*this, m_geometryList, [&entry] { glCallList(entry->GetList()); });
+  if (m_geometryListInUse) CompileList(*this, GeometryList(), [&entry] { glCallList(entry->GetList()); });
   m_sharedGeometry = std::move(entry);
   m_commandsPending = true;
   return true;
@@ -448,7 +478,7 @@ void CQor3DObject::TakeGeometryListIntoUse() {
     return;
   }
   const GLuint shared = m_sharedGeometry->GetList();
-  CompileList(*this, m_geometryList, [shared] { glCallList(shared); });
+  CompileList(*this, GeometryList(), [shared] { glCallList(shared); });
 }
 
 void CQor3DObject::DrawRecording(std::shared_ptr<const CQor3DSharedLists::Recording> recording) {
@@ -457,7 +487,7 @@ void CQor3DObject::DrawRecording(std::shared_ptr<const CQor3DSharedLists::Record
   m_commandsPending = false;
   const GLuint list = recording->GetList();
   m_recording = std::move(recording);
-  CompileList(*this, m_geometryList, [list] { glCallList(list); });
+  CompileList(*this, GeometryList(), [list] { glCallList(list); });
 }
 
 void CQor3DObject::RecordKey(std::vector<CQor3DGLCommand>& key) {
@@ -507,12 +537,12 @@ void CQor3DObject::DrawQuadricCylinder(double baseRadius, double topRadius, doub
 }
 
 void CQor3DObject::RebuildTransformList() {
-  CompileList(*this, m_transformList, [this] { ApplyPlacement(); });
+  CompileList(*this, TransformList(), [this] { ApplyPlacement(); });
 }
 
 void CQor3DObject::RebuildKeepingGeometry() {
-  if (!m_immediateMode) CompileList(*this, m_transformList, [this] { ApplyPlacement(); });
-  if (m_alternateGeometry) CompileList(*this, m_geometryList, [this] { BuildAlternateGeometry(); });
+  if (!m_immediateMode) CompileList(*this, TransformList(), [this] { ApplyPlacement(); });
+  if (m_alternateGeometry) CompileList(*this, GeometryList(), [this] { BuildAlternateGeometry(); });
   m_geometryDirty = false;
 }
 
@@ -530,7 +560,7 @@ void CQor3DObject::SetAlternateDisplayList(unsigned int list) { m_alternateDispl
 unsigned int CQor3DObject::GetAlternateDisplayList() { return m_alternateDisplayList; }
 unsigned int CQor3DObject::GetGeometryDisplayList() {
   TakeGeometryListIntoUse();
-  return m_geometryList;
+  return GeometryList();
 }
 void CQor3DObject::RefreshDisplayLists() { RebuildDisplayLists(); }
 
@@ -539,10 +569,11 @@ int CQor3DObject::ReplayCommands() {
   // that shares its list records its commands first; reading them never
   // takes a copy of commands shared with other instances.
   const CQor3DGLCommandArray& commands = ReadCommands();
-  if (m_geometryList == 0) return commands.GetSize();
+  const GLuint list = GeometryList();
+  if (list == 0) return commands.GetSize();
   TakeGeometryListIntoUse();
-  DeleteDisplayList(m_geometryList);
-  glNewList(m_geometryList, GL_COMPILE);
+  DeleteDisplayList(list);
+  glNewList(list, GL_COMPILE);
   ExecuteCommands(commands);
   return commands.GetSize();
 }

@@ -17,7 +17,7 @@ void CQor3DSkewObject::SetSkew(double x, double y, double z) {
 }
 
 void CQor3DSkewObject::Draw() {
-  DrawPlacedGeometry(m_geometryList);
+  DrawPlacedOwnGeometry();
 
   if (m_selected) DrawAxisHandles();
 }

@@ -20,7 +20,7 @@ void CQor3DSkewObject2::Draw() {
   // A widget that an output container holds is drawn inside the container's
   // geometry. Drawn here as well it would come a second time, under no
   // transform of the container's: small, near the world origin.
-  if (!IsDrawnByContainer()) DrawPlacedGeometry(m_geometryList);
+  if (!IsDrawnByContainer()) DrawPlacedOwnGeometry();
 
   glPushMatrix();
   m_children.ForEach([](CQor3DObject* child) { child->Draw(); });

@@ -18,7 +18,8 @@ void CQor3DSkewVertexObjectExt::Draw() {
 void CQor3DSkewVertexObjectExt::SetColor(double r, double g, double b) {
   CQor3DObject::SetColor(r, g, b);
   SetOwnGeometry(TRUE);
-  if (m_geometryList != 0) glNewList(m_geometryList, GL_COMPILE);
+  const GLuint list = GeometryList();
+  if (list != 0) glNewList(list, GL_COMPILE);
   {
     CQor3DGLCommandPlayer player;
     // Changing the colour gives the object commands of its own.
@@ -28,10 +29,10 @@ void CQor3DSkewVertexObjectExt::SetColor(double r, double g, double b) {
       if (opcode == CQor3DGLCommand::kFrontDiffuse || opcode == CQor3DGLCommand::kBackDiffuse ||
           opcode == CQor3DGLCommand::kBothDiffuse)
         command->Set(opcode, r, g, b, 1.0);
-      if (m_geometryList != 0) player.Play(*command);
+      if (list != 0) player.Play(*command);
     }
   }
-  if (m_geometryList != 0) glEndList();
+  if (list != 0) glEndList();
   m_geometryDirty = true;
 }
 
@@ -78,8 +79,10 @@ void CQor3DSkewVertexObjectExt::BuildGeometry() {
     EmitPolygons();
     return;
   }
-  if ((m_triangles.IsEmpty() && m_quads.IsEmpty()) || m_geometryList == 0) return;
-  glNewList(m_geometryList, GL_COMPILE);
+  if (m_triangles.IsEmpty() && m_quads.IsEmpty()) return;
+  const GLuint list = GeometryList();
+  if (list == 0) return;
+  glNewList(list, GL_COMPILE);
   EmitPolygons();
   glEndList();
 }

@@ -56,9 +56,7 @@ class CQor3DVertexSolid : public Base {
  protected:
   // The solid itself: material, pick name, transform and geometry (the own
   // list, or the alternate one of a template), without children.
-  void DrawModel() {
-    this->DrawPlacedGeometry(this->m_ownGeometry ? this->m_geometryList : this->m_alternateDisplayList);
-  }
+  void DrawModel() { this->DrawPlacedShownGeometry(); }
 
   // The polygons as immediate calls: triangles with colour and normal per
   // corner, in the order 0, 2, 1; quads with one normal (the fifth vertex's

@@ -14,11 +14,13 @@ namespace {
 // Opens the protected state that the interface does not report.
 class ProbeObject : public CQor3DObject {
  public:
+  using CQor3DObject::GeometryList;
   using CQor3DObject::m_geometryDirty;
   using CQor3DObject::m_geometryList;
   using CQor3DObject::m_scene;
   using CQor3DObject::m_textureTable;
   using CQor3DObject::m_transformList;
+  using CQor3DObject::TransformList;
 };
 
 void Place(CQor3DObject& o, double x, double y, double z) {
@@ -70,9 +72,12 @@ TEST_F(CQor3DObjectTest, NewObjectDefaults) {
   // The scene draws and picks only objects that pass its full mask.
   EXPECT_NE(o.GetFlags(), 0);
   EXPECT_TRUE(o.TestFlags(-1));
-  // The geometry list is asked for first, then the transform list.
-  EXPECT_NE(o.m_geometryList, 0u);
-  EXPECT_NE(o.m_transformList, 0u);
+  // No display list until one is needed; then the geometry list is asked
+  // for first, then the transform list.
+  EXPECT_EQ(o.m_geometryList, 0u);
+  EXPECT_EQ(o.m_transformList, 0u);
+  EXPECT_NE(o.GeometryList(), 0u);
+  EXPECT_NE(o.TransformList(), 0u);
   EXPECT_LT(o.m_geometryList, o.m_transformList);
   EXPECT_EQ(o.GetGeometryDisplayList(), o.m_geometryList);
   EXPECT_EQ(o.GetAlternateDisplayList(), 0u);
@@ -307,8 +312,8 @@ TEST_F(CQor3DObjectTest, DestroyingAGroupLeavesItsChildrenAndFreesItsLists) {
   glEndList();
   {
     ProbeObject group;
-    geometry = group.m_geometryList;
-    transform = group.m_transformList;
+    geometry = group.GeometryList();
+    transform = group.TransformList();
     glNewList(geometry, GL_COMPILE);
     glEndList();
     group.AddChild(&child);

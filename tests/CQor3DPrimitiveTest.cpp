@@ -444,6 +444,7 @@ template <class Base>
 class WithoutLists : public Base {
  public:
   WithoutLists() {
+    this->GeometryList();
     this->DeleteDisplayList(this->m_transformList);
     this->DeleteDisplayList(this->m_geometryList);
     this->m_transformList = 0;

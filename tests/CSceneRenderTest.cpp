@@ -58,7 +58,7 @@ class ProbeObject : public CQor3DObject {
         glVertex3f(0.0f, 0.0f, 0.0f);
         break;
       case Fault::kCompilingList:
-        glNewList(m_geometryList, GL_COMPILE);
+        glNewList(GeometryList(), GL_COMPILE);
         glTranslatef(5.0f, 5.0f, 5.0f);
         break;
       case Fault::kProjectionPushed:

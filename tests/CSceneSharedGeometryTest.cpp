@@ -321,7 +321,12 @@ TEST_F(CSceneSharedGeometryTest, OpeningDrawsNothingAndCompilesNothingBeforeTheF
   glClear(GL_COLOR_BUFFER_BIT);
   const Rgba cleared = ReadPixel(0, 0);
   CTypedPtrArray<CPtrArray, CQor3DAnimation*> animations;
+  // Nor does it ask OpenGL for display lists: an object makes its own when
+  // it first needs them. The names come one after another.
+  const GLuint beforeOpen = glGenLists(1);
   scene.ReadContent(path.c_str(), &animations);
+  const GLuint afterOpen = glGenLists(1);
+  EXPECT_EQ(afterOpen, beforeOpen + 1);
   glFinish();
   EXPECT_EQ(CountPixelsNot(cleared), 0);
   EXPECT_EQ(scene.GetSharedLists()->GetEntryCount(), 0u);
@@ -341,6 +346,14 @@ TEST_F(CSceneSharedGeometryTest, OpeningDrawsNothingAndCompilesNothingBeforeTheF
   EXPECT_GT(CountPixelsNot(picture.front()), 100);
   EXPECT_EQ(Differing(picture, Frame(own)), 0);
   EXPECT_EQ(scene.GetSharedLists()->GetEntryCount(), 4u);
+  // Drawing the shared lists straight, the primitives needed no list of
+  // their own: asked for now, the first cube's is a new one.
+  const GLuint afterDraw = glGenLists(1);
+  EXPECT_GT(objects->GetAt(0)->GetGeometryDisplayList(), afterDraw);
+  EXPECT_EQ(Differing(picture, Frame(scene)), 0);
+  glDeleteLists(beforeOpen, 1);
+  glDeleteLists(afterOpen, 1);
+  glDeleteLists(afterDraw, 1);
   for (auto* list : {&animations, &ownAnimations})
     for (int i = 0; i < list->GetSize(); ++i) delete (*list)[i];
 }

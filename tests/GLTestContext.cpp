@@ -13,7 +13,11 @@ GLTestContext::GLTestContext() : m_buffer(size_t(kWidth) * kHeight * 4) {
 }
 
 GLTestContext::~GLTestContext() {
-  if (m_context) OSMesaDestroyContext(m_context);
+  if (!m_context) return;
+  // Mesa crashes freeing a context whose immediate-mode vertices are still
+  // pending when it never made a display list; drawn out first.
+  if (OSMesaGetCurrentContext() == m_context) glFinish();
+  OSMesaDestroyContext(m_context);
 }
 
 void GLTestContext::MakeCurrent() {
