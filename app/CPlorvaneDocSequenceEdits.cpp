@@ -470,7 +470,13 @@ void CPlorvaneDoc::SetPercentage(double percent) {
       if (kept != sequence) SetSequenceIndex(kept);
     }
   }
-  if (edit.Stored()) edit.Add(CDocumentChange::Sequences(-1, kEveryColumn).And(CDocumentChange::kLengths));
+  // Other lengths move no object at a column's end: the picture stays, and
+  // the columns are laid out from the lengths again. Sequences the rules
+  // emptied and removed were told of as they went.
+  if (edit.Stored()) {
+    columns->RequestRelayout();
+    edit.Add(CDocumentChange::Lengths());
+  }
 }
 
 CQor3DAnimation* CPlorvaneDoc::BuildInitialAnimation(int pickId) {
