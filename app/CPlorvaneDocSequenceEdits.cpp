@@ -355,14 +355,17 @@ bool CPlorvaneDoc::PasteSequence() {
   // whose steps it wrote are gathered, so that a paste into sequences that
   // stay where they were names them alone.
   CQor3DSequenceClipboard::Keeper keep;
-  bool wroteSpots = false, inserted = false;
+  bool wroteSpots = false, inserted = false, unnamed = false;
   std::vector<CQor3DObject*> written;
   keep.spot = [&edit, &wroteSpots](CQor3DAnimationInitialSpot* spot) {
     wroteSpots = true;
     edit.Keep(spot);
   };
-  keep.step = [&edit, &written](CQor3DAnimationSimulStep* step) {
-    written.push_back(step->GetObject());
+  keep.step = [&edit, &written, &unnamed](CQor3DAnimationSimulStep* step) {
+    if (CQor3DObject* object = step->GetObject())
+      written.push_back(object);
+    else
+      unnamed = true;
     edit.Keep(step);
   };
   m_clipboard.Write(
@@ -377,9 +380,9 @@ bool CPlorvaneDoc::PasteSequence() {
       keep);
   bool removed = false;
   RemoveEmptySequences(edit, rules, -1, removed);
-  const bool wrote = wroteSpots || !written.empty();
+  const bool wrote = wroteSpots || unnamed || !written.empty();
   const bool lengthsChanged = lengths != SequenceLengths(*animation);
-  if (s >= 0 && !wroteSpots && !inserted && !removed && !lengthsChanged) {
+  if (s >= 0 && !wroteSpots && !unnamed && !inserted && !removed && !lengthsChanged) {
     // Only steps were written, of these objects, from the selected
     // sequence on: the picture and the rows of the others stay as they
     // are.
