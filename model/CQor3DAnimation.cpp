@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -616,7 +617,8 @@ void CQor3DAnimation::ApplyObjectStepsByFraction(int index, double fraction,
       objects.size() <= kSearchedOneByOne ? StartMatrices::kSearch : StartMatrices::kTableWhenLarge);
   for (const CQor3DAnimationSimulStep* step : m_sequences[index]->m_steps) {
     CQor3DObject* effective = step ? step->GetEffectiveObject() : nullptr;
-    if (effective && std::binary_search(objects.begin(), objects.end(), effective))
+    if (effective &&
+        std::binary_search(objects.begin(), objects.end(), effective, std::less<const CQor3DObject*>()))
       ApplyStepByFraction(*step, *effective, fraction, starts);
   }
 }
