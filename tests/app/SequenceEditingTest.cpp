@@ -384,7 +384,9 @@ TEST_F(SequenceEditingTest, APasteNamesTheObjectsItWroteOrTheColumnsWhenLengthsC
       const std::vector<int>& widths = m_pane->GetColumnWidths();
       ASSERT_EQ(widths.size(), c.after.size());
       for (size_t i = 1; i < widths.size(); ++i)
-        if (c.after[i] == c.after[0]) EXPECT_EQ(widths[i], widths[0]) << i;
+        if (c.after[i] == c.after[0]) {
+          EXPECT_EQ(widths[i], widths[0]) << i;
+        }
     }
 
     std::vector<CQor3DObject::EvaluatedState> shown(m_objects.size()), fresh(m_objects.size());
