@@ -126,7 +126,10 @@ const CEditedRecords::KeptList* CEditedRecords::Level::ListOf(const CQor3DAnimat
   return nullptr;
 }
 
-void CEditedRecords::Open() { m_levels.emplace_back(); }
+void CEditedRecords::Open(int selectedSequence) {
+  m_levels.emplace_back();
+  m_levels.back().selectedSequence = selectedSequence;
+}
 
 void CEditedRecords::Close() {
   if (m_levels.size() <= 1) {
@@ -153,7 +156,10 @@ void CEditedRecords::Close() {
   // it was when the outer one opened.
   for (KeptList& list : inner.lists)
     if (!outer.ListOf(list.animation)) outer.lists.push_back(std::move(list));
-  if (!outer.animations.array) outer.animations = std::move(inner.animations);
+  if (!outer.animations.array) {
+    outer.animations = std::move(inner.animations);
+    outer.animations.sequence = outer.selectedSequence;
+  }
 }
 
 bool CEditedRecords::Cancel(const CQor3DAnimation* shown, std::vector<ListStep>& steps,
@@ -193,6 +199,7 @@ void CEditedRecords::KeepAnimations(const CQor3DAnimationArray& animations, CQor
   level->animations.array = &animations;
   for (int i = 0; i < animations.GetSize(); ++i) level->animations.list.push_back(animations.GetAt(i));
   level->animations.current = current;
+  level->animations.sequence = level->selectedSequence;
 }
 
 bool CEditedRecords::KeepsAnimations() const {

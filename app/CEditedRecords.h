@@ -35,18 +35,21 @@ class CEditedRecords {
   CEditedRecords& operator=(const CEditedRecords&) = delete;
   ~CEditedRecords();
 
-  // An edit opens, inside the ones open already.
-  void Open();
+  // An edit opens, inside the ones open already, while the given sequence
+  // is selected.
+  void Open(int selectedSequence);
   // The innermost edit closes: what it kept joins the edit around it, which
   // keeps the values it kept itself first. The outermost forgets all, and
   // the sequences that went during the edit are deleted.
   void Close();
-  // The document's animations in their order, and the current one, as an
-  // edit kept them before it changed the list.
+  // The document's animations in their order and the current one, as an
+  // edit kept them before it changed the list, and the sequence selected
+  // when that edit opened.
   struct KeptAnimations {
     const CQor3DAnimationArray* array = nullptr;  // null: not kept
     std::vector<CQor3DAnimation*> list;
     CQor3DAnimation* current = nullptr;
+    int sequence = -1;
   };
   // The innermost edit is dropped: every record, name, list of sequences
   // and length it kept, and only those, gets the value it kept again. The
@@ -131,6 +134,7 @@ class CEditedRecords {
     std::unordered_map<CQor3DObject*, std::string> names;
     std::vector<KeptList> lists;
     KeptAnimations animations;
+    int selectedSequence = -1;
 
     bool IsEmpty() const {
       return spots.empty() && steps.empty() && names.empty() && lists.empty() && !animations.array;

@@ -529,9 +529,9 @@ class CPlorvaneDoc : public CCommandTarget {
   bool EditStored() const;
   bool CloseEdit();
   void CancelEdit();
-  // A dropped edit's list of animations and current one come back; the
-  // animations that came in it go.
-  void PutAnimationsBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current);
+  // A dropped edit's list of animations and current one, with the sequence
+  // selected in it, come back; the animations that came in it go.
+  void PutAnimationsBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current, int sequence);
   int m_nOpenEdits = 0;
   std::unique_ptr<CEditedRecords> m_pKept;
   CDocumentChange m_editChange;

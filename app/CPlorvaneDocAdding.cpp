@@ -200,7 +200,10 @@ void CPlorvaneDoc::OnReplaceWithImport() {
   // The new object takes the old one's place in every initial spot and step.
   for (int i = 0; i < m_arrAnimations.GetSize(); ++i) m_arrAnimations.GetAt(i)->ReplaceObject(old, object);
   edit.Replace(old, object);
-  m_pScene->DeleteObject(old);
+  // In the old object's place in the object list too: the document is
+  // written in the order of the animations' spots, so the Animation
+  // Controller's rows stay where they were and the same after a reopen.
+  m_pScene->ReplaceObject(old, object);
   edit.Add(CDocumentChange::Objects());
 }
 

@@ -46,7 +46,7 @@ CDocumentEdit CPlorvaneDoc::OpenEdit() {
     m_bEditStored = false;
     m_pEditShownBy = nullptr;
   }
-  m_pKept->Open();
+  m_pKept->Open(m_nSequenceIndex);
   return CDocumentEdit(this);
 }
 
@@ -96,7 +96,7 @@ void CPlorvaneDoc::CancelEdit() {
     const int count = m_pCurrentAnimation ? m_pCurrentAnimation->GetSequenceCount() : 0;
     if (m_nSequenceIndex > count - 1) SetSequenceIndex(count - 1);
   }
-  if (animations.array) PutAnimationsBack(animations.list, animations.current);
+  if (animations.array) PutAnimationsBack(animations.list, animations.current, animations.sequence);
   if (--m_nOpenEdits > 0) return;
   CDocumentChange change = std::move(m_editChange);
   m_editChange = CDocumentChange();
@@ -107,7 +107,8 @@ void CPlorvaneDoc::CancelEdit() {
   if (!change.IsEmpty()) Publish(change.SetStores(stored));
 }
 
-void CPlorvaneDoc::PutAnimationsBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current) {
+void CPlorvaneDoc::PutAnimationsBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current,
+                                     int sequence) {
   std::vector<CQor3DAnimation*> now;
   now.reserve(static_cast<size_t>(m_arrAnimations.GetSize()));
   for (int i = 0; i < m_arrAnimations.GetSize(); ++i) now.push_back(m_arrAnimations.GetAt(i));
@@ -118,7 +119,8 @@ void CPlorvaneDoc::PutAnimationsBack(const std::vector<CQor3DAnimation*>& list, 
   // back before those that came go.
   if (m_pCurrentAnimation != current) {
     SetCurrentAnimation(current);
-    SetSequenceIndex(-1);
+    // The sequence that was selected in it, where it is still there.
+    SetSequenceIndex(current ? std::min(sequence, current->GetSequenceCount() - 1) : -1);
     if (m_pFrame && current)
       m_pFrame->SetRibbonText(ID_RENAME_ANIMATION_EDIT, CTextCodec::ToWx(current->GetName()));
   }

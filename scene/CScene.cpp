@@ -263,6 +263,22 @@ void CScene::DeleteChildren(CQor3DObject* object) {
   children->DetachAll();
 }
 
+void CScene::ReplaceObject(CQor3DObject* old, CQor3DObject* object) {
+  double oldAt = -1;
+  double at = -1;
+  for (double i = 0; i < m_objects.GetSize(); ++i) {
+    if (m_objects.GetAt(i) == old && oldAt < 0) oldAt = i;
+    if (m_objects.GetAt(i) == object && at < 0) at = i;
+  }
+  if (oldAt < 0 || at < 0 || old == object) return;
+  DeleteObject(old);
+  if (at > oldAt) at -= 1;
+  // Shifted one place along, from the old object's place to the new one's.
+  for (double i = at; i > oldAt; --i) m_objects.SetAt(i, m_objects.GetAt(i - 1));
+  for (double i = at; i < oldAt; ++i) m_objects.SetAt(i, m_objects.GetAt(i + 1));
+  m_objects.SetAt(oldAt, object);
+}
+
 void CScene::DeleteObjectTree(CQor3DObject* object) {
   if (!object) return;
   DeleteChildren(object);

@@ -175,6 +175,10 @@ class CScene : public CQor3DObjectHost, public CSceneSelection, public CSceneObj
   // keeps its pick id for reuse. Null, or an object not in the list, is
   // ignored.
   void DeleteObject(CQor3DObject* object);
+  // Deletes old as DeleteObject does and lets object, already in "Object
+  // List", take its place there, so that the list keeps the order in which
+  // the document is written. Ignored unless both are in the list.
+  void ReplaceObject(CQor3DObject* old, CQor3DObject* object);
   // Removes the null entries of "Object List", keeping the order of the rest.
   void CompactObjectList();
   // The first object of "Object List" whose pick id equals id, else null.

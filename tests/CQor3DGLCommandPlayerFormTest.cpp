@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -179,7 +180,8 @@ Commands DrawsAs(const Case& c) {
   return commands;
 }
 
-class CQor3DGLCommandPlayerFormTest : public GLTest, public ::testing::WithParamInterface<Case> {
+// Draws a list compiled as given, or played through the command player.
+class DriverFormFixture : public GLTest {
  protected:
   void SetUp() override {
     GLTest::SetUp();
@@ -248,6 +250,8 @@ class CQor3DGLCommandPlayerFormTest : public GLTest, public ::testing::WithParam
   GLuint m_texture = 0;
 };
 
+class CQor3DGLCommandPlayerFormTest : public DriverFormFixture, public ::testing::WithParamInterface<Case> {};
+
 TEST_P(CQor3DGLCommandPlayerFormTest, ReachesTheDriverInItsFormAndDrawsAsGiven) {
   const Case& c = GetParam();
   Commands played;
@@ -259,5 +263,84 @@ TEST_P(CQor3DGLCommandPlayerFormTest, ReachesTheDriverInItsFormAndDrawsAsGiven) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CQor3DGLCommandPlayerFormTest, ::testing::ValuesIn(AllCases()), CaseName);
+
+// A primitive whose colour widens: three values before its first vertex,
+// four from a later vertex on. The driver fixes a primitive's colour width at
+// its first vertex and writes four values where it made room for three, so
+// the wider colour must start a primitive of its own or be stated wide before
+// the first vertex.
+struct Widening {
+  const Mode* mode;
+  int verticesBefore;  // where the four-valued colour comes
+  const char* name;
+};
+
+// Named rather than dumped byte by byte (the struct has padding).
+void PrintTo(const Widening& w, std::ostream* os) { *os << w.mode->name << ' ' << w.name; }
+
+std::vector<Widening> AllWidenings() {
+  std::vector<Widening> cases;
+  for (const Mode& mode : kModes) {
+    cases.push_back({&mode, 1, "afterFirstVertex"});
+    cases.push_back({&mode, 2, "afterSecondVertex"});
+    if (mode.groupSize < mode.vertices) {
+      cases.push_back({&mode, mode.groupSize, "atSecondGroup"});
+      cases.push_back({&mode, mode.groupSize + 1, "inSecondGroup"});
+    }
+  }
+  return cases;
+}
+
+std::string WideningName(const ::testing::TestParamInfo<Widening>& info) {
+  return std::string(info.param.mode->name) + "_" + info.param.name;
+}
+
+Commands GivenWidening(const Widening& w) {
+  Commands commands = Preceding(*w.mode);
+  const Commands vertices = Vertices(*w.mode);
+  commands.emplace_back(w.mode->begin, 0.0);
+  commands.push_back(kColor3);
+  for (int i = 0; i < w.mode->vertices; ++i) {
+    if (i == w.verticesBefore) commands.push_back(kColor4);
+    commands.push_back(vertices[i]);
+  }
+  commands.emplace_back(CQor3DGLCommandPlayer::EndOpcode(w.mode->begin), 0.0);
+  return commands;
+}
+
+// Each triangle, quad, line or polygon a primitive of its own, stating the
+// colour its first vertex has with four values.
+Commands WideningDrawsAs(const Widening& w) {
+  const CQor3DGLCommand narrowAsWide(Op::kColor4, kColor3.GetA(), kColor3.GetB(), kColor3.GetC(), 1.0);
+  Commands commands = Preceding(*w.mode);
+  const Commands vertices = Vertices(*w.mode);
+  const int end = CQor3DGLCommandPlayer::EndOpcode(w.mode->begin);
+  for (int i = 0; i < w.mode->vertices; ++i) {
+    if (i % w.mode->groupSize == 0) {
+      commands.emplace_back(w.mode->begin, 0.0);
+      commands.push_back(i < w.verticesBefore ? narrowAsWide : kColor4);
+    }
+    if (i == w.verticesBefore) commands.push_back(kColor4);
+    commands.push_back(vertices[i]);
+    if ((i + 1) % w.mode->groupSize == 0) commands.emplace_back(end, 0.0);
+  }
+  return commands;
+}
+
+class CQor3DGLCommandPlayerWideningTest : public DriverFormFixture,
+                                          public ::testing::WithParamInterface<Widening> {};
+
+TEST_P(CQor3DGLCommandPlayerWideningTest, AWiderColourNeverFollowsANarrowOneInAPrimitive) {
+  const Widening& w = GetParam();
+  Commands played;
+  const std::vector<Rgba> drawn = DrawnThroughThePlayer(GivenWidening(w), played);
+  EXPECT_EQ(fuzz::DriverFormFault(played), "");
+  const std::vector<Rgba> expected = DrawnFromAList(WideningDrawsAs(w));
+  EXPECT_GT(CountPixelsNot(Rgba{0, 0, 0, 0}), 500);
+  EXPECT_TRUE(drawn == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CQor3DGLCommandPlayerWideningTest, ::testing::ValuesIn(AllWidenings()),
+                         WideningName);
 
 }  // namespace

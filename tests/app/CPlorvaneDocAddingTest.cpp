@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "CDefinedObjectsDlg.h"
+#include "CGXTavrikGridWnd.h"
+#include "CNewAnimationDefinitionDlg.h"
+#include "CQor3DTypeCode.h"
 #include "CQor3DConnection.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
@@ -446,4 +449,35 @@ TEST_F(AddingTest, ReplaceWithImportOfAFileThatCannotBeReadChangesNothingAndSays
   ASSERT_NE(spot, nullptr);
   EXPECT_DOUBLE_EQ(spot->m_x, 12);
   EXPECT_DOUBLE_EQ(spot->m_sizeX, 3);
+}
+// The new object takes the old one's row: in the object list, in the
+// Animation Controller's table, and the same once the saved file is opened
+// again (the file is written in the order of the animation's spots).
+TEST_F(AddingTest, ReplaceWithImportKeepsTheOldObjectsRowThroughSaveAndOpen) {
+  CQor3DObject* first = Run(ID_ADD_CUBE);
+  ASSERT_NE(first, nullptr);
+  Run(ID_ADD_CUBE);
+  Run(ID_ADD_CUBE);
+  m_doc->GetScene()->SelectObject(first);
+  ChooserAnswer answer(Model("box.obj", BoxObj()));
+  EXPECT_TRUE(m_frame->RouteCommand(ID_BUTTON_REPLACE_W_IMPORT));
+  auto* grid = m_frame->GetAnimationControllerDlg()->GetGrid();
+  auto rows = [&] {
+    std::vector<std::string> names;
+    m_doc->GetScene()->GetObjectList()->ForEach(
+        [&](CQor3DObject* object) { names.push_back(std::string(object->GetName())); });
+    for (ROWCOL row = 1; row <= grid->GetRowCount(); ++row)
+      names.push_back("row " + std::string(grid->GetValueRowCol(row, 1)));
+    return names;
+  };
+  const std::vector<std::string> expected = {"New Object 2",     "New Object 3",     "New Object 4",
+                                             "row New Object 2", "row New Object 3", "row New Object 4"};
+  EXPECT_EQ(rows(), expected);
+  EXPECT_EQ(m_doc->GetScene()->GetObjectList()->GetAt(0.0)->GetTypeCode() == CQor3DTypeCode::kCube, false);
+
+  const std::string document = File("replaced.3DQorAnimation");
+  ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(document));
+  ASSERT_TRUE(m_frame->GetDocShell()->OpenDocumentFile(document));
+  grid = m_frame->GetAnimationControllerDlg()->GetGrid();
+  EXPECT_EQ(rows(), expected);
 }

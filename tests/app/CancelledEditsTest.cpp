@@ -181,6 +181,7 @@ TEST_F(CancelledEditsTest, ADroppedEditPutsBackTheAnimationsThatCameOrWent) {
       m_frame->GetAnimationCombo()->SetSelection(0);
       run(ID_SELECTED_ANIMATION_COMBO);
       ASSERT_EQ(m_doc->GetCurrentAnimation(), first);
+      Select(5);
       m_path = File("cancelled.3DQorAnimation");
       const std::vector<char> before = Saved();
       const std::vector<CQor3DAnimationSequence*> sequences = {Sequence(0), Sequence(1), Sequence(2),
@@ -192,6 +193,9 @@ TEST_F(CancelledEditsTest, ADroppedEditPutsBackTheAnimationsThatCameOrWent) {
       EXPECT_EQ(m_doc->GetAnimationAt(0), first);
       EXPECT_EQ(m_doc->GetAnimationAt(1), second);
       ASSERT_EQ(m_doc->GetCurrentAnimation(), first);
+      // The sequence selected before is selected again, in the table too.
+      EXPECT_EQ(m_doc->GetSequenceIndex(), 2);
+      EXPECT_EQ(m_pane->GetSelectedColumn(), 5);
       for (int s = 0; s < 4; ++s) EXPECT_EQ(Sequence(s), sequences[static_cast<size_t>(s)]) << s;
       EXPECT_EQ(m_frame->GetAnimationCombo()->GetCount(), 2u);
       EXPECT_EQ(m_frame->GetAnimationCombo()->GetSelection(), 0);
