@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "CDocumentView.h"
 #include "CEditedRecords.h"
@@ -26,6 +28,16 @@
 namespace {
 constexpr int kFirst = CSequenceColumns::kFirstSequenceColumn;
 constexpr int kEveryColumn = std::numeric_limits<int>::max();
+
+// The length of every sequence, in order.
+std::vector<double> SequenceLengths(const CQor3DAnimation& animation) {
+  std::vector<double> lengths;
+  for (int i = 0; i < animation.GetSequenceCount(); ++i) {
+    const CQor3DAnimationSequence* sequence = animation.GetSequenceAt(i);
+    lengths.push_back(sequence ? sequence->GetLength() : 0.0);
+  }
+  return lengths;
+}
 
 // "1 row", "2 rows".
 std::string Rows(int count) { return std::to_string(count) + (count == 1 ? " row" : " rows"); }
@@ -345,6 +357,7 @@ bool CPlorvaneDoc::PasteSequence() {
   CDocumentEdit edit = OpenEdit();
   edit.KeepSequences();
   CSequenceLengthRules rules = RulesFor(edit);
+  const std::vector<double> lengths = SequenceLengths(*animation);
   if (!FitPaste(rules, s)) {
     // Nothing was written: the lengths the rules may have set go back.
     edit.Cancel();
@@ -352,15 +365,21 @@ bool CPlorvaneDoc::PasteSequence() {
   }
   // The edit keeps the records the paste changes, as it changes them: a
   // paste of what is there already (a sequence onto itself) keeps and
-  // stores nothing, and the cost is what the paste writes.
+  // stores nothing, and the cost is what the paste writes. The objects
+  // whose steps it wrote are gathered, so that a paste into sequences that
+  // stay where they were names them alone.
   CQor3DSequenceClipboard::Keeper keep;
-  bool wrote = false;
-  keep.spot = [&edit, &wrote](CQor3DAnimationInitialSpot* spot) {
-    wrote = true;
+  bool wroteSpots = false, inserted = false, unnamed = false;
+  std::vector<CQor3DObject*> written;
+  keep.spot = [&edit, &wroteSpots](CQor3DAnimationInitialSpot* spot) {
+    wroteSpots = true;
     edit.Keep(spot);
   };
-  keep.step = [&edit, &wrote](CQor3DAnimationSimulStep* step) {
-    wrote = true;
+  keep.step = [&edit, &written, &unnamed](CQor3DAnimationSimulStep* step) {
+    if (CQor3DObject* object = step->GetObject())
+      written.push_back(object);
+    else
+      unnamed = true;
     edit.Keep(step);
   };
   m_clipboard.Write(
@@ -369,16 +388,28 @@ bool CPlorvaneDoc::PasteSequence() {
         CQor3DAnimationSequence* sequence = CreateSequenceWithSteps(length);
         animation->AddSequence(sequence);
         edit.SequenceInserted(animation->GetSequenceCount() - 1);
+        inserted = true;
         return sequence;
       },
       keep);
   bool removed = false;
   RemoveEmptySequences(edit, rules, -1, removed);
-  // The columns written, and the one after them that follows them; when
-  // empty sequences went, the columns written may have moved: all are
-  // compared.
-  edit.Add(CDocumentChange::Sequences(removed ? -1 : s, removed ? kEveryColumn : s + m + 1)
-               .And(CDocumentChange::kLengths));
+  const bool wrote = wroteSpots || unnamed || !written.empty();
+  const bool lengthsChanged = lengths != SequenceLengths(*animation);
+  if (s >= 0 && !wroteSpots && !unnamed && !inserted && !removed && !lengthsChanged) {
+    // Only steps were written, of these objects, from the selected
+    // sequence on: the picture and the rows of the others stay as they
+    // are.
+    std::sort(written.begin(), written.end(), std::less<CQor3DObject*>());
+    written.erase(std::unique(written.begin(), written.end()), written.end());
+    if (!written.empty()) edit.Add(CDocumentChange::Records(std::move(written), s));
+  } else {
+    // The columns written, and the one after them that follows them; when
+    // empty sequences went, the columns written may have moved: all are
+    // compared. Other lengths move every object's time.
+    edit.Add(CDocumentChange::Sequences(removed ? -1 : s, removed ? kEveryColumn : s + m + 1)
+                 .And(CDocumentChange::kLengths));
+  }
   // A paste of what is there already wrote no record and moved no column:
   // the objects show the column as they did (the lengths do not move them).
   if (wrote || removed)
@@ -456,7 +487,13 @@ void CPlorvaneDoc::SetPercentage(double percent) {
       if (kept != sequence) SetSequenceIndex(kept);
     }
   }
-  if (edit.Stored()) edit.Add(CDocumentChange::Sequences(-1, kEveryColumn).And(CDocumentChange::kLengths));
+  // Other lengths move no object at a column's end: the picture stays, and
+  // the columns are laid out from the lengths again. Sequences the rules
+  // emptied and removed were told of as they went.
+  if (edit.Stored()) {
+    columns->RequestRelayout();
+    edit.Add(CDocumentChange::Lengths());
+  }
 }
 
 CQor3DAnimation* CPlorvaneDoc::BuildInitialAnimation(int pickId) {

@@ -83,10 +83,14 @@ bool CPlorvaneView::GetPropagateRotations() const { return m_pDoc && m_pDoc->Get
 
 void CPlorvaneView::OnDocumentChanged(const CDocumentChange& change) {
   // Neither the mark, the lengths nor another selected sequence show in the
-  // picture by themselves, and the player reads the lengths as it plays.
+  // picture by themselves, and the player reads the lengths as it plays:
+  // the states it kept hold after other lengths alone.
   const unsigned unseen =
       CDocumentChange::kModifiedMark | CDocumentChange::kLengths | CDocumentChange::kSelectedSequence;
-  if ((change.GetKinds() & ~unseen) == 0) return;
+  if ((change.GetKinds() & ~unseen) == 0) {
+    if (m_player && m_pDoc && change.StoresRecords()) m_nPlayerEdits = m_pDoc->GetRecordEdits();
+    return;
+  }
   if (m_player && m_pDoc && change.StoresRecords()) {
     // The player keeps what the change did not reach: the states before
     // the edited sequence stay, a change of the lists it follows itself.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -633,12 +634,19 @@ void CQor3DAnimation::ApplySequenceByFraction(int index, double fraction) const 
 }
 
 void CQor3DAnimation::ApplyObjectStepsByFraction(int index, double fraction,
-                                                 const CQor3DObject* object) const {
-  if (!m_sequences[index] || !object) return;
-  StartMatrices starts(*this, index, StartMatrices::kSearch);
+                                                 const std::vector<const CQor3DObject*>& objects) const {
+  if (!m_sequences[index] || objects.empty()) return;
+  // Each search walks the sequence before: past a few objects one table of
+  // the start turns costs less.
+  constexpr size_t kSearchedOneByOne = 4;
+  StartMatrices starts(
+      *this, index,
+      objects.size() <= kSearchedOneByOne ? StartMatrices::kSearch : StartMatrices::kTableWhenLarge);
   for (const CQor3DAnimationSimulStep* step : m_sequences[index]->m_steps) {
     CQor3DObject* effective = step ? step->GetEffectiveObject() : nullptr;
-    if (effective == object) ApplyStepByFraction(*step, *effective, fraction, starts);
+    if (effective &&
+        std::binary_search(objects.begin(), objects.end(), effective, std::less<const CQor3DObject*>()))
+      ApplyStepByFraction(*step, *effective, fraction, starts);
   }
 }
 

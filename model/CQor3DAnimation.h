@@ -158,10 +158,12 @@ class CQor3DAnimation {
   void ApplySpots() const;
   void ApplySequenceInFull(int index) const;
   void ApplySequenceByFraction(int index, double fraction) const;
-  // The same pass for the steps of one object alone, in their order; its
-  // start turn is looked up in the sequence before step by step, which
-  // costs no index of every object.
-  void ApplyObjectStepsByFraction(int index, double fraction, const CQor3DObject* object) const;
+  // The same pass for the steps of the objects given alone (sorted by
+  // address), in their order. A few objects look their start turns up in
+  // the sequence before step by step, which costs no index of every
+  // object.
+  void ApplyObjectStepsByFraction(int index, double fraction,
+                                  const std::vector<const CQor3DObject*>& objects) const;
 
   // Spherical interpolation from q1 (t = 0) to q2 (t = 1) along the shorter
   // arc; q2 is taken in single precision.

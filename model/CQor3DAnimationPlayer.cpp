@@ -64,8 +64,9 @@ void CQor3DAnimationPlayer::InvalidateFrom(int sequence, const Written& written)
   }
   // Steps of a few objects written in the sequence whose end is shown: the
   // others' states there hold, and those objects are evaluated again alone.
-  const bool fewInShown = m_shown.built && sequence == m_shownIndex && written.objects &&
-                          m_shownStale.size() + written.objects->size() <= kObjectsEvaluatedAlone;
+  const bool fewInShown =
+      m_shown.built && sequence == m_shownIndex && written.objects &&
+      m_shownStale.size() + written.objects->size() <= ObjectsEvaluatedAlone(m_objects.size());
   if (fewInShown) m_shownStale.insert(m_shownStale.end(), written.objects->begin(), written.objects->end());
   KeepCheckpointsThrough(sequence, fewInShown);
   // A step's new values may be of a kind the checkpoints cannot follow; the
@@ -338,44 +339,44 @@ bool CQor3DAnimationPlayer::RestoreShown(int sequence, double fraction) {
     return true;
   }
   // The objects written since: from the sequence's start, by their own
-  // steps; the others as kept.
+  // steps; the others as kept. Every object written must be one the states
+  // hold.
   const Checkpoint* start = StartOf(sequence);
-  std::vector<size_t> stale;
-  for (const CQor3DObject* object : m_shownStale) {
-    const auto found = std::find(m_objects.begin(), m_objects.end(), object);
-    if (found == m_objects.end()) start = nullptr;
-    if (!start) break;
-    stale.push_back(static_cast<size_t>(found - m_objects.begin()));
+  std::vector<const CQor3DObject*> written = m_shownStale;
+  m_shownStale.clear();
+  std::sort(written.begin(), written.end(), std::less<const CQor3DObject*>());
+  written.erase(std::unique(written.begin(), written.end()), written.end());
+  std::unordered_map<const CQor3DObject*, size_t> stale;
+  stale.reserve(written.size());
+  if (start) {
+    for (size_t i = 0; i < m_objects.size() && stale.size() < written.size(); ++i)
+      if (std::binary_search(written.begin(), written.end(), m_objects[i], std::less<const CQor3DObject*>()))
+        stale.emplace(m_objects[i], i);
   }
-  if (!start) {
+  if (!start || stale.size() != written.size()) {
     ForgetShownFrom(0);
     return false;
   }
-  std::sort(stale.begin(), stale.end());
-  stale.erase(std::unique(stale.begin(), stale.end()), stale.end());
-  auto next = stale.begin();
+  std::vector<int> sets(m_shown.entries.size(), -1);
+  for (const auto& [object, i] : stale) sets[i] = start->entries[i].positionSets;
   for (size_t i = 0; i < m_shown.entries.size(); ++i) {
-    if (next != stale.end() && *next == i) {
-      ++next;
-      continue;
-    }
-    const Entry& entry = m_shown.entries[i];
+    const Entry& entry = sets[i] < 0 ? m_shown.entries[i] : start->entries[i];
     entry.object->RestoreEvaluatedState(entry.state, entry.positionSets < 2);
   }
+  m_animation.ApplyObjectStepsByFraction(sequence, fraction, written);
   const CQor3DAnimationSequence* records = m_animation.m_sequences[static_cast<size_t>(sequence)];
-  for (const size_t i : stale) {
-    const Entry& begin = start->entries[i];
-    begin.object->RestoreEvaluatedState(begin.state, begin.positionSets < 2);
-    m_animation.ApplyObjectStepsByFraction(sequence, fraction, begin.object);
-    int sets = begin.positionSets;
-    if (records)
-      for (const CQor3DAnimationSimulStep* step : records->m_steps)
-        if (step && step->m_object == begin.object && SetsPosition(step->m_kind)) ++sets;
+  if (records) {
+    for (const CQor3DAnimationSimulStep* step : records->m_steps) {
+      if (!step || !SetsPosition(step->m_kind)) continue;
+      const auto found = stale.find(step->m_object);
+      if (found != stale.end()) ++sets[found->second];
+    }
+  }
+  for (const auto& [object, i] : stale) {
     Entry& kept = m_shown.entries[i];
     kept.object->SaveEvaluatedState(kept.state);
-    kept.positionSets = std::min(sets, 2);
+    kept.positionSets = std::min(sets[i], 2);
   }
-  m_shownStale.clear();
   return true;
 }
 

@@ -55,9 +55,16 @@ class CQor3DAnimationPlayer {
 
   // Sequences between two kept checkpoints.
   static constexpr int kCheckpointStride = 8;
-  // The most objects whose steps are evaluated again alone into the state
-  // kept at a sequence's end; more evaluate the sequence again.
-  static constexpr size_t kObjectsEvaluatedAlone = 16;
+  // The most objects, of an animation of this many, whose steps are
+  // evaluated again alone into the state kept at a sequence's end; more
+  // evaluate the sequence again. Alone, the objects cost their own steps and
+  // one pass over the kept states and the sequence's steps; the sequence
+  // again costs every object's steps and two passes over the states: the
+  // limit grows with the animation, with room to spare.
+  static size_t ObjectsEvaluatedAlone(size_t objects) {
+    constexpr size_t kFewest = 16;
+    return objects / 4 > kFewest ? objects / 4 : kFewest;
+  }
 
  private:
   struct Entry {

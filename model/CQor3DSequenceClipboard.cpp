@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
@@ -273,6 +274,25 @@ void CQor3DSequenceClipboard::Write(CQor3DAnimation& animation, const Pairing& p
     return found != pairing.targets.end() ? found->second : nullptr;
   };
   typedef std::unordered_map<const CQor3DObject*, CQor3DAnimationSimulStep*> StepIndex;
+  // The steps of the objects that take cells alone, the first that names
+  // each (by its object or its replacement), as the sequence's own index
+  // holds them: a paste of a few rows indexes a few steps, however many
+  // objects the sequence moves.
+  std::unordered_set<const CQor3DObject*> targets;
+  targets.reserve(pairing.targets.size());
+  for (const auto& paired : pairing.targets) targets.insert(paired.second);
+  auto indexSteps = [&targets](const CQor3DAnimationSequence& sequence) {
+    StepIndex steps;
+    steps.reserve(targets.size());
+    for (int i = 0; i < sequence.GetStepCount(); ++i) {
+      CQor3DAnimationSimulStep* step = sequence.GetStepAt(i);
+      if (!step) continue;
+      for (const CQor3DObject* named : {static_cast<const CQor3DObject*>(step->GetObject()),
+                                        static_cast<const CQor3DObject*>(step->GetReplacement())})
+        if (named && targets.count(named) != 0) steps.emplace(named, step);
+    }
+    return steps;
+  };
   auto stepOf = [&targetOf](const StepIndex& steps, const CQor3DObject* copied) -> CQor3DAnimationSimulStep* {
     const CQor3DObject* target = targetOf(copied);
     const auto found = target ? steps.find(target) : steps.end();
@@ -283,7 +303,7 @@ void CQor3DSequenceClipboard::Write(CQor3DAnimation& animation, const Pairing& p
     CQor3DAnimationSequence* target =
         s < animation.GetSequenceCount() ? animation.GetSequenceAt(s) : append(FirstLength(animation, s));
     if (target && head.m_hasSequenceValues && std::isfinite(head.m_length)) target->SetLength(head.m_length);
-    const StepIndex steps = target ? target->IndexSteps() : StepIndex();
+    const StepIndex steps = target ? indexSteps(*target) : StepIndex();
     for (const auto& record : m_spots) {
       CQor3DAnimationSimulStep* step = stepOf(steps, record->m_object);
       if (!step) continue;
@@ -312,7 +332,7 @@ void CQor3DSequenceClipboard::Write(CQor3DAnimation& animation, const Pairing& p
         index < animation.GetSequenceCount() ? animation.GetSequenceAt(index) : append(copy.GetLength());
     if (!target) continue;
     target->SetLength(copy.GetLength());
-    const StepIndex steps = target->IndexSteps();
+    const StepIndex steps = indexSteps(*target);
     for (int d = 0; d < copy.GetStepCount(); ++d) {
       const CQor3DAnimationSimulStep* from = copy.GetStepAt(d);
       CQor3DAnimationSimulStep* step = from ? stepOf(steps, from->GetObject()) : nullptr;

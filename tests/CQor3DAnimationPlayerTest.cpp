@@ -426,6 +426,44 @@ TEST(AnimationPlayerTest, ShowsAColumnEndAgainAsAFreshEvaluationAfterEdits) {
   }
 }
 
+// Steps written into the shown column for up to a quarter of the objects
+// (at least 16) are evaluated again alone: an object whose step was written
+// without being told keeps the state shown. Past the limit the column is
+// evaluated again whole, and that object shows its new step too.
+TEST(AnimationPlayerTest, EvaluatesTheObjectsWrittenAloneUpToAQuarterOfTheAnimation) {
+  constexpr int kObjects = 100, kShown = 5, kUntold = 60;
+  ASSERT_EQ(CQor3DAnimationPlayer::ObjectsEvaluatedAlone(kObjects), 25u);
+  ASSERT_EQ(CQor3DAnimationPlayer::ObjectsEvaluatedAlone(40), 16u);
+  auto move = [](World& w, int object) {
+    w.animation.GetSequenceAt(kShown)->GetStepAt(object)->Set(w.objects[static_cast<size_t>(object)].get(),
+                                                              true, 0, 70 + object, 3, 9, 0, 45, 0);
+  };
+  for (const int told : {25, 26}) {
+    SCOPED_TRACE(testing::Message() << told << " objects told");
+    const bool alone = told <= 25;
+    World played(12, kObjects), fresh(12, kObjects);
+    CQor3DAnimationPlayer player(played.animation);
+    double shown = 0;
+    for (int s = 0; s <= kShown; ++s) shown += played.animation.GetSequenceAt(s)->GetLength();
+    PlayBoth(played, player, fresh, {shown});
+    // Written from the last object down, so that the ones told stand apart
+    // from the order of the kept states.
+    std::vector<CQor3DObject*> objects;
+    for (int i = 0; i < told; ++i) {
+      const int object = kObjects - 1 - 2 * i;
+      move(played, object);
+      move(fresh, object);
+      objects.push_back(played.objects[static_cast<size_t>(object)].get());
+    }
+    move(played, kUntold);
+    if (!alone) move(fresh, kUntold);
+    CQor3DAnimationPlayer::Written written;
+    written.objects = &objects;
+    player.InvalidateFrom(kShown, written);
+    PlayBoth(played, player, fresh, {shown});
+  }
+}
+
 // Where the evaluation of one object reaches another, the player evaluates
 // in full and still agrees.
 TEST(AnimationPlayerTest, AgreesWhereObjectsReachEachOther) {

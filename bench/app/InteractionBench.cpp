@@ -373,6 +373,10 @@ void BM_RibbonPasteSequence(benchmark::State& state) {
         grid->SelectRange(CGXRange(1, kFirstCopied, kRows, kFirstCopied + 1));
         s.m_doc->CopySequence();
         s.SelectInView(1, kPastedAt);
+        // The objects show the column pasted onto, as the click that
+        // selects its cell shows it: the steps written above reach it.
+        s.m_doc->ShowColumnEnd(kPastedAt);
+        UntilIdle();
       },
       [&](Scene& s) {
         const wxPoint at = s.ButtonPoint(ID_PASTE_SEQUENCE_BUTTON);

@@ -9,6 +9,8 @@
 
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
@@ -19,6 +21,8 @@
 #include "CDocumentEdit.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CQor3DObject.h"
+#include "CSequenceColumns.h"
 #include "CommandIds.h"
 #include "GridTable.h"
 #include "SequenceEditingFixture.h"
@@ -35,6 +39,30 @@ class RandomEditsTest : public SequenceEditingTest {
         Sequence(s)->FindStep(m_objects[i])->SetX(30 + 1.5 * s + static_cast<double>(i)).SetZ(30 + 0.5 * s);
     m_path = File("random.3DQorAnimation");
     Relayout();
+  }
+
+  // The selected column's end, shown as a click on its cell shows it from
+  // what the view kept, is what a fresh evaluation of the records gives.
+  void ExpectTheSelectedColumnEndAsAFreshEvaluation() {
+    CQor3DAnimation* animation = m_doc->GetCurrentAnimation();
+    if (!animation) return;
+    const int column = m_pane->GetSelectedColumn();
+    m_doc->ShowColumnEnd(column);
+    const std::vector<CQor3DObject*> objects = m_doc->GetScene()->GetObjectList()->Objects();
+    std::vector<CQor3DObject::EvaluatedState> shown(objects.size()), fresh(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) objects[i]->SaveEvaluatedState(shown[i]);
+    double t = 0.0;
+    const int count = animation->GetSequenceCount();
+    for (int s = 0; s < std::min(column - CSequenceColumns::kInitialColumn, count); ++s)
+      t += animation->GetSequenceAt(s)->GetLength();
+    animation->Evaluate(t);
+    for (size_t i = 0; i < objects.size(); ++i) {
+      objects[i]->SaveEvaluatedState(fresh[i]);
+      EXPECT_EQ(0, std::memcmp(shown[i].position, fresh[i].position, sizeof shown[i].position)) << i;
+      EXPECT_EQ(0, std::memcmp(shown[i].rotation, fresh[i].rotation, sizeof shown[i].rotation)) << i;
+      EXPECT_EQ(0, std::memcmp(shown[i].matrix, fresh[i].matrix, sizeof shown[i].matrix)) << i;
+      EXPECT_EQ(shown[i].visible, fresh[i].visible) << i;
+    }
   }
 
   int Pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(m_random); }
@@ -225,7 +253,9 @@ class RandomEditsTest : public SequenceEditingTest {
       } else if (std::string(edit.name) != "snap") {
         EXPECT_FALSE(marked) << "nothing stored, marked";
       }
-      before = after;
+      // Showing a column moves the objects, which a save writes.
+      ExpectTheSelectedColumnEndAsAFreshEvaluation();
+      before = Saved();
       if (n % 40 == 39) {
         // The saved file, opened again, shows the same cells.
         const std::vector<wxString> shown = Texts();

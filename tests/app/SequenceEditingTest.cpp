@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <wx/textctrl.h>
 
+#include "CDocumentChange.h"
+#include "CDocumentListener.h"
+#include "CNewAnimationDefinitionDlg.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
@@ -306,6 +311,96 @@ TEST_F(SequenceEditingTest, APasteLeavesTheObjectsShowingTheSelectedColumnsEnd) 
   expectColumnEnd("a paste that wrote the column");
   m_frame->RouteCommand(ID_PASTE_SEQUENCE_BUTTON);
   expectColumnEnd("a paste of what is there already");
+}
+
+// A paste that writes steps alone names the objects it wrote, from the
+// selected sequence on, so that the picture evaluates those alone; one that
+// writes other lengths or appends a sequence names the columns, and the
+// table lays them out anew. Either way the objects show the selected
+// column's end as a fresh evaluation does.
+TEST_F(SequenceEditingTest, APasteNamesTheObjectsItWroteOrTheColumnsWhenLengthsChange) {
+  struct Heard : CDocumentListener {
+    void OnDocumentChanged(const CDocumentChange& change) override {
+      if (change.StoresRecords()) last = change;
+    }
+    CDocumentChange last;
+  };
+  struct Case {
+    const char* name;
+    std::vector<double> lengths;
+    int firstCopied, lastCopied, pastedAt;
+    bool objectsNamed;
+    std::vector<double> after;
+  };
+  const Case cases[] = {
+      {"steps of two objects", {0.25, 0.25, 0.25}, 3, 3, 4, true, {0.25, 0.25, 0.25}},
+      {"two columns' steps", {0.25, 0.25, 0.25, 0.25}, 3, 4, 4, true, {0.25, 0.25, 0.25, 0.25}},
+      {"a column of another length", {0.25, 0.125, 0.25}, 4, 4, 3, false, {0.125, 0.125, 0.25}},
+      {"columns past the last sequence", {0.25, 0.25}, 3, 4, 4, false, {0.25, 0.25, 0.25}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Build({}, 3);
+    for (double length : c.lengths) AddSequence(length);
+    Relayout();
+    // Rows 0 and 2 move in every sequence, each its own way; row 1 stays
+    // alike everywhere, so a paste does not write it.
+    for (int s = 0; s < static_cast<int>(c.lengths.size()); ++s)
+      for (size_t i : {size_t{0}, size_t{2}})
+        Sequence(s)
+            ->FindStep(m_objects[i])
+            ->SetX(10.0 * s + static_cast<double>(i))
+            .SetRotationY(20.0 * s + 5);
+    m_grid->SelectRange(
+        CGXRange().SetCols(static_cast<ROWCOL>(c.firstCopied), static_cast<ROWCOL>(c.lastCopied)));
+    m_doc->CopySequence();
+    Select(c.pastedAt);
+    // Shown twice: the second time from what the view kept.
+    m_doc->ShowColumnEnd(c.pastedAt);
+    m_doc->ShowColumnEnd(c.pastedAt);
+    const std::vector<int> widthsBefore = m_pane->GetColumnWidths();
+    Heard heard;
+    m_doc->AddListener(&heard);
+    m_frame->RouteCommand(ID_PASTE_SEQUENCE_BUTTON);
+    m_doc->RemoveListener(&heard);
+    EXPECT_LENGTHS(Lengths(), c.after);
+
+    const CDocumentChange& change = heard.last;
+    const int pasted = c.pastedAt - CNewAnimationDefinitionDlg::kFirstSequenceColumn;
+    if (c.objectsNamed) {
+      EXPECT_TRUE(change.Has(CDocumentChange::kRecords));
+      EXPECT_FALSE(change.Has(CDocumentChange::kSequences));
+      EXPECT_EQ(change.GetRecordsFrom(), pasted);
+      std::vector<CQor3DObject*> named = change.GetObjects();
+      std::vector<CQor3DObject*> written = {m_objects[0], m_objects[2]};
+      std::sort(named.begin(), named.end(), std::less<CQor3DObject*>());
+      std::sort(written.begin(), written.end(), std::less<CQor3DObject*>());
+      EXPECT_EQ(named, written);
+      EXPECT_EQ(m_pane->GetColumnWidths(), widthsBefore);
+    } else {
+      EXPECT_TRUE(change.Has(CDocumentChange::kSequences));
+      EXPECT_TRUE(change.Has(CDocumentChange::kLengths));
+      // The widths follow the lengths: the columns of equal length alike.
+      const std::vector<int>& widths = m_pane->GetColumnWidths();
+      ASSERT_EQ(widths.size(), c.after.size());
+      for (size_t i = 1; i < widths.size(); ++i)
+        if (c.after[i] == c.after[0]) {
+          EXPECT_EQ(widths[i], widths[0]) << i;
+        }
+    }
+
+    std::vector<CQor3DObject::EvaluatedState> shown(m_objects.size()), fresh(m_objects.size());
+    for (size_t i = 0; i < m_objects.size(); ++i) m_objects[i]->SaveEvaluatedState(shown[i]);
+    double end = 0;
+    for (int s = 0; s <= pasted; ++s) end += Lengths()[static_cast<size_t>(s)];
+    m_doc->GetCurrentAnimation()->Evaluate(end);
+    for (size_t i = 0; i < m_objects.size(); ++i) {
+      m_objects[i]->SaveEvaluatedState(fresh[i]);
+      EXPECT_EQ(0, std::memcmp(shown[i].position, fresh[i].position, sizeof shown[i].position)) << i;
+      EXPECT_EQ(0, std::memcmp(shown[i].rotation, fresh[i].rotation, sizeof shown[i].rotation)) << i;
+      EXPECT_EQ(0, std::memcmp(shown[i].matrix, fresh[i].matrix, sizeof shown[i].matrix)) << i;
+    }
+  }
 }
 
 TEST_F(SequenceEditingTest, PasteRecordsWithoutPartnersAreSkipped) {
