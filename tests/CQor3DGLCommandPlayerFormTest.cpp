@@ -246,6 +246,17 @@ class DriverFormFixture : public GLTest {
     return ReadPixels();
   }
 
+  // The given list, played, reaches the driver in its form and draws what
+  // the sound list drawsAs draws.
+  void ExpectInFormDrawingAs(const Commands& given, const Commands& drawsAs) {
+    Commands played;
+    const std::vector<Rgba> drawn = DrawnThroughThePlayer(given, played);
+    EXPECT_EQ(fuzz::DriverFormFault(played), "");
+    const std::vector<Rgba> expected = DrawnFromAList(drawsAs);
+    EXPECT_GT(CountPixelsNot(Rgba{0, 0, 0, 0}), 500);
+    EXPECT_TRUE(drawn == expected);
+  }
+
  private:
   GLuint m_texture = 0;
 };
@@ -253,13 +264,7 @@ class DriverFormFixture : public GLTest {
 class CQor3DGLCommandPlayerFormTest : public DriverFormFixture, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(CQor3DGLCommandPlayerFormTest, ReachesTheDriverInItsFormAndDrawsAsGiven) {
-  const Case& c = GetParam();
-  Commands played;
-  const std::vector<Rgba> drawn = DrawnThroughThePlayer(Given(c), played);
-  EXPECT_EQ(fuzz::DriverFormFault(played), "");
-  const std::vector<Rgba> expected = DrawnFromAList(DrawsAs(c));
-  EXPECT_GT(CountPixelsNot(Rgba{0, 0, 0, 0}), 500);
-  EXPECT_TRUE(drawn == expected);
+  ExpectInFormDrawingAs(Given(GetParam()), DrawsAs(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CQor3DGLCommandPlayerFormTest, ::testing::ValuesIn(AllCases()), CaseName);
@@ -331,13 +336,7 @@ class CQor3DGLCommandPlayerWideningTest : public DriverFormFixture,
                                           public ::testing::WithParamInterface<Widening> {};
 
 TEST_P(CQor3DGLCommandPlayerWideningTest, AWiderColourNeverFollowsANarrowOneInAPrimitive) {
-  const Widening& w = GetParam();
-  Commands played;
-  const std::vector<Rgba> drawn = DrawnThroughThePlayer(GivenWidening(w), played);
-  EXPECT_EQ(fuzz::DriverFormFault(played), "");
-  const std::vector<Rgba> expected = DrawnFromAList(WideningDrawsAs(w));
-  EXPECT_GT(CountPixelsNot(Rgba{0, 0, 0, 0}), 500);
-  EXPECT_TRUE(drawn == expected);
+  ExpectInFormDrawingAs(GivenWidening(GetParam()), WideningDrawsAs(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CQor3DGLCommandPlayerWideningTest, ::testing::ValuesIn(AllWidenings()),
