@@ -27,13 +27,23 @@ bool SameBits(const double (&a)[N], const double (&b)[N]) {
   return true;
 }
 
+// A spot holds its matrix whole, a step only where it is not the identity.
+const double* MatrixOf(const CQor3DAnimationInitialSpot& spot) { return spot.m_matrix; }
+const double* MatrixOf(const CQor3DAnimationSimulStep& step) { return step.GetMatrix(); }
+void WriteMatrix(const double* values, CQor3DAnimationInitialSpot& spot) {
+  std::copy(values, values + 16, spot.m_matrix);
+}
+// The flag that says whether the matrix is the target is written apart.
+void WriteMatrix(const double* values, CQor3DAnimationSimulStep& step) { step.m_matrix.Set(values); }
+
 // The place, turns and matrix a spot and a step both hold, under the same
 // names: 22 values.
 template <typename Record>
 void ReadPlacement(const Record& record, double* values) {
   const double place[6] = {record.m_x, record.m_y, record.m_z, record.m_rotX, record.m_rotY, record.m_rotZ};
   std::copy(place, place + 6, values);
-  std::copy(record.m_matrix, record.m_matrix + 16, values + 6);
+  const double* matrix = MatrixOf(record);
+  std::copy(matrix, matrix + 16, values + 6);
 }
 
 template <typename Record>
@@ -41,7 +51,7 @@ void WritePlacement(const double* values, Record& record) {
   double* const place[6] = {&record.m_x,    &record.m_y,    &record.m_z,
                             &record.m_rotX, &record.m_rotY, &record.m_rotZ};
   for (int i = 0; i < 6; ++i) *place[i] = values[i];
-  std::copy(values + 6, values + 22, record.m_matrix);
+  WriteMatrix(values + 6, record);
 }
 }  // namespace
 
@@ -64,13 +74,15 @@ CEditedRecords::SpotValues CEditedRecords::Read(const CQor3DAnimationInitialSpot
 CEditedRecords::StepValues CEditedRecords::Read(const CQor3DAnimationSimulStep& step) {
   StepValues v{};
   ReadPlacement(step, v.values);
-  const double nested[3] = {step.m_fromPercent, step.m_toPercent, step.m_speed};
+  CString nestedName;
+  double nested[3] = {0.0, 0.0, step.GetSpeed()};
+  step.GetNestedAnimation(nestedName, nested[0], nested[1]);
   std::copy(nested, nested + 3, v.values + 22);
   v.kind = step.m_kind;
   v.visible = step.m_visible;
   v.hasMatrix = step.m_hasMatrix;
   v.repeat = step.m_repeat;
-  v.nestedName = step.m_nestedAnimationName;
+  v.nestedName = nestedName;
   v.object = step.m_object;
   v.replacement = step.m_replacement;
   return v;
@@ -106,14 +118,12 @@ void CEditedRecords::Write(const SpotValues& kept, CQor3DAnimationInitialSpot& s
 
 void CEditedRecords::Write(const StepValues& kept, CQor3DAnimationSimulStep& step) {
   WritePlacement(kept.values, step);
-  step.m_fromPercent = kept.values[22];
-  step.m_toPercent = kept.values[23];
-  step.m_speed = kept.values[24];
   step.m_kind = kept.kind;
   step.m_visible = kept.visible;
   step.m_hasMatrix = kept.hasMatrix;
   step.m_repeat = kept.repeat;
-  step.m_nestedAnimationName = kept.nestedName;
+  step.SetNestedAnimation(kept.nestedName, kept.values[22], kept.values[23]);
+  step.SetOptionValue(kept.values[24]);
   step.m_object = kept.object;
   step.m_replacement = kept.replacement;
 }

@@ -84,7 +84,7 @@ void ApplyStepInFull(const CQor3DAnimationSimulStep& step, CQor3DObject& object)
       Orbit(object, step, 1.0);
       if (step.m_kind == CQor3DAnimationSimulStep::kRotateAbout) {
         SetRotations(object, step.m_rotX, step.m_rotY, step.m_rotZ);
-        object.SetMatrix(step.m_matrix);
+        object.SetMatrix(step.GetMatrix());
       }
       break;
     case CQor3DAnimationSimulStep::kMove:
@@ -92,7 +92,7 @@ void ApplyStepInFull(const CQor3DAnimationSimulStep& step, CQor3DObject& object)
       object.SetPositionY(step.m_y);
       object.SetPositionZ(step.m_z);
       SetRotations(object, step.m_rotX, step.m_rotY, step.m_rotZ);
-      if (step.m_hasMatrix) object.SetMatrix(step.m_matrix);
+      if (step.m_hasMatrix) object.SetMatrix(step.GetMatrix());
       break;
     default:
       break;
@@ -184,12 +184,12 @@ class StartMatrices {
       if (!previous) return kIdentity;
       if (search || previous->m_steps.size() <= kLinearLimit) {
         const CQor3DAnimationSimulStep* step = previous->FindStep(object);
-        return step ? step->m_matrix : kIdentity;
+        return step ? step->GetMatrix() : kIdentity;
       }
       if (!m_steps)
         m_steps = std::make_unique<FirstRecordIndex<const CQor3DAnimationSimulStep>>(IndexStepsOf(*previous));
       const CQor3DAnimationSimulStep* step = m_steps->Find(object);
-      return step ? step->m_matrix : kIdentity;
+      return step ? step->GetMatrix() : kIdentity;
     }
     if (search || m_animation.m_spots.size() <= kLinearLimit) {
       for (const CQor3DAnimationInitialSpot* spot : m_animation.m_spots)
@@ -238,7 +238,7 @@ void ApplyStepByFraction(const CQor3DAnimationSimulStep& step, CQor3DObject& obj
       if (step.m_hasMatrix) {
         double q0[4], q1[4], q[4], m[16];
         CQor3DAnimation::MatrixToQuaternion(starts.Find(&object), q0);
-        CQor3DAnimation::MatrixToQuaternion(step.m_matrix, q1);
+        CQor3DAnimation::MatrixToQuaternion(step.GetMatrix(), q1);
         CQor3DAnimation::Slerp(q0, q1, static_cast<float>(fraction), q);
         CQor3DAnimation::QuaternionToMatrix(q, m);
         object.SetMatrix(m);

@@ -72,7 +72,7 @@ CQor3DAnimationSimulStep& CQor3DAnimationSimulStep::SetRotationZ(double degrees)
 }
 
 void CQor3DAnimationSimulStep::SetMatrix(const double* matrix) {
-  std::copy(matrix, matrix + 16, m_matrix);
+  m_matrix.Set(matrix);
   m_hasMatrix = true;
 }
 
@@ -94,26 +94,25 @@ void CQor3DAnimationSimulStep::CopyValuesFrom(const CQor3DAnimationSimulStep& so
   if (&source == this) return;
   Set(source.m_object, source.m_visible, source.m_kind, source.m_x, source.m_y, source.m_z, source.m_rotX,
       source.m_rotY, source.m_rotZ);
-  std::copy(source.m_matrix, source.m_matrix + 16, m_matrix);
+  m_matrix = source.m_matrix;
   m_hasMatrix = source.m_hasMatrix;
-  m_nestedAnimationName = source.m_nestedAnimationName;
-  m_fromPercent = source.m_fromPercent;
-  m_toPercent = source.m_toPercent;
-  m_speed = source.m_speed;
+  m_nesting = source.m_nesting;
   m_repeat = source.m_repeat;
 }
 
 void CQor3DAnimationSimulStep::SetNestedAnimation(const CString& name, double fromPercent, double toPercent) {
-  m_nestedAnimationName = name;
-  m_fromPercent = fromPercent;
-  m_toPercent = toPercent;
+  m_nesting.Set(name, fromPercent, toPercent, m_nesting.GetSpeed());
+}
+
+void CQor3DAnimationSimulStep::SetOptionValue(double speed) {
+  m_nesting.Set(m_nesting.GetName(), m_nesting.GetFromPercent(), m_nesting.GetToPercent(), speed);
 }
 
 void CQor3DAnimationSimulStep::GetNestedAnimation(CString& name, double& fromPercent,
                                                   double& toPercent) const {
-  name = m_nestedAnimationName;
-  fromPercent = m_fromPercent;
-  toPercent = m_toPercent;
+  name = m_nesting.GetName();
+  fromPercent = m_nesting.GetFromPercent();
+  toPercent = m_nesting.GetToPercent();
 }
 
 void CQor3DAnimationSimulStep::Reset() {
@@ -124,15 +123,13 @@ void CQor3DAnimationSimulStep::Reset() {
   m_hasMatrix = true;
   m_x = m_y = m_z = 0.0;
   m_rotX = m_rotY = m_rotZ = 0.0;
-  m_speed = 1.0;
-  m_fromPercent = 0.0;
-  m_toPercent = 0.0;
+  m_nesting.Set(m_nesting.GetName(), 0.0, 0.0, 1.0);
 }
 
 void CQor3DAnimationSimulStep::ResetDefaults() {
   Reset();
   m_owner = nullptr;
-  m_toPercent = 100.0;
+  SetNestedAnimation(m_nesting.GetName(), 0.0, 100.0);
 }
 
 void CQor3DAnimationSimulStep::Save(int version, CArchive& ar, CQor3DAnimation* animation,
@@ -142,12 +139,14 @@ void CQor3DAnimationSimulStep::Save(int version, CArchive& ar, CQor3DAnimation* 
                    : CQor3DAnimation::IndexOfObject(m_object, objects));
   ar << m_kind << m_visible;
   for (double value : {m_x, m_y, m_z, m_rotX, m_rotY, m_rotZ}) ar << value;
-  if (version >= 6) ar << static_cast<CString>(m_nestedAnimationName) << m_fromPercent << m_toPercent;
+  if (version >= 6) ar << m_nesting.GetName() << m_nesting.GetFromPercent() << m_nesting.GetToPercent();
   if (version < 9) return;
   ar << m_hasMatrix;
-  if (m_hasMatrix)
-    for (double value : m_matrix) ar << value;
-  if (version >= 11) ar << m_repeat << m_speed;
+  if (m_hasMatrix) {
+    const double* matrix = GetMatrix();
+    for (std::size_t i = 0; i < CQor3DCompactMatrix::kValues; ++i) ar << matrix[i];
+  }
+  if (version >= 11) ar << m_repeat << m_nesting.GetSpeed();
 }
 
 bool CQor3DAnimationSimulStep::Load(int version, CArchive& ar, CQor3DAnimation*,
@@ -162,15 +161,24 @@ bool CQor3DAnimationSimulStep::Load(int version, CArchive& ar, CQor3DAnimation*,
   for (double* value : {&m_x, &m_y, &m_z, &m_rotX, &m_rotY, &m_rotZ}) ar >> *value;
   if (version >= 6) {
     CString name;
-    ar >> name >> m_fromPercent >> m_toPercent;
-    m_nestedAnimationName = name;
+    double fromPercent = 0.0, toPercent = 0.0;
+    ar >> name >> fromPercent >> toPercent;
+    SetNestedAnimation(name, fromPercent, toPercent);
   }
   if (version < 9) {
     m_hasMatrix = false;
     return m_object != nullptr;
   }
   ar >> m_hasMatrix;
-  if (m_hasMatrix) ar.ReadDoubles(m_matrix, 16);
-  if (version >= 11) ar >> m_repeat >> m_speed;
+  if (m_hasMatrix) {
+    double matrix[CQor3DCompactMatrix::kValues];
+    ar.ReadDoubles(matrix, CQor3DCompactMatrix::kValues);
+    m_matrix.Set(matrix);
+  }
+  if (version >= 11) {
+    double speed = 1.0;
+    ar >> m_repeat >> speed;
+    SetOptionValue(speed);
+  }
   return m_object != nullptr;
 }

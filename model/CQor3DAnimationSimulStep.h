@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <memory>
 
-#include "CCompactString.h"
+#include "CQor3DCompactMatrix.h"
+#include "CQor3DCompactNesting.h"
 #include "CQor3DRecordPool.h"
 #include "CString.h"
 
@@ -67,9 +68,9 @@ class CQor3DAnimationSimulStep {
   void SetVisible(bool visible) { m_visible = visible; }
   bool HasMatrix() const { return m_hasMatrix; }
 
-  double* GetMatrix() { return m_matrix; }
-  const double* GetMatrix() const { return m_matrix; }
-  // Copies 16 doubles (column-major) and marks the matrix as the target.
+  // 16 doubles, column-major; valid until the matrix is set again.
+  const double* GetMatrix() const { return m_matrix.Get(); }
+  // Copies 16 doubles and marks the matrix as the target.
   void SetMatrix(const double* matrix);
 
   CQor3DObject* GetObject() const { return m_object; }
@@ -91,8 +92,8 @@ class CQor3DAnimationSimulStep {
   void GetNestedAnimation(CString& name, double& fromPercent, double& toPercent) const;
   bool IsRepeat() const { return m_repeat; }
   void SetOptionFlag(bool repeat) { m_repeat = repeat; }
-  double GetSpeed() const { return m_speed; }
-  void SetOptionValue(double speed) { m_speed = speed; }
+  double GetSpeed() const { return m_nesting.GetSpeed(); }
+  void SetOptionValue(double speed);
 
   CQor3DObjectHost* GetOwner() const { return m_owner; }
 
@@ -120,12 +121,12 @@ class CQor3DAnimationSimulStep {
   double m_rotX = 0.0;
   double m_rotY = 0.0;
   double m_rotZ = 0.0;
-  double m_matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  // Nearly always empty: one pointer rather than a whole string.
-  CCompactString m_nestedAnimationName;
-  double m_fromPercent = 0.0;
-  double m_toPercent = 0.0;
-  double m_speed = 1.0;
+  // Nearly always the identity (an object never turned): one pointer rather
+  // than 16 doubles. Set through SetMatrix, read through GetMatrix.
+  CQor3DCompactMatrix m_matrix;
+  // The nested animation's name, part played and speed, nearly always
+  // none: one pointer. Set through SetNestedAnimation and SetOptionValue.
+  CQor3DCompactNesting m_nesting;
   CQor3DObject* m_object = nullptr;
   CQor3DObject* m_replacement = nullptr;
   CQor3DObjectHost* m_owner = nullptr;

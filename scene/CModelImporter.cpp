@@ -441,7 +441,7 @@ void CModelImporter::CopyAnimationObject(CQor3DObject* instance, CQor3DObject* m
           if (step->HasMatrix())
             added->SetMatrix(step->GetMatrix());
           else
-            std::copy(step->GetMatrix(), step->GetMatrix() + 16, added->GetMatrix());
+            added->m_matrix = step->m_matrix;
         }
         copy->AddSequence(sequenceCopy.release());
       }

@@ -276,7 +276,7 @@ TEST_F(AnimationEvaluateTest, EarlierSequencesApplyInFull) {
     m_box = NewObject(10, 2, 20);
     auto steps = Build({0.5, 0.5});
     steps[0]->Set(m_box, false, kind, 20, 2, 20, 0, 90, 0);
-    std::copy(kZ90, kZ90 + 16, steps[0]->m_matrix);
+    steps[0]->SetMatrix(kZ90);
     steps[0]->m_hasMatrix = false;
     steps[1]->Set(m_box, true, 7, 0, 0, 0, 0, 0, 0);  // an unknown kind only shows the object
     m_animation.Evaluate(0.75);

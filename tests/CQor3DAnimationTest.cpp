@@ -56,9 +56,9 @@ TEST(AnimationRecordDefaults, EveryFieldStartsDefined) {
   EXPECT_TRUE(step.m_hasMatrix);
   EXPECT_FALSE(step.IsRepeat());
   EXPECT_EQ(step.GetSpeed(), 1.0);
-  EXPECT_EQ(step.m_fromPercent, 0.0);
-  EXPECT_EQ(step.m_toPercent, 0.0);
-  EXPECT_TRUE(step.m_nestedAnimationName.IsEmpty());
+  EXPECT_EQ(step.m_nesting.GetFromPercent(), 0.0);
+  EXPECT_EQ(step.m_nesting.GetToPercent(), 0.0);
+  EXPECT_TRUE(step.m_nesting.GetName().IsEmpty());
   EXPECT_EQ(step.GetObject(), nullptr);
   EXPECT_EQ(step.GetReplacement(), nullptr);
   ExpectIdentity(step.GetMatrix());
@@ -91,12 +91,12 @@ TEST(AnimationRecordDefaults, ResetKeepsWhatItShould) {
   EXPECT_EQ(step.GetX(), 0.0);
   EXPECT_EQ(step.GetRotationZ(), 0.0);
   EXPECT_EQ(step.GetSpeed(), 1.0);
-  EXPECT_EQ(step.m_toPercent, 0.0);
+  EXPECT_EQ(step.m_nesting.GetToPercent(), 0.0);
   EXPECT_TRUE(step.IsRepeat());  // kept
-  EXPECT_EQ(step.m_nestedAnimationName, CString("Walk"));
+  EXPECT_EQ(step.m_nesting.GetName(), CString("Walk"));
   EXPECT_EQ(step.GetMatrix()[1], 1.0);
   step.ResetDefaults();
-  EXPECT_EQ(step.m_toPercent, 100.0);
+  EXPECT_EQ(step.m_nesting.GetToPercent(), 100.0);
   EXPECT_EQ(step.GetOwner(), nullptr);
 
   CQor3DAnimationInitialSpot spot;

@@ -329,7 +329,12 @@ TEST_F(CSceneDocumentTest, StepsOfAnOpenedDocumentAreEditedAndDeletedOneByOne) {
 // to their pools.
 TEST_F(CSceneDocumentTest, DocumentsWhoseStepsFillSeveralSlabsReadBackToTheSameBytes) {
   constexpr int kObjects = 300;
-  constexpr int kSequences = 120;
+  constexpr int kSequences = 320;
+  // Most steps hold the identity and no nested animation, which a step
+  // keeps in no bytes of its own; some hold a turn, an identity that
+  // differs only by the sign of a zero, or nested settings.
+  const double turned[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 2, 3, 4, 1};
+  const double signedZero[16] = {1, -0.0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   for (int every : {1, 2}) {
     SCOPED_TRACE(every);
     CScene scene;
@@ -349,6 +354,11 @@ TEST_F(CSceneDocumentTest, DocumentsWhoseStepsFillSeveralSlabsReadBackToTheSameB
         CQor3DAnimationSimulStep* step = sequence->GetStepAt(sequence->GetStepCount() - 1);
         step->Set(cubes[static_cast<std::size_t>(i)], (i + s) % 7 != 0, (i + s) % 3, i * 0.5, s * 0.25, -i, s,
                   i, 0.0);
+        if ((i + s) % 5 == 0) step->SetMatrix(turned);
+        if ((i + s) % 11 == 0) step->SetMatrix(signedZero);
+        if ((i + s) % 13 == 0) step->SetNestedAnimation("Walk", 10.0, 90.0);
+        if ((i + s) % 17 == 0) step->SetNestedAnimation("", -0.0, 0.0);
+        if ((i + s) % 19 == 0) step->SetOptionValue(2.5);
       }
       animation->AddSequence(sequence);
     }

@@ -3,6 +3,7 @@
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -247,7 +248,10 @@ TEST_F(AnimationListTest, ACopyTakesEveryValueOfTheSpotsAndSteps) {
   step->SetNestedAnimation("Run", 10, 50);
   step->SetOptionValue(2.5);
   step->SetOptionFlag(true);
-  step->GetMatrix()[13] = 77;
+  double turned[16];
+  std::copy(step->GetMatrix(), step->GetMatrix() + 16, turned);
+  turned[13] = 77;
+  step->SetMatrix(turned);
 
   Pick(0);
   Run(ID_COPY_CURRENT_ANIMATION);
