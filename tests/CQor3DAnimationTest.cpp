@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -75,6 +77,47 @@ TEST(AnimationRecordDefaults, EveryFieldStartsDefined) {
   for (double value : animation.m_bounds) EXPECT_EQ(value, 0.0);
   EXPECT_EQ(animation.GetSpotCount(), 0);
   EXPECT_EQ(animation.GetSequenceCount(), 0);
+}
+
+// A step holds the identity matrix and a fresh step's nested settings in no
+// bytes of its own; every other value, even a zero of the other sign, is
+// kept bit for bit, in the step and in its copy.
+TEST(AnimationRecordDefaults, AStepKeepsItsMatrixAndNestedSettingsBitForBit) {
+  struct Case {
+    const char* what;
+    double matrix[16];
+    const char* name;
+    double fromPercent, toPercent, speed;
+  };
+  const Case cases[] = {
+      {"fresh", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, "", 0.0, 0.0, 1.0},
+      {"turned", {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 2, 3, 4, 1}, "Walk", 10.0, 90.0, 2.5},
+      {"signed zeros", {1, -0.0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -0.0, 1}, "", -0.0, 0.0, 1.0},
+      {"a speed alone", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, "", 0.0, -0.0, -1.0},
+  };
+  const auto bits = [](const double* values, int count) {
+    std::vector<std::uint64_t> out(static_cast<std::size_t>(count));
+    std::memcpy(out.data(), values, out.size() * sizeof(double));
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CQor3DAnimationSimulStep step(nullptr);
+    step.SetMatrix(c.matrix);
+    step.SetNestedAnimation(c.name, c.fromPercent, c.toPercent);
+    step.SetOptionValue(c.speed);
+    CQor3DAnimationSimulStep copy(nullptr);
+    copy.CopyValuesFrom(step);
+    for (const CQor3DAnimationSimulStep* held : {&step, &copy}) {
+      EXPECT_EQ(bits(held->GetMatrix(), 16), bits(c.matrix, 16));
+      CString name;
+      double nested[3] = {-1.0, -1.0, held->GetSpeed()};
+      held->GetNestedAnimation(name, nested[0], nested[1]);
+      EXPECT_EQ(name, CString(c.name));
+      const double expected[3] = {c.fromPercent, c.toPercent, c.speed};
+      EXPECT_EQ(bits(nested, 3), bits(expected, 3));
+    }
+  }
 }
 
 TEST(AnimationRecordDefaults, ResetKeepsWhatItShould) {

@@ -12,6 +12,7 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CQor3DCompactMatrix.h"
 #include "CQor3DListStorage.h"
 #include "CQor3DObject.h"
 #include "CQor3DRecordPool.h"
@@ -341,6 +342,7 @@ TEST_F(CSceneDocumentTest, DocumentsWhoseStepsFillSeveralSlabsReadBackToTheSameB
     AnimationList animations;
     CQor3DAnimation* animation = animations.Add(scene, "Initial Animation");
     std::vector<CQor3DObject*> cubes;
+    std::size_t turnedSteps = 0;
     for (int i = 0; i < kObjects; ++i) {
       CQor3DObject* cube = scene.CreateObject(CQor3DTypeCode::kCube);
       scene.AddObject(cube, static_cast<float>(i % 20), 0.5f, static_cast<float>(i / 20), 0);
@@ -354,6 +356,7 @@ TEST_F(CSceneDocumentTest, DocumentsWhoseStepsFillSeveralSlabsReadBackToTheSameB
         CQor3DAnimationSimulStep* step = sequence->GetStepAt(sequence->GetStepCount() - 1);
         step->Set(cubes[static_cast<std::size_t>(i)], (i + s) % 7 != 0, (i + s) % 3, i * 0.5, s * 0.25, -i, s,
                   i, 0.0);
+        if ((i + s) % 5 == 0 || (i + s) % 11 == 0) ++turnedSteps;
         if ((i + s) % 5 == 0) step->SetMatrix(turned);
         if ((i + s) % 11 == 0) step->SetMatrix(signedZero);
         if ((i + s) % 13 == 0) step->SetNestedAnimation("Walk", 10.0, 90.0);
@@ -369,11 +372,14 @@ TEST_F(CSceneDocumentTest, DocumentsWhoseStepsFillSeveralSlabsReadBackToTheSameB
     const std::size_t liveBefore = CQor3DAnimationSimulStep::GetPool().GetLiveCount();
     const std::size_t spotsBefore = CQor3DAnimationInitialSpot::GetPool().GetLiveCount();
     const std::size_t objectsBefore = CQor3DObject::GetPools().GetLiveCount();
+    const std::size_t matricesBefore = CQor3DCompactMatrix::GetPool().GetLiveCount();
     {
       CScene read;
       AnimationList readAnimations;
       ReadBytes(body, read, readAnimations);
       EXPECT_EQ(CQor3DAnimationSimulStep::GetPool().GetLiveCount(), liveBefore + steps);
+      // Only the steps that turn their object hold a matrix of their own.
+      EXPECT_EQ(CQor3DCompactMatrix::GetPool().GetLiveCount(), matricesBefore + turnedSteps);
       EXPECT_EQ(CQor3DAnimationInitialSpot::GetPool().GetLiveCount(), spotsBefore + kObjects);
       EXPECT_GE(CQor3DObject::GetPools().GetLiveCount(), objectsBefore + kObjects);
       EXPECT_EQ(BodyOf(read, &readAnimations.list), body);
