@@ -9,22 +9,12 @@
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
+#include "SameBits.h"
 
 namespace {
-// Stored bytes: -0 differs from 0, and a value that is no number is the
-// same as itself.
-bool SameBits(double a, double b) {
-  std::uint64_t x = 0, y = 0;
-  std::memcpy(&x, &a, sizeof x);
-  std::memcpy(&y, &b, sizeof y);
-  return x == y;
-}
-
 template <size_t N>
 bool SameBits(const double (&a)[N], const double (&b)[N]) {
-  for (size_t i = 0; i < N; ++i)
-    if (!SameBits(a[i], b[i])) return false;
-  return true;
+  return ::SameBits(a, b, N);
 }
 
 // A spot holds its matrix whole, a step only where it is not the identity.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "CQor3DRecordPool.h"
+#include "SameBits.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ CQor3DCompactMatrix::~CQor3DCompactMatrix() { Release(); }
 void CQor3DCompactMatrix::Set(const double* values) {
   if (values == m_values) return;
   // Bits, not values: -0 is kept as written.
-  if (std::memcmp(values, kIdentity, kBytes) == 0) return Release();
+  if (SameBits(values, kIdentity, kValues)) return Release();
   if (!m_values) m_values = static_cast<double*>(Pool().Allocate());
   std::memcpy(m_values, values, kBytes);
 }

@@ -1,18 +1,6 @@
 #include "CQor3DCompactNesting.h"
 
-#include <cstdint>
-#include <cstring>
-
-namespace {
-
-bool SameBits(double a, double b) {
-  std::uint64_t x = 0, y = 0;
-  std::memcpy(&x, &a, sizeof x);
-  std::memcpy(&y, &b, sizeof y);
-  return x == y;
-}
-
-}  // namespace
+#include "SameBits.h"
 
 const CString& CQor3DCompactNesting::Empty() {
   static const CString empty;
