@@ -123,7 +123,7 @@ void CQor3DAnimationSimulStep::Reset() {
   m_hasMatrix = true;
   m_x = m_y = m_z = 0.0;
   m_rotX = m_rotY = m_rotZ = 0.0;
-  m_nesting.Set(m_nesting.GetName(), 0.0, 0.0, 1.0);
+  m_nesting.ResetPlayback();
 }
 
 void CQor3DAnimationSimulStep::ResetDefaults() {
@@ -159,26 +159,22 @@ bool CQor3DAnimationSimulStep::Load(int version, CArchive& ar, CQor3DAnimation*,
   m_replacement = nullptr;
   ar >> m_kind >> m_visible;
   for (double* value : {&m_x, &m_y, &m_z, &m_rotX, &m_rotY, &m_rotZ}) ar >> *value;
-  if (version >= 6) {
-    CString name;
-    double fromPercent = 0.0, toPercent = 0.0;
-    ar >> name >> fromPercent >> toPercent;
-    SetNestedAnimation(name, fromPercent, toPercent);
-  }
+  // What an older version does not hold stays as it was.
+  CString name = m_nesting.GetName();
+  double fromPercent = m_nesting.GetFromPercent(), toPercent = m_nesting.GetToPercent();
+  double speed = m_nesting.GetSpeed();
+  if (version >= 6) ar >> name >> fromPercent >> toPercent;
   if (version < 9) {
     m_hasMatrix = false;
-    return m_object != nullptr;
+  } else {
+    ar >> m_hasMatrix;
+    if (m_hasMatrix) {
+      double matrix[CQor3DCompactMatrix::kValues];
+      ar.ReadDoubles(matrix, CQor3DCompactMatrix::kValues);
+      m_matrix.Set(matrix);
+    }
+    if (version >= 11) ar >> m_repeat >> speed;
   }
-  ar >> m_hasMatrix;
-  if (m_hasMatrix) {
-    double matrix[CQor3DCompactMatrix::kValues];
-    ar.ReadDoubles(matrix, CQor3DCompactMatrix::kValues);
-    m_matrix.Set(matrix);
-  }
-  if (version >= 11) {
-    double speed = 1.0;
-    ar >> m_repeat >> speed;
-    SetOptionValue(speed);
-  }
+  m_nesting.Set(name, fromPercent, toPercent, speed);
   return m_object != nullptr;
 }

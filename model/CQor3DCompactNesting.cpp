@@ -30,3 +30,7 @@ void CQor3DCompactNesting::Set(const CString& name, double fromPercent, double t
   m_values->toPercent = toPercent;
   m_values->speed = speed;
 }
+
+void CQor3DCompactNesting::ResetPlayback() {
+  if (m_values) Set(m_values->name, 0.0, 0.0, 1.0);
+}

@@ -23,6 +23,8 @@ class CQor3DCompactNesting {
 
   // All four at once; a fresh step's settings give the block back.
   void Set(const CString& name, double fromPercent, double toPercent, double speed);
+  // From 0 to 0 percent at speed 1, the name kept.
+  void ResetPlayback();
 
  private:
   struct Values {
