@@ -363,6 +363,9 @@ TEST(AnimationPlayerTest, ShowsAColumnEndAgainAsAFreshEvaluationAfterEdits) {
     int written;
     std::vector<int> objects;  // the objects told; empty: told by the sequence
     std::function<void(World&)> apply;
+    // The spots led by an empty one: the objects kept stand one place
+    // before their spots.
+    bool emptySpotFirst = false;
   };
   auto move = [](int sequence, int object) {
     return [=](World& w) {
@@ -402,6 +405,15 @@ TEST(AnimationPlayerTest, ShowsAColumnEndAgainAsAFreshEvaluationAfterEdits) {
          for (int object = 0; object < 20; ++object) move(5, object)(w);
        }},
       {"a step of the shown column, told by the sequence", 5, 5, {}, move(5, 3)},
+      {"steps of two objects, the spots led by an empty one",
+       5,
+       5,
+       {3, 4},
+       [&](World& w) {
+         move(5, 3)(w);
+         move(5, 4)(w);
+       },
+       true},
   };
   auto end = [](World& w, int column) {
     double t = 0;
@@ -411,6 +423,8 @@ TEST(AnimationPlayerTest, ShowsAColumnEndAgainAsAFreshEvaluationAfterEdits) {
   for (const Edit& edit : edits) {
     SCOPED_TRACE(edit.name);
     World played(12, 20), fresh(12, 20);
+    if (edit.emptySpotFirst)
+      for (World* w : {&played, &fresh}) w->animation.m_spots.insert(w->animation.m_spots.begin(), nullptr);
     CQor3DAnimationPlayer player(played.animation);
     const double shown = end(played, edit.shown);
     PlayBoth(played, player, fresh, {end(played, 9), shown, shown});
