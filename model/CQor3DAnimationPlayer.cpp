@@ -377,7 +377,7 @@ bool CQor3DAnimationPlayer::RestoreShown(int sequence, double fraction) {
   for (const auto& [object, i] : stale) sets[i] = start->entries[i].positionSets;
   for (size_t i = 0; i < m_shown.entries.size(); ++i) {
     const Entry& entry = sets[i] < 0 ? m_shown.entries[i] : start->entries[i];
-    entry.object->RestoreEvaluatedState(entry.state, entry.positionSets < 2);
+    PutBack(entry);
   }
   m_animation.ApplyObjectStepsByFraction(sequence, fraction, written);
   const CQor3DAnimationSequence* records = m_animation.m_sequences[static_cast<size_t>(sequence)];
@@ -456,7 +456,16 @@ void CQor3DAnimationPlayer::Capture(Checkpoint& checkpoint) const {
 
 void CQor3DAnimationPlayer::Restore(const Checkpoint& checkpoint, bool countsFollow) {
   for (const Entry& entry : checkpoint.entries) {
-    entry.object->RestoreEvaluatedState(entry.state, entry.positionSets < 2);
+    PutBack(entry);
     if (countsFollow) m_positionSets[entry.object] = entry.positionSets;
   }
+}
+
+void CQor3DAnimationPlayer::PutBack(const Entry& entry) {
+  // Most objects show the kept state already (a column shown again, the
+  // objects an edit did not write): written anyway, each would mark its
+  // transform to be compiled again for the next picture.
+  const bool previousFromCurrent = entry.positionSets < 2;
+  if (!entry.object->HoldsEvaluatedState(entry.state, previousFromCurrent))
+    entry.object->RestoreEvaluatedState(entry.state, previousFromCurrent);
 }

@@ -440,6 +440,31 @@ TEST(AnimationPlayerTest, ShowsAColumnEndAgainAsAFreshEvaluationAfterEdits) {
   }
 }
 
+// A column shown again puts back only the objects that differ from the
+// state kept; an object moved in any part of that state since, by anything
+// but the player, is put back too.
+TEST(AnimationPlayerTest, ShowsAColumnEndAgainOverObjectsChangedSince) {
+  const double turn[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 4, 5, 6, 1};
+  const std::pair<const char*, std::function<void(CQor3DObject&)>> changes[] = {
+      {"position", [](CQor3DObject& o) { o.SetPositionX(o.GetPositionX() + 1); }},
+      {"previous position", [](CQor3DObject& o) { o.SetPreviousPositionY(-7); }},
+      {"rotation", [](CQor3DObject& o) { o.SetAbsoluteRotationX(33.0f); }},
+      {"size", [](CQor3DObject& o) { o.SetSizeZ(9.0f); }},
+      {"visibility", [](CQor3DObject& o) { o.SetVisible(!o.IsVisible()); }},
+      {"matrix", [&](CQor3DObject& o) { o.SetMatrix(turn); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    World played(12, 20), fresh(12, 20);
+    CQor3DAnimationPlayer player(played.animation);
+    double shown = 0;
+    for (int s = 0; s <= 5; ++s) shown += played.animation.GetSequenceAt(s)->GetLength();
+    PlayBoth(played, player, fresh, {shown});
+    for (size_t object : {size_t{3}, size_t{10}}) change(*played.objects[object]);
+    PlayBoth(played, player, fresh, {shown, shown});
+  }
+}
+
 // Steps written into the shown column for up to a quarter of the objects
 // (at least 16) are evaluated again alone: an object whose step was written
 // without being told keeps the state shown. Past the limit the column is

@@ -49,6 +49,13 @@ class SequenceClipboardTest : public ::testing::Test {
       }
     }
   }
+  // Build again from nothing, for the next case of a table.
+  void Rebuild(const std::vector<double>& lengths) {
+    m_animation.Clear();
+    m_list.RemoveAll();
+    m_objects.clear();
+    Build(lengths);
+  }
   CQor3DAnimationSimulStep* Step(int s, int d) const { return m_animation.GetSequenceAt(s)->GetStepAt(d); }
   double Length(int s) const { return m_animation.GetSequenceAt(s)->GetLength(); }
   // Appends as the Animation Controller does: a sequence with a step for
@@ -226,10 +233,7 @@ TEST_F(SequenceClipboardTest, APasteTellsTheKeeperOfWhatItChangesBeforeItChanges
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    m_animation.Clear();
-    m_list.RemoveAll();
-    m_objects.clear();
-    Build({0.3, 0.3, 0.4});
+    Rebuild({0.3, 0.3, 0.4});
     Step(c.copied, 1)->SetX(c.copiedX);
     m_clipboard.Copy(m_animation, m_list, nullptr, c.copied, c.copied);
     Step(1, 1)->SetX(c.overwrittenX);
@@ -412,10 +416,7 @@ TEST_F(SequenceClipboardTest, APasteGoesToTheFirstStepThatNamesEachObjectWhateve
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    m_animation.Clear();
-    m_list.RemoveAll();
-    m_objects.clear();
-    Build({0.3, 0.3, 0.4});
+    Rebuild({0.3, 0.3, 0.4});
     b = m_objects[1].get();
     // Sequences 1 and 2 pasted onto 0 and 1: A brings 20 and 30, B 21
     // and 31.
