@@ -396,13 +396,19 @@ bool CPlorvaneDoc::PasteSequence() {
   RemoveEmptySequences(edit, rules, -1, removed);
   const bool wrote = wroteSpots || unnamed || !written.empty();
   const bool lengthsChanged = lengths != SequenceLengths(*animation);
-  if (s >= 0 && !wroteSpots && !unnamed && !inserted && !removed && !lengthsChanged) {
+  if (s >= 0 && !wroteSpots && !unnamed && !inserted && !removed) {
     // Only steps were written, of these objects, from the selected
     // sequence on: the picture and the rows of the others stay as they
-    // are.
+    // are. Other lengths move no object at a column's end (the view's
+    // player reads them as it plays); the columns are laid out from them
+    // again.
     std::sort(written.begin(), written.end(), std::less<CQor3DObject*>());
     written.erase(std::unique(written.begin(), written.end()), written.end());
     if (!written.empty()) edit.Add(CDocumentChange::Records(std::move(written), s));
+    if (lengthsChanged) {
+      columns->RequestRelayout();
+      edit.Add(CDocumentChange::Lengths());
+    }
   } else {
     // The columns written, and the one after them that follows them; when
     // empty sequences went, the columns written may have moved: all are

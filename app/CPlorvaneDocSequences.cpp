@@ -131,6 +131,9 @@ void CPlorvaneDoc::OnRescaleTo100Percent() {
   CSequenceLengthRules rules = RulesFor(edit);
   bool removed = false;
   RemoveEmptySequences(edit, rules, -1, removed);
+  // The columns are laid out from the new lengths, as an open of the
+  // document lays them out: widths a drag left stand for the old ones.
+  if (m_pSequenceColumns && edit.Stored()) m_pSequenceColumns->RequestRelayout();
   edit.Add(CDocumentChange::Lengths());
 }
 

@@ -1,6 +1,7 @@
 #include "CQor3DAnimationPlayer.h"
 
 #include <algorithm>
+#include <limits>
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
@@ -175,17 +176,24 @@ bool CQor3DAnimationPlayer::StepsAllowCheckpoints(const std::vector<CQor3DObject
   // A few objects are looked for step by step; for more, each sequence's
   // steps are indexed once.
   constexpr size_t kLookedForOneByOne = 16;
+  // Each object's spot place, looked up once for every sequence.
+  std::vector<size_t> places;
+  places.reserve(objects.size());
+  for (const CQor3DObject* object : objects) {
+    const auto found = m_spotIndex.find(object);
+    places.push_back(found != m_spotIndex.end() ? found->second : std::numeric_limits<size_t>::max());
+  }
   for (int s = first; s <= last; ++s) {
     const CQor3DAnimationSequence* sequence = m_animation.m_sequences[static_cast<size_t>(s)];
     if (!sequence) continue;
     const auto& steps = sequence->m_steps;
     std::unordered_map<const CQor3DObject*, CQor3DAnimationSimulStep*> index;
     bool indexed = false;
-    for (const CQor3DObject* object : objects) {
+    for (size_t o = 0; o < objects.size(); ++o) {
+      const CQor3DObject* object = objects[o];
       // The object's step where its spot stands, else the one the sequence
       // finds for it.
-      const auto found = m_spotIndex.find(object);
-      const size_t place = found != m_spotIndex.end() ? found->second : steps.size();
+      const size_t place = places[o];
       if (place < steps.size() && steps[place] && steps[place]->m_object == object) {
         if (!StepAllowsCheckpoints(steps[place], place)) return false;
         continue;
@@ -349,6 +357,14 @@ bool CQor3DAnimationPlayer::RestoreShown(int sequence, double fraction) {
   std::unordered_map<const CQor3DObject*, size_t> stale;
   stale.reserve(written.size());
   if (start) {
+    // Each object stands at its spot's place as a rule; only one that does
+    // not sends the search over every object.
+    for (const CQor3DObject* object : written) {
+      const auto found = m_spotIndex.find(object);
+      if (found != m_spotIndex.end() && found->second < m_objects.size() &&
+          m_objects[found->second] == object)
+        stale.emplace(object, found->second);
+    }
     for (size_t i = 0; i < m_objects.size() && stale.size() < written.size(); ++i)
       if (std::binary_search(written.begin(), written.end(), m_objects[i], std::less<const CQor3DObject*>()))
         stale.emplace(m_objects[i], i);
@@ -361,13 +377,16 @@ bool CQor3DAnimationPlayer::RestoreShown(int sequence, double fraction) {
   for (const auto& [object, i] : stale) sets[i] = start->entries[i].positionSets;
   for (size_t i = 0; i < m_shown.entries.size(); ++i) {
     const Entry& entry = sets[i] < 0 ? m_shown.entries[i] : start->entries[i];
-    entry.object->RestoreEvaluatedState(entry.state, entry.positionSets < 2);
+    PutBack(entry);
   }
   m_animation.ApplyObjectStepsByFraction(sequence, fraction, written);
   const CQor3DAnimationSequence* records = m_animation.m_sequences[static_cast<size_t>(sequence)];
   if (records) {
     for (const CQor3DAnimationSimulStep* step : records->m_steps) {
-      if (!step || !SetsPosition(step->m_kind)) continue;
+      if (!step || !SetsPosition(step->m_kind) ||
+          !std::binary_search(written.begin(), written.end(), step->m_object,
+                              std::less<const CQor3DObject*>()))
+        continue;
       const auto found = stale.find(step->m_object);
       if (found != stale.end()) ++sets[found->second];
     }
@@ -437,7 +456,16 @@ void CQor3DAnimationPlayer::Capture(Checkpoint& checkpoint) const {
 
 void CQor3DAnimationPlayer::Restore(const Checkpoint& checkpoint, bool countsFollow) {
   for (const Entry& entry : checkpoint.entries) {
-    entry.object->RestoreEvaluatedState(entry.state, entry.positionSets < 2);
+    PutBack(entry);
     if (countsFollow) m_positionSets[entry.object] = entry.positionSets;
   }
+}
+
+void CQor3DAnimationPlayer::PutBack(const Entry& entry) {
+  // Most objects show the kept state already (a column shown again, the
+  // objects an edit did not write): written anyway, each would mark its
+  // transform to be compiled again for the next picture.
+  const bool previousFromCurrent = entry.positionSets < 2;
+  if (!entry.object->HoldsEvaluatedState(entry.state, previousFromCurrent))
+    entry.object->RestoreEvaluatedState(entry.state, previousFromCurrent);
 }

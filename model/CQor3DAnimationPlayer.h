@@ -125,6 +125,8 @@ class CQor3DAnimationPlayer {
   // With countsFollow the position sets are taken up again, for sequences
   // replayed after the checkpoint.
   void Restore(const Checkpoint& checkpoint, bool countsFollow);
+  // One object's kept state, written only where the object differs.
+  static void PutBack(const Entry& entry);
   void CountPositionSets(int sequence);
   // The checkpoint that holds the start of the sequence, once reached.
   const Checkpoint* StartOf(int sequence) const;

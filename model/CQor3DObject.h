@@ -141,6 +141,10 @@ class CQor3DObject {
   // transform marked dirty, base angles zero. With previousFromCurrent the
   // previous position is the present one, as a single position set leaves it.
   void RestoreEvaluatedState(const EvaluatedState& state, bool previousFromCurrent);
+  // Whether the object is as RestoreEvaluatedState would leave it, bit for
+  // bit: putting the state back would change nothing, and the transform
+  // compiled from it holds.
+  bool HoldsEvaluatedState(const EvaluatedState& state, bool previousFromCurrent) const;
   // True while the evaluation's setters change nothing but the object's own
   // evaluated state: no children follow it, and no handle or held Ctrl makes
   // its angles add up.

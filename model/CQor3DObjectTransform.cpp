@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <initializer_list>
 
@@ -224,6 +225,18 @@ void CQor3DObject::RestoreEvaluatedState(const EvaluatedState& state, bool previ
   std::copy(state.size, state.size + 3, m_size);
   m_visible = state.visible;
   m_transformDirty = true;
+}
+
+bool CQor3DObject::HoldsEvaluatedState(const EvaluatedState& state, bool previousFromCurrent) const {
+  auto same = [](const auto* a, const auto* b, size_t count) {
+    return std::memcmp(a, b, count * sizeof *a) == 0;
+  };
+  static const float kNoTurn[3] = {0.0f, 0.0f, 0.0f};
+  const float* previous = previousFromCurrent ? m_position : state.previousPosition;
+  return m_visible == state.visible && same(m_position, state.position, 3) &&
+         same(m_previousPosition, previous, 3) && same(m_rotation, state.rotation, 3) &&
+         same(m_baseRotation, kNoTurn, 3) && same(m_size, state.size, 3) &&
+         same(m_matrix, state.matrix, 16) && same(m_oppositeMatrix, state.oppositeMatrix, 16);
 }
 
 bool CQor3DObject::HasSelfContainedEvaluation() const {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "CQor3DAnimation.h"
@@ -124,6 +127,63 @@ std::unique_ptr<CQor3DSequenceClipboard::CopiedSpot> StepRecord(const CQor3DAnim
   return record;
 }
 
+// The steps of a target sequence that take a paste's records: for each
+// object that takes cells, the first step that names it (by its object or
+// its replacement), as the sequence's own index holds them. Where the rows
+// are as copied and the sequence's steps stand in their order without
+// replacements (as a rule), the record of a row found at its row's place
+// takes the step at that place: nothing is indexed, and the paste costs a
+// look at each step it may write.
+class TargetSteps {
+ public:
+  typedef std::function<const CQor3DObject*(const CQor3DObject*)> TargetOf;
+  typedef std::function<const std::unordered_set<const CQor3DObject*>&()> TargetSet;
+  // rows: the copied rows when the document's rows are those, else null.
+  TargetSteps(const CQor3DAnimationSequence& sequence, const std::vector<const CQor3DObject*>* rows,
+              const std::vector<bool>& rowCopied, const TargetOf& targetOf, const TargetSet& targets)
+      : m_sequence(sequence), m_rows(rows), m_rowCopied(rowCopied), m_targetOf(targetOf), m_targets(targets) {
+    m_inRowOrder = rows && static_cast<size_t>(sequence.GetStepCount()) == rows->size();
+    for (size_t i = 0; m_inRowOrder && i < rows->size(); ++i) {
+      const CQor3DAnimationSimulStep* step = sequence.GetStepAt(static_cast<int>(i));
+      m_inRowOrder = step && step->GetObject() == (*rows)[i] && !step->GetReplacement();
+    }
+  }
+  // The step that takes the record of the copied object found at place in
+  // the buffer's column, or null.
+  CQor3DAnimationSimulStep* Find(const CQor3DObject* copied, size_t place) {
+    if (m_inRowOrder && copied && place < m_rows->size() && (*m_rows)[place] == copied)
+      return m_rowCopied[place] ? m_sequence.GetStepAt(static_cast<int>(place)) : nullptr;
+    const CQor3DObject* target = m_targetOf(copied);
+    if (!target) return nullptr;
+    if (!m_indexed) Index();
+    const auto found = m_steps.find(target);
+    return found != m_steps.end() ? found->second : nullptr;
+  }
+
+ private:
+  void Index() {
+    m_indexed = true;
+    const std::unordered_set<const CQor3DObject*>& targets = m_targets();
+    m_steps.reserve(targets.size());
+    for (int i = 0; i < m_sequence.GetStepCount(); ++i) {
+      CQor3DAnimationSimulStep* step = m_sequence.GetStepAt(i);
+      if (!step) continue;
+      for (const CQor3DObject* named : {static_cast<const CQor3DObject*>(step->GetObject()),
+                                        static_cast<const CQor3DObject*>(step->GetReplacement())})
+        if (named && targets.count(named) != 0) m_steps.emplace(named, step);
+    }
+  }
+
+  const CQor3DAnimationSequence& m_sequence;
+  const std::vector<const CQor3DObject*>* m_rows;
+  const std::vector<bool>& m_rowCopied;
+  const TargetOf& m_targetOf;
+  const TargetSet& m_targets;
+  bool m_inRowOrder = false;
+  bool m_indexed = false;
+  std::unordered_map<const CQor3DObject*, CQor3DAnimationSimulStep*> m_steps;
+};
+
 }  // namespace
 
 void CQor3DSequenceClipboard::Clear() {
@@ -131,12 +191,17 @@ void CQor3DSequenceClipboard::Clear() {
   m_sequences.clear();
   m_identities.clear();
   m_rows.clear();
+  m_rowIdentities.clear();
+  m_rowCopied.clear();
 }
 
 void CQor3DSequenceClipboard::Copy(const CQor3DAnimation& animation, const CQor3DObjectList& rows,
                                    CQor3DObjectHost* host, int first, int last) {
   Clear();
-  rows.ForEach([this](const CQor3DObject* object) { m_rows.push_back(object); });
+  rows.ForEach([this](const CQor3DObject* object) {
+    m_rows.push_back(object);
+    m_rowIdentities.push_back(object->GetIdentity());
+  });
   const int spots = animation.GetSpotCount();
   for (int s = first; s <= last; ++s) {
     const bool head = s == first;
@@ -191,6 +256,8 @@ void CQor3DSequenceClipboard::RememberObjects() {
   for (const auto& copy : m_sequences)
     for (int d = 0; d < copy->GetStepCount(); ++d)
       if (const CQor3DAnimationSimulStep* step = copy->GetStepAt(d)) remember(step->GetObject());
+  m_rowCopied.clear();
+  for (const CQor3DObject* object : m_rows) m_rowCopied.push_back(m_identities.count(object) != 0);
 }
 
 bool CQor3DSequenceClipboard::IsCopiedObject(const CQor3DObject* object) const {
@@ -267,45 +334,39 @@ void CQor3DSequenceClipboard::ShortenToFit(const CQor3DAnimation& animation, int
 void CQor3DSequenceClipboard::Write(CQor3DAnimation& animation, const Pairing& pairing, int s,
                                     const SequenceAppender& append, const Keeper& keep) const {
   if (m_spots.empty()) return;
-  // The object of the document that takes a copied object's cells; the
-  // copied pointer is only compared.
-  auto targetOf = [&pairing](const CQor3DObject* copied) -> const CQor3DObject* {
-    const auto found = copied ? pairing.targets.find(copied) : pairing.targets.end();
+  // The object of the document that takes a copied object's cells (the
+  // copied pointer is only compared), and every object that takes cells:
+  // rows as copied take their own.
+  std::unordered_set<const CQor3DObject*> targets;
+  const TargetSteps::TargetSet targetSet = [&]() -> const std::unordered_set<const CQor3DObject*>& {
+    if (!targets.empty()) return targets;
+    if (pairing.sameRows) {
+      for (size_t r = 0; r < m_rows.size(); ++r)
+        if (m_rowCopied[r]) targets.insert(m_rows[r]);
+    } else {
+      for (const auto& paired : pairing.targets) targets.insert(paired.second);
+    }
+    return targets;
+  };
+  const TargetSteps::TargetOf targetOf = [&](const CQor3DObject* copied) -> const CQor3DObject* {
+    if (!copied) return nullptr;
+    if (pairing.sameRows) return targetSet().count(copied) != 0 ? copied : nullptr;
+    const auto found = pairing.targets.find(copied);
     return found != pairing.targets.end() ? found->second : nullptr;
   };
-  typedef std::unordered_map<const CQor3DObject*, CQor3DAnimationSimulStep*> StepIndex;
-  // The steps of the objects that take cells alone, the first that names
-  // each (by its object or its replacement), as the sequence's own index
-  // holds them: a paste of a few rows indexes a few steps, however many
-  // objects the sequence moves.
-  std::unordered_set<const CQor3DObject*> targets;
-  targets.reserve(pairing.targets.size());
-  for (const auto& paired : pairing.targets) targets.insert(paired.second);
-  auto indexSteps = [&targets](const CQor3DAnimationSequence& sequence) {
-    StepIndex steps;
-    steps.reserve(targets.size());
-    for (int i = 0; i < sequence.GetStepCount(); ++i) {
-      CQor3DAnimationSimulStep* step = sequence.GetStepAt(i);
-      if (!step) continue;
-      for (const CQor3DObject* named : {static_cast<const CQor3DObject*>(step->GetObject()),
-                                        static_cast<const CQor3DObject*>(step->GetReplacement())})
-        if (named && targets.count(named) != 0) steps.emplace(named, step);
-    }
-    return steps;
-  };
-  auto stepOf = [&targetOf](const StepIndex& steps, const CQor3DObject* copied) -> CQor3DAnimationSimulStep* {
-    const CQor3DObject* target = targetOf(copied);
-    const auto found = target ? steps.find(target) : steps.end();
-    return found != steps.end() ? found->second : nullptr;
+  auto stepsOf = [&](const CQor3DAnimationSequence& sequence) {
+    return TargetSteps(sequence, pairing.sameRows ? &m_rows : nullptr, m_rowCopied, targetOf, targetSet);
   };
   const CopiedSpot& head = *m_spots.front();
   if (s >= 0) {
     CQor3DAnimationSequence* target =
         s < animation.GetSequenceCount() ? animation.GetSequenceAt(s) : append(FirstLength(animation, s));
     if (target && head.m_hasSequenceValues && std::isfinite(head.m_length)) target->SetLength(head.m_length);
-    const StepIndex steps = target ? indexSteps(*target) : StepIndex();
-    for (const auto& record : m_spots) {
-      CQor3DAnimationSimulStep* step = stepOf(steps, record->m_object);
+    std::optional<TargetSteps> steps;
+    if (target) steps.emplace(stepsOf(*target));
+    for (size_t e = 0; e < m_spots.size(); ++e) {
+      const CopiedSpot* record = m_spots[e].get();
+      CQor3DAnimationSimulStep* step = steps ? steps->Find(record->m_object, e) : nullptr;
       if (!step) continue;
       const int kind =
           record->m_hasSequenceValues && std::isfinite(record->m_kind) ? static_cast<int>(record->m_kind) : 0;
@@ -332,10 +393,10 @@ void CQor3DSequenceClipboard::Write(CQor3DAnimation& animation, const Pairing& p
         index < animation.GetSequenceCount() ? animation.GetSequenceAt(index) : append(copy.GetLength());
     if (!target) continue;
     target->SetLength(copy.GetLength());
-    const StepIndex steps = indexSteps(*target);
+    TargetSteps steps = stepsOf(*target);
     for (int d = 0; d < copy.GetStepCount(); ++d) {
       const CQor3DAnimationSimulStep* from = copy.GetStepAt(d);
-      CQor3DAnimationSimulStep* step = from ? stepOf(steps, from->GetObject()) : nullptr;
+      CQor3DAnimationSimulStep* step = from ? steps.Find(from->GetObject(), static_cast<size_t>(d)) : nullptr;
       if (!step) continue;
       WriteStep(*step, from->IsVisible(), from->GetKind(), from->GetX(), from->GetY(), from->GetZ(),
                 from->GetRotationX(), from->GetRotationY(), from->GetRotationZ(), from->GetMatrix(), keep);
@@ -359,6 +420,17 @@ CQor3DSequenceClipboard::Pairing CQor3DSequenceClipboard::Pair(const CQor3DObjec
   const std::vector<CQor3DObject*> rows = objects.Objects();
   pairing.copiedRows = static_cast<int>(m_rows.size());
   pairing.documentRows = static_cast<int>(rows.size());
+  // The rows as they were copied, each the object it was: each copied
+  // object takes its own cells, and nothing is looked up.
+  bool same = rows.size() == m_rows.size() && m_rowIdentities.size() == m_rows.size() &&
+              m_rowCopied.size() == m_rows.size();
+  for (size_t r = 0; same && r < rows.size(); ++r)
+    same = rows[r] == m_rows[r] && rows[r]->GetIdentity() == m_rowIdentities[r];
+  if (same) {
+    pairing.sameRowsPaired = static_cast<size_t>(std::count(m_rowCopied.begin(), m_rowCopied.end(), true));
+    pairing.sameRows = pairing.sameRowsPaired != 0;
+    if (pairing.sameRows) return pairing;
+  }
   for (CQor3DObject* object : rows)
     if (IsCopiedObject(object)) pairing.targets.emplace(object, object);
   if (!pairing.targets.empty()) return pairing;

@@ -12,6 +12,7 @@
 // what a paste that passes 100%, or whose rows do not match, does, with what
 // this class measures.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,7 +65,13 @@ class CQor3DSequenceClipboard {
     // The copied object (compared, never followed) and the object of the
     // document that takes its cells.
     std::unordered_map<const CQor3DObject*, CQor3DObject*> targets;
-    bool IsEmpty() const { return targets.empty(); }
+    // The document's rows are the copied rows, each still the object it
+    // was (cells pasted where they were copied, no row added or removed
+    // since): each copied object takes its own cells, and targets stays
+    // empty; sameRowsPaired counts them.
+    bool sameRows = false;
+    size_t sameRowsPaired = 0;
+    bool IsEmpty() const { return targets.empty() && sameRowsPaired == 0; }
     // Paired by row, and some copied rows or document rows have no partner.
     bool RowsDiffer() const { return byRow && copiedRows != documentRows; }
   };
@@ -157,6 +164,10 @@ class CQor3DSequenceClipboard {
   std::vector<std::unique_ptr<CopiedSpot>> m_spots;
   std::vector<std::unique_ptr<CQor3DAnimationSequence>> m_sequences;
   std::unordered_map<const CQor3DObject*, std::uint64_t> m_identities;
-  // The objects of the copied rows, in row order; only compared.
+  // The objects of the copied rows, in row order; only compared. With
+  // each its identity when copied, and whether the buffer holds records of
+  // it.
   std::vector<const CQor3DObject*> m_rows;
+  std::vector<std::uint64_t> m_rowIdentities;
+  std::vector<bool> m_rowCopied;
 };

@@ -363,6 +363,9 @@ TEST(AnimationPlayerTest, ShowsAColumnEndAgainAsAFreshEvaluationAfterEdits) {
     int written;
     std::vector<int> objects;  // the objects told; empty: told by the sequence
     std::function<void(World&)> apply;
+    // The spots led by an empty one: the objects kept stand one place
+    // before their spots.
+    bool emptySpotFirst = false;
   };
   auto move = [](int sequence, int object) {
     return [=](World& w) {
@@ -402,6 +405,15 @@ TEST(AnimationPlayerTest, ShowsAColumnEndAgainAsAFreshEvaluationAfterEdits) {
          for (int object = 0; object < 20; ++object) move(5, object)(w);
        }},
       {"a step of the shown column, told by the sequence", 5, 5, {}, move(5, 3)},
+      {"steps of two objects, the spots led by an empty one",
+       5,
+       5,
+       {3, 4},
+       [&](World& w) {
+         move(5, 3)(w);
+         move(5, 4)(w);
+       },
+       true},
   };
   auto end = [](World& w, int column) {
     double t = 0;
@@ -411,6 +423,8 @@ TEST(AnimationPlayerTest, ShowsAColumnEndAgainAsAFreshEvaluationAfterEdits) {
   for (const Edit& edit : edits) {
     SCOPED_TRACE(edit.name);
     World played(12, 20), fresh(12, 20);
+    if (edit.emptySpotFirst)
+      for (World* w : {&played, &fresh}) w->animation.m_spots.insert(w->animation.m_spots.begin(), nullptr);
     CQor3DAnimationPlayer player(played.animation);
     const double shown = end(played, edit.shown);
     PlayBoth(played, player, fresh, {end(played, 9), shown, shown});
@@ -423,6 +437,31 @@ TEST(AnimationPlayerTest, ShowsAColumnEndAgainAsAFreshEvaluationAfterEdits) {
     player.InvalidateFrom(edit.written, written);
     PlayBoth(played, player, fresh,
              {shown, shown, end(played, 10), shown, end(played, edit.shown + 1), shown});
+  }
+}
+
+// A column shown again puts back only the objects that differ from the
+// state kept; an object moved in any part of that state since, by anything
+// but the player, is put back too.
+TEST(AnimationPlayerTest, ShowsAColumnEndAgainOverObjectsChangedSince) {
+  const double turn[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 4, 5, 6, 1};
+  const std::pair<const char*, std::function<void(CQor3DObject&)>> changes[] = {
+      {"position", [](CQor3DObject& o) { o.SetPositionX(o.GetPositionX() + 1); }},
+      {"previous position", [](CQor3DObject& o) { o.SetPreviousPositionY(-7); }},
+      {"rotation", [](CQor3DObject& o) { o.SetAbsoluteRotationX(33.0f); }},
+      {"size", [](CQor3DObject& o) { o.SetSizeZ(9.0f); }},
+      {"visibility", [](CQor3DObject& o) { o.SetVisible(!o.IsVisible()); }},
+      {"matrix", [&](CQor3DObject& o) { o.SetMatrix(turn); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    World played(12, 20), fresh(12, 20);
+    CQor3DAnimationPlayer player(played.animation);
+    double shown = 0;
+    for (int s = 0; s <= 5; ++s) shown += played.animation.GetSequenceAt(s)->GetLength();
+    PlayBoth(played, player, fresh, {shown});
+    for (size_t object : {size_t{3}, size_t{10}}) change(*played.objects[object]);
+    PlayBoth(played, player, fresh, {shown, shown});
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -47,6 +48,13 @@ class SequenceClipboardTest : public ::testing::Test {
         }
       }
     }
+  }
+  // Build again from nothing, for the next case of a table.
+  void Rebuild(const std::vector<double>& lengths) {
+    m_animation.Clear();
+    m_list.RemoveAll();
+    m_objects.clear();
+    Build(lengths);
   }
   CQor3DAnimationSimulStep* Step(int s, int d) const { return m_animation.GetSequenceAt(s)->GetStepAt(d); }
   double Length(int s) const { return m_animation.GetSequenceAt(s)->GetLength(); }
@@ -225,10 +233,7 @@ TEST_F(SequenceClipboardTest, APasteTellsTheKeeperOfWhatItChangesBeforeItChanges
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    m_objects.clear();
-    m_list.RemoveAll();
-    m_animation.Clear();
-    Build({0.3, 0.3, 0.4});
+    Rebuild({0.3, 0.3, 0.4});
     Step(c.copied, 1)->SetX(c.copiedX);
     m_clipboard.Copy(m_animation, m_list, nullptr, c.copied, c.copied);
     Step(1, 1)->SetX(c.overwrittenX);
@@ -387,6 +392,62 @@ TEST_F(SequenceClipboardTest, OneCopiedObjectInTheDocumentKeepsThePasteToTheCopi
   // A document without objects takes nothing.
   OtherDocument empty(0);
   EXPECT_TRUE(m_clipboard.Pair(empty.list).IsEmpty());
+}
+
+// Where the document's rows are the copied ones, a record goes to the step
+// at its row's place without a look-up while the target's steps stand in
+// row order; whatever the order, each record goes to the first step that
+// names its object, by the object or as its replacement, and no other step
+// changes.
+TEST_F(SequenceClipboardTest, APasteGoesToTheFirstStepThatNamesEachObjectWhateverTheStepOrder) {
+  struct Case {
+    const char* name;
+    std::function<void(CQor3DAnimationSequence&)> reorder;
+    bool rowAdded;
+  };
+  CQor3DObject* b = nullptr;
+  const Case cases[] = {
+      {"steps in row order", [](CQor3DAnimationSequence&) {}, false},
+      {"steps swapped", [](CQor3DAnimationSequence& q) { std::swap(q.m_steps[0], q.m_steps[1]); }, false},
+      {"A's step stands in for B", [&](CQor3DAnimationSequence& q) { q.m_steps[0]->SetReplacement(b); },
+       false},
+      {"two steps of B", [&](CQor3DAnimationSequence& q) { q.m_steps[0]->SetObject(b); }, false},
+      {"a row added since the copy", [](CQor3DAnimationSequence&) {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rebuild({0.3, 0.3, 0.4});
+    b = m_objects[1].get();
+    // Sequences 1 and 2 pasted onto 0 and 1: A brings 20 and 30, B 21
+    // and 31.
+    m_clipboard.Copy(m_animation, m_list, nullptr, 1, 2);
+    const double brought[2][2] = {{20, 21}, {30, 31}};
+    if (c.rowAdded) {
+      m_objects.push_back(std::make_unique<CQor3DObject>());
+      m_list.Add(m_objects.back().get());
+    }
+    std::vector<double> expected[2];
+    for (int t = 0; t < 2; ++t) {
+      CQor3DAnimationSequence& target = *m_animation.GetSequenceAt(t);
+      c.reorder(target);
+      for (int d = 0; d < target.GetStepCount(); ++d) {
+        target.GetStepAt(d)->SetX(-1 - d);
+        expected[t].push_back(-1 - d);
+      }
+      // Record order: A, then B, each onto the first step naming it.
+      for (int o = 0; o < 2; ++o) {
+        const CQor3DAnimationSimulStep* first = target.FindStep(m_objects[static_cast<size_t>(o)].get());
+        for (int d = 0; d < target.GetStepCount(); ++d)
+          if (target.GetStepAt(d) == first) expected[t][static_cast<size_t>(d)] = brought[t][o];
+      }
+    }
+    const CQor3DSequenceClipboard::Pairing pairing = m_clipboard.Pair(m_list);
+    EXPECT_FALSE(pairing.byRow);
+    m_clipboard.Write(m_animation, pairing, 0, Appender());
+    for (int t = 0; t < 2; ++t)
+      for (int d = 0; d < 2; ++d)
+        EXPECT_DOUBLE_EQ(Step(t, d)->GetX(), expected[t][static_cast<size_t>(d)]) << t << " " << d;
+  }
 }
 
 // Insert's start state: a new sequence holds every object where it was, at

@@ -313,12 +313,12 @@ TEST_F(SequenceEditingTest, APasteLeavesTheObjectsShowingTheSelectedColumnsEnd) 
   expectColumnEnd("a paste of what is there already");
 }
 
-// A paste that writes steps alone names the objects it wrote, from the
-// selected sequence on, so that the picture evaluates those alone; one that
-// writes other lengths or appends a sequence names the columns, and the
-// table lays them out anew. Either way the objects show the selected
-// column's end as a fresh evaluation does.
-TEST_F(SequenceEditingTest, APasteNamesTheObjectsItWroteOrTheColumnsWhenLengthsChange) {
+// A paste that writes steps (and lengths) alone names the objects it wrote,
+// from the selected sequence on, so that the picture evaluates those alone;
+// one that appends a sequence names the columns. Other lengths are laid out
+// anew. Either way the objects show the selected column's end as a fresh
+// evaluation does.
+TEST_F(SequenceEditingTest, APasteNamesTheObjectsItWroteOrTheColumnsWhenSequencesCome) {
   struct Heard : CDocumentListener {
     void OnDocumentChanged(const CDocumentChange& change) override {
       if (change.StoresRecords()) last = change;
@@ -335,7 +335,7 @@ TEST_F(SequenceEditingTest, APasteNamesTheObjectsItWroteOrTheColumnsWhenLengthsC
   const Case cases[] = {
       {"steps of two objects", {0.25, 0.25, 0.25}, 3, 3, 4, true, {0.25, 0.25, 0.25}},
       {"two columns' steps", {0.25, 0.25, 0.25, 0.25}, 3, 4, 4, true, {0.25, 0.25, 0.25, 0.25}},
-      {"a column of another length", {0.25, 0.125, 0.25}, 4, 4, 3, false, {0.125, 0.125, 0.25}},
+      {"a column of another length", {0.25, 0.125, 0.25}, 4, 4, 3, true, {0.125, 0.125, 0.25}},
       {"columns past the last sequence", {0.25, 0.25}, 3, 4, 4, false, {0.25, 0.25, 0.25}},
   };
   for (const Case& c : cases) {
@@ -376,11 +376,15 @@ TEST_F(SequenceEditingTest, APasteNamesTheObjectsItWroteOrTheColumnsWhenLengthsC
       std::sort(named.begin(), named.end(), std::less<CQor3DObject*>());
       std::sort(written.begin(), written.end(), std::less<CQor3DObject*>());
       EXPECT_EQ(named, written);
-      EXPECT_EQ(m_pane->GetColumnWidths(), widthsBefore);
     } else {
       EXPECT_TRUE(change.Has(CDocumentChange::kSequences));
-      EXPECT_TRUE(change.Has(CDocumentChange::kLengths));
-      // The widths follow the lengths: the columns of equal length alike.
+    }
+    // Other lengths are told of, and the widths follow them: the columns
+    // of equal length alike. The same lengths keep the widths.
+    EXPECT_EQ(change.Has(CDocumentChange::kLengths), c.after != c.lengths);
+    if (c.after == c.lengths) {
+      EXPECT_EQ(m_pane->GetColumnWidths(), widthsBefore);
+    } else {
       const std::vector<int>& widths = m_pane->GetColumnWidths();
       ASSERT_EQ(widths.size(), c.after.size());
       for (size_t i = 1; i < widths.size(); ++i)

@@ -324,6 +324,18 @@ TEST_F(SequenceEditingTest, RescaleToOneHundredPercentKeepsTheProportions) {
   m_frame->RouteCommand(ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON);
   EXPECT_EQ(m_pane->GetColumnWidths(), widths);
   EXPECT_STREQ(m_grid->GetValueRowCol(0, 3), "Sequence 1: 40.00%");
+
+  // Widths a drag kept stand for the lengths before: the rescaled columns
+  // are as the document laid out anew shows them.
+  Build({0.25, 0.25});
+  DragBorder(3, 60);
+  ASSERT_EQ(m_pane->GetColumnWidths(), (std::vector<int>{360, 300}));
+  m_frame->RouteCommand(ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON);
+  const std::vector<int> rescaled = m_pane->GetColumnWidths();
+  const std::vector<int> shown = {m_grid->GetColWidth(3), m_grid->GetColWidth(4)};
+  Relayout();
+  EXPECT_EQ(rescaled, m_pane->GetColumnWidths());
+  EXPECT_EQ(shown, (std::vector<int>{m_grid->GetColWidth(3), m_grid->GetColWidth(4)}));
 }
 
 // Lengths of whole percents that add up to 100% are the whole animation,
