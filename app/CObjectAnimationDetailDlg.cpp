@@ -54,6 +54,44 @@ CObjectAnimationDetailDlg::CObjectAnimationDetailDlg(wxWindow* parent, CQor3DAni
 
 void CObjectAnimationDetailDlg::SetTitle(const wxString& title) { m_strTitle = title; }
 
+void CObjectAnimationDetailDlg::Edit(CQor3DAnimationSimulStep* step, ObjectArray* objects,
+                                     CQor3DAnimationSequence* sequence, CQor3DAnimation* animation,
+                                     double pastePositionX, double pastePositionY, double pastePositionZ) {
+  m_pSequence = sequence;
+  m_pObjects = objects;
+  m_pStep = step;
+  m_pAnimation = animation;
+  m_dPastePositionX = pastePositionX;
+  m_dPastePositionY = pastePositionY;
+  m_dPastePositionZ = pastePositionZ;
+  m_dPositionX = m_dPositionY = m_dPositionZ = 0;
+  m_dRotationX = m_dRotationY = m_dRotationZ = 0;
+  m_dFromPercent = m_dToPercent = 0;
+  m_dSpeed = 1.0;
+  m_strObjectName = CString();
+  m_bMove = m_bRotateAboutPosition = m_bOrbit = 0;
+  m_bHide = m_bSetAllForward = m_bRepeat = 0;
+  m_strTitle.clear();
+  // The controls the step's values do not always reach, as the resource
+  // builds them.
+  if (m_btnRotateAboutPosition) m_btnRotateAboutPosition->SetValue(false);
+  SetControlText(IDC_POSITION_GROUP, kPositionCaption);
+  ShowAnimationGroup(true);
+  if (m_comboAnimation) m_comboAnimation->Clear();
+  if (m_sliderSpeed) m_sliderSpeed->SetValue(0);
+  SetControlText(IDC_SPEED_TEXT, kFirstSpeedText);
+  SetReturnCode(0);
+  // A dialog built anew shows centred, wherever the last one was moved to.
+  Centre();
+}
+
+void CObjectAnimationDetailDlg::Forget() {
+  m_pSequence = nullptr;
+  m_pObjects = nullptr;
+  m_pStep = nullptr;
+  m_pAnimation = nullptr;
+}
+
 void CObjectAnimationDetailDlg::OnInitDialog(wxInitDialogEvent& /*event*/) {
   // The members' first values fill the controls, as a dialog's start does.
   UpdateData(false);
