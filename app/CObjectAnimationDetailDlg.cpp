@@ -27,14 +27,7 @@ CObjectAnimationDetailDlg::CObjectAnimationDetailDlg(wxWindow* parent, CQor3DAni
                                                      ObjectArray* objects, CQor3DAnimationSequence* sequence,
                                                      CQor3DAnimation* animation, double pastePositionX,
                                                      double pastePositionY, double pastePositionZ)
-    : CExchangeDialog(parent, IDD),
-      m_pSequence(sequence),
-      m_pObjects(objects),
-      m_pStep(step),
-      m_pAnimation(animation),
-      m_dPastePositionX(pastePositionX),
-      m_dPastePositionY(pastePositionY),
-      m_dPastePositionZ(pastePositionZ) {
+    : CExchangeDialog(parent, IDD) {
   m_btnRotateAboutPosition = dynamic_cast<wxCheckBox*>(FindWindow(IDC_ROTATE_ABOUT_POSITION));
   m_comboAnimation = dynamic_cast<wxComboBox*>(FindWindow(IDC_NESTED_ANIMATION));
   m_sliderSpeed = dynamic_cast<wxSlider*>(FindWindow(IDC_SPEED_SLIDER));
@@ -50,6 +43,7 @@ CObjectAnimationDetailDlg::CObjectAnimationDetailDlg(wxWindow* parent, CQor3DAni
     m_sliderSpeed->Bind(wxEVT_SCROLL_CHANGED, &CObjectAnimationDetailDlg::OnSliderScroll, this);
   if (m_sliderSpeed)
     m_sliderSpeed->Bind(wxEVT_SCROLL_THUMBTRACK, &CObjectAnimationDetailDlg::OnSliderScroll, this);
+  Edit(step, objects, sequence, animation, pastePositionX, pastePositionY, pastePositionZ);
 }
 
 void CObjectAnimationDetailDlg::SetTitle(const wxString& title) { m_strTitle = title; }
@@ -72,6 +66,7 @@ void CObjectAnimationDetailDlg::Edit(CQor3DAnimationSimulStep* step, ObjectArray
   m_bMove = m_bRotateAboutPosition = m_bOrbit = 0;
   m_bHide = m_bSetAllForward = m_bRepeat = 0;
   m_strTitle.clear();
+  if (!IsBuilt()) return;
   // The controls the step's values do not always reach, as the resource
   // builds them.
   if (m_btnRotateAboutPosition) m_btnRotateAboutPosition->SetValue(false);

@@ -88,13 +88,13 @@ class CObjectAnimationDetailDlg : public CExchangeDialog {
   static int SliderPosition(double speed);
   static double SpeedOfSlider(int position);
 
-  CQor3DAnimationSequence* m_pSequence;
-  ObjectArray* m_pObjects;
-  CQor3DAnimationSimulStep* m_pStep;
-  CQor3DAnimation* m_pAnimation;
+  CQor3DAnimationSequence* m_pSequence = nullptr;
+  ObjectArray* m_pObjects = nullptr;
+  CQor3DAnimationSimulStep* m_pStep = nullptr;
+  CQor3DAnimation* m_pAnimation = nullptr;
   double m_dPositionX = 0, m_dPositionY = 0, m_dPositionZ = 0;
   double m_dRotationX = 0, m_dRotationY = 0, m_dRotationZ = 0;
-  double m_dPastePositionX, m_dPastePositionY, m_dPastePositionZ;
+  double m_dPastePositionX = 0, m_dPastePositionY = 0, m_dPastePositionZ = 0;
   double m_dFromPercent = 0, m_dToPercent = 0;
   double m_dSpeed = 1.0;
   CString m_strObjectName;
