@@ -27,14 +27,7 @@ CObjectAnimationDetailDlg::CObjectAnimationDetailDlg(wxWindow* parent, CQor3DAni
                                                      ObjectArray* objects, CQor3DAnimationSequence* sequence,
                                                      CQor3DAnimation* animation, double pastePositionX,
                                                      double pastePositionY, double pastePositionZ)
-    : CExchangeDialog(parent, IDD),
-      m_pSequence(sequence),
-      m_pObjects(objects),
-      m_pStep(step),
-      m_pAnimation(animation),
-      m_dPastePositionX(pastePositionX),
-      m_dPastePositionY(pastePositionY),
-      m_dPastePositionZ(pastePositionZ) {
+    : CExchangeDialog(parent, IDD) {
   m_btnRotateAboutPosition = dynamic_cast<wxCheckBox*>(FindWindow(IDC_ROTATE_ABOUT_POSITION));
   m_comboAnimation = dynamic_cast<wxComboBox*>(FindWindow(IDC_NESTED_ANIMATION));
   m_sliderSpeed = dynamic_cast<wxSlider*>(FindWindow(IDC_SPEED_SLIDER));
@@ -50,9 +43,49 @@ CObjectAnimationDetailDlg::CObjectAnimationDetailDlg(wxWindow* parent, CQor3DAni
     m_sliderSpeed->Bind(wxEVT_SCROLL_CHANGED, &CObjectAnimationDetailDlg::OnSliderScroll, this);
   if (m_sliderSpeed)
     m_sliderSpeed->Bind(wxEVT_SCROLL_THUMBTRACK, &CObjectAnimationDetailDlg::OnSliderScroll, this);
+  Edit(step, objects, sequence, animation, pastePositionX, pastePositionY, pastePositionZ);
 }
 
 void CObjectAnimationDetailDlg::SetTitle(const wxString& title) { m_strTitle = title; }
+
+void CObjectAnimationDetailDlg::Edit(CQor3DAnimationSimulStep* step, ObjectArray* objects,
+                                     CQor3DAnimationSequence* sequence, CQor3DAnimation* animation,
+                                     double pastePositionX, double pastePositionY, double pastePositionZ) {
+  m_pSequence = sequence;
+  m_pObjects = objects;
+  m_pStep = step;
+  m_pAnimation = animation;
+  m_dPastePositionX = pastePositionX;
+  m_dPastePositionY = pastePositionY;
+  m_dPastePositionZ = pastePositionZ;
+  m_dPositionX = m_dPositionY = m_dPositionZ = 0;
+  m_dRotationX = m_dRotationY = m_dRotationZ = 0;
+  m_dFromPercent = m_dToPercent = 0;
+  m_dSpeed = 1.0;
+  m_strObjectName = CString();
+  m_bMove = m_bRotateAboutPosition = m_bOrbit = 0;
+  m_bHide = m_bSetAllForward = m_bRepeat = 0;
+  m_strTitle.clear();
+  if (!IsBuilt()) return;
+  // The controls the step's values do not always reach, as the resource
+  // builds them.
+  if (m_btnRotateAboutPosition) m_btnRotateAboutPosition->SetValue(false);
+  SetControlText(IDC_POSITION_GROUP, kPositionCaption);
+  ShowAnimationGroup(true);
+  if (m_comboAnimation) m_comboAnimation->Clear();
+  if (m_sliderSpeed) m_sliderSpeed->SetValue(0);
+  SetControlText(IDC_SPEED_TEXT, kFirstSpeedText);
+  SetReturnCode(0);
+  // A dialog built anew shows centred, wherever the last one was moved to.
+  Centre();
+}
+
+void CObjectAnimationDetailDlg::Forget() {
+  m_pSequence = nullptr;
+  m_pObjects = nullptr;
+  m_pStep = nullptr;
+  m_pAnimation = nullptr;
+}
 
 void CObjectAnimationDetailDlg::OnInitDialog(wxInitDialogEvent& /*event*/) {
   // The members' first values fill the controls, as a dialog's start does.

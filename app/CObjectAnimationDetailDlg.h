@@ -46,6 +46,8 @@ class CObjectAnimationDetailDlg : public CExchangeDialog {
   static constexpr const char* kNoAnimation = "No Animation";
   static constexpr const char* kPositionCaption = "Object Position";
   static constexpr const char* kPivotCaption = "Anchor Point For Rotation";
+  // The speed's text before a step gives one.
+  static constexpr const char* kFirstSpeedText = "1x";
 
   typedef CTypedPtrArray<CPtrArray, CQor3DObject*> ObjectArray;
 
@@ -54,6 +56,16 @@ class CObjectAnimationDetailDlg : public CExchangeDialog {
                             double pastePositionX, double pastePositionY, double pastePositionZ);
 
   void SetTitle(const wxString& title) override;
+
+  // Takes another step to edit, so that one dialog serves show after show:
+  // every value and control starts as in a dialog newly built for the step.
+  void Edit(CQor3DAnimationSimulStep* step, ObjectArray* objects, CQor3DAnimationSequence* sequence,
+            CQor3DAnimation* animation, double pastePositionX, double pastePositionY, double pastePositionZ);
+  // Lets go of the step and the objects once the dialog has ended.
+  void Forget();
+  // Kept hidden for the next show, the dialog does not keep the program
+  // running once its windows are closed.
+  bool ShouldPreventAppExit() const override { return false; }
 
   // Fills the members and controls from the step; nothing without a step
   // object.
@@ -76,13 +88,13 @@ class CObjectAnimationDetailDlg : public CExchangeDialog {
   static int SliderPosition(double speed);
   static double SpeedOfSlider(int position);
 
-  CQor3DAnimationSequence* m_pSequence;
-  ObjectArray* m_pObjects;
-  CQor3DAnimationSimulStep* m_pStep;
-  CQor3DAnimation* m_pAnimation;
+  CQor3DAnimationSequence* m_pSequence = nullptr;
+  ObjectArray* m_pObjects = nullptr;
+  CQor3DAnimationSimulStep* m_pStep = nullptr;
+  CQor3DAnimation* m_pAnimation = nullptr;
   double m_dPositionX = 0, m_dPositionY = 0, m_dPositionZ = 0;
   double m_dRotationX = 0, m_dRotationY = 0, m_dRotationZ = 0;
-  double m_dPastePositionX, m_dPastePositionY, m_dPastePositionZ;
+  double m_dPastePositionX = 0, m_dPastePositionY = 0, m_dPastePositionZ = 0;
   double m_dFromPercent = 0, m_dToPercent = 0;
   double m_dSpeed = 1.0;
   CString m_strObjectName;

@@ -1,5 +1,8 @@
 #include "CObjectDialogFactory.h"
 
+#include <wx/app.h>
+
+#include <memory>
 #include <string>
 
 #include "CNumberText.h"
@@ -37,15 +40,27 @@ CString CObjectDialogFactory::SequenceCaption(int sequenceIndex, double length) 
                  CNumberText::Fixed(length * 100, 2) + "%");
 }
 
+CObjectDialogFactory::~CObjectDialogFactory() {
+  // Without the application the toolkit is gone, and the window with it.
+  if (m_stepDialog && wxTheApp) m_stepDialog->Destroy();
+}
+
 bool CObjectDialogFactory::RunStepDialog(CQor3DAnimationSimulStep* step, ObjectArray* objects,
                                          CQor3DAnimationSequence* sequence, CQor3DAnimation* animation,
                                          const double* pastePosition, const CString& caption) {
   if (!step) return false;
-  CObjectAnimationDetailDlg dialog(nullptr, step, objects, sequence, animation, pastePosition[0],
-                                   pastePosition[1], pastePosition[2]);
-  if (!dialog.IsBuilt()) return false;
+  if (!m_stepDialog) {
+    auto built =
+        std::make_unique<CObjectAnimationDetailDlg>(nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0);
+    if (!built->IsBuilt()) return false;
+    m_stepDialog = built.release();
+  }
+  CObjectAnimationDetailDlg& dialog = *m_stepDialog;
+  dialog.Edit(step, objects, sequence, animation, pastePosition[0], pastePosition[1], pastePosition[2]);
   dialog.SetTitle(CTextCodec::ToWx(caption));
-  return Run(dialog) == wxID_OK;
+  const bool accepted = Run(dialog) == wxID_OK;
+  if (m_stepDialog) m_stepDialog->Forget();
+  return accepted;
 }
 
 bool CObjectDialogFactory::RunInitialPositionDialog(CQor3DAnimationInitialSpot* spot, ObjectArray* objects,

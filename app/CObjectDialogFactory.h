@@ -4,11 +4,16 @@
 // a factory of their own in place, whose Run drives the real dialog instead
 // of waiting for a person.
 
+// The toolkit's weak reference uses the standard traits without including them.
+#include <type_traits>
+#include <wx/weakref.h>
+
 #include "CPtrArray.h"
 #include "CString.h"
 #include "CTypedPtrArray.h"
 
 class CExchangeDialog;
+class CObjectAnimationDetailDlg;
 class CNewAnimationDefinitionDlg;
 class CPlorvaneDoc;
 class CQor3DAnimation;
@@ -21,7 +26,10 @@ class CObjectDialogFactory {
  public:
   typedef CTypedPtrArray<CPtrArray, CQor3DObject*> ObjectArray;
 
-  virtual ~CObjectDialogFactory() = default;
+  CObjectDialogFactory() = default;
+  CObjectDialogFactory(const CObjectDialogFactory&) = delete;
+  CObjectDialogFactory& operator=(const CObjectDialogFactory&) = delete;
+  virtual ~CObjectDialogFactory();
 
   // The factory in use.
   static CObjectDialogFactory& Get();
@@ -61,4 +69,10 @@ class CObjectDialogFactory {
   // "Sequence %d: %3.2f%" of the index counted from 1 and the length in
   // per cent, in the C locale.
   static CString SequenceCaption(int sequenceIndex, double length);
+
+ private:
+  // The step dialog, built at its first show and shown again for every
+  // step after: building it from its resource and realizing its windows
+  // took longer than the person should wait at each double click.
+  wxWeakRef<CObjectAnimationDetailDlg> m_stepDialog;
 };

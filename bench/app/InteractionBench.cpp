@@ -122,6 +122,7 @@ class AnsweringDragDlg : public CAnimationDragDlg {
 };
 
 // Notes when a modal dialog's loop first goes idle, and then clicks its OK.
+// The dialog may be shown again later: the watch leaves it as it ends.
 class DialogWatch : public wxModalDialogHook {
  public:
   explicit DialogWatch(XInput& input) : m_input(input) { Register(); }
@@ -131,25 +132,29 @@ class DialogWatch : public wxModalDialogHook {
 
  protected:
   int Enter(wxDialog* dialog) override {
-    dialog->Bind(wxEVT_IDLE, [this, dialog](wxIdleEvent& event) {
-      event.Skip();
-      if (shown != Clock::time_point{}) return;
-      shown = Clock::now();
-      wxWindow* ok = dialog->FindWindow(CObjectAnimationDetailDlg::IDC_OK);
-      if (!ok) {
-        dialog->EndModal(wxID_CANCEL);
-        return;
-      }
-      m_input.MoveTo(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
-      okSent = Clock::now();
-      m_input.Click();
-    });
+    m_dialog = dialog;
+    dialog->Bind(wxEVT_IDLE, &DialogWatch::OnIdle, this);
     return wxID_NONE;
   }
-  void Exit(wxDialog*) override {}
+  void Exit(wxDialog* dialog) override { dialog->Unbind(wxEVT_IDLE, &DialogWatch::OnIdle, this); }
 
  private:
+  void OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    if (shown != Clock::time_point{}) return;
+    shown = Clock::now();
+    wxWindow* ok = m_dialog->FindWindow(CObjectAnimationDetailDlg::IDC_OK);
+    if (!ok) {
+      m_dialog->EndModal(wxID_CANCEL);
+      return;
+    }
+    m_input.MoveTo(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
+    okSent = Clock::now();
+    m_input.Click();
+  }
+
   XInput& m_input;
+  wxDialog* m_dialog = nullptr;
 };
 
 // The frame, its document of cubes and sequences, shown as a person sees it.

@@ -346,3 +346,71 @@ TEST_F(MovementDialogTest, PasteAndToggleKeepTypedTextWhenAFieldIsNoNumber) {
   EXPECT_EQ(step->GetRotationX(), 9.0);
   EXPECT_EQ(step->GetKind(), CQor3DAnimationSimulStep::kRotateAbout);
 }
+
+// One dialog serves show after show: a show starts as a dialog built for its
+// step would, whatever the show before it showed, was set to and cancelled.
+TEST_F(MovementDialogTest, AShowAfterAnotherStartsFromItsOwnStep) {
+  CQor3DObject* nested = Add("Nested", 18);
+  CQor3DAnimation* walk = Scene()->CreateAnimation();
+  walk->SetName("Walk");
+  nested->AddAnimation(walk);
+  CQor3DAnimationSimulStep* first = StepOf(nested, 0);
+  first->Set(nested, false, CQor3DAnimationSimulStep::kRotateAbout, 1, 2, 3, 10, 20, 30);
+  first->SetNestedAnimation("Walk", 5, 50);
+  first->SetOptionValue(0.5);
+  first->SetOptionFlag(true);
+  CQor3DAnimationSimulStep* second = StepOf(m_box, 1);
+  second->Set(m_box, true, CQor3DAnimationSimulStep::kMove, 4, 5, 6, 0, 0, 0);
+  // Set All Forward, were it still ticked, would show this one again.
+  StepOf(m_box, 2)->SetVisible(false);
+
+  ScriptedDialogs dialogs;
+  std::vector<wxWindow*> shown;
+  dialogs.Then([&](CExchangeDialog& dialog) {
+    shown.push_back(&dialog);
+    EXPECT_TRUE(IsChecked(&dialog, Dlg::IDC_HIDE));
+    EXPECT_TRUE(IsChecked(&dialog, Dlg::IDC_ROTATE_ABOUT_POSITION));
+    EXPECT_TRUE(dialog.FindWindow(Dlg::IDC_ANIMATION_GROUP)->IsShown());
+    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_SPEED_TEXT), "0.50 x");
+    SetCheck(&dialog, Dlg::IDC_SET_ALL_FORWARD, true);
+    Type(&dialog, Dlg::IDC_POSITION_X, "99");
+    Type(&dialog, Dlg::IDC_OBJECT_NAME, "Typed");
+    // The toggle reads every control into the dialog's values.
+    ClickCheck(&dialog, Dlg::IDC_ROTATE_ABOUT_POSITION);
+    Click(&dialog, Dlg::IDC_CANCEL);
+  });
+  dialogs.Then([&](CExchangeDialog& dialog) {
+    shown.push_back(&dialog);
+    EXPECT_EQ(dialog.GetTitle(), "Sequence 2: 25.00%");
+    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_OBJECT_NAME), "Box");
+    const struct {
+      int id;
+      const char* text;
+    } fields[] = {{Dlg::IDC_POSITION_X, "4"},   {Dlg::IDC_POSITION_Y, "5"},
+                  {Dlg::IDC_POSITION_Z, "6"},   {Dlg::IDC_ROTATION_X, "0"},
+                  {Dlg::IDC_ROTATION_Y, "0"},   {Dlg::IDC_ROTATION_Z, "0"},
+                  {Dlg::IDC_FROM_PERCENT, "0"}, {Dlg::IDC_TO_PERCENT, "0"},
+                  {Dlg::IDC_SPEED_TEXT, "1x"},  {Dlg::IDC_POSITION_GROUP, Dlg::kPositionCaption}};
+    for (const auto& f : fields) EXPECT_EQ(TextOf(&dialog, f.id), f.text) << f.id;
+    for (int id : {Dlg::IDC_HIDE, Dlg::IDC_SET_ALL_FORWARD, Dlg::IDC_REPEAT, Dlg::IDC_ROTATE_ABOUT_POSITION})
+      EXPECT_FALSE(IsChecked(&dialog, id)) << id;
+    EXPECT_FALSE(dialog.FindWindow(Dlg::IDC_ANIMATION_GROUP)->IsShown());
+    Type(&dialog, Dlg::IDC_POSITION_Y, "7");
+    Click(&dialog, Dlg::IDC_OK);
+  });
+  SelectInScene({nested});
+  ObjectArray selected = Selected();
+  EXPECT_FALSE(dialogs.EditStep(m_doc, 0, first, &selected));
+  SelectInScene({m_box});
+  selected = Selected();
+  EXPECT_TRUE(dialogs.EditStep(m_doc, 1, second, &selected));
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], shown[1]) << "the second show is the same dialog";
+
+  EXPECT_EQ(nested->GetName(), "Nested");
+  EXPECT_EQ(first->GetX(), 1.0);
+  EXPECT_TRUE(StepOf(nested, 1)->IsVisible());
+  EXPECT_EQ(second->GetY(), 7.0);
+  EXPECT_EQ(second->GetX(), 4.0);
+  EXPECT_FALSE(StepOf(m_box, 2)->IsVisible());
+}

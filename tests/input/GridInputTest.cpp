@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <wx/checkbox.h>
 #include <wx/grid.h>
+#include <wx/textctrl.h>
 
 #include "CAnimationDragDlg.h"
 #include "CObjectAnimationDetailDlg.h"
 #include "CObjectAnimationInitialPositionDlg.h"
 #include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
+#include "CQor3DObject.h"
+#include "CScene.h"
 #include "CommandIds.h"
 #include "InputFixture.h"
 #include "MessageBoxRecorder.h"
@@ -113,6 +118,67 @@ TEST_P(GridInputTest, AClickChoosesTheSequenceAndADoubleClickOpensTheStep) {
                                        }));
   EXPECT_TRUE(detail);
   EXPECT_EQ(m_doc->GetSequenceIndex(), 0);
+}
+
+// The step dialog opened again and again by double clicks: each show starts
+// from the step it opens on, whatever the person typed and cancelled in the
+// show before, and each ends by its button or Escape as the person chose.
+TEST_P(GridInputTest, EachDoubleClickShowsItsOwnStepAndCancelKeepsIt) {
+  ASSERT_NO_FATAL_FAILURE(SetUpTwoSequences());
+  CQor3DObject* cube = m_doc->GetScene()->GetObjectList()->GetAt(0);
+  CQor3DAnimationSimulStep* steps[2] = {Animation()->GetSequenceAt(0)->FindStep(cube),
+                                        Animation()->GetSequenceAt(1)->FindStep(cube)};
+  steps[0]->Set(cube, true, CQor3DAnimationSimulStep::kMove, 1.5, 0.5, 2, 0, 0, 0);
+  steps[1]->Set(cube, true, CQor3DAnimationSimulStep::kRotateAbout, 7.25, 0.5, 4, 0, 30, 0);
+  using Dlg = CObjectAnimationDetailDlg;
+  const auto text = [](wxDialog* dialog, int id) {
+    return dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id))->GetValue().ToStdString();
+  };
+  const auto checked = [](wxDialog* dialog, int id) {
+    return dynamic_cast<wxCheckBox*>(dialog->FindWindow(id))->GetValue();
+  };
+  // Each show: the column double clicked, what it shows, what the person
+  // types into Position X, and how the show ends (0: Escape).
+  const struct {
+    int col;
+    const char* title;
+    const char* x;
+    bool pivot;
+    const char* typed;
+    int button;
+    double second;  // the second step's X after the show
+  } shows[] = {{3, "Sequence 1: 10.00%", "1.5", false, "99", Dlg::IDC_CANCEL, 7.25},
+               {4, "Sequence 2: 10.00%", "7.25", true, "8", Dlg::IDC_OK, 8},
+               {3, "Sequence 1: 10.00%", "1.5", false, "42", 0, 8},
+               {4, "Sequence 2: 10.00%", "8", true, "", Dlg::IDC_CANCEL, 8}};
+  for (const auto& show : shows) {
+    SCOPED_TRACE(show.title);
+    wxString title;
+    std::string x, group;
+    bool pivot = false;
+    ASSERT_TRUE(m_input->WhileDialogOpen([&] { EXPECT_TRUE(m_grid->DoubleClick(1, show.col)); },
+                                         [&](wxDialog* dialog) {
+                                           title = dialog->GetTitle();
+                                           x = text(dialog, Dlg::IDC_POSITION_X);
+                                           pivot = checked(dialog, Dlg::IDC_ROTATE_ABOUT_POSITION);
+                                           group = dialog->FindWindow(Dlg::IDC_POSITION_GROUP)->GetLabel();
+                                           if (*show.typed) {
+                                             m_input->ClickMiddleOf(dialog->FindWindow(Dlg::IDC_POSITION_X));
+                                             m_input->Key('A', wxMOD_CONTROL);
+                                             m_input->Type(show.typed);
+                                           }
+                                           if (show.button)
+                                             m_input->ClickMiddleOf(dialog->FindWindow(show.button));
+                                           else
+                                             m_input->Key(WXK_ESCAPE);
+                                         }));
+    EXPECT_EQ(title, show.title);
+    EXPECT_EQ(x, show.x);
+    EXPECT_EQ(pivot, show.pivot);
+    EXPECT_EQ(group, show.pivot ? Dlg::kPivotCaption : Dlg::kPositionCaption);
+    EXPECT_EQ(steps[0]->GetX(), 1.5);
+    EXPECT_EQ(steps[1]->GetX(), show.second);
+  }
 }
 
 // The other answers to the question of a drag past 100%, on two sequences of
