@@ -104,6 +104,33 @@ TEST_F(SequenceEditingTest, DeleteTakesBackTheTurnAndSelectsTheColumnBefore) {
   EXPECT_EQ(Lengths().size(), 2u);
 }
 
+// Delete takes back each object's turn, and every object of the sequence is
+// placed by its matrix afterwards, also when the sequence turns nothing
+// (its objects are then not looked up one by one).
+TEST_F(SequenceEditingTest, DeleteLeavesEveryObjectOfTheSequencePlacedByItsMatrix) {
+  for (const double turn : {20.0, 0.0}) {
+    SCOPED_TRACE(turn);
+    Build({0.25, 0.25}, 3);
+    CQor3DObject* a = m_objects[0];
+    CQor3DObject* b = m_objects[1];
+    CQor3DObject* c = m_objects[2];
+    for (CQor3DObject* object : m_objects) {
+      object->SetMatrixMode(false);
+      object->SetAbsoluteRotationY(50);
+      object->SetMatrixMode(true);
+    }
+    b->SetMatrixMode(false);  // placed by its angles
+    Sequence(0)->FindStep(a)->SetRotationY(turn);
+    Select(3);
+    m_doc->DeleteSequence();
+    ASSERT_EQ(Lengths().size(), 1u);
+    EXPECT_NEAR(a->GetRotationY(), 50 - turn, 1e-5);
+    EXPECT_NEAR(b->GetRotationY(), 50, 1e-5);
+    EXPECT_NEAR(c->GetRotationY(), 50, 1e-5);
+    for (size_t i = 0; i < m_objects.size(); ++i) EXPECT_TRUE(m_objects[i]->IsMatrixMode()) << i;
+  }
+}
+
 TEST_F(SequenceEditingTest, MovesSwapNeighboursAndDoNothingAtTheEnds) {
   Build({0.25, 0.75});
   CQor3DAnimationSequence* first = Sequence(0);
