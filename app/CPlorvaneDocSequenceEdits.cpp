@@ -258,6 +258,7 @@ void CPlorvaneDoc::DeleteSequence() {
                                [](const CQor3DAnimationSimulStep* step) { return step && Turns(*step); }) ||
                    std::any_of(objects.begin(), objects.end(),
                                [](const CQor3DObject* object) { return object && !object->IsMatrixMode(); }));
+  bool turned = false;
   if (changes) {
     const auto steps = sequence->IndexSteps();
     for (CQor3DObject* object : objects) {
@@ -270,14 +271,18 @@ void CPlorvaneDoc::DeleteSequence() {
       object->SetAbsoluteRotationY(static_cast<float>(object->GetRotationY() - step->GetRotationY()));
       object->SetAbsoluteRotationZ(static_cast<float>(object->GetRotationZ() - step->GetRotationZ()));
       object->SetMatrixMode(true);
+      turned = true;
     }
   }
   animation->RemoveSequenceAt(s);
   // The edit deletes it when it closes.
   edit.SequenceRemoved(s, sequence);
   SetSequenceIndex(s - 1);
-  // The sequence that took the column shows its moves against another.
+  // The sequence that took the column shows its moves against another; the
+  // objects turned back or placed by their matrix now show in the picture,
+  // the others stay as they are.
   edit.Add(CDocumentChange::Sequences(s, s));
+  if (turned) edit.Add(CDocumentChange::Picture());
 }
 
 void CPlorvaneDoc::MoveSequenceLeft() {
