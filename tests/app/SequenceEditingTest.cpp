@@ -21,6 +21,14 @@ namespace {
 CQor3DAnimationSimulStep* Step(CQor3DAnimationSequence* sequence, int index) {
   return sequence->GetStepAt(index);
 }
+
+// The last change heard that stored records.
+struct Heard : CDocumentListener {
+  void OnDocumentChanged(const CDocumentChange& change) override {
+    if (change.StoresRecords()) last = change;
+  }
+  CDocumentChange last;
+};
 }  // namespace
 
 TEST_F(SequenceEditingTest, InsertPlacesTheNewSequenceAndStartsItWhereObjectsWere) {
@@ -110,12 +118,6 @@ TEST_F(SequenceEditingTest, DeleteTakesBackTheTurnAndSelectsTheColumnBefore) {
 // (its objects are then not looked up one by one). Only a delete that
 // turned or placed an object anew asks for the picture to be drawn again.
 TEST_F(SequenceEditingTest, DeleteLeavesEveryObjectOfTheSequencePlacedByItsMatrix) {
-  struct Heard : CDocumentListener {
-    void OnDocumentChanged(const CDocumentChange& change) override {
-      if (change.StoresRecords()) last = change;
-    }
-    CDocumentChange last;
-  };
   struct Case {
     double turn;  // A's turn in the deleted sequence
     bool angles;  // B placed by its angles before
@@ -386,12 +388,6 @@ TEST_F(SequenceEditingTest, APasteLeavesTheObjectsShowingTheSelectedColumnsEnd) 
 // table lays them out anew. Either way the objects show the selected
 // column's end as a fresh evaluation does.
 TEST_F(SequenceEditingTest, APasteNamesTheObjectsItWroteOrTheColumnsWhenLengthsChange) {
-  struct Heard : CDocumentListener {
-    void OnDocumentChanged(const CDocumentChange& change) override {
-      if (change.StoresRecords()) last = change;
-    }
-    CDocumentChange last;
-  };
   struct Case {
     const char* name;
     std::vector<double> lengths;
