@@ -474,6 +474,12 @@ class CPlorvaneDoc : public CCommandTarget {
   // A new sequence of the length with a step for every object of the
   // scene, not yet in an animation.
   CQor3DAnimationSequence* CreateSequenceWithSteps(double length);
+  // A new sequence of the length put in the animation at the index, with a
+  // step for every object of the scene that starts where the object was.
+  void InsertSequenceWithSteps(CQor3DAnimation* animation, int at, double length);
+  // Room for this many new steps made ready, the next sequence's room
+  // taken over.
+  std::unique_ptr<CQor3DRecordPool::Preparation> RoomForNewSteps(std::size_t steps);
   // A paste that would pass 100%: the user's choice applied to the lengths,
   // the buffer's included. False when the paste is not to go on.
   bool FitPaste(CSequenceLengthRules& rules, int s);

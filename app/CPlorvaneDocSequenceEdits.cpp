@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,11 @@ std::vector<double> SequenceLengths(const CQor3DAnimation& animation) {
     lengths.push_back(sequence ? sequence->GetLength() : 0.0);
   }
   return lengths;
+}
+
+// Whether the step turns its object about any axis.
+bool Turns(const CQor3DAnimationSimulStep& step) {
+  return step.GetRotationX() != 0.0 || step.GetRotationY() != 0.0 || step.GetRotationZ() != 0.0;
 }
 
 // "1 row", "2 rows".
@@ -145,20 +151,37 @@ int CPlorvaneDoc::RemoveEmptySequences(CDocumentEdit& edit, CSequenceLengthRules
   return keep;
 }
 
-CQor3DAnimationSequence* CPlorvaneDoc::CreateSequenceWithSteps(double length) {
-  CQor3DAnimationSequence* sequence = CQor3DAnimationSequence::Create(m_pScene, length);
-  // Only a new sequence lacks its steps, one for each object in list
-  // order: the other animations and sequences hold every object already.
+std::unique_ptr<CQor3DRecordPool::Preparation> CPlorvaneDoc::RoomForNewSteps(std::size_t steps) {
   // Fresh memory is cleared by the system, a few milliseconds per ten
   // thousand steps, which the insert would otherwise wait for: the room the
   // last new sequence left ready is kept by the steps' pool now, and what it
   // lacks is made ready on helper threads while the steps are made.
   m_nextSequenceRoom.reset();
   m_bNextSequenceRoomWanted = false;
+  return CQor3DAnimationSimulStep::PrepareRoom(steps);
+}
+
+CQor3DAnimationSequence* CPlorvaneDoc::CreateSequenceWithSteps(double length) {
+  CQor3DAnimationSequence* sequence = CQor3DAnimationSequence::Create(m_pScene, length);
+  // Only a new sequence lacks its steps, one for each object in list
+  // order: the other animations and sequences hold every object already.
   const std::vector<CQor3DObject*> objects = m_pScene->GetObjectList()->Objects();
-  const auto room = CQor3DAnimationSimulStep::PrepareRoom(objects.size());
+  const auto room = RoomForNewSteps(objects.size());
   sequence->AddStepsForObjects(objects);
   return sequence;
+}
+
+void CPlorvaneDoc::InsertSequenceWithSteps(CQor3DAnimation* animation, int at, double length) {
+  CQor3DAnimationSequence* sequence = CQor3DAnimationSequence::Create(m_pScene, length);
+  if (at == animation->GetSequenceCount())
+    animation->AddSequence(sequence);
+  else
+    animation->InsertSequenceAt(at, sequence);
+  // A step for each object in list order, where the sequence before left
+  // it.
+  const std::vector<CQor3DObject*> objects = m_pScene->GetObjectList()->Objects();
+  const auto room = RoomForNewSteps(objects.size());
+  animation->AddStepsWhereObjectsWere(at, objects);
 }
 
 void CPlorvaneDoc::OnIdle() {
@@ -193,14 +216,8 @@ void CPlorvaneDoc::InsertSequence(bool atEnd) {
     ShowColumnEnd(SelectedColumn());
     return;
   }
-  CQor3DAnimationSequence* sequence = CreateSequenceWithSteps(q);
-  if (at == count)
-    animation->AddSequence(sequence);
-  else
-    animation->InsertSequenceAt(at, sequence);
+  InsertSequenceWithSteps(animation, at, q);
   edit.SequenceInserted(at);
-  // Every object starts where the sequence before left it.
-  animation->StartWhereObjectsWere(at);
   // The new column, and the one after it whose moves are now against it.
   int first = at, last = at + 1;
   if (overflow) {
@@ -231,24 +248,41 @@ void CPlorvaneDoc::DeleteSequence() {
   if (s < 0 || s >= animation->GetSequenceCount()) return;
   CDocumentEdit edit = OpenEdit();
   CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s);
-  // The objects lose the turn the sequence gave them.
-  const auto steps = sequence ? sequence->IndexSteps() : decltype(sequence->IndexSteps())();
-  for (CQor3DObject* object : m_pScene->GetObjectList()->Objects()) {
-    const auto found = steps.find(object);
-    if (found == steps.end()) continue;
-    CQor3DAnimationSimulStep* step = found->second;
-    object->SetMatrixMode(false);
-    object->SetAbsoluteRotationX(static_cast<float>(object->GetRotationX() - step->GetRotationX()));
-    object->SetAbsoluteRotationY(static_cast<float>(object->GetRotationY() - step->GetRotationY()));
-    object->SetAbsoluteRotationZ(static_cast<float>(object->GetRotationZ() - step->GetRotationZ()));
-    object->SetMatrixMode(true);
+  // The objects lose the turn the sequence gave them and are placed by
+  // their matrix from then on. An object placed so already whose step
+  // turns nothing stays as it is: a sequence of moves alone (the usual
+  // one) looks no object up, when its objects are placed by their matrix.
+  const std::vector<CQor3DObject*> objects = m_pScene->GetObjectList()->Objects();
+  const bool changes =
+      sequence && (std::any_of(sequence->m_steps.begin(), sequence->m_steps.end(),
+                               [](const CQor3DAnimationSimulStep* step) { return step && Turns(*step); }) ||
+                   std::any_of(objects.begin(), objects.end(),
+                               [](const CQor3DObject* object) { return object && !object->IsMatrixMode(); }));
+  bool turned = false;
+  if (changes) {
+    const auto steps = sequence->IndexSteps();
+    for (CQor3DObject* object : objects) {
+      const auto found = steps.find(object);
+      if (found == steps.end()) continue;
+      const CQor3DAnimationSimulStep* step = found->second;
+      if (object->IsMatrixMode() && !Turns(*step)) continue;
+      object->SetMatrixMode(false);
+      object->SetAbsoluteRotationX(static_cast<float>(object->GetRotationX() - step->GetRotationX()));
+      object->SetAbsoluteRotationY(static_cast<float>(object->GetRotationY() - step->GetRotationY()));
+      object->SetAbsoluteRotationZ(static_cast<float>(object->GetRotationZ() - step->GetRotationZ()));
+      object->SetMatrixMode(true);
+      turned = true;
+    }
   }
   animation->RemoveSequenceAt(s);
   // The edit deletes it when it closes.
   edit.SequenceRemoved(s, sequence);
   SetSequenceIndex(s - 1);
-  // The sequence that took the column shows its moves against another.
+  // The sequence that took the column shows its moves against another; the
+  // objects turned back or placed by their matrix now show in the picture,
+  // the others stay as they are.
   edit.Add(CDocumentChange::Sequences(s, s));
+  if (turned) edit.Add(CDocumentChange::Picture());
 }
 
 void CPlorvaneDoc::MoveSequenceLeft() {

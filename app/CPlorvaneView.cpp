@@ -81,30 +81,32 @@ void CPlorvaneView::SetPropagateRotations(bool on) {
 
 bool CPlorvaneView::GetPropagateRotations() const { return m_pDoc && m_pDoc->GetPropagateRotationsOn(); }
 
+bool CPlorvaneView::PictureShows(const CDocumentChange& change) {
+  const unsigned unseen = CDocumentChange::kModifiedMark | CDocumentChange::kLengths |
+                          CDocumentChange::kSelectedSequence | CDocumentChange::kSequences;
+  return (change.GetKinds() & ~unseen) != 0;
+}
+
 void CPlorvaneView::OnDocumentChanged(const CDocumentChange& change) {
-  // Neither the mark, the lengths nor another selected sequence show in the
-  // picture by themselves, and the player reads the lengths as it plays:
-  // the states it kept hold after other lengths alone.
-  const unsigned unseen =
-      CDocumentChange::kModifiedMark | CDocumentChange::kLengths | CDocumentChange::kSelectedSequence;
-  if ((change.GetKinds() & ~unseen) == 0) {
-    if (m_player && m_pDoc && change.StoresRecords()) m_nPlayerEdits = m_pDoc->GetRecordEdits();
-    return;
-  }
   if (m_player && m_pDoc && change.StoresRecords()) {
     // The player keeps what the change did not reach: the states before
     // the edited sequence stay, a change of the lists it follows itself.
     // Sequences that came, went or moved change the lists, which the player
-    // follows; what it kept before the first sequence reached holds.
+    // follows; what it kept before the first sequence reached holds. It
+    // reads the lengths as it plays: the states it kept hold after other
+    // lengths alone.
     if (change.Has(CDocumentChange::kAnimations))
       m_player.reset();
     else if (change.Has(CDocumentChange::kRecords) || change.Has(CDocumentChange::kSequences))
       ForgetWrittenStates(*m_player, change);
     m_nPlayerEdits = m_pDoc->GetRecordEdits();
   }
-  // The toolkit folds every request until the next paint into one: the
-  // picture is drawn once per idle, after the last edit.
-  Refresh(false);
+  // A frame of a large document costs more than the edit: a sequence
+  // inserted after the selected one, deleted or moved leaves every object
+  // where it is, and the picture as it was. The toolkit folds every request
+  // until the next paint into one: the picture is drawn once per idle,
+  // after the last edit.
+  if (PictureShows(change)) Refresh(false);
 }
 
 CPlorvaneView::~CPlorvaneView() {

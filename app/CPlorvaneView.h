@@ -41,6 +41,11 @@ class CPlorvaneView : public wxGLCanvas,
   // however many changes came before; a change of stored records makes the
   // player forget the states it kept.
   void OnDocumentChanged(const CDocumentChange& change) override;
+  // Whether the picture may show the change: the objects are drawn as they
+  // are placed, and marks, lengths, another selected sequence and sequences
+  // that came, went or swapped place none by themselves (an edit that
+  // places objects says so with the picture, the records or the objects).
+  static bool PictureShows(const CDocumentChange& change);
 
   // Sets the context up once the window can take it: the scene's OpenGL
   // state, the label font and the start camera. True once it has succeeded;

@@ -1,6 +1,7 @@
 #include "CGXCellRenderer.h"
 
 #include <wx/dc.h>
+#include <wx/graphics.h>
 
 namespace {
 const int kMargin = 2;
@@ -42,6 +43,10 @@ void CGXCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const w
   const CGXTextLayouts::Layout& layout = m_layouts.Get(dc, text, inner.width, m_wrap);
   int y = TextTop(inner.y, inner.height, layout.Height(), vertical);
   wxDCClipper clip(dc, inner);
+  // A context that draws through a graphics context measures every text it
+  // draws again, for a bounding box no cell uses: the lines, measured once
+  // when laid out, go to the graphics context straight.
+  wxGraphicsContext* graphics = dc.GetGraphicsContext();
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     const wxString& line = layout.lines[i];
     const int width = layout.widths[i];
@@ -50,7 +55,10 @@ void CGXCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const w
       x += (inner.width - width) / 2;
     else if (horizontal == wxALIGN_RIGHT)
       x += inner.width - width;
-    dc.DrawText(line, x, y);
+    if (graphics)
+      graphics->DrawText(line, x, y);
+    else
+      dc.DrawText(line, x, y);
     y += layout.lineHeight;
   }
 }

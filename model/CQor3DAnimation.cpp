@@ -287,33 +287,76 @@ void CQor3DAnimation::SwapSequences(int a, int b) {
   std::swap(m_sequences[a], m_sequences[b]);
 }
 
+namespace {
+
+// Where each object was when the sequence at the index begins: the target
+// and matrix of its initial spot (the first naming it) for the first
+// sequence, else of its step in the sequence before (found by object or
+// replacement, the first naming it). Each object is looked up once in an
+// index, so that a large document starts a sequence in time linear in its
+// objects.
+class WhereObjectsWere {
+ public:
+  WhereObjectsWere(const std::vector<CQor3DAnimationInitialSpot*>& spots,
+                   const std::vector<CQor3DAnimationSequence*>& sequences, int index) {
+    if (index == 0) {
+      m_spots = std::make_unique<FirstRecordIndex<const CQor3DAnimationInitialSpot>>(spots.size());
+      for (const CQor3DAnimationInitialSpot* spot : spots)
+        if (spot && spot->m_object) m_spots->Put(spot->m_object, spot);
+    } else if (index > 0 && index <= static_cast<int>(sequences.size()) && sequences[index - 1]) {
+      m_steps = std::make_unique<FirstRecordIndex<const CQor3DAnimationSimulStep>>(
+          IndexStepsOf(*sequences[index - 1]));
+    }
+  }
+  // The object's target (x, y, z) and matrix; false where nothing says.
+  bool Find(const CQor3DObject* object, double target[3], const double*& matrix) const {
+    if (!object) return false;
+    if (m_spots) {
+      const CQor3DAnimationInitialSpot* spot = m_spots->Find(object);
+      if (!spot) return false;
+      target[0] = spot->m_x, target[1] = spot->m_y, target[2] = spot->m_z;
+      matrix = spot->m_matrix;
+      return true;
+    }
+    const CQor3DAnimationSimulStep* step = m_steps ? m_steps->Find(object) : nullptr;
+    if (!step) return false;
+    target[0] = step->GetX(), target[1] = step->GetY(), target[2] = step->GetZ();
+    matrix = step->GetMatrix();
+    return true;
+  }
+
+ private:
+  std::unique_ptr<FirstRecordIndex<const CQor3DAnimationInitialSpot>> m_spots;
+  std::unique_ptr<FirstRecordIndex<const CQor3DAnimationSimulStep>> m_steps;
+};
+
+}  // namespace
+
 void CQor3DAnimation::StartWhereObjectsWere(int index) {
   CQor3DAnimationSequence* sequence = index >= 0 && index < GetSequenceCount() ? m_sequences[index] : nullptr;
   if (!sequence) return;
-  const CQor3DAnimationSequence* before = index > 0 ? m_sequences[index - 1] : nullptr;
-  // Each object is looked up once in an index: a large document starts its
-  // new sequence in time linear in its objects.
-  if (index == 0) {
-    FirstRecordIndex<const CQor3DAnimationInitialSpot> spots(m_spots.size());
-    for (const CQor3DAnimationInitialSpot* spot : m_spots)
-      if (spot && spot->m_object) spots.Put(spot->m_object, spot);
-    for (CQor3DAnimationSimulStep* step : sequence->m_steps) {
-      const CQor3DAnimationInitialSpot* spot =
-          step && step->GetObject() ? spots.Find(step->GetObject()) : nullptr;
-      if (!spot) continue;
-      step->SetX(spot->m_x).SetY(spot->m_y).SetZ(spot->m_z);
-      step->SetMatrix(spot->m_matrix);
-    }
-    return;
-  }
-  if (!before) return;
-  const FirstRecordIndex<const CQor3DAnimationSimulStep> lasts = IndexStepsOf(*before);
+  const WhereObjectsWere where(m_spots, m_sequences, index);
+  double target[3];
+  const double* matrix = nullptr;
   for (CQor3DAnimationSimulStep* step : sequence->m_steps) {
-    const CQor3DAnimationSimulStep* last =
-        step && step->GetObject() ? lasts.Find(step->GetObject()) : nullptr;
-    if (!last) continue;
-    step->SetX(last->GetX()).SetY(last->GetY()).SetZ(last->GetZ());
-    step->SetMatrix(last->GetMatrix());
+    if (!step || !where.Find(step->GetObject(), target, matrix)) continue;
+    step->SetX(target[0]).SetY(target[1]).SetZ(target[2]);
+    step->SetMatrix(matrix);
+  }
+}
+
+void CQor3DAnimation::AddStepsWhereObjectsWere(int index, const std::vector<CQor3DObject*>& objects) {
+  CQor3DAnimationSequence* sequence = index >= 0 && index < GetSequenceCount() ? m_sequences[index] : nullptr;
+  if (!sequence) return;
+  const WhereObjectsWere where(m_spots, m_sequences, index);
+  sequence->m_steps.reserve(sequence->m_steps.size() + objects.size());
+  double target[3];
+  const double* matrix = nullptr;
+  for (CQor3DObject* object : objects) {
+    if (where.Find(object, target, matrix))
+      sequence->AddStepForObject(object, target, matrix);
+    else
+      sequence->AddStepForObject(object);
   }
 }
 

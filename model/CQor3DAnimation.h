@@ -61,6 +61,11 @@ class CQor3DAnimation {
   // before, or of its initial spot for the first sequence. Kind,
   // visibility and turns stay, so the sequence holds every object still.
   void StartWhereObjectsWere(int index);
+  // Appends to the sequence at the index a step for each object, started
+  // where the object was (as StartWhereObjectsWere finds it; an object with
+  // neither spot nor step before stays where it stands): a new sequence's
+  // steps, each written once.
+  void AddStepsWhereObjectsWere(int index, const std::vector<CQor3DObject*>& objects);
 
   // What an edit of objects carries into their steps of the later
   // sequences: their position as the steps' targets, their matrix as the

@@ -35,13 +35,19 @@ void CQor3DAnimationSequence::InsertStepAt(int index, CQor3DAnimationSimulStep* 
 
 void CQor3DAnimationSequence::AddStepForObject(CQor3DObject* object) {
   if (!object) return;
+  const double target[3] = {object->GetPositionX(), object->GetPositionY(), object->GetPositionZ()};
+  AddStepForObject(object, target, object->GetMatrix());
+}
+
+void CQor3DAnimationSequence::AddStepForObject(CQor3DObject* object, const double* target,
+                                               const double* matrix) {
+  if (!object) return;
   // An object outside any scene still gets its step, from this sequence's
   // own scene when it has one.
   CQor3DObjectHost* scene = object->GetScene();
   CQor3DAnimationSimulStep* step = CQor3DAnimationSimulStep::Create(scene ? scene : m_owner);
-  step->Set(object, true, CQor3DAnimationSimulStep::kMove, object->GetPositionX(), object->GetPositionY(),
-            object->GetPositionZ(), 0.0, 0.0, 0.0);
-  step->SetMatrix(object->GetMatrix());
+  step->Set(object, true, CQor3DAnimationSimulStep::kMove, target[0], target[1], target[2], 0.0, 0.0, 0.0);
+  step->SetMatrix(matrix);
   m_steps.push_back(step);
   if (scene) m_owner = scene;
 }

@@ -46,6 +46,9 @@ class CQor3DAnimationSequence {
   // Appends a step that keeps the object where it stands: kind move,
   // visible, target its current position, no rotation, its current matrix.
   void AddStepForObject(CQor3DObject* object);
+  // The same step with its target and matrix given (x, y, z and 16 values)
+  // instead of the object's own, each written once.
+  void AddStepForObject(CQor3DObject* object, const double* target, const double* matrix);
   // AddStepForObject for each, the list grown once.
   void AddStepsForObjects(const std::vector<CQor3DObject*>& objects);
   // Compares the steps' own objects only.

@@ -350,10 +350,13 @@ void CQor3DRecordPool::EndPreparing(CQor3DRecordPool* keeper) noexcept {
 }
 
 CQor3DRecordPool::Preparation::Preparation(CQor3DRecordPool& pool, std::size_t blocks) {
-  // What the kept slabs and the one being filled hold needs no helper.
-  const std::size_t slabs = (blocks + pool.m_blocksPerSlab - 1) / pool.m_blocksPerSlab;
-  if (slabs <= pool.m_spares.size() + 1) return;
-  if (StartPreparing(slabs - pool.m_spares.size() - 1)) {
+  // What the kept slabs and the free blocks of those in use hold needs no
+  // helper; the rest does, whole, or the caller would clear a fresh slab
+  // itself whenever the slab being filled is nearly full.
+  const std::size_t room = pool.FreeBlocksInUse() + pool.m_spares.size() * pool.m_blocksPerSlab;
+  if (blocks <= room) return;
+  const std::size_t slabs = (blocks - room + pool.m_blocksPerSlab - 1) / pool.m_blocksPerSlab;
+  if (StartPreparing(slabs)) {
     m_started = true;
     m_keeper = &pool;
     pool.m_keepsPrepared = true;
@@ -369,8 +372,22 @@ CQor3DRecordPool::Preparation::~Preparation() {
   EndPreparing(m_keeper);
 }
 
+std::size_t CQor3DRecordPool::GetPreparedSlabCount() {
+  if (!Supply()) return 0;
+  Preparer& preparer = *Supply();
+  const std::lock_guard<std::mutex> lock(preparer.mutex);
+  return preparer.ready.size() + preparer.inHand + preparer.toMake;
+}
+
 std::size_t CQor3DRecordPool::GetSlabRoom() { return kSlabBytes - RoundUp(sizeof(Slab), kHeadAlign); }
 
 std::size_t CQor3DRecordPool::GetLiveCount() const { return m_live; }
+
+std::size_t CQor3DRecordPool::FreeBlocksInUse() const {
+  // Every slab with a free block is on the partial list.
+  std::size_t free = 0;
+  for (const Slab* slab = m_partial; slab; slab = slab->next) free += m_blocksPerSlab - slab->live;
+  return free;
+}
 
 std::size_t CQor3DRecordPool::GetSlabCount() const { return m_slabs; }

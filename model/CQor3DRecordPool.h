@@ -50,6 +50,8 @@ class CQor3DRecordPool {
   // Blocks handed out and not given back; the slabs in use or kept, and the
   // kept ones alone (their memory stays mapped, but holds nothing).
   std::size_t GetLiveCount() const;
+  // Blocks free in the slabs in use, which the next blocks take first.
+  std::size_t FreeBlocksInUse() const;
   std::size_t GetSlabCount() const;
   std::size_t GetKeptSlabCount() const { return m_spares.size(); }
 
@@ -82,6 +84,9 @@ class CQor3DRecordPool {
     bool m_started = false;
     CQor3DRecordPool* m_keeper = nullptr;
   };
+  // The slabs the running preparation still has ready, in hand or to
+  // make; none when no preparation runs.
+  static std::size_t GetPreparedSlabCount();
   // Slabs the helpers may have ready and untaken, or in hand, at once.
   static constexpr std::size_t kSlabsPreparedAhead = 16;
   // Helper threads of one preparation.

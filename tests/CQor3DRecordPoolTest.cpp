@@ -179,6 +179,44 @@ TEST(CQor3DRecordPoolTest, PreparationsOverlapWithoutDoubling) {
   EXPECT_EQ(pool.GetSlabCount(), 8u);
 }
 
+// A preparation asks for the whole slabs the blocks need beyond the free
+// blocks of the slabs in use and the kept slabs: the caller never clears a
+// fresh slab itself because the slab being filled was nearly full.
+TEST(CQor3DRecordPoolTest, PreparationCoversWhatTheFreeBlocksDoNot) {
+  constexpr std::size_t kBlock = 272;
+  const std::size_t perSlab = (CQor3DRecordPool::kSlabBytes - 256) / kBlock;
+  struct Case {
+    std::size_t kept;      // empty slabs kept
+    std::size_t taken;     // blocks in use before
+    std::size_t prepared;  // blocks the room is made for
+    std::size_t slabs;     // slabs the helpers are to make
+  };
+  const Case cases[] = {
+      {0, 0, 3 * perSlab, 3},           {0, perSlab - 5, 2 * perSlab, 2}, {0, perSlab / 2, perSlab / 2, 0},
+      {1, perSlab - 5, 2 * perSlab, 1}, {2, perSlab - 5, 2 * perSlab, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kept " << c.kept << ", taken " << c.taken << ", prepared "
+                                    << c.prepared);
+    CQor3DRecordPool pool(kBlock, 8);
+    std::vector<void*> blocks, filling, spare;
+    for (std::size_t i = 0; i < c.taken; ++i) blocks.push_back(pool.Allocate());
+    // The slab in use filled up for a while, so that whole slabs are kept.
+    for (std::size_t i = 0; i < (perSlab - c.taken % perSlab) % perSlab; ++i)
+      filling.push_back(pool.Allocate());
+    for (std::size_t i = 0; i < c.kept * perSlab; ++i) spare.push_back(pool.Allocate());
+    for (void* block : spare) pool.Free(block);
+    for (void* block : filling) pool.Free(block);
+    ASSERT_EQ(pool.GetKeptSlabCount(), c.kept);
+    ASSERT_EQ(pool.GetLiveCount(), c.taken);
+    {
+      const CQor3DRecordPool::Preparation room(pool, c.prepared);
+      EXPECT_EQ(CQor3DRecordPool::GetPreparedSlabCount(), c.slabs);
+    }
+    for (void* block : blocks) pool.Free(block);
+  }
+}
+
 // Room made ready for a number of bytes serves every pool that needs a
 // slab while it runs, and a preparation for one pool made meanwhile widens
 // it: blocks of two sizes taken side by side, for more than the first

@@ -492,6 +492,55 @@ TEST_F(SequenceClipboardTest, ANewSequenceStartsFromTheFirstStepBeforeThatNamesT
   delete added;
 }
 
+// A new sequence's steps made where each object was, each written once, are
+// the steps made where the objects stand and then started where they were:
+// at the first sequence (from the spots), further on (from the step
+// before), and where a step before stands in for an object ahead of its own.
+// An object with neither spot nor step before stays where it stands.
+TEST_F(SequenceClipboardTest, NewStepsMadeWhereObjectsWereAreTheStepsStartedThere) {
+  Build({0.5, 0.5});
+  double turned[16] = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+  Step(0, 1)->SetMatrix(turned);
+  m_animation.GetSpotAt(1)->m_z = 4;
+  CQor3DObject outside;
+  outside.SetPositionX(7);
+  std::vector<CQor3DObject*> objects = {m_objects[0].get(), m_objects[1].get(), &outside};
+  struct Case {
+    int at;
+    bool standIn;  // B's start from A's step before, its replacement
+  };
+  for (const Case& c : {Case{0, false}, Case{1, false}, Case{2, false}, Case{2, true}}) {
+    SCOPED_TRACE(testing::Message() << "at " << c.at << (c.standIn ? ", a stand-in before" : ""));
+    if (c.standIn) Step(1, 0)->SetReplacement(m_objects[1].get());
+    CQor3DAnimationSequence* started = CQor3DAnimationSequence::Create(nullptr, 0.1);
+    m_animation.InsertSequenceAt(c.at, started);
+    started->AddStepsForObjects(objects);
+    m_animation.StartWhereObjectsWere(c.at);
+    m_animation.RemoveSequenceAt(c.at);
+    CQor3DAnimationSequence* made = CQor3DAnimationSequence::Create(nullptr, 0.1);
+    m_animation.InsertSequenceAt(c.at, made);
+    m_animation.AddStepsWhereObjectsWere(c.at, objects);
+    ASSERT_EQ(made->GetStepCount(), 3);
+    for (int d = 0; d < 3; ++d) {
+      const CQor3DAnimationSimulStep& want = *started->GetStepAt(d);
+      const CQor3DAnimationSimulStep& got = *made->GetStepAt(d);
+      EXPECT_EQ(got.GetObject(), objects[static_cast<size_t>(d)]) << d;
+      EXPECT_EQ((std::vector<double>{got.GetX(), got.GetY(), got.GetZ(), got.GetRotationX(),
+                                     got.GetRotationY(), got.GetRotationZ()}),
+                (std::vector<double>{want.GetX(), want.GetY(), want.GetZ(), want.GetRotationX(),
+                                     want.GetRotationY(), want.GetRotationZ()}))
+          << d;
+      EXPECT_TRUE(std::equal(got.GetMatrix(), got.GetMatrix() + 16, want.GetMatrix())) << d;
+      EXPECT_EQ(got.GetKind(), want.GetKind()) << d;
+      EXPECT_EQ(got.IsVisible(), want.IsVisible()) << d;
+    }
+    EXPECT_DOUBLE_EQ(made->GetStepAt(2)->GetX(), 7.0);  // where it stands
+    m_animation.RemoveSequenceAt(c.at);
+    delete started;
+    delete made;
+  }
+}
+
 // The copied cells as an animation of copies of the copied objects, laid out
 // about the mean target of the copied rows in the first copied sequence:
 // places on either side of that centre stay where they were relative to it.

@@ -334,6 +334,8 @@ void BM_CellClick(benchmark::State& state) {
   });
 }
 
+// Insert Sequence in the mode the program starts in, at the end: what the
+// selected column shows stays as it was.
 void BM_RibbonInsertSequence(benchmark::State& state) {
   Run(
       state, [](Scene& s) { s.SelectInView(1, 5); },
@@ -342,6 +344,26 @@ void BM_RibbonInsertSequence(benchmark::State& state) {
         const int before = SequenceCount(s);
         const double ms = s.Measure([&] { s.ClickAt(at); });
         g_effective += SequenceCount(s) == before + 1;
+        return ms;
+      });
+}
+
+// Insert In Place on the third sequence: the new sequence takes the
+// selected column, which now shows the new sequence's end, so the picture is
+// evaluated and drawn again (an insert at the end leaves it as it was).
+void BM_RibbonInsertSequenceInPlace(benchmark::State& state) {
+  Run(
+      state,
+      [](Scene& s) {
+        s.SelectInView(1, 5);
+        s.m_doc->SetInsertAtEnd(false);
+      },
+      [](Scene& s) {
+        const wxPoint at = s.ButtonPoint(ID_INSERT_SEQUENCE_BUTTON);
+        const int before = SequenceCount(s);
+        const double ms = s.Measure([&] { s.ClickAt(at); });
+        g_effective += SequenceCount(s) == before + 1;
+        s.m_doc->SetInsertAtEnd(true);
         return ms;
       });
 }
@@ -584,6 +606,7 @@ const bool kRegistered = [] {
   const std::pair<const char*, void (*)(benchmark::State&)> interactions[] = {
       {"BM_InputCellClick", BM_CellClick},
       {"BM_InputRibbonInsertSequence", BM_RibbonInsertSequence},
+      {"BM_InputRibbonInsertSequenceInPlace", BM_RibbonInsertSequenceInPlace},
       {"BM_InputRibbonPasteSequence", BM_RibbonPasteSequence},
       {"BM_InputStepDialog", BM_StepDialog},
       {"BM_InputRibbonGridSnap", BM_RibbonGridSnap},

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/dcmemory.h>
+#include <wx/arrstr.h>
+#include <wx/image.h>
 
 #include <algorithm>
 #include <functional>
@@ -141,5 +143,69 @@ TEST(GridTextLayoutTest, ATextIsLaidOutForEachWidthAndFont) {
     EXPECT_EQ(c.renderer->ShowsWhole(dc, *c.font, text, wxSize(c.width, c.height)), c.whole)
         << (c.renderer->Wraps() ? "wrapping " : "") << (c.font == &bold ? "bold " : "") << c.width << "x"
         << c.height;
+  }
+}
+
+// A cell's lines are drawn in its font and text colour where its alignment
+// puts them, as the device context's own text drawing puts them: every
+// pixel of a name cell and of a step's cell of several lines.
+TEST_F(GridCellsAtScaleTest, ACellsLinesAreDrawnWhereTheContextsOwnTextDrawingPutsThem) {
+  BuildObjects(2);
+  wxGrid& grid = *m_grid->GetTable();
+  for (const wxGridCellCoords cell : {wxGridCellCoords(1, 1), wxGridCellCoords(1, 4)}) {
+    SCOPED_TRACE(testing::Message() << "row " << cell.GetRow() << ", column " << cell.GetCol());
+    const wxString text = grid.GetCellValue(cell.GetRow(), cell.GetCol());
+    ASSERT_FALSE(text.empty());
+    wxGridCellAttr* attr =
+        m_grid->CellAttr(static_cast<ROWCOL>(cell.GetRow()), static_cast<ROWCOL>(cell.GetCol()));
+    const wxRect rect(0, 0, 400, 80);
+    auto draw = [&](const std::function<void(wxDC&)>& paint) {
+      wxBitmap bitmap(rect.width, rect.height, 24);
+      {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
+        paint(dc);
+      }
+      return bitmap.ConvertToImage();
+    };
+    CGXCellRenderer renderer(false, gxFrameNormal);
+    const wxImage drawn =
+        draw([&](wxDC& dc) { renderer.Draw(grid, *attr, dc, rect, cell.GetRow(), cell.GetCol(), false); });
+    const wxImage expected = draw([&](wxDC& dc) {
+      dc.SetPen(*wxTRANSPARENT_PEN);
+      dc.SetBrush(wxBrush(attr->GetBackgroundColour()));
+      dc.DrawRectangle(rect);
+      dc.SetFont(attr->GetFont());
+      dc.SetTextForeground(attr->GetTextColour());
+      dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+      const wxArrayString lines = wxSplit(text, '\n', '\0');
+      int horizontal = wxALIGN_LEFT, vertical = wxALIGN_TOP;
+      attr->GetAlignment(&horizontal, &vertical);
+      wxRect inner = rect;
+      inner.Deflate(2);
+      int y = CGXCellRenderer::TextTop(inner.y, inner.height,
+                                       dc.GetCharHeight() * static_cast<int>(lines.size()), vertical);
+      for (const wxString& line : lines) {
+        int x = inner.x;
+        if (horizontal == wxALIGN_CENTRE) x += (inner.width - dc.GetTextExtent(line).x) / 2;
+        dc.DrawText(line, x, y);
+        y += dc.GetCharHeight();
+      }
+    });
+    const wxColour background = attr->GetBackgroundColour();
+    attr->DecRef();
+    ASSERT_EQ(drawn.GetSize(), expected.GetSize());
+    long differing = 0, inked = 0;
+    const unsigned char* a = drawn.GetData();
+    const unsigned char* b = expected.GetData();
+
+    for (long i = 0; i < static_cast<long>(rect.width) * rect.height; ++i) {
+      differing += a[3 * i] != b[3 * i] || a[3 * i + 1] != b[3 * i + 1] || a[3 * i + 2] != b[3 * i + 2];
+      inked += a[3 * i] != background.Red() || a[3 * i + 1] != background.Green() ||
+               a[3 * i + 2] != background.Blue();
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(inked, 20) << "the text shows";
   }
 }

@@ -14,12 +14,21 @@
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
 #include "CommandIds.h"
+#include "CPlorvaneView.h"
 #include "SequenceEditingFixture.h"
 
 namespace {
 CQor3DAnimationSimulStep* Step(CQor3DAnimationSequence* sequence, int index) {
   return sequence->GetStepAt(index);
 }
+
+// The last change heard that stored records.
+struct Heard : CDocumentListener {
+  void OnDocumentChanged(const CDocumentChange& change) override {
+    if (change.StoresRecords()) last = change;
+  }
+  CDocumentChange last;
+};
 }  // namespace
 
 TEST_F(SequenceEditingTest, InsertPlacesTheNewSequenceAndStartsItWhereObjectsWere) {
@@ -102,6 +111,66 @@ TEST_F(SequenceEditingTest, DeleteTakesBackTheTurnAndSelectsTheColumnBefore) {
   m_frame->RouteCommand(ID_DELETE_SEQUENCE_BUTTON);
   m_doc->SetCurrentAnimation(animation);
   EXPECT_EQ(Lengths().size(), 2u);
+}
+
+// Delete takes back each object's turn, and every object of the sequence is
+// placed by its matrix afterwards, also when the sequence turns nothing
+// (its objects are then not looked up one by one). Only a delete that
+// turned or placed an object anew asks for the picture to be drawn again.
+TEST_F(SequenceEditingTest, DeleteLeavesEveryObjectOfTheSequencePlacedByItsMatrix) {
+  struct Case {
+    double turn;  // A's turn in the deleted sequence
+    bool angles;  // B placed by its angles before
+    bool drawnAgain;
+  };
+  for (const Case& k :
+       {Case{20, true, true}, Case{0, true, true}, Case{20, false, true}, Case{0, false, false}}) {
+    SCOPED_TRACE(testing::Message() << "turn " << k.turn << (k.angles ? ", B by its angles" : ""));
+    Build({0.25, 0.25}, 3);
+    CQor3DObject* a = m_objects[0];
+    CQor3DObject* b = m_objects[1];
+    CQor3DObject* c = m_objects[2];
+    for (CQor3DObject* object : m_objects) {
+      object->SetMatrixMode(false);
+      object->SetAbsoluteRotationY(50);
+      object->SetMatrixMode(true);
+    }
+    if (k.angles) b->SetMatrixMode(false);
+    Sequence(0)->FindStep(a)->SetRotationY(k.turn);
+    Select(3);
+    Heard heard;
+    m_doc->AddListener(&heard);
+    m_doc->DeleteSequence();
+    m_doc->RemoveListener(&heard);
+    ASSERT_EQ(Lengths().size(), 1u);
+    EXPECT_NEAR(a->GetRotationY(), 50 - k.turn, 1e-5);
+    EXPECT_NEAR(b->GetRotationY(), 50, 1e-5);
+    EXPECT_NEAR(c->GetRotationY(), 50, 1e-5);
+    for (size_t i = 0; i < m_objects.size(); ++i) EXPECT_TRUE(m_objects[i]->IsMatrixMode()) << i;
+    EXPECT_EQ(CPlorvaneView::PictureShows(heard.last), k.drawnAgain);
+  }
+}
+
+// What the picture shows are the objects as placed: sequences that came,
+// went or swapped, lengths, the mark and another selected sequence place
+// none by themselves; records, objects and a column's state shown may.
+TEST(PictureShowsTest, SequencesListsAndLengthsAloneDrawNothingAgain) {
+  const struct {
+    const char* name;
+    CDocumentChange change;
+    bool shows;
+  } cases[] = {
+      {"a sequence inserted", CDocumentChange::Sequences(2, 3).SequenceInserted(2), false},
+      {"a sequence removed, lengths",
+       CDocumentChange::Sequences(1, 1).SequenceRemoved(1).And(CDocumentChange::kLengths), false},
+      {"two swapped", CDocumentChange::Sequences(1, 3).SequencesSwapped(1, 2), false},
+      {"lengths, the mark", CDocumentChange::Lengths().And(CDocumentChange::kModifiedMark), false},
+      {"another selected sequence", CDocumentChange::SelectedSequence(), false},
+      {"a column's state shown", CDocumentChange::Sequences(2, 3).And(CDocumentChange::kPicture), true},
+      {"records", CDocumentChange::AllRecords(), true},
+      {"objects", CDocumentChange::Objects(), true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CPlorvaneView::PictureShows(c.change), c.shows) << c.name;
 }
 
 TEST_F(SequenceEditingTest, MovesSwapNeighboursAndDoNothingAtTheEnds) {
@@ -319,12 +388,6 @@ TEST_F(SequenceEditingTest, APasteLeavesTheObjectsShowingTheSelectedColumnsEnd) 
 // anew. Either way the objects show the selected column's end as a fresh
 // evaluation does.
 TEST_F(SequenceEditingTest, APasteNamesTheObjectsItWroteOrTheColumnsWhenSequencesCome) {
-  struct Heard : CDocumentListener {
-    void OnDocumentChanged(const CDocumentChange& change) override {
-      if (change.StoresRecords()) last = change;
-    }
-    CDocumentChange last;
-  };
   struct Case {
     const char* name;
     std::vector<double> lengths;
