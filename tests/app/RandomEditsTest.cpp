@@ -2,8 +2,9 @@
 // applied to what the ones before left: after each the Animation
 // Controller's whole table shows what a table made anew from the records
 // shows, the document is marked exactly when the bytes a save writes
-// changed, and every so often the saved file opened again shows the same
-// cells. An edit dropped leaves the bytes a save writes as they were.
+// changed, an edit that moved an object is drawn again, and every so often
+// the saved file opened again shows the same cells. An edit dropped leaves
+// the bytes a save writes as they were.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 
 #include "CDocShell.h"
 #include "CDocumentEdit.h"
+#include "CDocumentListener.h"
+#include "CPlorvaneView.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
@@ -28,6 +31,14 @@
 #include "SequenceEditingFixture.h"
 
 namespace {
+
+// Whether any change heard would show in the picture.
+struct PictureHeard : CDocumentListener {
+  void OnDocumentChanged(const CDocumentChange& change) override {
+    shown |= CPlorvaneView::PictureShows(change);
+  }
+  bool shown = false;
+};
 
 class RandomEditsTest : public SequenceEditingTest {
  protected:
@@ -63,6 +74,25 @@ class RandomEditsTest : public SequenceEditingTest {
       EXPECT_EQ(0, std::memcmp(shown[i].matrix, fresh[i].matrix, sizeof shown[i].matrix)) << i;
       EXPECT_EQ(shown[i].visible, fresh[i].visible) << i;
     }
+  }
+
+  // Where every object is and how it shows, as the picture draws it.
+  std::vector<CQor3DObject::EvaluatedState> States() const {
+    const std::vector<CQor3DObject*> objects = m_doc->GetScene()->GetObjectList()->Objects();
+    std::vector<CQor3DObject::EvaluatedState> states(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) objects[i]->SaveEvaluatedState(states[i]);
+    return states;
+  }
+  static bool SamePlaces(const std::vector<CQor3DObject::EvaluatedState>& a,
+                         const std::vector<CQor3DObject::EvaluatedState>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (std::memcmp(a[i].position, b[i].position, sizeof a[i].position) != 0 ||
+          std::memcmp(a[i].rotation, b[i].rotation, sizeof a[i].rotation) != 0 ||
+          std::memcmp(a[i].matrix, b[i].matrix, sizeof a[i].matrix) != 0 ||
+          std::memcmp(a[i].size, b[i].size, sizeof a[i].size) != 0 || a[i].visible != b[i].visible)
+        return false;
+    return true;
   }
 
   int Pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(m_random); }
@@ -233,8 +263,17 @@ class RandomEditsTest : public SequenceEditingTest {
       // Answers an edit did not ask for go with it.
       m_boxes.reset();
       m_boxes = std::make_unique<MessageBoxRecorder>();
+      const std::vector<CQor3DObject::EvaluatedState> placed = States();
+      PictureHeard heard;
+      m_doc->AddListener(&heard);
       edit.make();
       Pump();
+      m_doc->RemoveListener(&heard);
+      // An edit that moved an object says so to the picture, which draws
+      // only changes that may show.
+      if (!SamePlaces(placed, States())) {
+        EXPECT_TRUE(heard.shown) << "an object moved and the picture was not drawn";
+      }
       m_buttons.clear();
       const bool marked = m_doc->IsModified();
       // The table as the edits left it, and as it is made anew.
