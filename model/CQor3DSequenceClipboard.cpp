@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -13,16 +12,11 @@
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
 #include "CQor3DObjectList.h"
+#include "SameBits.h"
 
 namespace {
 
 void CopyMatrix(const double* from, double* to) { std::copy(from, from + 16, to); }
-
-// Bit for bit, as the document compares what an edit stored: a zero of
-// another sign is another value.
-bool SameBits(const double* a, const double* b, size_t count) {
-  return std::memcmp(a, b, count * sizeof(double)) == 0;
-}
 
 // Whether the step holds these values already, its matrix set.
 bool StepHolds(const CQor3DAnimationSimulStep& step, bool visible, int kind, double x, double y, double z,
