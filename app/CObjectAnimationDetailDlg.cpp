@@ -23,11 +23,7 @@ const int kAnimationGroupControls[] = {6069, 5109, 6066, 6063, 6067, 6062, 6061,
 wxString SpeedText(double speed) { return wxString::FromCDouble(speed, 2) + " x"; }
 }  // namespace
 
-CObjectAnimationDetailDlg::CObjectAnimationDetailDlg(wxWindow* parent, CQor3DAnimationSimulStep* step,
-                                                     ObjectArray* objects, CQor3DAnimationSequence* sequence,
-                                                     CQor3DAnimation* animation, double pastePositionX,
-                                                     double pastePositionY, double pastePositionZ)
-    : CExchangeDialog(parent, IDD) {
+CObjectAnimationDetailDlg::CObjectAnimationDetailDlg(wxWindow* parent) : CExchangeDialog(parent, IDD) {
   m_btnRotateAboutPosition = dynamic_cast<wxCheckBox*>(FindWindow(IDC_ROTATE_ABOUT_POSITION));
   m_comboAnimation = dynamic_cast<wxComboBox*>(FindWindow(IDC_NESTED_ANIMATION));
   m_sliderSpeed = dynamic_cast<wxSlider*>(FindWindow(IDC_SPEED_SLIDER));
@@ -43,7 +39,6 @@ CObjectAnimationDetailDlg::CObjectAnimationDetailDlg(wxWindow* parent, CQor3DAni
     m_sliderSpeed->Bind(wxEVT_SCROLL_CHANGED, &CObjectAnimationDetailDlg::OnSliderScroll, this);
   if (m_sliderSpeed)
     m_sliderSpeed->Bind(wxEVT_SCROLL_THUMBTRACK, &CObjectAnimationDetailDlg::OnSliderScroll, this);
-  Edit(step, objects, sequence, animation, pastePositionX, pastePositionY, pastePositionZ);
 }
 
 void CObjectAnimationDetailDlg::SetTitle(const wxString& title) { m_strTitle = title; }

@@ -51,9 +51,7 @@ class CObjectAnimationDetailDlg : public CExchangeDialog {
 
   typedef CTypedPtrArray<CPtrArray, CQor3DObject*> ObjectArray;
 
-  CObjectAnimationDetailDlg(wxWindow* parent, CQor3DAnimationSimulStep* step, ObjectArray* objects,
-                            CQor3DAnimationSequence* sequence, CQor3DAnimation* animation,
-                            double pastePositionX, double pastePositionY, double pastePositionZ);
+  explicit CObjectAnimationDetailDlg(wxWindow* parent);
 
   void SetTitle(const wxString& title) override;
 

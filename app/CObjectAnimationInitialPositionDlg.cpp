@@ -10,25 +10,8 @@
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
 
-CObjectAnimationInitialPositionDlg::CObjectAnimationInitialPositionDlg(
-    wxWindow* parent, CQor3DAnimationInitialSpot* spot, ObjectArray* objects, CQor3DAnimation* animation,
-    double pastePositionX, double pastePositionY, double pastePositionZ, double pasteRotationX,
-    double pasteRotationY, double pasteRotationZ, double pasteSizeX, double pasteSizeY, double pasteSizeZ,
-    const double* pasteMatrix)
-    : CExchangeDialog(parent, IDD),
-      m_pObjects(objects),
-      m_pAnimation(animation),
-      m_pSpot(spot),
-      m_dPastePositionX(pastePositionX),
-      m_dPastePositionY(pastePositionY),
-      m_dPastePositionZ(pastePositionZ),
-      m_dPasteRotationX(pasteRotationX),
-      m_dPasteRotationY(pasteRotationY),
-      m_dPasteRotationZ(pasteRotationZ),
-      m_dPasteSizeX(pasteSizeX),
-      m_dPasteSizeY(pasteSizeY),
-      m_dPasteSizeZ(pasteSizeZ) {
-  for (int i = 0; i < 16; ++i) m_dPasteMatrix[i] = pasteMatrix ? pasteMatrix[i] : (i % 5 == 0 ? 1.0 : 0.0);
+CObjectAnimationInitialPositionDlg::CObjectAnimationInitialPositionDlg(wxWindow* parent)
+    : CExchangeDialog(parent, IDD) {
   m_comboAnchorFace = dynamic_cast<wxComboBox*>(FindWindow(IDC_ANCHOR_FACE));
   SetEscapeId(IDC_CANCEL);
   SetAffirmativeId(IDC_OK);
@@ -41,6 +24,48 @@ CObjectAnimationInitialPositionDlg::CObjectAnimationInitialPositionDlg(
   OnButton(IDC_PASTE_ROTATION, [this] { OnPasteRotationDetails(); });
   Bind(
       wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnAnchorFaceChanged(); }, IDC_ANCHOR_FACE);
+}
+
+void CObjectAnimationInitialPositionDlg::Edit(CQor3DAnimationInitialSpot* spot, ObjectArray* objects,
+                                              CQor3DAnimation* animation, double pastePositionX,
+                                              double pastePositionY, double pastePositionZ,
+                                              double pasteRotationX, double pasteRotationY,
+                                              double pasteRotationZ, double pasteSizeX, double pasteSizeY,
+                                              double pasteSizeZ, const double* pasteMatrix) {
+  m_pObjects = objects;
+  m_pAnimation = animation;
+  m_pSpot = spot;
+  m_dPastePositionX = pastePositionX;
+  m_dPastePositionY = pastePositionY;
+  m_dPastePositionZ = pastePositionZ;
+  m_dPasteRotationX = pasteRotationX;
+  m_dPasteRotationY = pasteRotationY;
+  m_dPasteRotationZ = pasteRotationZ;
+  m_dPasteSizeX = pasteSizeX;
+  m_dPasteSizeY = pasteSizeY;
+  m_dPasteSizeZ = pasteSizeZ;
+  for (int i = 0; i < 16; ++i) m_dPasteMatrix[i] = pasteMatrix ? pasteMatrix[i] : (i % 5 == 0 ? 1.0 : 0.0);
+  m_dPositionX = m_dPositionY = m_dPositionZ = 0;
+  m_dRotationX = m_dRotationY = m_dRotationZ = 0;
+  m_dSizeX = m_dSizeY = m_dSizeZ = 0;
+  m_strObjectName = CString();
+  m_bReplaceable = m_bHide = m_bSetAllForward = 0;
+  if (!IsBuilt()) return;
+  // The anchor face the spot does not always reach, as the resource builds
+  // it: no entry chosen and no text.
+  if (m_comboAnchorFace) {
+    m_comboAnchorFace->SetSelection(wxNOT_FOUND);
+    m_comboAnchorFace->ChangeValue(wxString());
+  }
+  SetReturnCode(0);
+  // A dialog built anew shows centred, wherever the last one was moved to.
+  Centre();
+}
+
+void CObjectAnimationInitialPositionDlg::Forget() {
+  m_pObjects = nullptr;
+  m_pAnimation = nullptr;
+  m_pSpot = nullptr;
 }
 
 void CObjectAnimationInitialPositionDlg::OnInitDialog(wxInitDialogEvent& /*event*/) {

@@ -41,12 +41,20 @@ class CObjectAnimationInitialPositionDlg : public CExchangeDialog {
 
   typedef CTypedPtrArray<CPtrArray, CQor3DObject*> ObjectArray;
 
-  // pasteMatrix may be null: the identity then.
-  CObjectAnimationInitialPositionDlg(wxWindow* parent, CQor3DAnimationInitialSpot* spot, ObjectArray* objects,
-                                     CQor3DAnimation* animation, double pastePositionX, double pastePositionY,
-                                     double pastePositionZ, double pasteRotationX, double pasteRotationY,
-                                     double pasteRotationZ, double pasteSizeX, double pasteSizeY,
-                                     double pasteSizeZ, const double* pasteMatrix);
+  explicit CObjectAnimationInitialPositionDlg(wxWindow* parent);
+
+  // Takes a spot to edit, with the paste values (pasteMatrix may be null:
+  // the identity then), so that one dialog serves show after show: every
+  // value and control starts as in a dialog newly built for the spot.
+  void Edit(CQor3DAnimationInitialSpot* spot, ObjectArray* objects, CQor3DAnimation* animation,
+            double pastePositionX, double pastePositionY, double pastePositionZ, double pasteRotationX,
+            double pasteRotationY, double pasteRotationZ, double pasteSizeX, double pasteSizeY,
+            double pasteSizeZ, const double* pasteMatrix);
+  // Lets go of the spot and the objects once the dialog has ended.
+  void Forget();
+  // Kept hidden for the next show, the dialog does not keep the program
+  // running once its windows are closed.
+  bool ShouldPreventAppExit() const override { return false; }
 
   // Fills the members and controls from the spot; nothing without one.
   void LoadFromSpot();
@@ -69,16 +77,16 @@ class CObjectAnimationInitialPositionDlg : public CExchangeDialog {
   void OnPasteRotationDetails();
   void OnAnchorFaceChanged();
 
-  ObjectArray* m_pObjects;
-  CQor3DAnimation* m_pAnimation;
-  CQor3DAnimationInitialSpot* m_pSpot;
+  ObjectArray* m_pObjects = nullptr;
+  CQor3DAnimation* m_pAnimation = nullptr;
+  CQor3DAnimationInitialSpot* m_pSpot = nullptr;
   double m_dPositionX = 0, m_dPositionY = 0, m_dPositionZ = 0;
   double m_dRotationX = 0, m_dRotationY = 0, m_dRotationZ = 0;
   double m_dSizeX = 0, m_dSizeY = 0, m_dSizeZ = 0;
-  double m_dPastePositionX, m_dPastePositionY, m_dPastePositionZ;
-  double m_dPasteRotationX, m_dPasteRotationY, m_dPasteRotationZ;
-  double m_dPasteSizeX, m_dPasteSizeY, m_dPasteSizeZ;
-  double m_dPasteMatrix[16];
+  double m_dPastePositionX = 0, m_dPastePositionY = 0, m_dPastePositionZ = 0;
+  double m_dPasteRotationX = 0, m_dPasteRotationY = 0, m_dPasteRotationZ = 0;
+  double m_dPasteSizeX = 0, m_dPasteSizeY = 0, m_dPasteSizeZ = 0;
+  double m_dPasteMatrix[16] = {};
   CString m_strObjectName;
   int m_bReplaceable = 0;
   int m_bHide = 0;

@@ -41,24 +41,31 @@ CString CObjectDialogFactory::SequenceCaption(int sequenceIndex, double length) 
 }
 
 CObjectDialogFactory::~CObjectDialogFactory() {
-  // Without the application the toolkit is gone, and the window with it.
-  if (m_stepDialog && wxTheApp) m_stepDialog->Destroy();
+  // Without the application the toolkit is gone, and the windows with it.
+  if (!wxTheApp) return;
+  if (m_stepDialog) m_stepDialog->Destroy();
+  if (m_initialPositionDialog) m_initialPositionDialog->Destroy();
+}
+
+template <typename Dialog>
+Dialog* CObjectDialogFactory::Kept(wxWeakRef<Dialog>& kept) {
+  if (!kept) {
+    auto built = std::make_unique<Dialog>(nullptr);
+    if (!built->IsBuilt()) return nullptr;
+    kept = built.release();
+  }
+  return kept;
 }
 
 bool CObjectDialogFactory::RunStepDialog(CQor3DAnimationSimulStep* step, ObjectArray* objects,
                                          CQor3DAnimationSequence* sequence, CQor3DAnimation* animation,
                                          const double* pastePosition, const CString& caption) {
   if (!step) return false;
-  if (!m_stepDialog) {
-    auto built =
-        std::make_unique<CObjectAnimationDetailDlg>(nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0);
-    if (!built->IsBuilt()) return false;
-    m_stepDialog = built.release();
-  }
-  CObjectAnimationDetailDlg& dialog = *m_stepDialog;
-  dialog.Edit(step, objects, sequence, animation, pastePosition[0], pastePosition[1], pastePosition[2]);
-  dialog.SetTitle(CTextCodec::ToWx(caption));
-  const bool accepted = Run(dialog) == wxID_OK;
+  CObjectAnimationDetailDlg* dialog = Kept(m_stepDialog);
+  if (!dialog) return false;
+  dialog->Edit(step, objects, sequence, animation, pastePosition[0], pastePosition[1], pastePosition[2]);
+  dialog->SetTitle(CTextCodec::ToWx(caption));
+  const bool accepted = Run(*dialog) == wxID_OK;
   if (m_stepDialog) m_stepDialog->Forget();
   return accepted;
 }
@@ -68,12 +75,14 @@ bool CObjectDialogFactory::RunInitialPositionDialog(CQor3DAnimationInitialSpot* 
                                                     const double* pasteRotation, const double* pasteSize,
                                                     const double* pasteMatrix) {
   if (!spot) return false;
-  CObjectAnimationInitialPositionDlg dialog(nullptr, spot, objects, animation, pastePosition[0],
-                                            pastePosition[1], pastePosition[2], pasteRotation[0],
-                                            pasteRotation[1], pasteRotation[2], pasteSize[0], pasteSize[1],
-                                            pasteSize[2], pasteMatrix);
-  if (!dialog.IsBuilt()) return false;
-  return Run(dialog) == wxID_OK;
+  CObjectAnimationInitialPositionDlg* dialog = Kept(m_initialPositionDialog);
+  if (!dialog) return false;
+  dialog->Edit(spot, objects, animation, pastePosition[0], pastePosition[1], pastePosition[2],
+               pasteRotation[0], pasteRotation[1], pasteRotation[2], pasteSize[0], pasteSize[1], pasteSize[2],
+               pasteMatrix);
+  const bool accepted = Run(*dialog) == wxID_OK;
+  if (m_initialPositionDialog) m_initialPositionDialog->Forget();
+  return accepted;
 }
 
 bool CObjectDialogFactory::EditStep(CPlorvaneDoc* doc, int sequenceIndex, CQor3DAnimationSimulStep* step,

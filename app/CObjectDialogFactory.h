@@ -14,6 +14,7 @@
 
 class CExchangeDialog;
 class CObjectAnimationDetailDlg;
+class CObjectAnimationInitialPositionDlg;
 class CNewAnimationDefinitionDlg;
 class CPlorvaneDoc;
 class CQor3DAnimation;
@@ -71,8 +72,15 @@ class CObjectDialogFactory {
   static CString SequenceCaption(int sequenceIndex, double length);
 
  private:
-  // The step dialog, built at its first show and shown again for every
-  // step after: building it from its resource and realizing its windows
-  // took longer than the person should wait at each double click.
+  // The dialog kept in the reference, built at its first show; null when
+  // its resource could not be loaded.
+  template <typename Dialog>
+  static Dialog* Kept(wxWeakRef<Dialog>& kept);
+
+  // The step and initial position dialogs, each built at its first show
+  // and shown again for every step or spot after: building one from its
+  // resource and realizing its windows took longer than the person should
+  // wait at each double click.
   wxWeakRef<CObjectAnimationDetailDlg> m_stepDialog;
+  wxWeakRef<CObjectAnimationInitialPositionDlg> m_initialPositionDialog;
 };

@@ -38,7 +38,6 @@
 #include "CGXTavrikGridWnd.h"
 #include "CMainFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
-#include "CObjectAnimationDetailDlg.h"
 #include "CPlorvaneApp.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
@@ -143,7 +142,7 @@ class DialogWatch : public wxModalDialogHook {
     event.Skip();
     if (shown != Clock::time_point{}) return;
     shown = Clock::now();
-    wxWindow* ok = m_dialog->FindWindow(CObjectAnimationDetailDlg::IDC_OK);
+    wxWindow* ok = m_dialog->FindWindow(m_dialog->GetAffirmativeId());
     if (!ok) {
       m_dialog->EndModal(wxID_CANCEL);
       return;
@@ -415,15 +414,15 @@ void BM_RibbonPasteSequence(benchmark::State& state) {
       });
 }
 
-// A double click on a step cell until the step dialog shows, and that
+// A double click on a cell of the column until its dialog shows, and that
 // dialog's OK until idle: two figures of one run.
-void BM_StepDialog(benchmark::State& state) {
+void DialogOfCell(benchmark::State& state, int column) {
   Scene& scene = SceneOf(static_cast<int>(state.range(0)));
   std::vector<double> shown, ok;
   Yardsticks yardsticks;
   for (auto _ : state) {
     yardsticks.Measure(scene, nullptr);
-    const wxPoint at = scene.m_grid->CellPoint(2, 5);
+    const wxPoint at = scene.m_grid->CellPoint(2, column);
     scene.m_input.MoveTo(at);
     UntilIdle();
     DialogWatch watch(scene.m_input);
@@ -442,6 +441,14 @@ void BM_StepDialog(benchmark::State& state) {
   state.counters["ms"] = Median(shown);
   state.counters["ok_ms"] = Median(ok);
   yardsticks.Report(state);
+}
+
+// The step dialog, from a cell of the third sequence.
+void BM_StepDialog(benchmark::State& state) { DialogOfCell(state, 5); }
+
+// The Initial Position dialog, from a cell of the Initial Pos column.
+void BM_InitialPositionDialog(benchmark::State& state) {
+  DialogOfCell(state, CNewAnimationDefinitionDlg::kInitialColumn);
 }
 
 // Grid Snap repeating Snap X (what the menu's Snap X runs), on an object
@@ -609,6 +616,7 @@ const bool kRegistered = [] {
       {"BM_InputRibbonInsertSequenceInPlace", BM_RibbonInsertSequenceInPlace},
       {"BM_InputRibbonPasteSequence", BM_RibbonPasteSequence},
       {"BM_InputStepDialog", BM_StepDialog},
+      {"BM_InputInitialPositionDialog", BM_InitialPositionDialog},
       {"BM_InputRibbonGridSnap", BM_RibbonGridSnap},
       {"BM_InputRightArrow", BM_RightArrow},
       {"BM_InputWheel", BM_Wheel},

@@ -197,3 +197,65 @@ TEST_F(PositionDialogTest, PasteButtonsApplyAndRefusedNumbers) {
   EXPECT_EQ(spot->m_x, 4.0);  // applied before the cancel
   EXPECT_EQ(spot->m_sizeX, 2.0);
 }
+
+// One dialog serves show after show: a show starts as a dialog built for its
+// spot would, with the paste values of its own show, whatever the show
+// before it showed, was set to and cancelled.
+TEST_F(PositionDialogTest, AShowAfterAnotherStartsFromItsOwnSpot) {
+  CQor3DObject* other = Add("Other");
+  CQor3DAnimationInitialSpot* first = SpotOf(m_box);
+  first->m_x = 1;
+  first->m_visible = false;
+  first->m_isPlaceholder = true;
+  first->m_anchorFace = CQor3DAnimationInitialSpot::kLeft;
+  const double firstSizeY = first->m_sizeY;
+  CQor3DAnimationInitialSpot* second = SpotOf(other);
+  second->m_x = 4;
+  second->m_sizeY = 5;
+
+  ScriptedDialogs dialogs;
+  std::vector<wxWindow*> shown;
+  dialogs.Then([&](CExchangeDialog& dialog) {
+    shown.push_back(&dialog);
+    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_ANCHOR_FACE), " Left");
+    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_POSITION_X), "1");
+    SetCheck(&dialog, Dlg::IDC_SET_ALL_FORWARD, true);
+    Type(&dialog, Dlg::IDC_OBJECT_NAME, "Typed");
+    Type(&dialog, Dlg::IDC_SIZE_Y, "99");
+    // The paste reads every control into the dialog's values.
+    Click(&dialog, Dlg::IDC_PASTE_POSITION);
+    Click(&dialog, Dlg::IDC_CANCEL);
+  });
+  dialogs.Then([&](CExchangeDialog& dialog) {
+    shown.push_back(&dialog);
+    const struct {
+      int id;
+      const char* text;
+    } fields[] = {{Dlg::IDC_OBJECT_NAME, "Other"},
+                  {Dlg::IDC_POSITION_X, "4"},
+                  {Dlg::IDC_SIZE_Y, "5"},
+                  {Dlg::IDC_ANCHOR_FACE, ""}};
+    for (const auto& f : fields) EXPECT_EQ(TextOf(&dialog, f.id), f.text) << f.id;
+    for (int id : {Dlg::IDC_HIDE, Dlg::IDC_REPLACEABLE, Dlg::IDC_SET_ALL_FORWARD})
+      EXPECT_FALSE(IsChecked(&dialog, id)) << id;
+    Click(&dialog, Dlg::IDC_PASTE_POSITION);
+    EXPECT_EQ(TextOf(&dialog, Dlg::IDC_POSITION_X), "6");
+    Click(&dialog, Dlg::IDC_OK);
+  });
+  SelectInScene({m_box});
+  ObjectArray selected = Selected();
+  EXPECT_FALSE(dialogs.EditInitialPosition(m_doc, first, &selected));
+  m_doc->SetPastePosition(6, 7, 8);
+  SelectInScene({other});
+  selected = Selected();
+  EXPECT_TRUE(dialogs.EditInitialPosition(m_doc, second, &selected));
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], shown[1]) << "the second show is the same dialog";
+
+  EXPECT_EQ(m_box->GetName(), "Box");
+  EXPECT_EQ(first->m_x, 1.0);
+  EXPECT_EQ(first->m_sizeY, firstSizeY);
+  EXPECT_EQ(second->m_x, 6.0);
+  EXPECT_EQ(second->m_sizeY, 5.0);
+  EXPECT_FALSE(second->m_isPlaceholder);
+}

@@ -7,6 +7,7 @@
 #include "CAnimationDragDlg.h"
 #include "CObjectAnimationDetailDlg.h"
 #include "CObjectAnimationInitialPositionDlg.h"
+#include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
@@ -35,6 +36,25 @@ class GridInputTest : public InputTest {
   CGXTavrikGridWnd* Grid() const { return m_frame->GetAnimationControllerDlg()->GetGrid(); }
   // The width the table draws the column at.
   int DrawnWidth(int col) const { return Grid()->GetTable()->GetColSize(col); }
+  static std::string Text(wxDialog* dialog, int id) {
+    return dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id))->GetValue().ToStdString();
+  }
+  static bool Checked(wxDialog* dialog, int id) {
+    return dynamic_cast<wxCheckBox*>(dialog->FindWindow(id))->GetValue();
+  }
+  // The person types the text (if any) over the field of an object dialog
+  // and ends the dialog by the button, or by Escape (0).
+  void TypeAndEnd(wxDialog* dialog, int field, const char* typed, int button) {
+    if (*typed) {
+      m_input->ClickMiddleOf(dialog->FindWindow(field));
+      m_input->Key('A', wxMOD_CONTROL);
+      m_input->Type(typed);
+    }
+    if (button)
+      m_input->ClickMiddleOf(dialog->FindWindow(button));
+    else
+      m_input->Key(WXK_ESCAPE);
+  }
 };
 INPUT_TEST_SIZES(GridInputTest);
 
@@ -131,12 +151,6 @@ TEST_P(GridInputTest, EachDoubleClickShowsItsOwnStepAndCancelKeepsIt) {
   steps[0]->Set(cube, true, CQor3DAnimationSimulStep::kMove, 1.5, 0.5, 2, 0, 0, 0);
   steps[1]->Set(cube, true, CQor3DAnimationSimulStep::kRotateAbout, 7.25, 0.5, 4, 0, 30, 0);
   using Dlg = CObjectAnimationDetailDlg;
-  const auto text = [](wxDialog* dialog, int id) {
-    return dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id))->GetValue().ToStdString();
-  };
-  const auto checked = [](wxDialog* dialog, int id) {
-    return dynamic_cast<wxCheckBox*>(dialog->FindWindow(id))->GetValue();
-  };
   // Each show: the column double clicked, what it shows, what the person
   // types into Position X, and how the show ends (0: Escape).
   const struct {
@@ -159,18 +173,10 @@ TEST_P(GridInputTest, EachDoubleClickShowsItsOwnStepAndCancelKeepsIt) {
     ASSERT_TRUE(m_input->WhileDialogOpen([&] { EXPECT_TRUE(m_grid->DoubleClick(1, show.col)); },
                                          [&](wxDialog* dialog) {
                                            title = dialog->GetTitle();
-                                           x = text(dialog, Dlg::IDC_POSITION_X);
-                                           pivot = checked(dialog, Dlg::IDC_ROTATE_ABOUT_POSITION);
+                                           x = Text(dialog, Dlg::IDC_POSITION_X);
+                                           pivot = Checked(dialog, Dlg::IDC_ROTATE_ABOUT_POSITION);
                                            group = dialog->FindWindow(Dlg::IDC_POSITION_GROUP)->GetLabel();
-                                           if (*show.typed) {
-                                             m_input->ClickMiddleOf(dialog->FindWindow(Dlg::IDC_POSITION_X));
-                                             m_input->Key('A', wxMOD_CONTROL);
-                                             m_input->Type(show.typed);
-                                           }
-                                           if (show.button)
-                                             m_input->ClickMiddleOf(dialog->FindWindow(show.button));
-                                           else
-                                             m_input->Key(WXK_ESCAPE);
+                                           TypeAndEnd(dialog, Dlg::IDC_POSITION_X, show.typed, show.button);
                                          }));
     EXPECT_EQ(title, show.title);
     EXPECT_EQ(x, show.x);
@@ -178,6 +184,53 @@ TEST_P(GridInputTest, EachDoubleClickShowsItsOwnStepAndCancelKeepsIt) {
     EXPECT_EQ(group, show.pivot ? Dlg::kPivotCaption : Dlg::kPositionCaption);
     EXPECT_EQ(steps[0]->GetX(), 1.5);
     EXPECT_EQ(steps[1]->GetX(), show.second);
+  }
+}
+
+// The initial position dialog opened again and again by double clicks on
+// the Initial Pos column: each show starts from the spot of its row's
+// object, whatever the person typed and cancelled in the show before, and
+// each ends by its button or Escape as the person chose.
+TEST_P(GridInputTest, EachDoubleClickShowsItsOwnSpotAndCancelKeepsIt) {
+  ASSERT_NE(AddWithRibbon(ID_ADD_CUBE), nullptr);
+  ASSERT_NO_FATAL_FAILURE(SetUpTwoSequences());
+  const std::vector<CQor3DObject*> cubes = Objects();
+  ASSERT_EQ(cubes.size(), 2u);
+  CQor3DAnimationInitialSpot* spots[2] = {Animation()->FindSpot(cubes[0]), Animation()->FindSpot(cubes[1])};
+  spots[0]->m_x = 1.5;
+  spots[1]->m_x = 7.25;
+  spots[1]->m_visible = false;
+  using Dlg = CObjectAnimationInitialPositionDlg;
+  // Each show: the row double clicked, what it shows, what the person
+  // types into Position X, how the show ends (0: Escape), and the second
+  // spot's X after it.
+  const struct {
+    int row;
+    const char* x;
+    bool hidden;
+    const char* typed;
+    int button;
+    double second;
+  } shows[] = {{1, "1.5", false, "99", Dlg::IDC_CANCEL, 7.25},
+               {2, "7.25", true, "8", Dlg::IDC_OK, 8},
+               {1, "1.5", false, "42", 0, 8},
+               {2, "8", true, "", Dlg::IDC_CANCEL, 8}};
+  for (const auto& show : shows) {
+    SCOPED_TRACE(testing::Message() << "row " << show.row << ", typed \"" << show.typed << '"');
+    std::string name, x;
+    bool hidden = false;
+    ASSERT_TRUE(m_input->WhileDialogOpen([&] { EXPECT_TRUE(m_grid->DoubleClick(show.row, 2)); },
+                                         [&](wxDialog* dialog) {
+                                           name = Text(dialog, Dlg::IDC_OBJECT_NAME);
+                                           x = Text(dialog, Dlg::IDC_POSITION_X);
+                                           hidden = Checked(dialog, Dlg::IDC_HIDE);
+                                           TypeAndEnd(dialog, Dlg::IDC_POSITION_X, show.typed, show.button);
+                                         }));
+    EXPECT_EQ(name, cubes[show.row - 1]->GetName().str());
+    EXPECT_EQ(x, show.x);
+    EXPECT_EQ(hidden, show.hidden);
+    EXPECT_EQ(spots[0]->m_x, 1.5);
+    EXPECT_EQ(spots[1]->m_x, show.second);
   }
 }
 
