@@ -25,7 +25,10 @@ void CExchangeDialog::EndDialog(int result) {
 }
 
 void CExchangeDialog::SetControlText(int id, const wxString& text) {
-  if (wxWindow* control = FindWindow(id)) control->SetLabel(text);
+  // The toolkit measures a label anew at each set, and lays the dialog out
+  // again at its next show: a label that stays is left alone.
+  wxWindow* control = FindWindow(id);
+  if (control && control->GetLabel() != text) control->SetLabel(text);
 }
 
 void CExchangeDialog::PasteTriple(double& x, double& y, double& z, double pastedX, double pastedY,

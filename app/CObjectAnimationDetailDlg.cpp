@@ -63,11 +63,14 @@ void CObjectAnimationDetailDlg::Edit(CQor3DAnimationSimulStep* step, ObjectArray
   m_strTitle.clear();
   if (!IsBuilt()) return;
   // The controls the step's values do not always reach, as the resource
-  // builds them.
+  // builds them. A control of the hidden dialog that changes is laid out
+  // again at the show: the group takes the visibility the step will give
+  // it at once, and the list is cleared only when it holds something.
   if (m_btnRotateAboutPosition) m_btnRotateAboutPosition->SetValue(false);
   SetControlText(IDC_POSITION_GROUP, kPositionCaption);
-  ShowAnimationGroup(true);
-  if (m_comboAnimation) m_comboAnimation->Clear();
+  ShowAnimationGroup(!step || !step->GetObject() || IsNestedAnimationObject(step->GetObject()));
+  if (m_comboAnimation && (m_comboAnimation->GetCount() > 0 || !m_comboAnimation->GetValue().empty()))
+    m_comboAnimation->Clear();
   if (m_sliderSpeed) m_sliderSpeed->SetValue(0);
   SetControlText(IDC_SPEED_TEXT, kFirstSpeedText);
   SetReturnCode(0);
