@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -14,8 +13,10 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CQor3DFirstRecordIndex.h"
 #include "CQor3DObject.h"
 #include "CQor3DObjectList.h"
+#include "CQor3DWhereObjectsWere.h"
 #include "CVector3D.h"
 
 namespace {
@@ -99,72 +100,6 @@ void ApplyStepInFull(const CQor3DAnimationSimulStep& step, CQor3DObject& object)
   }
 }
 
-// An object's record among tens of thousands: one block of slots, not a
-// node per object, so building it costs no allocation each. The first
-// record put for an object stays, which is what a search of the records in
-// their order would find.
-template <typename Record>
-class FirstRecordIndex {
- public:
-  explicit FirstRecordIndex(size_t entries) {
-    size_t size = 16;
-    int bits = 4;
-    while (size < 2 * entries) size <<= 1, ++bits;
-    m_slots.assign(size, Slot());
-    m_shift = 64 - bits;
-  }
-
-  void Put(const CQor3DObject* object, Record* record) {
-    for (size_t i = SlotOf(object);; i = (i + 1) & (m_slots.size() - 1)) {
-      Slot& slot = m_slots[i];
-      if (slot.object == object) return;
-      if (!slot.object) {
-        slot = {object, record};
-        return;
-      }
-    }
-  }
-
-  // Null when none was put for the object.
-  Record* Find(const CQor3DObject* object) const {
-    for (size_t i = SlotOf(object);; i = (i + 1) & (m_slots.size() - 1)) {
-      const Slot& slot = m_slots[i];
-      if (slot.object == object) return slot.record;
-      if (!slot.object) return nullptr;
-    }
-  }
-
- private:
-  struct Slot {
-    const CQor3DObject* object = nullptr;
-    Record* record = nullptr;
-  };
-
-  size_t SlotOf(const CQor3DObject* object) const {
-    // Fibonacci hashing of the address; objects lie at least 16 bytes apart.
-    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(object) >> 4);
-    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> m_shift);
-  }
-
-  std::vector<Slot> m_slots;
-  int m_shift = 60;
-};
-
-// Every step of a sequence by its object and by its replacement, the first
-// naming an object staying (as CQor3DAnimationSequence::FindStep finds it).
-FirstRecordIndex<const CQor3DAnimationSimulStep> IndexStepsOf(const CQor3DAnimationSequence& sequence) {
-  size_t names = 0;
-  for (const CQor3DAnimationSimulStep* step : sequence.m_steps)
-    if (step) names += (step->GetObject() ? 1 : 0) + (step->GetReplacement() ? 1 : 0);
-  FirstRecordIndex<const CQor3DAnimationSimulStep> index(names);
-  for (const CQor3DAnimationSimulStep* step : sequence.m_steps) {
-    if (!step) continue;
-    if (step->GetObject()) index.Put(step->GetObject(), step);
-    if (step->GetReplacement()) index.Put(step->GetReplacement(), step);
-  }
-  return index;
-}
-
 // Where each object's orientation stands when the current sequence begins:
 // its step in the sequence before (found by object or replacement), or for
 // the first sequence its first spot. An object with neither starts from the
@@ -187,7 +122,8 @@ class StartMatrices {
         return step ? step->GetMatrix() : kIdentity;
       }
       if (!m_steps)
-        m_steps = std::make_unique<FirstRecordIndex<const CQor3DAnimationSimulStep>>(IndexStepsOf(*previous));
+        m_steps =
+            std::make_unique<CQor3DFirstRecordIndex<const CQor3DAnimationSimulStep>>(IndexStepsOf(*previous));
       const CQor3DAnimationSimulStep* step = m_steps->Find(object);
       return step ? step->GetMatrix() : kIdentity;
     }
@@ -197,8 +133,8 @@ class StartMatrices {
       return kIdentity;
     }
     if (!m_spots) {
-      m_spots =
-          std::make_unique<FirstRecordIndex<const CQor3DAnimationInitialSpot>>(m_animation.m_spots.size());
+      m_spots = std::make_unique<CQor3DFirstRecordIndex<const CQor3DAnimationInitialSpot>>(
+          m_animation.m_spots.size());
       for (const CQor3DAnimationInitialSpot* spot : m_animation.m_spots)
         if (spot && spot->GetEffectiveObject()) m_spots->Put(spot->GetEffectiveObject(), spot);
     }
@@ -212,8 +148,8 @@ class StartMatrices {
   const CQor3DAnimation& m_animation;
   const int m_current;
   const Lookup m_lookup;
-  std::unique_ptr<FirstRecordIndex<const CQor3DAnimationSimulStep>> m_steps;
-  std::unique_ptr<FirstRecordIndex<const CQor3DAnimationInitialSpot>> m_spots;
+  std::unique_ptr<CQor3DFirstRecordIndex<const CQor3DAnimationSimulStep>> m_steps;
+  std::unique_ptr<CQor3DFirstRecordIndex<const CQor3DAnimationInitialSpot>> m_spots;
 };
 
 // A step of the sequence that holds the evaluated time, by its fraction.
@@ -287,55 +223,10 @@ void CQor3DAnimation::SwapSequences(int a, int b) {
   std::swap(m_sequences[a], m_sequences[b]);
 }
 
-namespace {
-
-// Where each object was when the sequence at the index begins: the target
-// and matrix of its initial spot (the first naming it) for the first
-// sequence, else of its step in the sequence before (found by object or
-// replacement, the first naming it). Each object is looked up once in an
-// index, so that a large document starts a sequence in time linear in its
-// objects.
-class WhereObjectsWere {
- public:
-  WhereObjectsWere(const std::vector<CQor3DAnimationInitialSpot*>& spots,
-                   const std::vector<CQor3DAnimationSequence*>& sequences, int index) {
-    if (index == 0) {
-      m_spots = std::make_unique<FirstRecordIndex<const CQor3DAnimationInitialSpot>>(spots.size());
-      for (const CQor3DAnimationInitialSpot* spot : spots)
-        if (spot && spot->m_object) m_spots->Put(spot->m_object, spot);
-    } else if (index > 0 && index <= static_cast<int>(sequences.size()) && sequences[index - 1]) {
-      m_steps = std::make_unique<FirstRecordIndex<const CQor3DAnimationSimulStep>>(
-          IndexStepsOf(*sequences[index - 1]));
-    }
-  }
-  // The object's target (x, y, z) and matrix; false where nothing says.
-  bool Find(const CQor3DObject* object, double target[3], const double*& matrix) const {
-    if (!object) return false;
-    if (m_spots) {
-      const CQor3DAnimationInitialSpot* spot = m_spots->Find(object);
-      if (!spot) return false;
-      target[0] = spot->m_x, target[1] = spot->m_y, target[2] = spot->m_z;
-      matrix = spot->m_matrix;
-      return true;
-    }
-    const CQor3DAnimationSimulStep* step = m_steps ? m_steps->Find(object) : nullptr;
-    if (!step) return false;
-    target[0] = step->GetX(), target[1] = step->GetY(), target[2] = step->GetZ();
-    matrix = step->GetMatrix();
-    return true;
-  }
-
- private:
-  std::unique_ptr<FirstRecordIndex<const CQor3DAnimationInitialSpot>> m_spots;
-  std::unique_ptr<FirstRecordIndex<const CQor3DAnimationSimulStep>> m_steps;
-};
-
-}  // namespace
-
 void CQor3DAnimation::StartWhereObjectsWere(int index) {
   CQor3DAnimationSequence* sequence = index >= 0 && index < GetSequenceCount() ? m_sequences[index] : nullptr;
   if (!sequence) return;
-  const WhereObjectsWere where(m_spots, m_sequences, index);
+  const CQor3DWhereObjectsWere where(m_spots, m_sequences, index);
   double target[3];
   const double* matrix = nullptr;
   for (CQor3DAnimationSimulStep* step : sequence->m_steps) {
@@ -348,7 +239,7 @@ void CQor3DAnimation::StartWhereObjectsWere(int index) {
 void CQor3DAnimation::AddStepsWhereObjectsWere(int index, const std::vector<CQor3DObject*>& objects) {
   CQor3DAnimationSequence* sequence = index >= 0 && index < GetSequenceCount() ? m_sequences[index] : nullptr;
   if (!sequence) return;
-  const WhereObjectsWere where(m_spots, m_sequences, index);
+  const CQor3DWhereObjectsWere where(m_spots, m_sequences, index);
   sequence->m_steps.reserve(sequence->m_steps.size() + objects.size());
   double target[3];
   const double* matrix = nullptr;
