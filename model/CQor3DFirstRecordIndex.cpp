@@ -15,4 +15,3 @@ CQor3DFirstRecordIndex<const CQor3DAnimationSimulStep> IndexStepsOf(const CQor3D
   }
   return index;
 }
-

@@ -27,8 +27,8 @@ CArchive::CArchive(CFile* file, UINT mode, int bufSize, void* buf)
   if (buf != nullptr && bufSize > 0) {
     m_buf = static_cast<BYTE*>(buf);
   } else {
-    m_ownBuf.resize(m_bufSize);
-    m_buf = m_ownBuf.data();
+    m_ownBuf.reset(new BYTE[m_bufSize]);
+    m_buf = m_ownBuf.get();
   }
 }
 
@@ -62,6 +62,7 @@ CFile* CArchive::GetFile() {
 void CArchive::Flush() {
   if (m_file == nullptr) return;
   if (m_loading) {
+    m_fileBytesAheadKnown = false;
     if (m_cur < m_end) m_file->Seek(-static_cast<int64_t>(m_end - m_cur), CFile::current);
     m_cur = m_end = 0;
   } else if (m_count > 0) {
@@ -82,13 +83,23 @@ void CArchive::Abort() {
 
 ULONGLONG CArchive::GetBytesLeft() const {
   if (m_file == nullptr || !m_loading) return 0;
-  try {
-    const uint64_t length = m_file->GetLength();
-    const uint64_t position = m_file->GetPosition();
-    return (position < length ? length - position : 0) + (m_end - m_cur);
-  } catch (const CException&) {
-    return 0;
+  if (!m_fileBytesAheadKnown) {
+    try {
+      const uint64_t length = m_file->GetLength();
+      const uint64_t position = m_file->GetPosition();
+      m_fileBytesAhead = position < length ? length - position : 0;
+    } catch (const CException&) {
+      return 0;
+    }
+    m_fileBytesAheadKnown = true;
   }
+  return m_fileBytesAhead + (m_end - m_cur);
+}
+
+UINT CArchive::ReadFromFile(BYTE* into, UINT count) {
+  const UINT got = m_file->Read(into, count);
+  if (m_fileBytesAheadKnown) m_fileBytesAhead -= std::min<ULONGLONG>(m_fileBytesAhead, got);
+  return got;
 }
 
 UINT CArchive::Read(void* buffer, UINT count) {
@@ -108,12 +119,12 @@ UINT CArchive::Read(void* buffer, UINT count) {
     const UINT wanted = count - done;
     if (wanted >= m_bufSize) {
       // Large reads bypass the buffer.
-      const UINT got = m_file->Read(out + done, wanted);
+      const UINT got = ReadFromFile(out + done, wanted);
       if (got == 0) break;
       done += got;
     } else {
       m_cur = 0;
-      m_end = m_file->Read(m_buf, m_bufSize);
+      m_end = ReadFromFile(m_buf, m_bufSize);
       if (m_end == 0) break;
     }
   }

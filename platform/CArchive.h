@@ -21,8 +21,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <type_traits>
-#include <vector>
 
 #include "CString.h"
 #include "WinTypes.h"
@@ -187,6 +187,8 @@ class CArchive {
     return static_cast<Bits>(value);
 #endif
   }
+  // Reads from the file, keeping count of what is left in it.
+  UINT ReadFromFile(BYTE* into, UINT count);
   void WriteLESlow(ULONGLONG value, int size);
   ULONGLONG ReadLESlow(int size);
   void ReadExact(void* buffer, UINT count);
@@ -199,8 +201,16 @@ class CArchive {
   CString m_fileName;
   BYTE* m_buf;
   UINT m_bufSize;
-  std::vector<BYTE> m_ownBuf;
+  // Not cleared: every byte is written before it is read, and a reader's
+  // buffer is fresh memory whose clearing would cost as much as the first
+  // pieces read into it.
+  std::unique_ptr<BYTE[]> m_ownBuf;
   UINT m_count = 0;  // storing: bytes waiting in the buffer
   UINT m_cur = 0;    // loading: next unread byte in the buffer
   UINT m_end = 0;    // loading: end of the bytes read into the buffer
+  // Loading: the file's bytes past those read into the buffer, once asked
+  // for; kept up to date as pieces are read, so that a reader that asks
+  // before every count costs no calls to the system for it.
+  mutable ULONGLONG m_fileBytesAhead = 0;
+  mutable bool m_fileBytesAheadKnown = false;
 };

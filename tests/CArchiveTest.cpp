@@ -407,15 +407,21 @@ TEST(CArchiveTest, GetFileWhileLoadingPositionsTheFileAtTheArchive) {
   const Bytes bytes{1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0};
   CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
   CArchive ar(&file, CArchive::load);
+  EXPECT_EQ(ar.GetBytesLeft(), 16u);
   int v = 0;
   ar >> v;
   EXPECT_EQ(ar.GetFile()->GetPosition(), 4u);
   ar.GetFile()->Seek(12, CFile::begin);
+  // What is left follows the file moved under the archive.
+  EXPECT_EQ(ar.GetBytesLeft(), 4u);
   ar >> v;
   EXPECT_EQ(v, 4);
+  EXPECT_EQ(ar.GetBytesLeft(), 0u);
   ar.GetFile()->Seek(-12, CFile::current);
+  EXPECT_EQ(ar.GetBytesLeft(), 12u);
   ar >> v;
   EXPECT_EQ(v, 2);
+  EXPECT_EQ(ar.GetBytesLeft(), 8u);
 }
 
 // What is left counts the bytes read ahead into the buffer as unread,
