@@ -12,6 +12,7 @@
 #include "CQor3DGLCommand.h"
 #include "CQor3DObjectList.h"
 #include "CQor3DRecordedCommands.h"
+#include "CQor3DShapeDrawer.h"
 #include "CQor3DSharedLists.h"
 #include "CQor3DTypeCode.h"
 #include "CString.h"
@@ -859,6 +860,9 @@ class CQor3DObject {
   // the next draw while another list is open), and the transform list is
   // compiled again.
   void TakeGeometryListIntoUse();
+  // The drawer of the selection handles' shapes, begun for this drawing;
+  // the caller ends it.
+  CQor3DShapeDrawer& BeginHandleShapes();
 
   // The shared list drawn, held while drawn.
   std::shared_ptr<const CQor3DSharedLists::Entry> m_sharedGeometry;
@@ -871,4 +875,8 @@ class CQor3DObject {
   std::vector<CQor3DGLCommand>* m_recordTarget = nullptr;
   // The commands are not recorded yet; see TakePendingCommands.
   bool m_commandsPending = false;
+  // The spheres and cylinders of the selection handles, called from shared
+  // lists rather than tessellated again at every frame; made when the
+  // handles are first drawn.
+  std::unique_ptr<CQor3DShapeDrawer> m_handleShapes;
 };

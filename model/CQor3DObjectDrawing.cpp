@@ -102,11 +102,12 @@ HighlightBox TakeBox(CQor3DObject& object, BoxKind kind) {
   return box;
 }
 
-void DrawCornerSphere(GLUquadric* quadric, const CVector3D& corner, double radius) {
+void DrawCornerSphere(CQor3DShapeDrawer& shapes, GLUquadric* quadric, const CVector3D& corner,
+                      double radius) {
   glPushMatrix();
   glTranslatef(static_cast<float>(corner.GetX()), static_cast<float>(corner.GetY()),
                static_cast<float>(corner.GetZ()));
-  if (quadric) gluSphere(quadric, radius, 40, 20);
+  shapes.Sphere(quadric, radius, 40, 20);
   glPopMatrix();
 }
 
@@ -120,8 +121,8 @@ const float kGrey[3] = {0.7f, 0.7f, 0.7f};
 // The three move arrows from the current origin, X, Y and Z under the names 1,
 // 2 and 3; an arrow whose handle is active is grey. Each is a thin shaft of
 // length s and a cone over its outer half.
-void DrawMoveArrows(GLUquadric* quadric, double s, double alpha, const bool active[3],
-                    const ArrowColors& colors) {
+void DrawMoveArrows(CQor3DShapeDrawer& shapes, GLUquadric* quadric, double s, double alpha,
+                    const bool active[3], const ArrowColors& colors) {
   for (int axis = 0; axis < 3; ++axis) {
     auto turnOntoAxis = [axis] {
       if (axis == 0) glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
@@ -132,7 +133,7 @@ void DrawMoveArrows(GLUquadric* quadric, double s, double alpha, const bool acti
     glPushMatrix();
     turnOntoAxis();
     SetGLColor(active[axis] ? kGrey : colors.shaft[axis], alpha);
-    if (quadric) gluCylinder(quadric, 0.02 * s, 0.02 * s, 1.0 * s, 32, 32);
+    shapes.Cylinder(quadric, 0.02 * s, 0.02 * s, 1.0 * s, 32, 32);
     glPopMatrix();
 
     glPushMatrix();
@@ -141,7 +142,7 @@ void DrawMoveArrows(GLUquadric* quadric, double s, double alpha, const bool acti
     glTranslatef(offset[0], offset[1], offset[2]);
     turnOntoAxis();
     SetGLColor(active[axis] ? kGrey : colors.tip[axis], alpha);
-    if (quadric) gluCylinder(quadric, 0.1 * s, 0.001 * s, 0.5 * s, 32, 32);
+    shapes.Cylinder(quadric, 0.1 * s, 0.001 * s, 0.5 * s, 32, 32);
     glPopMatrix();
   }
 }
@@ -254,6 +255,7 @@ void CQor3DObject::DrawSelectionHighlight() {
   static const float kGreen[3] = {0.0f, 0.7f, 0.0f};
   const double a = m_alpha;
   GLUquadric* q = m_quadric;
+  CQor3DShapeDrawer& shapes = BeginHandleShapes();
 
   glPushMatrix();
   SetFrontMaterial(kAmbient, kDiffuse, kSpecular, kEmission, 100);
@@ -283,7 +285,7 @@ void CQor3DObject::DrawSelectionHighlight() {
   glLoadName(kCornerHandleName);
   for (const CVector3D& corner : box.corner) {
     SetGLColor(m_cornerHandleActive ? kGrey : kGreen, a);
-    DrawCornerSphere(q, corner, 0.15 * s);
+    DrawCornerSphere(shapes, q, corner, 0.15 * s);
   }
   glPopMatrix();
 
@@ -302,8 +304,9 @@ void CQor3DObject::DrawSelectionHighlight() {
   }
   static const ArrowColors kColors = {{{0.7f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.7f}, {0.2f, 0.7f, 0.0f}},
                                       {{0.7f, 0.2f, 0.0f}, {0.0f, 0.2f, 0.7f}, {0.2f, 0.8f, 0.0f}}};
-  DrawMoveArrows(q, s, a, m_axisHandleActive, kColors);
+  DrawMoveArrows(shapes, q, s, a, m_axisHandleActive, kColors);
   glPopMatrix();
+  shapes.End();
 }
 
 void CQor3DObject::DrawAxisHandles() {
@@ -316,6 +319,7 @@ void CQor3DObject::DrawAxisHandles() {
   static const float kCorners[3] = {0.0f, 0.0f, 0.7f};
   static const float kMarkedCorner[3] = {0.0f, 0.0f, 1.0f};
   const double a = m_alpha;
+  CQor3DShapeDrawer& shapes = BeginHandleShapes();
 
   glLineWidth(3.0f);
   SetGLColor(kHandleColor, a);
@@ -336,7 +340,7 @@ void CQor3DObject::DrawAxisHandles() {
   // Corner 3 is (maxX, minY, minZ): it is told apart by a brighter blue.
   for (int i = 0; i < 8; ++i) {
     SetGLColor(i == 2 ? kMarkedCorner : kCorners, a);
-    DrawCornerSphere(m_quadric, box.corner[i], 0.15 * s);
+    DrawCornerSphere(shapes, m_quadric, box.corner[i], 0.15 * s);
   }
 
   static const float kArrowEmission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -347,8 +351,15 @@ void CQor3DObject::DrawAxisHandles() {
   glTranslatef(0.0f, 0.0f, static_cast<float>(0.15 * s));
   static const ArrowColors kColors = {{{0.7f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.7f}, {0.0f, 0.7f, 0.0f}},
                                       {{0.7f, 0.2f, 0.0f}, {0.0f, 0.2f, 0.7f}, {0.2f, 0.7f, 0.0f}}};
-  DrawMoveArrows(m_quadric, s, a, m_axisHandleActive, kColors);
+  DrawMoveArrows(shapes, m_quadric, s, a, m_axisHandleActive, kColors);
   glPopMatrix();
+  shapes.End();
+}
+
+CQor3DShapeDrawer& CQor3DObject::BeginHandleShapes() {
+  if (!m_handleShapes) m_handleShapes = std::make_unique<CQor3DShapeDrawer>();
+  m_handleShapes->Begin(m_scene);
+  return *m_handleShapes;
 }
 
 // ---- Picking ----

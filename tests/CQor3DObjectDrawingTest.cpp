@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "CQor3DObject.h"
 #include "CScene.h"
@@ -410,6 +411,28 @@ TEST_F(SelectionHighlightTest, ActiveHandlesAreGrey) {
     EXPECT_TRUE(ColorNear(view.At(corner[0], corner[1]), c.corner[0], c.corner[1], c.corner[2]));
     EXPECT_TRUE(ColorNear(view.At(0, -0.5), 0, 0.7, 0)) << "bottom edge of the box";
   }
+}
+
+// The handles' spheres and cylinders come from the scene's shared lists,
+// one of each shape for every selected object of that size, and the picture
+// is the one the shapes tessellated straight (inside an open list) give.
+TEST_F(SelectionHighlightTest, HandlesAreDrawnFromSharedShapesAsTessellatedStraight) {
+  CQor3DObject a, b;
+  DrawSelected(a);
+  const std::vector<Rgba> fromLists = ReadPixels();
+  b.SetPositionX(0.5);
+  DrawSelected(b);
+  // A sphere, an arrow's shaft and its tip.
+  EXPECT_EQ(m_scene.GetSharedLists()->GetShapeCount(), 3u);
+
+  view.Apply();
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE_AND_EXECUTE);
+  a.Draw();
+  glEndList();
+  glDeleteLists(list, 1);
+  EXPECT_TRUE(ReadPixels() == fromLists);
+  EXPECT_GT(CountPixelsNot(kBlack), 0);
 }
 
 TEST_F(SelectionHighlightTest, WithShiftHeldTheArrowsStartAtTheTopCorner) {

@@ -607,6 +607,29 @@ void BM_UnchangedFrame(benchmark::State& state) {
   state.counters["ms"] = Median(times);
 }
 
+// One frame with the objects of the first twelve rows selected, as clicks
+// down one column leave them (each click toggles its row's object), beside
+// one unchanged frame with none selected, in turn: each selected object
+// draws its handles.
+void BM_SelectedFrame(benchmark::State& state) {
+  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
+  CScene* objects = scene.m_doc->GetScene();
+  std::vector<double> selected, plain;
+  for (auto _ : state) {
+    objects->DeselectAll();
+    plain.push_back(scene.Frame());
+    objects->SetMultiSelect(TRUE);
+    for (int row = 0; row < 12; ++row) objects->SelectObject(objects->GetObjectList()->GetAt(row));
+    selected.push_back(scene.Frame());
+    state.SetIterationTime(selected.back() / 1000);
+  }
+  objects->DeselectAll();
+  objects->SetMultiSelect(FALSE);
+  UntilIdle();
+  state.counters["ms"] = Median(selected);
+  state.counters["frame_ms"] = Median(plain);
+}
+
 // Every interaction at 1,000 objects, then every one at 10,000 and at
 // 30,000: one scene of each size is built.
 const bool kRegistered = [] {
@@ -627,6 +650,7 @@ const bool kRegistered = [] {
       {"BM_InputRibbonSetPercentage", BM_RibbonSetPercentage},
       {"BM_InputPlayStopClick", BM_PlayStopClick},
       {"BM_InputUnchangedFrame", BM_UnchangedFrame},
+      {"BM_InputSelectedFrame", BM_SelectedFrame},
   };
   for (const int objects : {1000, 10000, 30000})
     for (const auto& [name, run] : interactions)

@@ -10,10 +10,11 @@
 class CQor3DObjectHost;
 
 // The GLU spheres and cylinders of an object that draws them anew on every
-// frame (a robot arm), called from display lists of the host's shared table
-// rather than tessellated again each time. A shape is compiled the first time
-// any object draws it; the drawer holds the shapes its object drew in the
-// last frame, so that those no object draws any longer are let go.
+// frame (a robot arm, the handles of a selected object), called from display
+// lists of the host's shared table rather than tessellated again each time.
+// A shape is compiled the first time any object draws it; the drawer holds
+// the shapes its object drew in the last frame, so that those no object
+// draws any longer are let go.
 //
 // Between Begin and End the shapes are called from the table. Outside them,
 // without a host table, or while a list is being compiled (the shapes then
