@@ -188,13 +188,15 @@ void ReplaceStepOutOfPlace(World& w) {
   steps[7]->m_replacement = w.extras.back().get();
 }
 
-// Sequence 4 deleted and a new one of as many steps made in its place,
-// given values of its own; the memory freed is taken by the new sequence as
-// a rule, so that only the sequence's serial tells it from the one before.
+// The first sequence deleted and a new one of as many steps made in its
+// place, given values of its own: the start of the next one, which the
+// player reached last, differs. The memory freed is taken by the new
+// sequence as a rule, so that only the sequence's serial tells it from the
+// one before.
 void RemakeSequence(World& w, const std::function<void(World&, CQor3DAnimationSequence&)>& fill) {
-  CQor3DAnimationSequence* old = w.animation.GetSequenceAt(4);
+  CQor3DAnimationSequence* old = w.animation.GetSequenceAt(0);
   const double length = old->GetLength();
-  w.animation.RemoveSequenceAt(4);
+  w.animation.RemoveSequenceAt(0);
   delete old;
   CQor3DAnimationSequence* made = CQor3DAnimationSequence::Create(nullptr, length);
   for (size_t i = 0; i < w.objects.size(); ++i) {
@@ -203,7 +205,7 @@ void RemakeSequence(World& w, const std::function<void(World&, CQor3DAnimationSe
         ->Set(w.objects[i].get(), i % 3 != 0, 0, 40.0 + i, 2.5, -3.0 * i, 0, 25.0, 0);
   }
   fill(w, *made);
-  w.animation.InsertSequenceAt(4, made);
+  w.animation.InsertSequenceAt(0, made);
 }
 
 TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
