@@ -334,23 +334,6 @@ void BM_CellClick(benchmark::State& state) {
   });
 }
 
-// A click on a cell of the fifth or the sixth sequence, each in turn, after
-// the view's player was started anew (as stopping play starts it): the
-// states it keeps at the sequences' starts are filled again.
-void BM_CellClickAfterRestart(benchmark::State& state) {
-  int row = 0;
-  Run(
-      state, [](Scene& s) { s.m_view->SetPlaying(false); },
-      [&](Scene& s) {
-        row = row % 12 + 1;
-        const wxPoint at =
-            s.m_grid->CellPoint(row, CNewAnimationDefinitionDlg::kFirstSequenceColumn + 4 + row % 2);
-        s.m_input.MoveTo(at);
-        UntilIdle();
-        return s.Measure([&] { s.m_input.Click(); });
-      });
-}
-
 // Insert Sequence in the mode the program starts in, at the end: what the
 // selected column shows stays as it was.
 void BM_RibbonInsertSequence(benchmark::State& state) {
@@ -622,7 +605,6 @@ void BM_UnchangedFrame(benchmark::State& state) {
 const bool kRegistered = [] {
   const std::pair<const char*, void (*)(benchmark::State&)> interactions[] = {
       {"BM_InputCellClick", BM_CellClick},
-      {"BM_InputCellClickAfterRestart", BM_CellClickAfterRestart},
       {"BM_InputRibbonInsertSequence", BM_RibbonInsertSequence},
       {"BM_InputRibbonInsertSequenceInPlace", BM_RibbonInsertSequenceInPlace},
       {"BM_InputRibbonPasteSequence", BM_RibbonPasteSequence},
