@@ -88,7 +88,7 @@ bool CPlorvaneView::PictureShows(const CDocumentChange& change) {
 }
 
 void CPlorvaneView::OnDocumentChanged(const CDocumentChange& change) {
-  if (m_player && m_pDoc && change.StoresRecords()) {
+  if (m_pPlayerAnimation && m_pDoc && change.StoresRecords()) {
     // The player keeps what the change did not reach: the states before
     // the edited sequence stay, a change of the lists it follows itself.
     // Sequences that came, went or moved change the lists, which the player
@@ -96,7 +96,7 @@ void CPlorvaneView::OnDocumentChanged(const CDocumentChange& change) {
     // reads the lengths as it plays: the states it kept hold after other
     // lengths alone.
     if (change.Has(CDocumentChange::kAnimations))
-      m_player.reset();
+      m_pPlayerAnimation = nullptr;
     else if (change.Has(CDocumentChange::kRecords) || change.Has(CDocumentChange::kSequences))
       ForgetWrittenStates(*m_player, change);
     m_nPlayerEdits = m_pDoc->GetRecordEdits();
@@ -149,7 +149,6 @@ void CPlorvaneView::SetPlaying(bool playing) {
   m_bPlaying = playing;
   // A new play starts from no kept state: whatever changed while stopped
   // is seen.
-  m_player.reset();
   m_pPlayerAnimation = nullptr;
   m_bArmAfterIdle = false;
   if (playing)
@@ -281,14 +280,16 @@ void CPlorvaneView::ForgetWrittenStates(CQor3DAnimationPlayer& player, const CDo
 }
 
 CQor3DAnimationPlayer& CPlorvaneView::PlayerFor(const CQor3DAnimation& animation) {
-  // Made anew rather than invalidated: a replaced animation may come back at
-  // the same address, with spots and sequences at the old ones'.
+  // Started anew rather than invalidated: a replaced animation may come
+  // back at the same address, with spots and sequences at the old ones'.
+  // The player keeps the room of the states it kept.
   const unsigned edits = m_pDoc->GetRecordEdits();
-  if (!m_player || m_pPlayerAnimation != &animation || m_nPlayerEdits != edits) {
+  if (!m_player)
     m_player = std::make_unique<CQor3DAnimationPlayer>(animation);
-    m_pPlayerAnimation = &animation;
-    m_nPlayerEdits = edits;
-  }
+  else if (m_pPlayerAnimation != &animation || m_nPlayerEdits != edits)
+    m_player->Restart(animation);
+  m_pPlayerAnimation = &animation;
+  m_nPlayerEdits = edits;
   return *m_player;
 }
 

@@ -209,8 +209,9 @@ class CPlorvaneView : public wxGLCanvas,
   HDC__ m_dc;  // the identity the scene's label font is built under
   wxTimer m_timer;
   // Plays the current animation, frame by frame while the view plays and
-  // to the end of a column the Animation Controller shows; dropped when
-  // play starts or stops.
+  // to the end of a column the Animation Controller shows; started anew
+  // when play starts or stops. Without an animation of its own (null) it
+  // plays nothing until it is started anew.
   std::unique_ptr<CQor3DAnimationPlayer> m_player;
   const CQor3DAnimation* m_pPlayerAnimation = nullptr;
   unsigned m_nPlayerEdits = 0;

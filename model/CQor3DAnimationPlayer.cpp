@@ -1,10 +1,10 @@
 #include "CQor3DAnimationPlayer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <typeinfo>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
@@ -45,13 +45,25 @@ size_t StepCountOf(const CQor3DAnimationSequence* sequence) {
   return sequence ? sequence->m_steps.size() : 0;
 }
 
+std::uint64_t SerialOf(const CQor3DAnimationSequence* sequence) {
+  return sequence ? sequence->GetSerial() : 0;
+}
+
 }  // namespace
 
-CQor3DAnimationPlayer::CQor3DAnimationPlayer(const CQor3DAnimation& animation) : m_animation(animation) {}
+CQor3DAnimationPlayer::CQor3DAnimationPlayer(const CQor3DAnimation& animation) : m_animation(&animation) {}
 
 void CQor3DAnimationPlayer::Invalidate() {
   m_shapeKnown = false;
   DropCheckpoints();
+}
+
+void CQor3DAnimationPlayer::Restart(const CQor3DAnimation& animation) {
+  m_animation = &animation;
+  // Nothing taken from the animation played before is looked at again:
+  // the shape unknown, the next Evaluate takes the objects and the records
+  // anew.
+  Invalidate();
 }
 
 void CQor3DAnimationPlayer::InvalidateFrom(int sequence) { InvalidateFrom(sequence, Written()); }
@@ -77,7 +89,7 @@ void CQor3DAnimationPlayer::InvalidateFrom(int sequence, const Written& written)
     m_recordsAllow = RecordsAllowCheckpoints(0);
     return;
   }
-  const int count = static_cast<int>(m_animation.m_sequences.size());
+  const int count = static_cast<int>(m_animation->m_sequences.size());
   const int last = std::min(written.lastSequence, count - 1);
   if (written.objects) {
     m_recordsAllow = StepsAllowCheckpoints(*written.objects, sequence, last);
@@ -101,26 +113,52 @@ void CQor3DAnimationPlayer::KeepCheckpointsThrough(int sequence, bool keepShown)
 
 void CQor3DAnimationPlayer::DropCheckpoints() {
   for (Checkpoint& checkpoint : m_checkpoints) checkpoint.built = false;
-  m_checkpoints.resize(m_shapeKnown ? m_shape.sequences.size() / kCheckpointStride + 1 : 0);
+  MakeRoomForCheckpoints();
   m_last.built = false;
   m_lastIndex = -1;
   ForgetShownFrom(0);
   m_modes.clear();
 }
 
+void CQor3DAnimationPlayer::MakeRoomForCheckpoints() {
+  // Never fewer: the room of each is kept for the states captured again,
+  // and those past the last sequence are not built.
+  const size_t needed = m_shapeKnown ? m_shape.sequences.size() / kCheckpointStride + 1 : 0;
+  if (m_checkpoints.size() < needed) m_checkpoints.resize(needed);
+}
+
 void CQor3DAnimationPlayer::TakeShape() {
   m_shape.spots.clear();
-  for (const CQor3DAnimationInitialSpot* spot : m_animation.m_spots)
+  for (const CQor3DAnimationInitialSpot* spot : m_animation->m_spots)
     m_shape.spots.push_back({spot, ObjectOf(spot)});
-  m_shape.sequences.assign(m_animation.m_sequences.begin(), m_animation.m_sequences.end());
-  m_shape.stepCounts.clear();
-  for (const CQor3DAnimationSequence* sequence : m_shape.sequences)
-    m_shape.stepCounts.push_back(StepCountOf(sequence));
+  m_shape.sequences.clear();
+  for (const CQor3DAnimationSequence* sequence : m_animation->m_sequences)
+    m_shape.sequences.push_back({SerialOf(sequence), StepCountOf(sequence)});
+}
+
+void CQor3DAnimationPlayer::TakeObjects() {
+  const auto& spots = m_animation->m_spots;
+  m_objects.clear();
+  m_spotObjects.assign(spots.size(), kNowhere);
+  m_spotIndex.clear();
+  for (size_t i = 0; i < spots.size(); ++i) {
+    CQor3DObject* object = spots[i] ? spots[i]->m_object : nullptr;
+    if (!object) continue;
+    const auto [first, added] = m_spotIndex.emplace(object, i);
+    m_spotObjects[i] = added ? m_objects.size() : m_spotObjects[first->second];
+    if (added) m_objects.push_back(object);
+  }
+}
+
+size_t CQor3DAnimationPlayer::PlaceOf(const CQor3DObject* object, size_t hint) const {
+  if (hint < m_objects.size() && m_objects[hint] == object) return hint;
+  const auto found = m_spotIndex.find(object);
+  return found == m_spotIndex.end() ? kNowhere : m_spotObjects[found->second];
 }
 
 int CQor3DAnimationPlayer::FirstShapeDifference() const {
-  const auto& spots = m_animation.m_spots;
-  const auto& sequences = m_animation.m_sequences;
+  const auto& spots = m_animation->m_spots;
+  const auto& sequences = m_animation->m_sequences;
   if (spots.size() != m_shape.spots.size()) return kSpotsDiffer;
   for (size_t i = 0; i < spots.size(); ++i) {
     if (spots[i] != m_shape.spots[i].spot || ObjectOf(spots[i]) != m_shape.spots[i].object)
@@ -128,7 +166,8 @@ int CQor3DAnimationPlayer::FirstShapeDifference() const {
   }
   const size_t common = std::min(sequences.size(), m_shape.sequences.size());
   for (size_t i = 0; i < common; ++i) {
-    if (sequences[i] != m_shape.sequences[i] || StepCountOf(sequences[i]) != m_shape.stepCounts[i])
+    const SequenceShape& taken = m_shape.sequences[i];
+    if (SerialOf(sequences[i]) != taken.serial || StepCountOf(sequences[i]) != taken.steps)
       return static_cast<int>(i);
   }
   return sequences.size() == m_shape.sequences.size() ? kSameShape : static_cast<int>(common);
@@ -138,14 +177,8 @@ int CQor3DAnimationPlayer::FirstShapeDifference() const {
 // sequence start depends on the records alone and not on where it stood
 // before; no spot or step may show a replacement.
 bool CQor3DAnimationPlayer::SpotsAllowCheckpoints() {
-  m_spotIndex.clear();
-  const auto& spots = m_animation.m_spots;
-  for (size_t i = 0; i < spots.size(); ++i) {
-    const CQor3DAnimationInitialSpot* spot = spots[i];
-    if (!spot) continue;
-    if (spot->m_replacement || spot->m_isPlaceholder) return false;
-    if (spot->m_object) m_spotIndex.emplace(spot->m_object, i);
-  }
+  for (const CQor3DAnimationInitialSpot* spot : m_animation->m_spots)
+    if (spot && (spot->m_replacement || spot->m_isPlaceholder)) return false;
   for (const CQor3DObject* object : m_objects)
     if (!HasPlainSetters(*object)) return false;
   return true;
@@ -157,13 +190,13 @@ bool CQor3DAnimationPlayer::StepAllowsCheckpoints(const CQor3DAnimationSimulStep
   // Steps stand in the order of the spots as a rule: the spot at the same
   // place answers without a look-up.
   const CQor3DObject* object = step->m_object;
-  const auto& spots = m_animation.m_spots;
+  const auto& spots = m_animation->m_spots;
   if (!object || (place < spots.size() && spots[place] && spots[place]->m_object == object)) return true;
   return m_spotIndex.count(object) != 0;
 }
 
 bool CQor3DAnimationPlayer::SequenceAllowsCheckpoints(int index) const {
-  const CQor3DAnimationSequence* sequence = m_animation.m_sequences[static_cast<size_t>(index)];
+  const CQor3DAnimationSequence* sequence = m_animation->m_sequences[static_cast<size_t>(index)];
   if (!sequence) return true;
   const auto& steps = sequence->m_steps;
   for (size_t i = 0; i < steps.size(); ++i)
@@ -184,7 +217,7 @@ bool CQor3DAnimationPlayer::StepsAllowCheckpoints(const std::vector<CQor3DObject
     places.push_back(found != m_spotIndex.end() ? found->second : std::numeric_limits<size_t>::max());
   }
   for (int s = first; s <= last; ++s) {
-    const CQor3DAnimationSequence* sequence = m_animation.m_sequences[static_cast<size_t>(s)];
+    const CQor3DAnimationSequence* sequence = m_animation->m_sequences[static_cast<size_t>(s)];
     if (!sequence) continue;
     const auto& steps = sequence->m_steps;
     std::unordered_map<const CQor3DObject*, CQor3DAnimationSimulStep*> index;
@@ -219,9 +252,21 @@ bool CQor3DAnimationPlayer::RecordsAllowCheckpoints(int fromSequence) {
     if (!SpotsAllowCheckpoints()) return false;
     fromSequence = 0;
   }
-  const int count = static_cast<int>(m_animation.m_sequences.size());
+  const int count = static_cast<int>(m_animation->m_sequences.size());
   for (int s = fromSequence; s < count; ++s)
     if (!SequenceAllowsCheckpoints(s)) return false;
+  return true;
+}
+
+bool CQor3DAnimationPlayer::NewSequencesAllowCheckpoints(int fromSequence,
+                                                         const std::vector<SequenceShape>& looked) const {
+  const auto& sequences = m_animation->m_sequences;
+  for (size_t s = static_cast<size_t>(fromSequence); s < sequences.size(); ++s) {
+    const SequenceShape shape{SerialOf(sequences[s]), StepCountOf(sequences[s])};
+    if (!std::binary_search(looked.begin(), looked.end(), shape) &&
+        !SequenceAllowsCheckpoints(static_cast<int>(s)))
+      return false;
+  }
   return true;
 }
 
@@ -231,21 +276,21 @@ bool CQor3DAnimationPlayer::CanUseCheckpoints() {
     TakeShape();
     m_shapeKnown = true;
     DropCheckpoints();
-    m_objects.clear();
-    std::unordered_set<const CQor3DObject*> seen;
-    for (const CQor3DAnimationInitialSpot* spot : m_animation.m_spots)
-      if (spot && spot->m_object && seen.insert(spot->m_object).second) m_objects.push_back(spot->m_object);
+    TakeObjects();
     m_recordsAllow = RecordsAllowCheckpoints(0);
   } else if (difference != kSameShape) {
     // Sequences came, went or moved from this one on, the spots and the
     // sequences before it stayed: the states at the starts up to it hold.
-    // The records are looked at again from there: a sequence that went may
-    // be freed, and a new one may stand at its address.
+    // A sequence that only moved, its steps as many as when it was looked
+    // at, needs no look again (values written into it are told); a new one
+    // does, even at a freed one's address, as its serial tells.
     const bool before = m_recordsAllow && !m_spotIndex.empty();
+    std::vector<SequenceShape> looked(m_shape.sequences.begin() + difference, m_shape.sequences.end());
+    std::sort(looked.begin(), looked.end());
     TakeShape();
     KeepCheckpointsThrough(difference);
-    m_checkpoints.resize(m_shape.sequences.size() / kCheckpointStride + 1);
-    m_recordsAllow = RecordsAllowCheckpoints(before ? difference : 0);
+    MakeRoomForCheckpoints();
+    m_recordsAllow = before ? NewSequencesAllowCheckpoints(difference, looked) : RecordsAllowCheckpoints(0);
   }
   if (!m_recordsAllow) return false;
   bool modesChanged = m_modes.size() != m_objects.size();
@@ -266,20 +311,20 @@ bool CQor3DAnimationPlayer::CanUseCheckpoints() {
 void CQor3DAnimationPlayer::Evaluate(double t) {
   double start, end, fraction;
   int current;
-  m_animation.FindSequence(t, start, end, current, fraction);
+  m_animation->FindSequence(t, start, end, current, fraction);
   if (!CanUseCheckpoints()) {
     ForgetShownFrom(0);
-    m_animation.Evaluate(t);
+    m_animation->Evaluate(t);
     return;
   }
-  if (m_animation.m_sequences.empty()) {
-    m_animation.ApplySpots();
+  if (m_animation->m_sequences.empty()) {
+    m_animation->ApplySpots();
     return;
   }
   if (t != 0.0 && RestoreShown(current, fraction)) return;
   ReachSequenceStart(current);
   if (t == 0.0) return;
-  m_animation.ApplySequenceByFraction(current, fraction);
+  m_animation->ApplySequenceByFraction(current, fraction);
   // A sequence's end is what a column shows, and a click shows it again.
   if (fraction == 1.0) CaptureShown(current, fraction);
 }
@@ -305,7 +350,7 @@ void CQor3DAnimationPlayer::ForgetShownFrom(int sequence) {
 void CQor3DAnimationPlayer::CaptureShown(int sequence, double fraction) {
   ForgetShownFrom(0);
   const Checkpoint* start = StartOf(sequence);
-  const CQor3DAnimationSequence* records = m_animation.m_sequences[static_cast<size_t>(sequence)];
+  const CQor3DAnimationSequence* records = m_animation->m_sequences[static_cast<size_t>(sequence)];
   if (!start || !records) return;
   // The position sets at the sequence's start and its own. Steps stand in
   // the order of the objects as a rule, which needs no look-up.
@@ -313,21 +358,11 @@ void CQor3DAnimationPlayer::CaptureShown(int sequence, double fraction) {
   entries.resize(m_objects.size());
   for (size_t i = 0; i < entries.size(); ++i) entries[i].positionSets = start->entries[i].positionSets;
   const auto& steps = records->m_steps;
-  bool inOrder = steps.size() == m_objects.size();
-  for (size_t i = 0; inOrder && i < steps.size(); ++i)
-    inOrder = steps[i] && steps[i]->m_object == m_objects[i];
-  if (inOrder) {
-    for (size_t i = 0; i < steps.size(); ++i)
-      if (SetsPosition(steps[i]->m_kind)) ++entries[i].positionSets;
-  } else {
-    std::unordered_map<const CQor3DObject*, size_t> place;
-    place.reserve(m_objects.size());
-    for (size_t i = 0; i < m_objects.size(); ++i) place.emplace(m_objects[i], i);
-    for (const CQor3DAnimationSimulStep* step : steps) {
-      if (!step || !step->m_object || !SetsPosition(step->m_kind)) continue;
-      const auto found = place.find(step->m_object);
-      if (found != place.end()) ++entries[found->second].positionSets;
-    }
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const CQor3DAnimationSimulStep* step = steps[i];
+    if (!step || !step->m_object || !SetsPosition(step->m_kind)) continue;
+    const size_t place = PlaceOf(step->m_object, i);
+    if (place != kNowhere) ++entries[place].positionSets;
   }
   for (size_t i = 0; i < entries.size(); ++i) {
     Entry& entry = entries[i];
@@ -357,17 +392,10 @@ bool CQor3DAnimationPlayer::RestoreShown(int sequence, double fraction) {
   std::unordered_map<const CQor3DObject*, size_t> stale;
   stale.reserve(written.size());
   if (start) {
-    // Each object stands at its spot's place as a rule; only one that does
-    // not sends the search over every object.
     for (const CQor3DObject* object : written) {
-      const auto found = m_spotIndex.find(object);
-      if (found != m_spotIndex.end() && found->second < m_objects.size() &&
-          m_objects[found->second] == object)
-        stale.emplace(object, found->second);
+      const size_t place = PlaceOf(object, kNowhere);
+      if (place != kNowhere) stale.emplace(object, place);
     }
-    for (size_t i = 0; i < m_objects.size() && stale.size() < written.size(); ++i)
-      if (std::binary_search(written.begin(), written.end(), m_objects[i], std::less<const CQor3DObject*>()))
-        stale.emplace(m_objects[i], i);
   }
   if (!start || stale.size() != written.size()) {
     ForgetShownFrom(0);
@@ -379,8 +407,8 @@ bool CQor3DAnimationPlayer::RestoreShown(int sequence, double fraction) {
     const Entry& entry = sets[i] < 0 ? m_shown.entries[i] : start->entries[i];
     PutBack(entry);
   }
-  m_animation.ApplyObjectStepsByFraction(sequence, fraction, written);
-  const CQor3DAnimationSequence* records = m_animation.m_sequences[static_cast<size_t>(sequence)];
+  m_animation->ApplyObjectStepsByFraction(sequence, fraction, written);
+  const CQor3DAnimationSequence* records = m_animation->m_sequences[static_cast<size_t>(sequence)];
   if (records) {
     for (const CQor3DAnimationSimulStep* step : records->m_steps) {
       if (!step || !SetsPosition(step->m_kind) ||
@@ -406,7 +434,7 @@ void CQor3DAnimationPlayer::ReachSequenceStart(int index) {
   }
   int k = index / kCheckpointStride;
   while (k > 0 && !m_checkpoints[k].built) --k;
-  m_positionSets.clear();
+  m_positionSets.assign(m_objects.size(), 0);
   int from = k * kCheckpointStride;
   if (m_last.built && m_lastIndex < index && m_lastIndex > from) {
     // The start last reached lies nearer: going on from a column to the next
@@ -416,13 +444,13 @@ void CQor3DAnimationPlayer::ReachSequenceStart(int index) {
   } else if (m_checkpoints[k].built) {
     Restore(m_checkpoints[k], index != from);
   } else {
-    m_animation.ApplySpots();
-    for (const CQor3DAnimationInitialSpot* spot : m_animation.m_spots)
-      if (spot && spot->m_object) ++m_positionSets[spot->m_object];
+    m_animation->ApplySpots();
+    for (const size_t place : m_spotObjects)
+      if (place != kNowhere) ++m_positionSets[place];
     Capture(m_checkpoints[0]);
   }
   for (int j = from; j < index; ++j) {
-    m_animation.ApplySequenceInFull(j);
+    m_animation->ApplySequenceInFull(j);
     CountPositionSets(j);
     if ((j + 1) % kCheckpointStride == 0) {
       Checkpoint& checkpoint = m_checkpoints[(j + 1) / kCheckpointStride];
@@ -436,10 +464,15 @@ void CQor3DAnimationPlayer::ReachSequenceStart(int index) {
 }
 
 void CQor3DAnimationPlayer::CountPositionSets(int sequence) {
-  const CQor3DAnimationSequence* records = m_animation.m_sequences[sequence];
+  const CQor3DAnimationSequence* records = m_animation->m_sequences[sequence];
   if (!records) return;
-  for (const CQor3DAnimationSimulStep* step : records->m_steps)
-    if (step && step->m_object && SetsPosition(step->m_kind)) ++m_positionSets[step->m_object];
+  const auto& steps = records->m_steps;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const CQor3DAnimationSimulStep* step = steps[i];
+    if (!step || !step->m_object || !SetsPosition(step->m_kind)) continue;
+    const size_t place = PlaceOf(step->m_object, i);
+    if (place != kNowhere) ++m_positionSets[place];
+  }
 }
 
 void CQor3DAnimationPlayer::Capture(Checkpoint& checkpoint) const {
@@ -448,16 +481,16 @@ void CQor3DAnimationPlayer::Capture(Checkpoint& checkpoint) const {
     Entry& entry = checkpoint.entries[i];
     entry.object = m_objects[i];
     entry.object->SaveEvaluatedState(entry.state);
-    const auto found = m_positionSets.find(entry.object);
-    entry.positionSets = found == m_positionSets.end() ? 0 : std::min(found->second, 2);
+    entry.positionSets = std::min(m_positionSets[i], 2);
   }
   checkpoint.built = true;
 }
 
 void CQor3DAnimationPlayer::Restore(const Checkpoint& checkpoint, bool countsFollow) {
-  for (const Entry& entry : checkpoint.entries) {
-    PutBack(entry);
-    if (countsFollow) m_positionSets[entry.object] = entry.positionSets;
+  const std::vector<Entry>& entries = checkpoint.entries;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    PutBack(entries[i]);
+    if (countsFollow) m_positionSets[i] = entries[i].positionSets;
   }
 }
 

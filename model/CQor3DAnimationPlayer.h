@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -24,7 +25,9 @@ class CQor3DAnimationSimulStep;
 //
 // The checkpoints follow the animation's lists by themselves: spots and
 // sequences added, removed or reordered, steps added or removed, and another
-// object put into a spot (as replacing an object does) rebuild them. Other
+// object put into a spot (as replacing an object does) rebuild them. A
+// sequence is known by its serial, not its address: one that only moved is
+// not looked at again, and a new one made where a freed one lay is. Other
 // values written into a spot or a step are not seen: whoever edits them while
 // a player lives calls Invalidate. Animations whose evaluation reaches across objects (placeholders
 // and replacements of nested animations, objects with children, objects whose
@@ -40,6 +43,11 @@ class CQor3DAnimationPlayer {
   void Evaluate(double t);
   // Forgets every checkpoint; the next Evaluate builds them again.
   void Invalidate();
+  // Plays the animation given as a new player would, knowing nothing of
+  // what was played before, but in the room the kept states took: tens of
+  // thousands of them written into fresh memory cost more than their
+  // evaluation.
+  void Restart(const CQor3DAnimation& animation);
   // After values were written into the steps of the sequence given and of
   // later ones (-1: into the initial spots as well): forgets only the
   // checkpoints those values reach, the ones at the start of a later
@@ -86,10 +94,19 @@ class CQor3DAnimationPlayer {
     const CQor3DAnimationInitialSpot* spot;
     const CQor3DObject* object;
   };
+  struct SequenceShape {
+    std::uint64_t serial;  // 0: no sequence
+    size_t steps;
+    bool operator<(const SequenceShape& other) const {
+      return serial != other.serial ? serial < other.serial : steps < other.steps;
+    }
+    bool operator==(const SequenceShape& other) const {
+      return serial == other.serial && steps == other.steps;
+    }
+  };
   struct Shape {
     std::vector<SpotShape> spots;
-    std::vector<const CQor3DAnimationSequence*> sequences;
-    std::vector<size_t> stepCounts;
+    std::vector<SequenceShape> sequences;
   };
 
   void TakeShape();
@@ -106,6 +123,9 @@ class CQor3DAnimationPlayer {
   // sequences from the one given on; the ones before are taken to be as
   // they were at the last look.
   bool RecordsAllowCheckpoints(int fromSequence);
+  // The same for the sequences from the one given on that are not among
+  // those looked at before (sorted), with the same steps.
+  bool NewSequencesAllowCheckpoints(int fromSequence, const std::vector<SequenceShape>& looked) const;
   // The spots (indexing their objects) and the objects' classes; one step
   // at its place in the sequence; one sequence; the steps of the objects in
   // the sequences from first to last.
@@ -119,8 +139,16 @@ class CQor3DAnimationPlayer {
   // Leaves every object as the evaluation does after the spots and the
   // sequences before the one at index.
   void ReachSequenceStart(int index);
-  // Forgets the states kept, not the shape.
+  // Forgets the states kept, not the shape; their room stays.
   void DropCheckpoints();
+  void MakeRoomForCheckpoints();
+  // Every spot object once, in the order of the spots.
+  void TakeObjects();
+  // The object's place among m_objects, looked for where the step or spot
+  // at the place given would find it (steps stand in the order of the
+  // objects as a rule); kNowhere for an object without a spot.
+  static constexpr size_t kNowhere = std::numeric_limits<size_t>::max();
+  size_t PlaceOf(const CQor3DObject* object, size_t hint) const;
   void Capture(Checkpoint& checkpoint) const;
   // With countsFollow the position sets are taken up again, for sequences
   // replayed after the checkpoint.
@@ -137,12 +165,14 @@ class CQor3DAnimationPlayer {
   bool RestoreShown(int sequence, double fraction);
   void ForgetShownFrom(int sequence);
 
-  const CQor3DAnimation& m_animation;
+  const CQor3DAnimation* m_animation;
   Shape m_shape;
   bool m_shapeKnown = false;
   bool m_recordsAllow = false;
   std::vector<CQor3DObject*> m_objects;  // every spot object, once
-  std::vector<bool> m_modes;             // their matrix modes at the checkpoints
+  // Each spot's object's place among m_objects.
+  std::vector<size_t> m_spotObjects;
+  std::vector<bool> m_modes;  // their matrix modes at the checkpoints
   // Checkpoint k holds the start of sequence k * kCheckpointStride.
   std::vector<Checkpoint> m_checkpoints;
   Checkpoint m_last;
@@ -155,6 +185,7 @@ class CQor3DAnimationPlayer {
   // Each object a spot names, with the spot's place, as the records were
   // last looked at.
   std::unordered_map<const CQor3DObject*, size_t> m_spotIndex;
-  // Position sets per object while a start is being reached.
-  std::unordered_map<const CQor3DObject*, int> m_positionSets;
+  // Position sets per object (at its place among m_objects) while a start
+  // is being reached.
+  std::vector<int> m_positionSets;
 };

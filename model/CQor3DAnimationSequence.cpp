@@ -1,6 +1,7 @@
 #include "CQor3DAnimationSequence.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "CArchive.h"
@@ -9,8 +10,13 @@
 #include "CQor3DObject.h"
 #include "CQor3DObjectHost.h"
 
+namespace {
+// Serials start at 1: 0 stands for no sequence.
+std::atomic<std::uint64_t> g_lastSerial{0};
+}  // namespace
+
 CQor3DAnimationSequence::CQor3DAnimationSequence(CQor3DObjectHost* owner, double length)
-    : m_owner(owner), m_length(length) {}
+    : m_owner(owner), m_length(length), m_serial(++g_lastSerial) {}
 
 CQor3DAnimationSequence::~CQor3DAnimationSequence() { DeleteSteps(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,11 @@ class CQor3DAnimationSequence {
   void SetLength(double length) { m_length = length; }
   CQor3DObjectHost* GetOwner() const { return m_owner; }
   void SetOwner(CQor3DObjectHost* owner) { m_owner = owner; }
+  // A number no other sequence made in this process had or will have: a
+  // sequence freed may leave its address to a new one, so whoever keeps
+  // what it learnt of a sequence across edits knows it by this. It is not
+  // part of the document.
+  std::uint64_t GetSerial() const { return m_serial; }
 
   int GetStepCount() const { return static_cast<int>(m_steps.size()); }
   // Throws CInvalidArgException for an index outside the list.
@@ -79,4 +85,6 @@ class CQor3DAnimationSequence {
 
  private:
   void DeleteSteps();
+
+  const std::uint64_t m_serial;
 };

@@ -188,6 +188,26 @@ void ReplaceStepOutOfPlace(World& w) {
   steps[7]->m_replacement = w.extras.back().get();
 }
 
+// The first sequence deleted and a new one of as many steps made in its
+// place, given values of its own: the start of the next one, which the
+// player reached last, differs. The memory freed is taken by the new
+// sequence as a rule, so that only the sequence's serial tells it from the
+// one before.
+void RemakeSequence(World& w, const std::function<void(World&, CQor3DAnimationSequence&)>& fill) {
+  CQor3DAnimationSequence* old = w.animation.GetSequenceAt(0);
+  const double length = old->GetLength();
+  w.animation.RemoveSequenceAt(0);
+  delete old;
+  CQor3DAnimationSequence* made = CQor3DAnimationSequence::Create(nullptr, length);
+  for (size_t i = 0; i < w.objects.size(); ++i) {
+    made->AddStepForObject(w.objects[i].get());
+    made->GetStepAt(static_cast<int>(i))
+        ->Set(w.objects[i].get(), i % 3 != 0, 0, 40.0 + i, 2.5, -3.0 * i, 0, 25.0, 0);
+  }
+  fill(w, *made);
+  w.animation.InsertSequenceAt(0, made);
+}
+
 TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
   // Values written into records are announced from the first sequence they
   // reach on (-1: the initial spots), some with the last sequence or the
@@ -314,6 +334,31 @@ TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
          w.animation.GetSequenceAt(9)->GetStepAt(3)->Set(w.objects[3].get(), true, 0, 8, 8, 8, 0, 0, 0);
          w.animation.GetSequenceAt(9)->GetStepAt(4)->m_replacement = w.objects[5].get();
        }},
+      {"a sequence freed and a new one made at its address", kNotTold,
+       [](World& w) { RemakeSequence(w, [](World&, CQor3DAnimationSequence&) {}); }},
+      {"a sequence freed and a new one made at its address, a step of it shown by another object", kNotTold,
+       [](World& w) {
+         RemakeSequence(w, [](World& world, CQor3DAnimationSequence& made) {
+           world.extras.push_back(std::make_unique<CQor3DSphereObject>());
+           made.GetStepAt(6)->m_replacement = world.extras.back().get();
+         });
+       }},
+      // Sequences that moved are known again; values written into them
+      // after are told by their new places.
+      {"sequences swapped, then a step of one given a replacement, told by its sequence", 6,
+       [](World& w) {
+         w.animation.SwapSequences(1, 6);
+         w.extras.push_back(std::make_unique<CQor3DSphereObject>());
+         w.animation.GetSequenceAt(6)->GetStepAt(8)->m_replacement = w.extras.back().get();
+       },
+       6},
+      {"a sequence inserted, then a step of a later one given values, told by its object", 5,
+       [](World& w) {
+         w.animation.InsertSequenceAt(2, CQor3DAnimationSequence::Create(nullptr, 0.05));
+         for (auto& object : w.objects) w.animation.GetSequenceAt(2)->AddStepForObject(object.get());
+         w.animation.GetSequenceAt(5)->GetStepAt(4)->Set(w.objects[4].get(), true, 0, -9, 4, 2, 0, 75, 0);
+       },
+       std::numeric_limits<int>::max(), 4},
       {"an object replaced in the records", kNotTold,
        [](World& w) {
          w.objects.push_back(std::make_unique<CQor3DSphereObject>());
@@ -351,6 +396,36 @@ TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
     PlayBoth(played, player, fresh, JumpsAround(played.animation, written));
     PlayBoth(played, player, fresh, Times());
   }
+}
+
+// Steps in another order than the objects', most of them setting no
+// position: the position sets of each object are counted by its own steps.
+TEST(AnimationPlayerTest, CountsThePositionSetsOfStepsOutOfTheObjectsOrder) {
+  World played(12, 20), fresh(12, 20);
+  for (World* w : {&played, &fresh}) {
+    for (int s = 0; s < w->animation.GetSequenceCount(); ++s) {
+      auto& steps = w->animation.GetSequenceAt(s)->m_steps;
+      std::reverse(steps.begin(), steps.end());
+      for (size_t i = 0; i < steps.size(); ++i)
+        if ((i + static_cast<size_t>(s)) % 4 != 0) steps[i]->m_kind = 9;
+    }
+  }
+  CQor3DAnimationPlayer player(played.animation);
+  PlayBoth(played, player, fresh, Times());
+}
+
+// A player started anew plays as a new player would: on another
+// animation, and on the same one after values were written untold.
+TEST(AnimationPlayerTest, PlaysAsANewPlayerAfterARestart) {
+  World first(12, 20), played(9, 14), fresh(9, 14);
+  CQor3DAnimationPlayer player(first.animation);
+  for (double t : Times()) player.Evaluate(t);
+  player.Restart(played.animation);
+  PlayBoth(played, player, fresh, Times());
+  for (World* w : {&played, &fresh})
+    w->animation.GetSequenceAt(2)->GetStepAt(5)->Set(w->objects[5].get(), true, 0, 33, 1, -4, 0, 60, 0);
+  player.Restart(played.animation);
+  PlayBoth(played, player, fresh, Times());
 }
 
 // The end of a column shown again, after steps were written and told: of
