@@ -202,6 +202,11 @@ void CPlorvaneView::OnIdle(wxIdleEvent& event) {
 }
 
 void CPlorvaneView::ResetScene() {
+  // The player keeps its states' memory across edits; the document that
+  // went takes it along, so a smaller one opened after a large one holds
+  // no more than its own.
+  m_player.reset();
+  m_pPlayerAnimation = nullptr;
   if (!m_bGLReady || !MakeCurrent()) {
     // The set-up of the new scene waits for the window.
     m_bGLReady = false;
