@@ -387,10 +387,14 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
   if (!accepted) {
     // A cancelled editor changes nothing: what was written, the turning
     // steps' matrices included, goes back, and the objects show the column
-    // as it was.
+    // as it was. They are shown as a click shows them, from the states the
+    // view kept: a Cancel that put records back is counted by the document,
+    // and the view then plays anew; one that found nothing written (the
+    // common case) costs no evaluation from the first sequence, which at
+    // tens of thousands of objects took longer than the picture.
     if (CDocumentView* view = m_pDocument->GetView()) view->RefreshAfterEdit(false);
     edit.Cancel();
-    ShowSelectedColumn();
+    m_pDocument->ShowSequence(m_pDocument->GetSequenceIndex());
   } else {
     const int from = std::max(m_pDocument->GetSequenceIndex() + 1, 0);
     // The editors change the records of the selected objects only, in the

@@ -86,10 +86,12 @@ void CObjectAnimationDetailDlg::Forget() {
 }
 
 void CObjectAnimationDetailDlg::OnInitDialog(wxInitDialogEvent& /*event*/) {
-  // The members' first values fill the controls, as a dialog's start does.
-  UpdateData(false);
   wxDialog::SetTitle(m_strTitle);
+  // The members as Edit left them, with the step's values, fill the controls
+  // in one pass, as a dialog's start does: a field that shows the same text
+  // as at the last show (the same step shown again) is not set at all.
   LoadFromStep();
+  UpdateData(false);
 }
 
 void CObjectAnimationDetailDlg::DoDataExchange(CDataExchange& exchange) {
@@ -129,7 +131,6 @@ double CObjectAnimationDetailDlg::SpeedOfSlider(int position) {
 void CObjectAnimationDetailDlg::LoadFromStep() {
   if (!m_pStep || !m_pStep->GetObject()) return;
   CQor3DObject* object = m_pStep->GetObject();
-  UpdateData(true);
   m_strObjectName = object->GetName();
   const int kind = m_pStep->GetKind();
   m_bMove = m_bRotateAboutPosition = m_bOrbit = 0;
@@ -170,7 +171,6 @@ void CObjectAnimationDetailDlg::LoadFromStep() {
     SetControlText(IDC_SPEED_TEXT, SpeedText(m_dSpeed));
   }
   Layout();
-  UpdateData(false);
 }
 
 wxString CObjectAnimationDetailDlg::ChosenAnimation() const {

@@ -65,8 +65,9 @@ class CObjectAnimationDetailDlg : public CExchangeDialog {
   // running once its windows are closed.
   bool ShouldPreventAppExit() const override { return false; }
 
-  // Fills the members and controls from the step; nothing without a step
-  // object.
+  // Fills the members from the step, and the controls the data exchange
+  // does not reach; nothing without a step object. The exchange into the
+  // controls follows.
   void LoadFromStep();
   // The number fields from the step's values rounded as they show, or
   // (taking) the fields the person left as they were back to the step's

@@ -69,9 +69,12 @@ void CObjectAnimationInitialPositionDlg::Forget() {
 }
 
 void CObjectAnimationInitialPositionDlg::OnInitDialog(wxInitDialogEvent& /*event*/) {
-  UpdateData(false);
   SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP);
+  // The members as Edit left them, with the spot's values, fill the controls
+  // in one pass: a field that shows the same text as at the last show is
+  // not set at all.
   LoadFromSpot();
+  UpdateData(false);
 }
 
 void CObjectAnimationInitialPositionDlg::DoDataExchange(CDataExchange& exchange) {
@@ -104,7 +107,6 @@ void CObjectAnimationInitialPositionDlg::LoadFromSpot() {
     else
       m_comboAnchorFace->SetSelection(wxNOT_FOUND);
   }
-  UpdateData(false);
 }
 
 void CObjectAnimationInitialPositionDlg::ExchangeSpotValues(bool taking) {

@@ -56,7 +56,9 @@ class CObjectAnimationInitialPositionDlg : public CExchangeDialog {
   // running once its windows are closed.
   bool ShouldPreventAppExit() const override { return false; }
 
-  // Fills the members and controls from the spot; nothing without one.
+  // Fills the members from the spot, and the anchor face the data exchange
+  // does not reach; nothing without one. The exchange into the controls
+  // follows.
   void LoadFromSpot();
   // The number fields from the spot's values rounded as they show, or
   // (taking) the fields the person left as they were back to the spot's

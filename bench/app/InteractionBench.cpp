@@ -120,11 +120,12 @@ class AnsweringDragDlg : public CAnimationDragDlg {
   }
 };
 
-// Notes when a modal dialog's loop first goes idle, and then clicks its OK.
-// The dialog may be shown again later: the watch leaves it as it ends.
+// Notes when a modal dialog's loop first goes idle, and then clicks its OK
+// (or its Cancel). The dialog may be shown again later: the watch leaves it
+// as it ends.
 class DialogWatch : public wxModalDialogHook {
  public:
-  explicit DialogWatch(XInput& input) : m_input(input) { Register(); }
+  explicit DialogWatch(XInput& input, bool cancel = false) : m_input(input), m_cancel(cancel) { Register(); }
   ~DialogWatch() override { Unregister(); }
   Clock::time_point shown{};
   Clock::time_point okSent{};
@@ -142,17 +143,19 @@ class DialogWatch : public wxModalDialogHook {
     event.Skip();
     if (shown != Clock::time_point{}) return;
     shown = Clock::now();
-    wxWindow* ok = m_dialog->FindWindow(m_dialog->GetAffirmativeId());
-    if (!ok) {
+    wxWindow* button =
+        m_dialog->FindWindow(m_cancel ? m_dialog->GetEscapeId() : m_dialog->GetAffirmativeId());
+    if (!button) {
       m_dialog->EndModal(wxID_CANCEL);
       return;
     }
-    m_input.MoveTo(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
+    m_input.MoveTo(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
     okSent = Clock::now();
     m_input.Click();
   }
 
   XInput& m_input;
+  const bool m_cancel;
   wxDialog* m_dialog = nullptr;
 };
 
@@ -415,8 +418,8 @@ void BM_RibbonPasteSequence(benchmark::State& state) {
 }
 
 // A double click on a cell of the column until its dialog shows, and that
-// dialog's OK until idle: two figures of one run.
-void DialogOfCell(benchmark::State& state, int column) {
+// dialog's OK (or Cancel) until idle: two figures of one run.
+void DialogOfCell(benchmark::State& state, int column, bool cancel = false) {
   Scene& scene = SceneOf(static_cast<int>(state.range(0)));
   std::vector<double> shown, ok;
   Yardsticks yardsticks;
@@ -425,7 +428,7 @@ void DialogOfCell(benchmark::State& state, int column) {
     const wxPoint at = scene.m_grid->CellPoint(2, column);
     scene.m_input.MoveTo(at);
     UntilIdle();
-    DialogWatch watch(scene.m_input);
+    DialogWatch watch(scene.m_input, cancel);
     const Clock::time_point start = Clock::now();
     scene.m_input.Click();
     scene.m_input.Click();
@@ -445,6 +448,8 @@ void DialogOfCell(benchmark::State& state, int column) {
 
 // The step dialog, from a cell of the third sequence.
 void BM_StepDialog(benchmark::State& state) { DialogOfCell(state, 5); }
+// The same dialog ended by its Cancel ("ok_ms" is then the Cancel's time).
+void BM_StepDialogCancel(benchmark::State& state) { DialogOfCell(state, 5, true); }
 
 // The Initial Position dialog, from a cell of the Initial Pos column.
 void BM_InitialPositionDialog(benchmark::State& state) {
@@ -640,6 +645,7 @@ const bool kRegistered = [] {
       {"BM_InputRibbonPasteSequence", BM_RibbonPasteSequence},
       {"BM_InputStepDialog", BM_StepDialog},
       {"BM_InputInitialPositionDialog", BM_InitialPositionDialog},
+      {"BM_InputStepDialogCancel", BM_StepDialogCancel},
       {"BM_InputRibbonGridSnap", BM_RibbonGridSnap},
       {"BM_InputRightArrow", BM_RightArrow},
       {"BM_InputWheel", BM_Wheel},

@@ -34,3 +34,31 @@ TEST_F(ControllerObjectDialogsTest, DoubleClickOpensThePositionAndMovementDialog
   ASSERT_EQ(dialogs.m_captions.size(), 2u);
   EXPECT_EQ(dialogs.m_captions[1], "Sequence 1: 25.00%");
 }
+
+// Apply moves the object at once; a Cancel after it puts the spot back, and
+// the object with it, where the column shows it. A Cancel with nothing
+// written leaves the object there too.
+TEST_F(ControllerObjectDialogsTest, CancelAfterApplyPutsTheObjectBackWhereTheColumnShowsIt) {
+  CQor3DObject* a = AddCube("A");
+  AddSequence(0.5)->FindStep(a)->SetX(34);
+  Relayout();
+  const CQor3DAnimationInitialSpot* spot = m_doc->GetCurrentAnimation()->FindSpot(a);
+  const double x = spot->m_x;
+  ScriptedDialogs dialogs;
+  double applied = 0;
+  dialogs.Then([&](CExchangeDialog& dialog) {
+    Type(&dialog, CObjectAnimationInitialPositionDlg::IDC_POSITION_X, "12");
+    ::Click(&dialog, CObjectAnimationInitialPositionDlg::IDC_APPLY);
+    applied = a->GetPositionX();
+    ::Click(&dialog, CObjectAnimationInitialPositionDlg::IDC_CANCEL);
+  });
+  dialogs.Then(
+      [](CExchangeDialog& dialog) { ::Click(&dialog, CObjectAnimationInitialPositionDlg::IDC_CANCEL); });
+  for (int show = 0; show < 2; ++show) {
+    SCOPED_TRACE(show);
+    DoubleClick(1, CNewAnimationDefinitionDlg::kInitialColumn);
+    EXPECT_EQ(spot->m_x, x);
+    EXPECT_NEAR(a->GetPositionX(), x, 1e-4);
+  }
+  EXPECT_NEAR(applied, 12, 1e-4);
+}
