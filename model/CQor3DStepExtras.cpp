@@ -18,8 +18,6 @@ const CQor3DStepExtras::Block& CQor3DStepExtras::Fresh() {
   return fresh;
 }
 
-CQor3DStepExtras::~CQor3DStepExtras() { Release(); }
-
 CQor3DStepExtras::Block& CQor3DStepExtras::Made() {
   if (!m_block) m_block = new (Blocks().Allocate()) Block;
   return *m_block;
@@ -33,7 +31,8 @@ void CQor3DStepExtras::Release() noexcept {
 }
 
 void CQor3DStepExtras::ReleaseIfFresh() noexcept {
-  if (m_block && m_block->matrix.IsIdentity() && m_block->nesting.IsFresh() && !m_block->replacement) Release();
+  if (m_block && m_block->matrix.IsIdentity() && m_block->nesting.IsFresh() && !m_block->replacement)
+    Release();
 }
 
 void CQor3DStepExtras::SetMatrix(const double* values) {
@@ -49,14 +48,12 @@ void CQor3DStepExtras::SetNesting(const CString& name, double fromPercent, doubl
   ReleaseIfFresh();
 }
 
-void CQor3DStepExtras::ResetPlayback() {
-  if (!m_block) return;
+void CQor3DStepExtras::ResetBlockPlayback() {
   m_block->nesting.ResetPlayback();
   ReleaseIfFresh();
 }
 
-void CQor3DStepExtras::SetReplacement(CQor3DObject* replacement) {
-  if (!m_block && !replacement) return;
+void CQor3DStepExtras::SetBlockReplacement(CQor3DObject* replacement) {
   Made().replacement = replacement;
   ReleaseIfFresh();
 }

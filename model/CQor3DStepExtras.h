@@ -19,19 +19,29 @@ class CQor3DStepExtras {
   CQor3DStepExtras() = default;
   CQor3DStepExtras(const CQor3DStepExtras&) = delete;
   CQor3DStepExtras& operator=(const CQor3DStepExtras&) = delete;
-  ~CQor3DStepExtras();
+  // A fresh step's extras have nothing to give back: inline, as a step is
+  // made and dropped by the million.
+  ~CQor3DStepExtras() {
+    if (m_block) Release();
+  }
 
   // 16 doubles, column-major; valid until the matrix is set again.
-  const double* GetMatrix() const { return m_block ? m_block->matrix.Get() : CQor3DCompactMatrix::Identity(); }
+  const double* GetMatrix() const {
+    return m_block ? m_block->matrix.Get() : CQor3DCompactMatrix::Identity();
+  }
   void SetMatrix(const double* values);
 
   const CQor3DCompactNesting& GetNesting() const { return m_block ? m_block->nesting : Fresh().nesting; }
   void SetNesting(const CString& name, double fromPercent, double toPercent, double speed);
   // From 0 to 0 percent at speed 1, the name kept.
-  void ResetPlayback();
+  void ResetPlayback() {
+    if (m_block) ResetBlockPlayback();
+  }
 
   CQor3DObject* GetReplacement() const { return m_block ? m_block->replacement : nullptr; }
-  void SetReplacement(CQor3DObject* replacement);
+  void SetReplacement(CQor3DObject* replacement) {
+    if (m_block || replacement) SetBlockReplacement(replacement);
+  }
 
   // The source's matrix and nested settings; the replacement is dropped.
   void CopyMatrixAndNestingFrom(const CQor3DStepExtras& source);
@@ -52,6 +62,8 @@ class CQor3DStepExtras {
   // Gives the block back when all it holds is a fresh step's.
   void ReleaseIfFresh() noexcept;
   void Release() noexcept;
+  void ResetBlockPlayback();
+  void SetBlockReplacement(CQor3DObject* replacement);
 
   Block* m_block = nullptr;  // null while all three are fresh
 };
