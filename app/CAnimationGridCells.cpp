@@ -177,7 +177,7 @@ const std::vector<unsigned>& CAnimationGridCells::PositionsIn(const CQor3DAnimat
     for (size_t p = 0; p < sequence->m_steps.size(); ++p)
       if (const CQor3DAnimationSimulStep* step = sequence->m_steps[p]) {
         take(step->m_object, p);
-        take(step->m_replacement, p);
+        take(step->GetReplacement(), p);
       }
   } else {
     for (size_t p = 0; p < animation.m_spots.size(); ++p)
@@ -196,7 +196,7 @@ const CQor3DAnimationSimulStep* CAnimationGridCells::StepOf(const CQor3DAnimatio
   const unsigned p = positions[row - 1];
   if (p != kNowhere && p < sequence->m_steps.size()) {
     const CQor3DAnimationSimulStep* step = sequence->m_steps[p];
-    if (step && (step->m_object == object || step->m_replacement == object)) return step;
+    if (step && step->RefersTo(object)) return step;
   }
   return sequence->FindStep(object);
 }

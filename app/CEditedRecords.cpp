@@ -24,7 +24,7 @@ void WriteMatrix(const double* values, CQor3DAnimationInitialSpot& spot) {
   std::copy(values, values + 16, spot.m_matrix);
 }
 // The flag that says whether the matrix is the target is written apart.
-void WriteMatrix(const double* values, CQor3DAnimationSimulStep& step) { step.m_matrix.Set(values); }
+void WriteMatrix(const double* values, CQor3DAnimationSimulStep& step) { step.SetMatrixValues(values); }
 
 // The place, turns and matrix a spot and a step both hold, under the same
 // names: 22 values.
@@ -74,7 +74,7 @@ CEditedRecords::StepValues CEditedRecords::Read(const CQor3DAnimationSimulStep& 
   v.repeat = step.m_repeat;
   v.nestedName = nestedName;
   v.object = step.m_object;
-  v.replacement = step.m_replacement;
+  v.replacement = step.GetReplacement();
   return v;
 }
 
@@ -115,7 +115,7 @@ void CEditedRecords::Write(const StepValues& kept, CQor3DAnimationSimulStep& ste
   step.SetNestedAnimation(kept.nestedName, kept.values[22], kept.values[23]);
   step.SetOptionValue(kept.values[24]);
   step.m_object = kept.object;
-  step.m_replacement = kept.replacement;
+  step.SetReplacement(kept.replacement);
 }
 
 CEditedRecords::~CEditedRecords() { DeleteGone(); }

@@ -425,7 +425,7 @@ CQor3DObject* CQor3DAnimation::ReplaceObjectByName(CQor3DObject* newObject, cons
   for (CQor3DAnimationSequence* sequence : m_sequences) {
     if (!sequence) continue;
     for (CQor3DAnimationSimulStep* step : sequence->m_steps)
-      if (step && step->m_object && step->m_object->GetName() == name) step->m_replacement = newObject;
+      if (step && step->m_object && step->m_object->GetName() == name) step->SetReplacement(newObject);
   }
   return displaced;
 }
@@ -443,7 +443,7 @@ bool CQor3DAnimation::RemoveReplacement(CQor3DObject* object) {
   for (CQor3DAnimationSequence* sequence : m_sequences) {
     if (!sequence) continue;
     for (CQor3DAnimationSimulStep* step : sequence->m_steps)
-      if (step && step->m_replacement == object) step->m_replacement = nullptr;
+      if (step && step->GetReplacement() == object) step->SetReplacement(nullptr);
   }
   return removed;
 }

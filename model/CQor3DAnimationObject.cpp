@@ -71,7 +71,7 @@ bool AnimationsShow(CQor3DAnimationArray& animations, const CQor3DObject* object
     for (CQor3DAnimationSequence* sequence : animation->m_sequences) {
       if (!sequence) continue;
       for (CQor3DAnimationSimulStep* step : sequence->m_steps)
-        if (step && (step->m_object == object || step->m_replacement == object)) return true;
+        if (step && step->RefersTo(object)) return true;
     }
   }
   return false;
@@ -523,7 +523,7 @@ bool CQor3DAnimationObject::ReplaceNestedObject(CQor3DObject* object, const CStr
     for (CQor3DAnimationSequence* sequence : animation->m_sequences) {
       if (!sequence) continue;
       for (CQor3DAnimationSimulStep* step : sequence->m_steps)
-        if (step) note(step->m_object, step->m_replacement);
+        if (step) note(step->m_object, step->GetReplacement());
     }
     bool found = false;
     animation->ReplaceObjectByName(object, name, found);

@@ -186,7 +186,7 @@ bool CQor3DAnimationPlayer::SpotsAllowCheckpoints() {
 
 bool CQor3DAnimationPlayer::StepAllowsCheckpoints(const CQor3DAnimationSimulStep* step, size_t place) const {
   if (!step) return true;
-  if (step->m_replacement) return false;
+  if (step->GetReplacement()) return false;
   // Steps stand in the order of the spots as a rule: the spot at the same
   // place answers without a look-up.
   const CQor3DObject* object = step->m_object;

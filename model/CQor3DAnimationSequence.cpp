@@ -72,7 +72,7 @@ bool CQor3DAnimationSequence::HasStepFor(const CQor3DObject* object) const {
 CQor3DAnimationSimulStep* CQor3DAnimationSequence::FindStep(const CQor3DObject* object) const {
   if (!object) return nullptr;
   for (CQor3DAnimationSimulStep* step : m_steps)
-    if (step && (step->m_object == object || step->m_replacement == object)) return step;
+    if (step && step->RefersTo(object)) return step;
   return nullptr;
 }
 
@@ -85,7 +85,7 @@ std::unordered_map<const CQor3DObject*, CQor3DAnimationSimulStep*> CQor3DAnimati
   for (CQor3DAnimationSimulStep* step : m_steps) {
     if (!step) continue;
     if (step->m_object) index.emplace(step->m_object, step);
-    if (step->m_replacement) index.emplace(step->m_replacement, step);
+    if (step->GetReplacement()) index.emplace(step->GetReplacement(), step);
   }
   return index;
 }

@@ -9,6 +9,10 @@
 
 namespace {
 
+// A step is kept by the million (5 million in a document of 100,000
+// objects in 50 sequences): every byte more is megabytes to clear at an open.
+static_assert(sizeof(void*) != 8 || sizeof(CQor3DAnimationSimulStep) == 80, "a step grew");
+
 // Never destroyed: a step may be deleted by another static's destructor at
 // exit.
 CQor3DRecordPool& Pool() {
@@ -72,14 +76,14 @@ CQor3DAnimationSimulStep& CQor3DAnimationSimulStep::SetRotationZ(double degrees)
 }
 
 void CQor3DAnimationSimulStep::SetMatrix(const double* matrix) {
-  m_matrix.Set(matrix);
+  m_extras.SetMatrix(matrix);
   m_hasMatrix = true;
 }
 
 void CQor3DAnimationSimulStep::Set(CQor3DObject* object, bool visible, int kind, double x, double y, double z,
                                    double rotX, double rotY, double rotZ) {
   m_object = object;
-  m_replacement = nullptr;
+  m_extras.SetReplacement(nullptr);
   m_visible = visible;
   m_kind = kind;
   m_x = x;
@@ -94,42 +98,43 @@ void CQor3DAnimationSimulStep::CopyValuesFrom(const CQor3DAnimationSimulStep& so
   if (&source == this) return;
   Set(source.m_object, source.m_visible, source.m_kind, source.m_x, source.m_y, source.m_z, source.m_rotX,
       source.m_rotY, source.m_rotZ);
-  m_matrix = source.m_matrix;
+  m_extras.CopyMatrixAndNestingFrom(source.m_extras);
   m_hasMatrix = source.m_hasMatrix;
-  m_nesting = source.m_nesting;
   m_repeat = source.m_repeat;
 }
 
 void CQor3DAnimationSimulStep::SetNestedAnimation(const CString& name, double fromPercent, double toPercent) {
-  m_nesting.Set(name, fromPercent, toPercent, m_nesting.GetSpeed());
+  m_extras.SetNesting(name, fromPercent, toPercent, GetNesting().GetSpeed());
 }
 
 void CQor3DAnimationSimulStep::SetOptionValue(double speed) {
-  m_nesting.Set(m_nesting.GetName(), m_nesting.GetFromPercent(), m_nesting.GetToPercent(), speed);
+  const CQor3DCompactNesting& nesting = GetNesting();
+  m_extras.SetNesting(nesting.GetName(), nesting.GetFromPercent(), nesting.GetToPercent(), speed);
 }
 
 void CQor3DAnimationSimulStep::GetNestedAnimation(CString& name, double& fromPercent,
                                                   double& toPercent) const {
-  name = m_nesting.GetName();
-  fromPercent = m_nesting.GetFromPercent();
-  toPercent = m_nesting.GetToPercent();
+  const CQor3DCompactNesting& nesting = GetNesting();
+  name = nesting.GetName();
+  fromPercent = nesting.GetFromPercent();
+  toPercent = nesting.GetToPercent();
 }
 
 void CQor3DAnimationSimulStep::Reset() {
   m_object = nullptr;
-  m_replacement = nullptr;
+  m_extras.SetReplacement(nullptr);
   m_kind = kMove;
   m_visible = true;
   m_hasMatrix = true;
   m_x = m_y = m_z = 0.0;
   m_rotX = m_rotY = m_rotZ = 0.0;
-  m_nesting.ResetPlayback();
+  m_extras.ResetPlayback();
 }
 
 void CQor3DAnimationSimulStep::ResetDefaults() {
   Reset();
   m_owner = nullptr;
-  SetNestedAnimation(m_nesting.GetName(), 0.0, 100.0);
+  SetNestedAnimation(GetNesting().GetName(), 0.0, 100.0);
 }
 
 void CQor3DAnimationSimulStep::Save(int version, CArchive& ar, CQor3DAnimation* animation,
@@ -139,14 +144,15 @@ void CQor3DAnimationSimulStep::Save(int version, CArchive& ar, CQor3DAnimation* 
                    : CQor3DAnimation::IndexOfObject(m_object, objects));
   ar << m_kind << m_visible;
   for (double value : {m_x, m_y, m_z, m_rotX, m_rotY, m_rotZ}) ar << value;
-  if (version >= 6) ar << m_nesting.GetName() << m_nesting.GetFromPercent() << m_nesting.GetToPercent();
+  const CQor3DCompactNesting& nesting = GetNesting();
+  if (version >= 6) ar << nesting.GetName() << nesting.GetFromPercent() << nesting.GetToPercent();
   if (version < 9) return;
   ar << m_hasMatrix;
   if (m_hasMatrix) {
     const double* matrix = GetMatrix();
     for (std::size_t i = 0; i < CQor3DCompactMatrix::kValues; ++i) ar << matrix[i];
   }
-  if (version >= 11) ar << m_repeat << m_nesting.GetSpeed();
+  if (version >= 11) ar << m_repeat << nesting.GetSpeed();
 }
 
 bool CQor3DAnimationSimulStep::Load(int version, CArchive& ar, CQor3DAnimation*,
@@ -156,13 +162,14 @@ bool CQor3DAnimationSimulStep::Load(int version, CArchive& ar, CQor3DAnimation*,
   ar >> index;
   // As for a spot: -1 names an object that was not written.
   m_object = index == -1 ? nullptr : objects.GetAt(index);
-  m_replacement = nullptr;
+  m_extras.SetReplacement(nullptr);
   ar >> m_kind >> m_visible;
   for (double* value : {&m_x, &m_y, &m_z, &m_rotX, &m_rotY, &m_rotZ}) ar >> *value;
   // What an older version does not hold stays as it was.
-  CString name = m_nesting.GetName();
-  double fromPercent = m_nesting.GetFromPercent(), toPercent = m_nesting.GetToPercent();
-  double speed = m_nesting.GetSpeed();
+  const CQor3DCompactNesting& nesting = GetNesting();
+  CString name = nesting.GetName();
+  double fromPercent = nesting.GetFromPercent(), toPercent = nesting.GetToPercent();
+  double speed = nesting.GetSpeed();
   if (version >= 6) ar >> name >> fromPercent >> toPercent;
   if (version < 9) {
     m_hasMatrix = false;
@@ -171,10 +178,10 @@ bool CQor3DAnimationSimulStep::Load(int version, CArchive& ar, CQor3DAnimation*,
     if (m_hasMatrix) {
       double matrix[CQor3DCompactMatrix::kValues];
       ar.ReadDoubles(matrix, CQor3DCompactMatrix::kValues);
-      m_matrix.Set(matrix);
+      m_extras.SetMatrix(matrix);
     }
     if (version >= 11) ar >> m_repeat >> speed;
   }
-  m_nesting.Set(name, fromPercent, toPercent, speed);
+  m_extras.SetNesting(name, fromPercent, toPercent, speed);
   return m_object != nullptr;
 }

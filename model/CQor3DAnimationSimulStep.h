@@ -6,6 +6,7 @@
 #include "CQor3DCompactMatrix.h"
 #include "CQor3DCompactNesting.h"
 #include "CQor3DRecordPool.h"
+#include "CQor3DStepExtras.h"
 #include "CString.h"
 
 class CArchive;
@@ -69,16 +70,23 @@ class CQor3DAnimationSimulStep {
   bool HasMatrix() const { return m_hasMatrix; }
 
   // 16 doubles, column-major; valid until the matrix is set again.
-  const double* GetMatrix() const { return m_matrix.Get(); }
+  const double* GetMatrix() const { return m_extras.GetMatrix(); }
   // Copies 16 doubles and marks the matrix as the target.
   void SetMatrix(const double* matrix);
+  // Copies 16 doubles; whether the matrix is the target stays as it was.
+  void SetMatrixValues(const double* matrix) { m_extras.SetMatrix(matrix); }
 
   CQor3DObject* GetObject() const { return m_object; }
   void SetObject(CQor3DObject* object) { m_object = object; }
-  CQor3DObject* GetReplacement() const { return m_replacement; }
-  void SetReplacement(CQor3DObject* replacement) { m_replacement = replacement; }
+  CQor3DObject* GetReplacement() const { return m_extras.GetReplacement(); }
+  void SetReplacement(CQor3DObject* replacement) { m_extras.SetReplacement(replacement); }
   // The object the step moves: the replacement when there is one.
-  CQor3DObject* GetEffectiveObject() const { return m_replacement ? m_replacement : m_object; }
+  CQor3DObject* GetEffectiveObject() const {
+    CQor3DObject* replacement = m_extras.GetReplacement();
+    return replacement ? replacement : m_object;
+  }
+  // Whether the step names this object, as its own or as its replacement.
+  bool RefersTo(const CQor3DObject* object) const { return m_object == object || GetReplacement() == object; }
 
   // Everything the source holds but its owner: the object, flag, kind, six
   // values, matrix with its flag and the nested animation's settings; any
@@ -92,8 +100,9 @@ class CQor3DAnimationSimulStep {
   void GetNestedAnimation(CString& name, double& fromPercent, double& toPercent) const;
   bool IsRepeat() const { return m_repeat; }
   void SetOptionFlag(bool repeat) { m_repeat = repeat; }
-  double GetSpeed() const { return m_nesting.GetSpeed(); }
+  double GetSpeed() const { return m_extras.GetNesting().GetSpeed(); }
   void SetOptionValue(double speed);
+  const CQor3DCompactNesting& GetNesting() const { return m_extras.GetNesting(); }
 
   CQor3DObjectHost* GetOwner() const { return m_owner; }
 
@@ -121,13 +130,14 @@ class CQor3DAnimationSimulStep {
   double m_rotX = 0.0;
   double m_rotY = 0.0;
   double m_rotZ = 0.0;
-  // Nearly always the identity (an object never turned): one pointer rather
-  // than 16 doubles. Set through SetMatrix, read through GetMatrix.
-  CQor3DCompactMatrix m_matrix;
-  // The nested animation's name, part played and speed, nearly always
-  // none: one pointer. Set through SetNestedAnimation and SetOptionValue.
-  CQor3DCompactNesting m_nesting;
   CQor3DObject* m_object = nullptr;
-  CQor3DObject* m_replacement = nullptr;
+
+ private:
+  // The matrix, the nested animation's settings and the replacement, nearly
+  // always a fresh step's: one pointer for the three. Read and written
+  // through the methods above.
+  CQor3DStepExtras m_extras;
+  // The scene whose factory made the step. Not always its object's: an
+  // object outside any scene takes its step from the sequence's scene.
   CQor3DObjectHost* m_owner = nullptr;
 };

@@ -23,6 +23,11 @@ const double* CQor3DCompactMatrix::Identity() { return kIdentity; }
 
 const CQor3DRecordPool& CQor3DCompactMatrix::GetPool() { return Pool(); }
 
+bool CQor3DCompactMatrix::IsIdentityBits(const double* values) {
+  // Bits, not values: -0 is kept as written.
+  return values == kIdentity || SameBits(values, kIdentity, kValues);
+}
+
 CQor3DCompactMatrix::CQor3DCompactMatrix(const CQor3DCompactMatrix& other) { Set(other.Get()); }
 
 CQor3DCompactMatrix& CQor3DCompactMatrix::operator=(const CQor3DCompactMatrix& other) {
@@ -34,8 +39,7 @@ CQor3DCompactMatrix::~CQor3DCompactMatrix() { Release(); }
 
 void CQor3DCompactMatrix::Set(const double* values) {
   if (values == m_values) return;
-  // Bits, not values: -0 is kept as written.
-  if (SameBits(values, kIdentity, kValues)) return Release();
+  if (IsIdentityBits(values)) return Release();
   if (!m_values) m_values = static_cast<double*>(Pool().Allocate());
   std::memcpy(m_values, values, kBytes);
 }

@@ -24,6 +24,9 @@ class CQor3DCompactMatrix {
   // Copies 16 values; the identity's bits give the block back.
   void Set(const double* values);
   bool IsIdentity() const { return m_values == nullptr; }
+  // True when these 16 values are the identity's bits, which Set holds in
+  // no block.
+  static bool IsIdentityBits(const double* values);
 
   static const double* Identity();
   // The pool the blocks come from, for a check that every block made has

@@ -18,8 +18,12 @@ CQor3DCompactNesting& CQor3DCompactNesting::operator=(const CQor3DCompactNesting
 
 CQor3DCompactNesting::~CQor3DCompactNesting() = default;
 
+bool CQor3DCompactNesting::AreFresh(const CString& name, double fromPercent, double toPercent, double speed) {
+  return name.IsEmpty() && SameBits(fromPercent, 0.0) && SameBits(toPercent, 0.0) && SameBits(speed, 1.0);
+}
+
 void CQor3DCompactNesting::Set(const CString& name, double fromPercent, double toPercent, double speed) {
-  if (name.IsEmpty() && SameBits(fromPercent, 0.0) && SameBits(toPercent, 0.0) && SameBits(speed, 1.0)) {
+  if (AreFresh(name, fromPercent, toPercent, speed)) {
     m_values.reset();
     return;
   }

@@ -25,6 +25,10 @@ class CQor3DCompactNesting {
   void Set(const CString& name, double fromPercent, double toPercent, double speed);
   // From 0 to 0 percent at speed 1, the name kept.
   void ResetPlayback();
+  bool IsFresh() const { return m_values == nullptr; }
+  // True when these are a fresh step's settings, which Set holds in no
+  // block.
+  static bool AreFresh(const CString& name, double fromPercent, double toPercent, double speed);
 
  private:
   struct Values {

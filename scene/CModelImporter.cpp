@@ -441,7 +441,7 @@ void CModelImporter::CopyAnimationObject(CQor3DObject* instance, CQor3DObject* m
           if (step->HasMatrix())
             added->SetMatrix(step->GetMatrix());
           else
-            added->m_matrix = step->m_matrix;
+            added->SetMatrixValues(step->GetMatrix());
         }
         copy->AddSequence(sequenceCopy.release());
       }

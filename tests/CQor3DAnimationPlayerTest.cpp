@@ -185,7 +185,7 @@ void ReplaceStepOutOfPlace(World& w) {
   auto& steps = w.animation.GetSequenceAt(5)->m_steps;
   std::swap(steps[7], steps[8]);
   w.extras.push_back(std::make_unique<CQor3DSphereObject>());
-  steps[7]->m_replacement = w.extras.back().get();
+  steps[7]->SetReplacement(w.extras.back().get());
 }
 
 // The first sequence deleted and a new one of as many steps made in its
@@ -273,13 +273,13 @@ TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
       {"a step given a replacement, told by its object", 5,
        [](World& w) {
          w.extras.push_back(std::make_unique<CQor3DSphereObject>());
-         w.animation.GetSequenceAt(5)->GetStepAt(8)->m_replacement = w.extras.back().get();
+         w.animation.GetSequenceAt(5)->GetStepAt(8)->SetReplacement(w.extras.back().get());
        },
        std::numeric_limits<int>::max(), 8},
       {"a step given a replacement, told by every object", 5,
        [](World& w) {
          w.extras.push_back(std::make_unique<CQor3DSphereObject>());
-         w.animation.GetSequenceAt(5)->GetStepAt(8)->m_replacement = w.extras.back().get();
+         w.animation.GetSequenceAt(5)->GetStepAt(8)->SetReplacement(w.extras.back().get());
        },
        std::numeric_limits<int>::max(), kEvery},
       // Steps out of the spots' order are looked for.
@@ -295,7 +295,7 @@ TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
       {"a step given a replacement, told by its sequence", 5,
        [](World& w) {
          w.extras.push_back(std::make_unique<CQor3DSphereObject>());
-         w.animation.GetSequenceAt(5)->GetStepAt(8)->m_replacement = w.extras.back().get();
+         w.animation.GetSequenceAt(5)->GetStepAt(8)->SetReplacement(w.extras.back().get());
        },
        5},
       {"a step handed to an object without a spot, told by its sequence", 5,
@@ -312,7 +312,7 @@ TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
        std::numeric_limits<int>::max(), 2,
        [](World& w) {
          w.extras.push_back(std::make_unique<CQor3DSphereObject>());
-         w.animation.GetSequenceAt(3)->GetStepAt(5)->m_replacement = w.extras.back().get();
+         w.animation.GetSequenceAt(3)->GetStepAt(5)->SetReplacement(w.extras.back().get());
        }},
       {"a sequence inserted just before a checkpoint's start", kNotTold,
        [](World& w) {
@@ -325,14 +325,14 @@ TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
          for (auto& object : w.objects) w.animation.GetSequenceAt(2)->AddStepForObject(object.get());
          w.extras.push_back(std::make_unique<CQor3DSphereObject>());
          w.animation.GetSequenceAt(2)->GetStepAt(4)->Set(w.objects[4].get(), true, 0, 8, 1, 8, 0, 0, 0);
-         w.animation.GetSequenceAt(2)->GetStepAt(4)->m_replacement = w.extras.back().get();
+         w.animation.GetSequenceAt(2)->GetStepAt(4)->SetReplacement(w.extras.back().get());
        }},
       {"a sequence inserted, two of its steps given values after", kNotTold,
        [](World& w) {
          w.animation.InsertSequenceAt(9, CQor3DAnimationSequence::Create(nullptr, 0.05));
          for (auto& object : w.objects) w.animation.GetSequenceAt(9)->AddStepForObject(object.get());
          w.animation.GetSequenceAt(9)->GetStepAt(3)->Set(w.objects[3].get(), true, 0, 8, 8, 8, 0, 0, 0);
-         w.animation.GetSequenceAt(9)->GetStepAt(4)->m_replacement = w.objects[5].get();
+         w.animation.GetSequenceAt(9)->GetStepAt(4)->SetReplacement(w.objects[5].get());
        }},
       {"a sequence freed and a new one made at its address", kNotTold,
        [](World& w) { RemakeSequence(w, [](World&, CQor3DAnimationSequence&) {}); }},
@@ -340,7 +340,7 @@ TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
        [](World& w) {
          RemakeSequence(w, [](World& world, CQor3DAnimationSequence& made) {
            world.extras.push_back(std::make_unique<CQor3DSphereObject>());
-           made.GetStepAt(6)->m_replacement = world.extras.back().get();
+           made.GetStepAt(6)->SetReplacement(world.extras.back().get());
          });
        }},
       // Sequences that moved are known again; values written into them
@@ -349,7 +349,7 @@ TEST(AnimationPlayerTest, FollowsEditsOfTheRecords) {
        [](World& w) {
          w.animation.SwapSequences(1, 6);
          w.extras.push_back(std::make_unique<CQor3DSphereObject>());
-         w.animation.GetSequenceAt(6)->GetStepAt(8)->m_replacement = w.extras.back().get();
+         w.animation.GetSequenceAt(6)->GetStepAt(8)->SetReplacement(w.extras.back().get());
        },
        6},
       {"a sequence inserted, then a step of a later one given values, told by its object", 5,

@@ -16,6 +16,8 @@
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
 #include "CQor3DObjectList.h"
+#include "CQor3DRecordPool.h"
+#include "CQor3DStepExtras.h"
 #include "CQor3DTransformCommand.h"
 #include "CQor3DTypeCode.h"
 #include "CScene.h"
@@ -58,9 +60,9 @@ TEST(AnimationRecordDefaults, EveryFieldStartsDefined) {
   EXPECT_TRUE(step.m_hasMatrix);
   EXPECT_FALSE(step.IsRepeat());
   EXPECT_EQ(step.GetSpeed(), 1.0);
-  EXPECT_EQ(step.m_nesting.GetFromPercent(), 0.0);
-  EXPECT_EQ(step.m_nesting.GetToPercent(), 0.0);
-  EXPECT_TRUE(step.m_nesting.GetName().IsEmpty());
+  EXPECT_EQ(step.GetNesting().GetFromPercent(), 0.0);
+  EXPECT_EQ(step.GetNesting().GetToPercent(), 0.0);
+  EXPECT_TRUE(step.GetNesting().GetName().IsEmpty());
   EXPECT_EQ(step.GetObject(), nullptr);
   EXPECT_EQ(step.GetReplacement(), nullptr);
   ExpectIdentity(step.GetMatrix());
@@ -120,6 +122,54 @@ TEST(AnimationRecordDefaults, AStepKeepsItsMatrixAndNestedSettingsBitForBit) {
   }
 }
 
+// A step's matrix, nested settings and replacement share one block, made
+// when the first of them is set and given back when the last is fresh
+// again; clearing one leaves the others as they were, in any order.
+TEST(AnimationRecordDefaults, AStepsRareSettingsShareOneBlockGivenBackWhenAllAreFresh) {
+  const double turned[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 2, 3, 4, 1};
+  CQor3DObject standIn;
+  enum Part { kMatrix, kNesting, kReplacement };
+  const auto set = [&](CQor3DAnimationSimulStep& step, Part part, bool on) {
+    if (part == kMatrix) step.SetMatrix(on ? turned : kIdentity);
+    if (part == kNesting) step.SetNestedAnimation(on ? "Walk" : "", on ? 10.0 : 0.0, 0.0);
+    if (part == kReplacement) step.SetReplacement(on ? &standIn : nullptr);
+  };
+  const auto holds = [&](const CQor3DAnimationSimulStep& step, Part part) {
+    if (part == kMatrix) return std::memcmp(step.GetMatrix(), turned, sizeof turned) == 0;
+    if (part == kNesting) return step.GetNesting().GetName() == CString("Walk");
+    return step.GetEffectiveObject() == &standIn;
+  };
+  const auto blocks = [] { return CQor3DStepExtras::GetPool().GetLiveCount(); };
+  const std::size_t before = blocks();
+  const Part orders[][3] = {{kMatrix, kNesting, kReplacement},
+                            {kReplacement, kMatrix, kNesting},
+                            {kNesting, kReplacement, kMatrix}};
+  for (const auto& order : orders) {
+    SCOPED_TRACE(order[0]);
+    CQor3DAnimationSimulStep step(nullptr);
+    for (Part part : order) {
+      set(step, part, true);
+      EXPECT_EQ(blocks(), before + 1);
+    }
+    for (int cleared = 0; cleared < 3; ++cleared) {
+      set(step, order[cleared], false);
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(holds(step, order[i]), i > cleared) << "part " << order[i];
+      EXPECT_EQ(blocks(), before + (cleared < 2 ? 1 : 0));
+    }
+  }
+
+  // A copy takes no replacement: the copy of a step that only stands in
+  // is a fresh step's, in no block.
+  CQor3DAnimationSimulStep standing(nullptr), copy(nullptr);
+  standing.SetReplacement(&standIn);
+  copy.SetMatrix(turned);
+  copy.SetReplacement(&standIn);
+  copy.CopyValuesFrom(standing);
+  EXPECT_EQ(copy.GetReplacement(), nullptr);
+  ExpectIdentity(copy.GetMatrix());
+  EXPECT_EQ(blocks(), before + 1);
+}
+
 TEST(AnimationRecordDefaults, ResetKeepsWhatItShould) {
   CQor3DAnimationSimulStep step(nullptr);
   const double turned[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -134,12 +184,12 @@ TEST(AnimationRecordDefaults, ResetKeepsWhatItShould) {
   EXPECT_EQ(step.GetX(), 0.0);
   EXPECT_EQ(step.GetRotationZ(), 0.0);
   EXPECT_EQ(step.GetSpeed(), 1.0);
-  EXPECT_EQ(step.m_nesting.GetToPercent(), 0.0);
+  EXPECT_EQ(step.GetNesting().GetToPercent(), 0.0);
   EXPECT_TRUE(step.IsRepeat());  // kept
-  EXPECT_EQ(step.m_nesting.GetName(), CString("Walk"));
+  EXPECT_EQ(step.GetNesting().GetName(), CString("Walk"));
   EXPECT_EQ(step.GetMatrix()[1], 1.0);
   step.ResetDefaults();
-  EXPECT_EQ(step.m_nesting.GetToPercent(), 100.0);
+  EXPECT_EQ(step.GetNesting().GetToPercent(), 100.0);
   EXPECT_EQ(step.GetOwner(), nullptr);
 
   CQor3DAnimationInitialSpot spot;

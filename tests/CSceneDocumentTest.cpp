@@ -13,6 +13,7 @@
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DCompactMatrix.h"
+#include "CQor3DStepExtras.h"
 #include "CQor3DListStorage.h"
 #include "CQor3DObject.h"
 #include "CQor3DRecordPool.h"
@@ -330,7 +331,7 @@ TEST_F(CSceneDocumentTest, StepsOfAnOpenedDocumentAreEditedAndDeletedOneByOne) {
 // to their pools.
 TEST_F(CSceneDocumentTest, DocumentsWhoseStepsFillSeveralSlabsReadBackToTheSameBytes) {
   constexpr int kObjects = 300;
-  constexpr int kSequences = 320;
+  constexpr int kSequences = 400;
   // Most steps hold the identity and no nested animation, which a step
   // keeps in no bytes of its own; some hold a turn, an identity that
   // differs only by the sign of a zero, or nested settings.
@@ -343,6 +344,7 @@ TEST_F(CSceneDocumentTest, DocumentsWhoseStepsFillSeveralSlabsReadBackToTheSameB
     CQor3DAnimation* animation = animations.Add(scene, "Initial Animation");
     std::vector<CQor3DObject*> cubes;
     std::size_t turnedSteps = 0;
+    std::size_t unusualSteps = 0;  // turned or nested
     for (int i = 0; i < kObjects; ++i) {
       CQor3DObject* cube = scene.CreateObject(CQor3DTypeCode::kCube);
       scene.AddObject(cube, static_cast<float>(i % 20), 0.5f, static_cast<float>(i / 20), 0);
@@ -357,6 +359,11 @@ TEST_F(CSceneDocumentTest, DocumentsWhoseStepsFillSeveralSlabsReadBackToTheSameB
         step->Set(cubes[static_cast<std::size_t>(i)], (i + s) % 7 != 0, (i + s) % 3, i * 0.5, s * 0.25, -i, s,
                   i, 0.0);
         if ((i + s) % 5 == 0 || (i + s) % 11 == 0) ++turnedSteps;
+        for (int divisor : {5, 11, 13, 17, 19})
+          if ((i + s) % divisor == 0) {
+            ++unusualSteps;
+            break;
+          }
         if ((i + s) % 5 == 0) step->SetMatrix(turned);
         if ((i + s) % 11 == 0) step->SetMatrix(signedZero);
         if ((i + s) % 13 == 0) step->SetNestedAnimation("Walk", 10.0, 90.0);
@@ -373,6 +380,7 @@ TEST_F(CSceneDocumentTest, DocumentsWhoseStepsFillSeveralSlabsReadBackToTheSameB
     const std::size_t spotsBefore = CQor3DAnimationInitialSpot::GetPool().GetLiveCount();
     const std::size_t objectsBefore = CQor3DObject::GetPools().GetLiveCount();
     const std::size_t matricesBefore = CQor3DCompactMatrix::GetPool().GetLiveCount();
+    const std::size_t extrasBefore = CQor3DStepExtras::GetPool().GetLiveCount();
     {
       CScene read;
       AnimationList readAnimations;
@@ -380,6 +388,7 @@ TEST_F(CSceneDocumentTest, DocumentsWhoseStepsFillSeveralSlabsReadBackToTheSameB
       EXPECT_EQ(CQor3DAnimationSimulStep::GetPool().GetLiveCount(), liveBefore + steps);
       // Only the steps that turn their object hold a matrix of their own.
       EXPECT_EQ(CQor3DCompactMatrix::GetPool().GetLiveCount(), matricesBefore + turnedSteps);
+      EXPECT_EQ(CQor3DStepExtras::GetPool().GetLiveCount(), extrasBefore + unusualSteps);
       EXPECT_EQ(CQor3DAnimationInitialSpot::GetPool().GetLiveCount(), spotsBefore + kObjects);
       EXPECT_GE(CQor3DObject::GetPools().GetLiveCount(), objectsBefore + kObjects);
       EXPECT_EQ(BodyOf(read, &readAnimations.list), body);
@@ -387,6 +396,7 @@ TEST_F(CSceneDocumentTest, DocumentsWhoseStepsFillSeveralSlabsReadBackToTheSameB
     EXPECT_EQ(CQor3DAnimationSimulStep::GetPool().GetLiveCount(), liveBefore);
     EXPECT_EQ(CQor3DAnimationInitialSpot::GetPool().GetLiveCount(), spotsBefore);
     EXPECT_EQ(CQor3DObject::GetPools().GetLiveCount(), objectsBefore);
+    EXPECT_EQ(CQor3DStepExtras::GetPool().GetLiveCount(), extrasBefore);
   }
 }
 

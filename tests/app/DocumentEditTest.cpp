@@ -128,7 +128,7 @@ TEST_F(DocumentEditTest, ACancelledEditPutsBackWhatItWrote) {
   }
   EXPECT_EQ(m_step->GetKind(), CQor3DAnimationSimulStep::kMove);
   EXPECT_EQ(m_step->GetMatrix()[12], 0.0);
-  EXPECT_EQ(m_step->m_nesting.GetName().str(), "");
+  EXPECT_EQ(m_step->GetNesting().GetName().str(), "");
   EXPECT_EQ(m_spot->m_x, spotX);
   EXPECT_EQ(std::vector<double>(m_spot->m_matrix, m_spot->m_matrix + 16), spotMatrix);
   EXPECT_EQ(m_cube->GetName().str(), "A");
