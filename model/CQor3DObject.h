@@ -681,6 +681,9 @@ class CQor3DObject {
   // whose reset skips their direct base's (the output container's, the
   // two-joint arm's, the plain vertex-defined solid's) call it by name.
   void ResetObjectDefaults();
+  // The drawer of the selection handles' shapes, begun for this drawing;
+  // the caller ends it.
+  CQor3DShapeDrawer& BeginHandleShapes();
   // What every class's Draw begins with: the object's front material and its
   // pick name, then the given list drawn under the object's placement, the
   // display lists rebuilt first when the geometry is dirty. The matrix stack
@@ -860,9 +863,6 @@ class CQor3DObject {
   // the next draw while another list is open), and the transform list is
   // compiled again.
   void TakeGeometryListIntoUse();
-  // The drawer of the selection handles' shapes, begun for this drawing;
-  // the caller ends it.
-  CQor3DShapeDrawer& BeginHandleShapes();
 
   // The shared list drawn, held while drawn.
   std::shared_ptr<const CQor3DSharedLists::Entry> m_sharedGeometry;
