@@ -704,8 +704,9 @@ class CQor3DObject {
   bool ListsRefused() const { return m_listsMade && m_geometryList == 0; }
   // The first half of that: material, pick name, a pushed matrix, the lists
   // rebuilt when dirty and the placement. The caller draws the geometry and
-  // pops the matrix.
-  void BeginPlacedDraw();
+  // pops the matrix. ownGeometry: the own geometry is drawn next, and the
+  // material is left to a shared list that sets all of it itself.
+  void BeginPlacedDraw(bool ownGeometry = false);
   // The size setters of the widgets: the value is kept as given, without the
   // smallest size, and the geometry is rebuilt when the value changed.
   void StoreSizeAsGiven(int axis, float value) {
