@@ -156,9 +156,9 @@ class CQor3DConnection : public CQor3DObject {
   // Legs from four corners at height yc of the box frame down to the support
   // base level (CQor3DConnectionSupports.cpp).
   void DrawLegs(double yc, const double color[3], double radius, bool ball);
-  // The move arrows and the ball at one end, under the names of that end
-  // (CQor3DConnectionHandles.cpp).
-  void DrawHandleSet(bool start, double s);
+  // The move arrows and the ball at one end, under the names of that end,
+  // their shapes through the drawer (CQor3DConnectionHandles.cpp).
+  void DrawHandleSet(CQor3DShapeDrawer& shapes, bool start, double s);
   void SetHandleMaterial() const;
   double HandleSize();
 

@@ -3,7 +3,6 @@
 // those at the end point, 7 the start ball and 8 the end ball.
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <algorithm>
 #include <cmath>
 
@@ -51,6 +50,7 @@ double CQor3DConnection::HandleSize() {
 void CQor3DConnection::DrawEditHandles() {
   SetHandleMaterial();
   const double s = HandleSize();
+  CQor3DShapeDrawer& shapes = BeginHandleShapes();
   auto ball = [&](const float* at, GLuint name, bool active) {
     GLColor(0.0, 1.0, 0.0);
     glPushMatrix();
@@ -61,7 +61,7 @@ void CQor3DConnection::DrawEditHandles() {
       GLColor(kGrey);
     else
       GLColor(0.0, 0.7, 0.0);
-    if (m_quadric) gluSphere(m_quadric, 0.3 * s, 40, 20);
+    shapes.Sphere(m_quadric, 0.3 * s, 40, 20);
     glPopMatrix();
     glPopMatrix();
   };
@@ -69,9 +69,10 @@ void CQor3DConnection::DrawEditHandles() {
                         static_cast<float>(m_endPoint[2])};
   ball(m_position, 7, IsStartPointHandleActive());
   ball(end, 8, IsEndPointHandleActive());
+  shapes.End();
 }
 
-void CQor3DConnection::DrawHandleSet(bool start, double s) {
+void CQor3DConnection::DrawHandleSet(CQor3DShapeDrawer& shapes, bool start, double s) {
   const GLuint first = start ? 1 : 4;
   const bool* active = start ? m_axisHandleActive : m_targetHandleActive;
   const GLuint ballName = start ? 7 : 8;
@@ -81,17 +82,13 @@ void CQor3DConnection::DrawHandleSet(bool start, double s) {
     else
       GLColor(r, g, b);
   };
-  auto shaft = [&] {
-    if (m_quadric) gluCylinder(m_quadric, 0.02 * s, 0.02 * s, s, 32, 32);
-  };
-  auto head = [&] {
-    if (m_quadric) gluCylinder(m_quadric, 0.1 * s, 0.001 * s, 0.5 * s, 32, 32);
-  };
+  auto shaft = [&] { shapes.Cylinder(m_quadric, 0.02 * s, 0.02 * s, s, 32, 32); };
+  auto head = [&] { shapes.Cylinder(m_quadric, 0.1 * s, 0.001 * s, 0.5 * s, 32, 32); };
   auto ball = [&] {
     glPushMatrix();
     glLoadName(ballName);
     GLColor(0.0, 0.7, 0.0);
-    if (m_quadric) gluSphere(m_quadric, 0.15 * s, 40, 20);
+    shapes.Sphere(m_quadric, 0.15 * s, 40, 20);
     glPopMatrix();
   };
 
@@ -157,8 +154,10 @@ void CQor3DConnection::DrawSelectionHighlight() {
   SetHandleMaterial();
   glLineWidth(3.0f);
   const double s = HandleSize();
-  DrawHandleSet(true, s);
-  DrawHandleSet(false, s);
+  CQor3DShapeDrawer& shapes = BeginHandleShapes();
+  DrawHandleSet(shapes, true, s);
+  DrawHandleSet(shapes, false, s);
+  shapes.End();
 }
 
 void CQor3DConnection::DrawForPicking() {
@@ -189,7 +188,9 @@ void CQor3DConnection::DrawForPicking() {
   glPopMatrix();
 
   glPushMatrix();
-  DrawHandleSet(true, s);
-  DrawHandleSet(false, s);
+  CQor3DShapeDrawer& shapes = BeginHandleShapes();
+  DrawHandleSet(shapes, true, s);
+  DrawHandleSet(shapes, false, s);
+  shapes.End();
   glPopMatrix();
 }

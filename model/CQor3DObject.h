@@ -681,6 +681,9 @@ class CQor3DObject {
   // whose reset skips their direct base's (the output container's, the
   // two-joint arm's, the plain vertex-defined solid's) call it by name.
   void ResetObjectDefaults();
+  // The drawer of the selection handles' shapes, begun for this drawing;
+  // the caller ends it.
+  CQor3DShapeDrawer& BeginHandleShapes();
   // What every class's Draw begins with: the object's front material and its
   // pick name, then the given list drawn under the object's placement, the
   // display lists rebuilt first when the geometry is dirty. The matrix stack
@@ -701,8 +704,9 @@ class CQor3DObject {
   bool ListsRefused() const { return m_listsMade && m_geometryList == 0; }
   // The first half of that: material, pick name, a pushed matrix, the lists
   // rebuilt when dirty and the placement. The caller draws the geometry and
-  // pops the matrix.
-  void BeginPlacedDraw();
+  // pops the matrix. ownGeometry: the own geometry is drawn next, and the
+  // material is left to a shared list that sets all of it itself.
+  void BeginPlacedDraw(bool ownGeometry = false);
   // The size setters of the widgets: the value is kept as given, without the
   // smallest size, and the geometry is rebuilt when the value changed.
   void StoreSizeAsGiven(int axis, float value) {
@@ -860,9 +864,6 @@ class CQor3DObject {
   // the next draw while another list is open), and the transform list is
   // compiled again.
   void TakeGeometryListIntoUse();
-  // The drawer of the selection handles' shapes, begun for this drawing;
-  // the caller ends it.
-  CQor3DShapeDrawer& BeginHandleShapes();
 
   // The shared list drawn, held while drawn.
   std::shared_ptr<const CQor3DSharedLists::Entry> m_sharedGeometry;

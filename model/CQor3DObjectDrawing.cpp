@@ -166,15 +166,15 @@ void CQor3DObject::Draw() {
     glDisable(GL_TEXTURE_GEN_T);
   }
 
-  glPushMatrix();
   if (m_selected) {
+    glPushMatrix();
     // Connections and the second skewed solid draw the edit handles.
     if (m_typeCode == CQor3DTypeCode::kConnection || m_typeCode == CQor3DTypeCode::kSkew2)
       DrawEditHandles();
     else
       DrawSelectionHighlight();
+    glPopMatrix();
   }
-  glPopMatrix();
 }
 
 void CQor3DObject::DrawPlacedGeometry(unsigned int list) {
@@ -184,7 +184,7 @@ void CQor3DObject::DrawPlacedGeometry(unsigned int list) {
 }
 
 void CQor3DObject::DrawPlacedOwnGeometry() {
-  BeginPlacedDraw();
+  BeginPlacedDraw(true);
   // Asked after the rebuild, which may have turned the object to its shared
   // list.
   glCallList(CallsSharedListDirectly() ? m_sharedGeometry->GetList() : GeometryList());
@@ -214,8 +214,14 @@ unsigned int CQor3DObject::TransformList() {
   return m_transformList;
 }
 
-void CQor3DObject::BeginPlacedDraw() {
-  SetFrontMaterial(m_ambient, m_diffuse, m_specular, m_emission, static_cast<int>(m_shininess));
+void CQor3DObject::BeginPlacedDraw(bool ownGeometry) {
+  // A shared list that sets the whole front material before it draws hides
+  // ours: setting it anyway cost the driver a material change per object.
+  // With a rebuild pending the list to be called is not known yet.
+  const bool listSetsMaterial = ownGeometry && !m_geometryDirty && CallsSharedListDirectly() &&
+                                m_sharedGeometry->SetsFrontMaterialFirst();
+  if (!listSetsMaterial)
+    SetFrontMaterial(m_ambient, m_diffuse, m_specular, m_emission, static_cast<int>(m_shininess));
   glLoadName(PickName(m_pickId));
 
   glPushMatrix();

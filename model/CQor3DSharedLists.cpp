@@ -50,6 +50,66 @@ bool SameCommands(const CQor3DRecordedCommands& recorded, const std::vector<CQor
 // comparison with every record read before.
 constexpr int kComparedRecordings = 4;
 
+// Whether the stream sets each front material value before it draws
+// anything. Only commands that neither draw nor read the material may come
+// first; a value set while colour material tracks it takes the current
+// colour instead, which does not depend on the material before either.
+bool StreamSetsFrontMaterialFirst(const std::vector<CQor3DGLCommand>& commands) {
+  enum : unsigned { kAmbient = 1, kDiffuse = 2, kSpecular = 4, kEmission = 8, kShininess = 16, kAll = 31 };
+  // By place in a material block: colour, ambient, diffuse, emission,
+  // specular, shininess.
+  static const unsigned kSets[6] = {kAmbient | kDiffuse, kAmbient,  kDiffuse,
+                                    kEmission,           kSpecular, kShininess};
+  unsigned set = 0;
+  for (const CQor3DGLCommand& command : commands) {
+    const int opcode = command.GetOpcode();
+    int first = -1;
+    if (opcode >= CQor3DGLCommand::kFrontColor && opcode <= CQor3DGLCommand::kFrontShininess)
+      first = CQor3DGLCommand::kFrontColor;
+    else if (opcode >= CQor3DGLCommand::kBothColor && opcode <= CQor3DGLCommand::kBothShininess)
+      first = CQor3DGLCommand::kBothColor;
+    if (first >= 0) {
+      // OpenGL refuses a shininess outside 0 to 128 and keeps the one before.
+      const double a = command.GetA();
+      if (opcode - first == 5 && !(a >= 0.0 && a < 129.0)) continue;
+      set |= kSets[opcode - first];
+      if (set == kAll) return true;
+      continue;
+    }
+    switch (opcode) {
+      case CQor3DGLCommand::kBackColor:
+      case CQor3DGLCommand::kBackAmbient:
+      case CQor3DGLCommand::kBackDiffuse:
+      case CQor3DGLCommand::kBackEmission:
+      case CQor3DGLCommand::kBackSpecular:
+      case CQor3DGLCommand::kBackShininess:
+      case CQor3DGLCommand::kPushMatrix:
+      case CQor3DGLCommand::kPopMatrix:
+      case CQor3DGLCommand::kTranslate:
+      case CQor3DGLCommand::kRotate:
+      case CQor3DGLCommand::kScale:
+      case CQor3DGLCommand::kNormal:
+      case CQor3DGLCommand::kColor3:
+      case CQor3DGLCommand::kColor4:
+      case CQor3DGLCommand::kTexCoord:
+      case CQor3DGLCommand::kEnableColorMaterial:
+      case CQor3DGLCommand::kDisableColorMaterial:
+      case CQor3DGLCommand::kEnableNormalize:
+      case CQor3DGLCommand::kDisableNormalize:
+      case CQor3DGLCommand::kEnableTexture:
+      case CQor3DGLCommand::kDisableTexture:
+      case CQor3DGLCommand::kBindTexture:
+      case CQor3DGLCommand::kTextureRepeatS:
+      case CQor3DGLCommand::kTextureRepeatT:
+      case CQor3DGLCommand::kLineWidth:
+        break;
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
 using ShapeKey = std::array<std::uint64_t, 5>;
 
 ShapeKey KeyOfShape(const CQor3DGLCommand& shape) {
@@ -116,6 +176,13 @@ struct CQor3DSharedLists::Table {
     if (latest.empty()) recordingsByCount.erase(found);
   }
 };
+
+CQor3DSharedLists::Entry::Entry(Key key, std::size_t hash, GLuint list, std::weak_ptr<Table> table)
+    : m_key(std::move(key)),
+      m_hash(hash),
+      m_list(list),
+      m_table(std::move(table)),
+      m_setsFrontMaterial(StreamSetsFrontMaterialFirst(m_key.commands)) {}
 
 CQor3DSharedLists::Entry::~Entry() {
   if (std::shared_ptr<Table> table = m_table.lock()) Table::Unlist(table->entries, m_hash, this);

@@ -64,15 +64,19 @@ class CQor3DSharedLists {
     GLuint GetList() const { return m_list; }
     // The stream the list was compiled from, shapes included.
     const std::vector<CQor3DGLCommand>& GetCommands() const { return m_key.commands; }
+    // Whether the list sets every front material value (ambient, diffuse,
+    // specular, emission and shininess) before it draws anything: the
+    // front material in force when it is called is then never seen.
+    bool SetsFrontMaterialFirst() const { return m_setsFrontMaterial; }
 
    private:
     friend class CQor3DSharedLists;
-    Entry(Key key, std::size_t hash, GLuint list, std::weak_ptr<Table> table)
-        : m_key(std::move(key)), m_hash(hash), m_list(list), m_table(std::move(table)) {}
+    Entry(Key key, std::size_t hash, GLuint list, std::weak_ptr<Table> table);
     Key m_key;
     std::size_t m_hash;
     GLuint m_list;
     std::weak_ptr<Table> m_table;
+    bool m_setsFrontMaterial;
   };
 
   // One shape's list, held by the objects that call it.

@@ -364,6 +364,43 @@ TEST_F(CQor3DConnectionDrawingTest, AnActiveHandleDrawsGrey) {
   }
 }
 
+// The handles' spheres and cylinders come from the scene's shared lists, and
+// the picture is the one the shapes tessellated straight (inside an open list)
+// give.
+TEST_F(CQor3DConnectionDrawingTest, HandlesAreDrawnFromSharedShapesAsTessellatedStraight) {
+  const struct {
+    const char* what;
+    std::function<void(CQor3DObject&)> draw;
+    std::size_t shapes;
+  } cases[] = {
+      // A ball at each end, of one size.
+      {"edit handles", [](CQor3DObject& o) { o.DrawEditHandles(); }, 1},
+      // A shaft, a head and a ball at each end.
+      {"move handles", [](CQor3DObject& o) { o.DrawSelectionHighlight(); }, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CQor3DConnection* connection = AddConnection(*scene);
+    connection->SetSizeX(2);
+    connection->SetEndPoint(0, 0, 3);
+    const std::size_t before = scene->GetSharedLists()->GetShapeCount();
+    ClearToTopView(6);
+    c.draw(*connection);
+    const std::vector<Rgba> fromLists = ReadPixels();
+    EXPECT_EQ(scene->GetSharedLists()->GetShapeCount(), before + c.shapes);
+
+    ClearToTopView(6);
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE_AND_EXECUTE);
+    c.draw(*connection);
+    glEndList();
+    glDeleteLists(list, 1);
+    EXPECT_TRUE(ReadPixels() == fromLists);
+    EXPECT_GT(CountPixelsNot(Rgba{0, 0, 0, 0}), 0);
+    scene->DeleteObject(connection);
+  }
+}
+
 // Rollers drawn by each roller style: the scene's quadric draws points, and
 // every cylinder gives the same number of them. The closing roller is one of
 // them.

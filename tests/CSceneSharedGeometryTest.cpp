@@ -6,7 +6,10 @@
 
 #include <GL/gl.h>
 
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "CQor3DAnimation.h"
@@ -111,6 +114,84 @@ TEST_F(CSceneSharedGeometryTest, SharedListsDrawThePicturesAndKeepTheCommandsOfO
     EXPECT_EQ(sharedRow[0]->GetSharedGeometryList(), sharedRow[2]->GetSharedGeometryList());
     EXPECT_NE(sharedRow[0]->GetSharedGeometryList(), sharedRow[1]->GetSharedGeometryList());
     for (size_t i = 0; i < sharedRow.size(); ++i) ExpectSameCommands(*sharedRow[i], *ownRow[i]);
+  }
+}
+
+// A list said to set the whole front material draws the same picture
+// whatever front material is in force when it is called; one that draws
+// before setting it, leaves a value out, sets the back alone or a shininess
+// OpenGL refuses, shows the material in force.
+TEST_F(CSceneSharedGeometryTest, AListSettingTheWholeFrontMaterialFirstHidesTheOneInForce) {
+  using C = CQor3DGLCommand;
+  using Stream = std::vector<C>;
+  auto square = [](double h) {
+    return Stream{C(C::kNormal, 0, 0, 1),  C(C::kBeginQuads, 0),   C(C::kVertex, -h, -h, 0),
+                  C(C::kVertex, h, -h, 0), C(C::kVertex, h, h, 0), C(C::kVertex, -h, h, 0),
+                  C(C::kEndQuads, 0)};
+  };
+  const Stream quad = square(0.5);
+  // A block's ambient, diffuse, emission, specular and shininess.
+  auto material = [](int block, double shininess, bool emission = true) {
+    Stream m = {C(block + 1, 0.1, 0.1, 0.1, 1), C(block + 2, 0.2, 0.5, 0.3, 1),
+                C(block + 4, 0.6, 0.6, 0.6, 1), C(block + 5, shininess)};
+    if (emission) m.push_back(C(block + 3, 0.0, 0.0, 0.2, 1));
+    return m;
+  };
+  auto join = [](std::initializer_list<Stream> parts) {
+    Stream all;
+    for (const Stream& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  const struct {
+    const char* what;
+    Stream stream;
+    bool hides;
+  } cases[] = {
+      {"front values", join({material(C::kFrontColor, 10), quad}), true},
+      {"both faces, colour material off first",
+       join({{C(C::kDisableColorMaterial, 0)}, material(C::kBothColor, 10), quad}), true},
+      {"colour for ambient and diffuse",
+       join({{C(C::kFrontColor, 0.3, 0.3, 0.6, 1), C(C::kFrontEmission, 0, 0, 0.2, 1),
+              C(C::kFrontSpecular, 0.6, 0.6, 0.6, 1), C(C::kFrontShininess, 10)},
+             quad}),
+       true},
+      {"drawn before", join({square(0.9), material(C::kFrontColor, 10), quad}), false},
+      {"no emission", join({material(C::kFrontColor, 10, false), quad}), false},
+      {"refused shininess", join({material(C::kFrontColor, 200), quad}), false},
+      {"back values", join({material(C::kBackColor, 10), quad}), false},
+  };
+  // The quad lit from above the viewer, so that the shininess shows, under
+  // one of two front materials.
+  auto picture = [](GLuint list, float level) {
+    ClearToFrontView(-1.0, 1.0, -1.0, 1.0);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    const GLfloat above[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, above);
+    const GLfloat value[4] = {level, level, level, 1.0f};
+    for (GLenum parameter : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION})
+      glMaterialfv(GL_FRONT, parameter, value);
+    glMaterialf(GL_FRONT, GL_SHININESS, level * 100.0f);
+    glCallList(list);
+    glFinish();
+    glDisable(GL_LIGHT0);
+    glDisable(GL_LIGHTING);
+    return ReadPixels();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CQor3DSharedLists lists;
+    CQor3DSharedLists::Key key;
+    key.type = &typeid(C);
+    key.commands = c.stream;
+    const std::shared_ptr<const CQor3DSharedLists::Entry> entry = lists.Compile(key, nullptr);
+    ASSERT_TRUE(entry);
+    const std::vector<Rgba> dark = picture(entry->GetList(), 0.01f);
+    const std::vector<Rgba> bright = picture(entry->GetList(), 1.0f);
+    ClearGLErrors();
+    EXPECT_GT(CountPixelsNot(Rgba{0, 0, 0, 0}), 0);
+    EXPECT_EQ(Differing(dark, bright) == 0, c.hides);
+    EXPECT_EQ(entry->SetsFrontMaterialFirst(), c.hides);
   }
 }
 
