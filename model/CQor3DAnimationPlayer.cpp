@@ -95,7 +95,16 @@ void CQor3DAnimationPlayer::InvalidateFrom(int sequence, const Written& written)
     m_recordsAllow = StepsAllowCheckpoints(*written.objects, sequence, last);
     return;
   }
-  for (int s = sequence; s <= last && m_recordsAllow; ++s) m_recordsAllow = SequenceAllowsCheckpoints(s);
+  // A sequence the shape was not taken with (one just inserted) is looked
+  // at whole when the next Evaluate takes the shape again.
+  const auto taken = [this](const CQor3DAnimationSequence* records) {
+    const std::uint64_t serial = SerialOf(records);
+    return std::any_of(m_shape.sequences.begin(), m_shape.sequences.end(),
+                       [serial](const SequenceShape& shape) { return shape.serial == serial; });
+  };
+  for (int s = sequence; s <= last && m_recordsAllow; ++s)
+    if (taken(m_animation->m_sequences[static_cast<size_t>(s)]))
+      m_recordsAllow = SequenceAllowsCheckpoints(s);
 }
 
 void CQor3DAnimationPlayer::KeepCheckpointsThrough(int sequence, bool keepShown) {
