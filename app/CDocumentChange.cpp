@@ -23,6 +23,8 @@ CDocumentChange& CDocumentChange::Merge(const CDocumentChange& other) {
   // The shower of both halves shows the whole; otherwise every listener
   // has to look.
   m_pShownBy = IsEmpty() || m_pShownBy == other.m_pShownBy ? other.m_pShownBy : nullptr;
+  // The picture was evaluated after both halves only when it was after each.
+  m_evaluated = IsEmpty() ? other.m_evaluated : m_evaluated && other.m_evaluated;
   if (other.Has(kRecords)) {
     if (!Has(kRecords)) {
       m_objects = other.m_objects;

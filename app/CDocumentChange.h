@@ -113,6 +113,14 @@ class CDocumentChange {
     m_stores = stores ? kYes : kNo;
     return *this;
   }
+  // The view was shown the picture after the last record the change names
+  // was written, and told of them (CDocumentView::ShowAnimationAt): the
+  // states its player kept in that evaluation follow them already.
+  CDocumentChange& Evaluated() {
+    m_evaluated = true;
+    return *this;
+  }
+  bool IsEvaluated() const { return m_evaluated; }
   const CDocumentListener* GetShownBy() const { return m_pShownBy; }
   // Whether the change comes with the document's finding.
   bool HasFinding() const { return m_stores != kUnknown; }
@@ -162,5 +170,6 @@ class CDocumentChange {
   std::vector<SequenceEvent> m_events;
   int m_nRemovedObjects = 0;
   const CDocumentListener* m_pShownBy = nullptr;
+  bool m_evaluated = false;
   Stores m_stores = kUnknown;
 };

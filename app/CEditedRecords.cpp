@@ -164,6 +164,7 @@ void CEditedRecords::Close() {
 
 bool CEditedRecords::Cancel(const CQor3DAnimation* shown, std::vector<ListStep>& steps,
                             KeptAnimations& animations) {
+  ++m_nTold;
   if (m_levels.empty()) return false;
   Level& level = m_levels.back();
   bool wrote = false;
@@ -194,6 +195,7 @@ bool CEditedRecords::Cancel(const CQor3DAnimation* shown, std::vector<ListStep>&
 }
 
 void CEditedRecords::KeepAnimations(const CQor3DAnimationArray& animations, CQor3DAnimation* current) {
+  ++m_nTold;
   Level* level = Innermost();
   if (!level || level->animations.array) return;
   level->animations.array = &animations;
@@ -208,6 +210,7 @@ bool CEditedRecords::KeepsAnimations() const {
 }
 
 void CEditedRecords::AnimationRemoved(CQor3DAnimation* animation) {
+  ++m_nTold;
   if (!animation) return;
   if (!m_levels.empty()) {
     m_goneAnimations.push_back(animation);
@@ -285,18 +288,22 @@ void CEditedRecords::DeleteGone() {
 }
 
 void CEditedRecords::Keep(CQor3DAnimationInitialSpot* spot) {
+  ++m_nTold;
   if (Level* level = Innermost(); level && spot) level->spots.emplace(spot, Read(*spot));
 }
 
 void CEditedRecords::Keep(CQor3DAnimationSimulStep* step) {
+  ++m_nTold;
   if (Level* level = Innermost(); level && step) level->steps.emplace(step, Read(*step));
 }
 
 void CEditedRecords::KeepName(CQor3DObject* object) {
+  ++m_nTold;
   if (Level* level = Innermost(); level && object) level->names.emplace(object, object->GetName().str());
 }
 
 void CEditedRecords::KeepSequences(CQor3DAnimation* animation) {
+  ++m_nTold;
   KeepListBefore(animation, [](std::vector<CQor3DAnimationSequence*>&) {});
 }
 
@@ -315,6 +322,7 @@ void CEditedRecords::KeepListBefore(CQor3DAnimation* animation, Undo undo) {
 }
 
 void CEditedRecords::SequenceInserted(CQor3DAnimation* animation, int index) {
+  ++m_nTold;
   KeepListBefore(animation, [index](std::vector<CQor3DAnimationSequence*>& list) {
     if (index >= 0 && static_cast<size_t>(index) < list.size()) list.erase(list.begin() + index);
   });
@@ -322,6 +330,7 @@ void CEditedRecords::SequenceInserted(CQor3DAnimation* animation, int index) {
 
 void CEditedRecords::SequenceRemoved(CQor3DAnimation* animation, int index,
                                      CQor3DAnimationSequence* sequence) {
+  ++m_nTold;
   KeepListBefore(animation, [index, sequence](std::vector<CQor3DAnimationSequence*>& list) {
     if (index >= 0) list.insert(list.begin() + std::min(static_cast<size_t>(index), list.size()), sequence);
   });
@@ -334,6 +343,7 @@ void CEditedRecords::SequenceRemoved(CQor3DAnimation* animation, int index,
 }
 
 void CEditedRecords::SequencesSwapped(CQor3DAnimation* animation, int first, int second) {
+  ++m_nTold;
   KeepListBefore(animation, [first, second](std::vector<CQor3DAnimationSequence*>& list) {
     const size_t a = static_cast<size_t>(first), b = static_cast<size_t>(second);
     if (first >= 0 && second >= 0 && std::max(a, b) < list.size()) std::swap(list[a], list[b]);
@@ -341,6 +351,7 @@ void CEditedRecords::SequencesSwapped(CQor3DAnimation* animation, int first, int
 }
 
 void CEditedRecords::Forget(const CQor3DObject* object) {
+  ++m_nTold;
   // The records that go are the ones the object owns now; a kept value
   // naming the object could only bring a pointer to it back.
   auto names = [object](const auto& record, const auto& kept) {
@@ -359,6 +370,7 @@ void CEditedRecords::Forget(const CQor3DObject* object) {
 }
 
 void CEditedRecords::Replace(const CQor3DObject* old, CQor3DObject* replacement) {
+  ++m_nTold;
   auto rename = [old, replacement](auto& kept) {
     if (kept.object == old) kept.object = replacement;
     if (kept.replacement == old) kept.replacement = replacement;
@@ -379,6 +391,7 @@ void CEditedRecords::Replace(const CQor3DObject* old, CQor3DObject* replacement)
 }
 
 void CEditedRecords::Forget(const CQor3DAnimation* animation) {
+  ++m_nTold;
   if (!animation) return;
   for (Level& level : m_levels) {
     level.lists.erase(

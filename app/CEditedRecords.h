@@ -101,6 +101,10 @@ class CEditedRecords {
   // holds another value, bit for bit, than when the outermost edit kept it.
   bool Changed() const;
   bool IsEmpty() const;
+  // How often it was told of something about to be written, kept, put back
+  // or deleted, in all: what was told since a moment is the difference from
+  // the count then.
+  unsigned GetTold() const { return m_nTold; }
 
  private:
   struct SpotValues {
@@ -172,4 +176,5 @@ class CEditedRecords {
   std::vector<CQor3DAnimationSequence*> m_gone;
   // The animations that went while an edit was open, likewise.
   std::vector<CQor3DAnimation*> m_goneAnimations;
+  unsigned m_nTold = 0;
 };

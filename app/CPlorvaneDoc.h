@@ -536,6 +536,8 @@ class CPlorvaneDoc : public CCommandTarget {
   void Publish(CDocumentChange change);
   // What an edit said it changed, for the listeners.
   void AddToEdit(const CDocumentChange& change);
+  // What the open edit was told of writing so far, counted.
+  unsigned EditWritesTold() const;
   bool EditStored() const;
   bool CloseEdit();
   void CancelEdit();
@@ -552,6 +554,13 @@ class CPlorvaneDoc : public CCommandTarget {
   bool m_bNextSequenceRoomWanted = false;
   CDocumentChange m_editChange;
   bool m_bEditStored = false;
+  // Changes of stored content said to the open edit, counted.
+  unsigned m_nEditStoredChanges = 0;
+  // Whether the view was shown the picture with the open edit's change, and
+  // how much the edit had been told of writing then: a close told of
+  // nothing more announces the change as evaluated.
+  bool m_bEditEvaluated = false;
+  unsigned m_nEvaluatedWrites = 0;
   const CDocumentListener* m_pEditShownBy = nullptr;
   bool m_bAnnouncing = false;
   std::vector<CDocumentChange> m_waitingChanges;

@@ -44,6 +44,7 @@ CDocumentEdit CPlorvaneDoc::OpenEdit() {
   if (m_nOpenEdits++ == 0) {
     m_editChange = CDocumentChange();
     m_bEditStored = false;
+    m_bEditEvaluated = false;
     m_pEditShownBy = nullptr;
   }
   m_pKept->Open(m_nSequenceIndex);
@@ -51,6 +52,8 @@ CDocumentEdit CPlorvaneDoc::OpenEdit() {
 }
 
 bool CPlorvaneDoc::EditStored() const { return m_bEditStored || m_pKept->Changed(); }
+
+unsigned CPlorvaneDoc::EditWritesTold() const { return m_pKept->GetTold() + m_nEditStoredChanges; }
 
 bool CPlorvaneDoc::CloseEdit() {
   // An edit inside another finds nothing yet: comparing every record kept
@@ -60,6 +63,10 @@ bool CPlorvaneDoc::CloseEdit() {
     return false;
   }
   const bool stored = EditStored();
+  // The picture shown last in the edit followed every record it wrote: the
+  // view's player need not look at them again.
+  const bool evaluated = m_bEditEvaluated && m_nEvaluatedWrites == EditWritesTold();
+  m_bEditEvaluated = false;
   CDocumentChange change = std::move(m_editChange);
   m_editChange = CDocumentChange();
   m_pKept->Close();
@@ -69,6 +76,7 @@ bool CPlorvaneDoc::CloseEdit() {
   // Records written without a word of which: every row may show it.
   if (stored && (change.GetKinds() & CDocumentChange::kStoredKinds) == 0)
     change.Merge(CDocumentChange::AllRecords());
+  if (evaluated) change.Evaluated();
   if (change.IsEmpty()) return false;
   Publish(change.SetStores(stored));
   return stored;
@@ -144,6 +152,7 @@ void CPlorvaneDoc::AddToEdit(const CDocumentChange& change) {
   const bool listed = !change.HasFinding() && m_pKept->KeepsAnimations() &&
                       (change.GetKinds() & CDocumentChange::kUnkeptKinds) == CDocumentChange::kAnimations;
   if (change.StoresForCertain() && !listed) m_bEditStored = true;
+  if ((change.GetKinds() & CDocumentChange::kStoredKinds) != 0) ++m_nEditStoredChanges;
   m_editChange.Merge(change);
 }
 

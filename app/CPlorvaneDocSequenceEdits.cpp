@@ -110,6 +110,12 @@ void CPlorvaneDoc::ShowEditedColumnEnd(int column) {
     ShowColumnEnd(column, m_editChange);
   else
     ShowColumnEnd(column, written ? CDocumentChange::AllRecords() : CDocumentChange());
+  // The view's player took in every record written so far; the edit's
+  // close tells whether more came after.
+  if (m_nOpenEdits > 0 && m_pCurrentAnimation && GetView()) {
+    m_bEditEvaluated = true;
+    m_nEvaluatedWrites = EditWritesTold();
+  }
 }
 
 void CPlorvaneDoc::ShowColumnEnd(int column, const CDocumentChange& written) {

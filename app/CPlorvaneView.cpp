@@ -95,9 +95,12 @@ void CPlorvaneView::OnDocumentChanged(const CDocumentChange& change) {
     // follows; what it kept before the first sequence reached holds. It
     // reads the lengths as it plays: the states it kept hold after other
     // lengths alone.
+    // An edit that showed its picture last told the player of its records
+    // then, and the states kept in that evaluation hold.
     if (change.Has(CDocumentChange::kAnimations))
       m_pPlayerAnimation = nullptr;
-    else if (change.Has(CDocumentChange::kRecords) || change.Has(CDocumentChange::kSequences))
+    else if ((change.Has(CDocumentChange::kRecords) || change.Has(CDocumentChange::kSequences)) &&
+             !change.IsEvaluated())
       ForgetWrittenStates(*m_player, change);
     m_nPlayerEdits = m_pDoc->GetRecordEdits();
   }

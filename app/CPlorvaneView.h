@@ -39,7 +39,8 @@ class CPlorvaneView : public wxGLCanvas,
   void ForgetDocument();
   // Whatever changed, the picture is drawn again once the program is idle,
   // however many changes came before; a change of stored records makes the
-  // player forget the states it kept.
+  // player forget the states it kept of them, unless the edit showed its
+  // picture after its last write.
   void OnDocumentChanged(const CDocumentChange& change) override;
   // Whether the picture may show the change: the objects are drawn as they
   // are placed, and marks, lengths, another selected sequence and sequences

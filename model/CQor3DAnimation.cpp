@@ -591,7 +591,13 @@ void CQor3DAnimation::Slerp(const double* q1, const double* q2, float t, double*
   c *= sign;
   for (int i = 0; i < 4; ++i) second[i] = static_cast<float>(sign * q2[i]);
   double k1, k2;
-  if (1.0 - c > 0.0) {
+  if (t == 1.0f) {
+    // The weights both forms below give at the end, to the bit: every
+    // column shown at its end turns each of its objects so, and the
+    // trigonometry would cost more than the rest of the turn.
+    k1 = 0.0;
+    k2 = 1.0;
+  } else if (1.0 - c > 0.0) {
     const double omega = std::acos(c);
     const double s = std::sin(omega);
     k1 = std::sin((1.0 - t) * omega) / s;

@@ -15,6 +15,7 @@
 #include "CQor3DCylinderObject.h"
 #include "CQor3DFilledCylinderObject.h"
 #include "CQor3DLoadedObject.h"
+#include "CQor3DObjectList.h"
 #include "CQor3DPyramidObject.h"
 #include "CQor3DSphereObject.h"
 
@@ -30,6 +31,21 @@ bool HasPlainSetters(const CQor3DObject& object) {
          type == typeid(CQor3DPyramidObject) || type == typeid(CQor3DSphereObject) ||
          type == typeid(CQor3DCylinderObject) || type == typeid(CQor3DFilledCylinderObject) ||
          type == typeid(CQor3DConeObject) || type == typeid(CQor3DLoadedObject);
+}
+
+// How the object's rotation setters work: composing into the matrix (in
+// matrix mode) or not, and adding each turn to the angle the object had (an
+// axis handle active, or Ctrl held over several objects) or not. Either way
+// the state they leave follows from the state before, which the checkpoints
+// hold, and the records; an object its children follow reaches others.
+constexpr unsigned char kMatrixMode = 1;
+constexpr unsigned char kAnglesAddUp = 2;
+constexpr unsigned char kReachesOthers = 4;
+unsigned char ModeOf(CQor3DObject& object) {
+  const unsigned char mode = object.IsMatrixMode() ? kMatrixMode : 0;
+  if (object.HasSelfContainedEvaluation()) return mode;
+  const CQor3DObjectList* children = object.GetChildren();
+  return children && children->GetSize() != 0 ? kReachesOthers : mode | kAnglesAddUp;
 }
 
 bool SetsPosition(int kind) {
@@ -95,7 +111,16 @@ void CQor3DAnimationPlayer::InvalidateFrom(int sequence, const Written& written)
     m_recordsAllow = StepsAllowCheckpoints(*written.objects, sequence, last);
     return;
   }
-  for (int s = sequence; s <= last && m_recordsAllow; ++s) m_recordsAllow = SequenceAllowsCheckpoints(s);
+  // A sequence the shape was not taken with (one just inserted) is looked
+  // at whole when the next Evaluate takes the shape again.
+  const auto taken = [this](const CQor3DAnimationSequence* records) {
+    const std::uint64_t serial = SerialOf(records);
+    return std::any_of(m_shape.sequences.begin(), m_shape.sequences.end(),
+                       [serial](const SequenceShape& shape) { return shape.serial == serial; });
+  };
+  for (int s = sequence; s <= last && m_recordsAllow; ++s)
+    if (taken(m_animation->m_sequences[static_cast<size_t>(s)]))
+      m_recordsAllow = SequenceAllowsCheckpoints(s);
 }
 
 void CQor3DAnimationPlayer::KeepCheckpointsThrough(int sequence, bool keepShown) {
@@ -295,15 +320,14 @@ bool CQor3DAnimationPlayer::CanUseCheckpoints() {
   if (!m_recordsAllow) return false;
   bool modesChanged = m_modes.size() != m_objects.size();
   for (size_t i = 0; i < m_objects.size(); ++i) {
-    const CQor3DObject* object = m_objects[i];
-    if (!object->HasSelfContainedEvaluation()) return false;
-    if (!modesChanged && m_modes[i] != object->IsMatrixMode()) modesChanged = true;
+    const unsigned char mode = ModeOf(*m_objects[i]);
+    if (mode == kReachesOthers) return false;
+    if (!modesChanged && m_modes[i] != mode) modesChanged = true;
   }
-  // The rotation setters compose into the matrix in matrix mode only: the
-  // checkpoints hold for the modes they were made in.
+  // The checkpoints hold for the modes they were made in.
   if (modesChanged) {
     DropCheckpoints();
-    for (const CQor3DObject* object : m_objects) m_modes.push_back(object->IsMatrixMode());
+    for (CQor3DObject* object : m_objects) m_modes.push_back(ModeOf(*object));
   }
   return true;
 }

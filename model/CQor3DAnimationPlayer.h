@@ -32,7 +32,8 @@ class CQor3DAnimationSimulStep;
 // a player lives calls Invalidate. Animations whose evaluation reaches across objects (placeholders
 // and replacements of nested animations, objects with children, objects whose
 // own classes add to the evaluation's setters) are evaluated in full, frame by
-// frame.
+// frame. Objects whose turns add up (several selected) keep checkpoints made
+// so, and the checkpoints go when they start or stop adding up.
 class CQor3DAnimationPlayer {
  public:
   explicit CQor3DAnimationPlayer(const CQor3DAnimation& animation);
@@ -172,7 +173,8 @@ class CQor3DAnimationPlayer {
   std::vector<CQor3DObject*> m_objects;  // every spot object, once
   // Each spot's object's place among m_objects.
   std::vector<size_t> m_spotObjects;
-  std::vector<bool> m_modes;  // their matrix modes at the checkpoints
+  // How their rotation setters worked when the checkpoints were made.
+  std::vector<unsigned char> m_modes;
   // Checkpoint k holds the start of sequence k * kCheckpointStride.
   std::vector<Checkpoint> m_checkpoints;
   Checkpoint m_last;

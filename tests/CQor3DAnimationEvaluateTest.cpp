@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -107,6 +109,38 @@ TEST(AnimationSlerp, EndsEqualAndOppositeQuaternions) {
     CQor3DAnimation::Slerp(c.q1, c.q2, c.t, result);
     for (int i = 0; i < 4; ++i)
       EXPECT_NEAR(result[i], c.expected[i], c.tolerance) << "t " << c.t << " i " << i;
+  }
+}
+
+// At the end of a turn the start weighs zero and the end one, to the bit:
+// the end quaternion (on the start's side) with a zero's sign and a start's
+// NaN as the weighted sum leaves them.
+TEST(AnimationSlerp, TheEndIsTheWeightedSumToTheBit) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double h = std::sqrt(0.5);
+  struct Case {
+    double q1[4];
+    double q2[4];
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 1}, {0, 0, h, h}},
+      {{0.5, 0.5, 0.5, 0.5}, {-0.0, 0.5, 0.5, 0.5}},    // +0 weighed start, -0 end: +0
+      {{-0.5, 0.5, 0.5, 0.5}, {-0.0, 0.5, 0.5, 0.5}},   // -0 weighed start, -0 end: -0
+      {{0.5, 0.5, 0.5, 0.5}, {0.0, -0.5, -0.5, -0.5}},  // the end taken on the start's side
+      {{nan, 0, 0, 1}, {0, 0, h, h}},
+  };
+  for (const Case& c : cases) {
+    double result[4];
+    CQor3DAnimation::Slerp(c.q1, c.q2, 1.0f, result);
+    const double dot = c.q1[0] * c.q2[0] + c.q1[1] * c.q2[1] + c.q1[2] * c.q2[2] + c.q1[3] * c.q2[3];
+    const double sign = dot < 0.0 ? -1.0 : 1.0;
+    for (int i = 0; i < 4; ++i) {
+      const double expected = 0.0 * c.q1[i] + static_cast<float>(sign * c.q2[i]);
+      std::uint64_t a = 0, b = 0;
+      std::memcpy(&a, &result[i], sizeof a);
+      std::memcpy(&b, &expected, sizeof b);
+      EXPECT_EQ(a, b) << "i " << i << " got " << result[i] << " expected " << expected;
+    }
   }
 }
 

@@ -578,6 +578,24 @@ TEST(AnimationPlayerTest, EvaluatesTheObjectsWrittenAloneUpToAQuarterOfTheAnimat
   }
 }
 
+// Objects whose turns add up (Ctrl held over several) are played from
+// checkpoints made while they did: whether they add up or not changes what
+// every later state holds, unannounced, and the player agrees either way.
+TEST(AnimationPlayerTest, AgreesAsObjectsStartAndStopAddingUpTheirTurns) {
+  World played(10), fresh(10);
+  CQor3DAnimationPlayer player(played.animation);
+  const auto addUp = [&](size_t object, bool on) {
+    played.objects[object]->SetMultiSelect(on);
+    fresh.objects[object]->SetMultiSelect(on);
+  };
+  PlayBoth(played, player, fresh, Times());
+  addUp(3, true);
+  addUp(5, true);
+  PlayBoth(played, player, fresh, Times());
+  addUp(3, false);
+  PlayBoth(played, player, fresh, Times());
+}
+
 // Where the evaluation of one object reaches another, the player evaluates
 // in full and still agrees.
 TEST(AnimationPlayerTest, AgreesWhereObjectsReachEachOther) {

@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "CDocumentChange.h"
+#include "CDocumentEdit.h"
 #include "CDocumentListener.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CQor3DAnimationInitialSpot.h"
@@ -82,6 +83,51 @@ TEST_F(SequenceEditingTest, InsertPlacesTheNewSequenceAndStartsItWhereObjectsWer
   m_frame->RouteCommand(ID_INSERT_AT_END_BUTTON);
   EXPECT_TRUE(m_doc->GetInsertAtEnd());
   EXPECT_LENGTHS(Lengths(), {0.5, 0.1, 0.1});
+}
+
+// Insert In Place shows the new column's end, and the view keeps what that
+// evaluation left once the insert is announced: a click on the column puts it
+// back rather than evaluating again, so a value written behind the
+// document's back does not show.
+TEST_F(SequenceEditingTest, AColumnShownByAnInsertIsNotEvaluatedAgainByAClick) {
+  Build({0.25, 0.25, 0.25});
+  CQor3DObject* a = m_objects[0];
+  Sequence(0)->FindStep(a)->SetX(40);
+  Select(4);
+  m_doc->SetPercent(10);
+  m_frame->RouteCommand(ID_INSERT_IN_PLACE_BUTTON);
+  ASSERT_EQ(Lengths().size(), 4u);
+  EXPECT_FLOAT_EQ(a->GetPositionX(), 40.0f);
+  Sequence(1)->FindStep(a)->SetX(99);
+  Click(1, 4);
+  EXPECT_FLOAT_EQ(a->GetPositionX(), 40.0f);
+}
+
+// What an edit writes after it showed its picture is evaluated again, as a
+// fresh evaluation shows it, however the edit told of it.
+TEST_F(SequenceEditingTest, WritesAfterAnEditShowedItsPictureAreEvaluatedAgain) {
+  struct Case {
+    const char* name;
+    bool said;  // the second write named in a change, or only kept
+  };
+  for (const Case& c : {Case{"named", true}, Case{"kept", false}}) {
+    SCOPED_TRACE(c.name);
+    Build({0.25, 0.25, 0.25});
+    CQor3DObject* a = m_objects[0];
+    Select(4);
+    m_doc->ShowColumnEnd(4);
+    {
+      CDocumentEdit edit = m_doc->OpenEdit();
+      edit.Step(1, a)->SetX(5);
+      edit.Add(CDocumentChange::Records({a}, 1));
+      m_doc->ShowEditedColumnEnd(4);
+      EXPECT_FLOAT_EQ(a->GetPositionX(), 5.0f);
+      edit.Step(1, a)->SetX(7);
+      if (c.said) edit.Add(CDocumentChange::Records({a}, 1));
+    }
+    Click(1, 4);
+    EXPECT_FLOAT_EQ(a->GetPositionX(), 7.0f);
+  }
 }
 
 TEST_F(SequenceEditingTest, DeleteTakesBackTheTurnAndSelectsTheColumnBefore) {
