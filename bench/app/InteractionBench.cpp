@@ -8,7 +8,11 @@
 // the frame has no status bar), and one unchanged frame of the scene, each
 // in the same round as the interaction: other work on the machine slows all
 // three alike. Medians are the counters "ms", "nothing_ms" and "frame_ms";
-// "goal_ms" is the do-nothing click and the frame with 50 ms more.
+// "goal_ms" is the do-nothing click and the frame with 50 ms more. Edits
+// that draw the picture again also give "to_picture_ms", the time from the
+// input until the view began to draw: what the edit costs beyond its frame,
+// without the frame's own spread from run to run (tens of milliseconds on a
+// shared machine at 30,000 objects, more than the edit's work).
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
@@ -175,6 +179,12 @@ class Scene {
     m_doc = m_frame->GetDocument();
     m_view = m_frame->GetActiveView();
     m_view->InitOpenGL();
+    // Bound after the view's own handler, this one is told first, and lets
+    // the view draw.
+    m_view->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+      if (m_paintBegan == Clock::time_point{}) m_paintBegan = Clock::now();
+      event.Skip();
+    });
     m_frame->GetDocShell()->NewDocument();
     m_pane = m_frame->GetAnimationControllerDlg();
     m_pane->SetDragDialogFactory(
@@ -216,8 +226,15 @@ class Scene {
   // The time from the input until idle.
   double Measure(const std::function<void()>& send) {
     const Clock::time_point start = Clock::now();
+    m_measureStart = start;
+    m_paintBegan = Clock::time_point{};
     send();
     return Milliseconds(UntilIdle() - start);
+  }
+  // After Measure: from the input until the view's first paint began;
+  // negative when the view did not paint.
+  double ToPicture() const {
+    return m_paintBegan == Clock::time_point{} ? -1.0 : Milliseconds(m_paintBegan - m_measureStart);
   }
   double NothingClick() {
     wxGauge* gauge = dynamic_cast<wxGauge*>(m_pane->FindWindow(CNewAnimationDefinitionDlg::IDC_PROGRESS));
@@ -266,6 +283,8 @@ class Scene {
   std::unique_ptr<RealInput> m_realInput;
   std::unique_ptr<GridDriver> m_grid;
   std::unique_ptr<RibbonDriver> m_ribbon;
+  Clock::time_point m_measureStart{};
+  Clock::time_point m_paintBegan{};
 };
 
 // One scene per object count, made once: building 10,000 rows takes longer
@@ -284,6 +303,9 @@ Scene& SceneOf(int objects) {
 // inserted or deleted, a column's width): a run that changed nothing would
 // time nothing.
 int g_effective = 0;
+// For edits that draw the picture again, each run's time until the view
+// began to draw (Scene::ToPicture).
+std::vector<double> g_toPicture;
 
 // The yardsticks of one round, measured just before its interaction: the
 // do-nothing click in the interaction's state, and one unchanged frame.
@@ -310,6 +332,7 @@ void Run(benchmark::State& state, const std::function<void(Scene&)>& prepare,
   std::vector<double> times;
   Yardsticks yardsticks;
   g_effective = 0;
+  g_toPicture.clear();
   for (auto _ : state) {
     yardsticks.Measure(scene, prepare);
     if (prepare) prepare(scene);
@@ -320,6 +343,7 @@ void Run(benchmark::State& state, const std::function<void(Scene&)>& prepare,
   state.counters["ms"] = Median(times);
   yardsticks.Report(state);
   state.counters["effective"] = g_effective;
+  if (!g_toPicture.empty()) state.counters["to_picture_ms"] = Median(g_toPicture);
 }
 
 int SequenceCount(Scene& s) { return s.m_doc->GetCurrentAnimation()->GetSequenceCount(); }
@@ -365,6 +389,7 @@ void BM_RibbonInsertSequenceInPlace(benchmark::State& state) {
         const int before = SequenceCount(s);
         const double ms = s.Measure([&] { s.ClickAt(at); });
         g_effective += SequenceCount(s) == before + 1;
+        g_toPicture.push_back(s.ToPicture());
         s.m_doc->SetInsertAtEnd(true);
         return ms;
       });
@@ -413,6 +438,7 @@ void BM_RibbonPasteSequence(benchmark::State& state) {
         CQor3DObject* first = s.m_doc->GetScene()->GetObjectList()->GetAt(0);
         const CQor3DAnimationSimulStep* pasted = sequenceAt(s, kPastedAt)->FindStep(first);
         g_effective += pasted && pasted->GetX() == 1 + round;
+        g_toPicture.push_back(s.ToPicture());
         return ms;
       });
 }
