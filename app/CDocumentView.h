@@ -41,4 +41,8 @@ class CDocumentView {
   // edit of the document (a turning step takes its object's matrix); the
   // selected objects' rows show it when edited.
   virtual void RefreshAfterEdit(bool edited) = 0;
+  // The picture asked for until the next idle pass is drawn after it: a
+  // dialog opened now shows first, and the picture follows once the
+  // dialog's own events are done.
+  virtual void DrawAfterIdle() = 0;
 };

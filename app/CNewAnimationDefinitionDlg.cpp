@@ -347,6 +347,9 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
   // Cancel drops it with all it wrote.
   CDocumentEdit edit = m_pDocument->OpenEdit();
   edit.KeepName(target);
+  // The person waits for the dialog: the picture of the first click follows
+  // it.
+  if (CDocumentView* view = m_pDocument->GetView()) view->DrawAfterIdle();
   if (m_nSelectedColumn == kInitialColumn) {
     if (CQor3DAnimationInitialSpot* spot = animation->FindSpot(target)) {
       // The spots, and with "Set All Forward" every step of the objects.

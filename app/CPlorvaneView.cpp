@@ -170,6 +170,11 @@ double CPlorvaneView::TimeStep() const { return m_nFramesPerSecond > 0 ? 1.0 / m
 void CPlorvaneView::OnPaint(wxPaintEvent& /*event*/) {
   wxPaintDC dc(this);
   if (!m_pDoc) return;
+  if (m_bDrawAfterIdle && !m_bPlaying) {
+    // The window keeps the picture last swapped until then.
+    m_bPaintWaiting = true;
+    return;
+  }
   if (!m_bGLReady) InitOpenGL();
   // A size the window took while the context could not be made current
   // reaches the scene here, before the picture is drawn.
@@ -195,8 +200,15 @@ void CPlorvaneView::OnTimer(wxTimerEvent& /*event*/) {
   Refresh(false);
 }
 
+void CPlorvaneView::DrawAfterIdle() { m_bDrawAfterIdle = true; }
+
 void CPlorvaneView::OnIdle(wxIdleEvent& event) {
   event.Skip();
+  if (m_bDrawAfterIdle) {
+    m_bDrawAfterIdle = false;
+    if (m_bPaintWaiting) Refresh(false);
+    m_bPaintWaiting = false;
+  }
   // The input that came while the frame was drawn has been answered and the
   // idle pass has run: the next frame may come.
   if (!m_bArmAfterIdle) return;

@@ -94,6 +94,11 @@ class CPlorvaneView : public wxGLCanvas,
   // Announces the selected objects' records changed when edited, or when a
   // step took another matrix.
   void RefreshAfterEdit(bool edited = true) override;
+  // At tens of thousands of objects a frame takes longer than a dialog's
+  // show: a double click in the Animation Controller has its dialog shown
+  // before the picture its first click changed. While playing, every frame
+  // is drawn as it comes.
+  void DrawAfterIdle() override;
 
   // Keyboard editing of the selection: Left, Up, Right, Down, X or Z as
   // their virtual-key codes (37 to 40, 0x58, 0x5A) move it, resize it with
@@ -220,7 +225,9 @@ class CPlorvaneView : public wxGLCanvas,
   wxSize m_viewportSize;  // the size last given to the scene's Resize
   bool m_bContextFailed = false;
   bool m_bPlaying = false;
-  bool m_bArmAfterIdle = false;  // a played frame waits for idle to arm the timer
+  bool m_bArmAfterIdle = false;   // a played frame waits for idle to arm the timer
+  bool m_bDrawAfterIdle = false;  // paints until the next idle pass wait for it
+  bool m_bPaintWaiting = false;   // a paint came while they waited
   // Where the left button went down, and whether the pointer has moved
   // since with it held: a drag edits, a plain click only selects.
   wxPoint m_ptLeftDown;

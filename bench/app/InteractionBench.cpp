@@ -348,12 +348,14 @@ void Run(benchmark::State& state, const std::function<void(Scene&)>& prepare,
 
 int SequenceCount(Scene& s) { return s.m_doc->GetCurrentAnimation()->GetSequenceCount(); }
 
-// A click on a cell of the third sequence, down the rows.
+// A click on a cell of the third sequence, down the rows the table shows
+// and from the first again: a point off the table would click elsewhere.
 void BM_CellClick(benchmark::State& state) {
   int row = 0;
   Run(state, nullptr, [&](Scene& s) {
     row = row % 12 + 1;
-    const wxPoint at = s.m_grid->CellPoint(row, 5);
+    wxPoint at = s.m_grid->CellPoint(row, 5);
+    if (at.x < 0) at = s.m_grid->CellPoint(row = 1, 5);
     s.m_input.MoveTo(at);
     UntilIdle();
     return s.Measure([&] { s.m_input.Click(); });

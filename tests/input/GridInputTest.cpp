@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <wx/checkbox.h>
 #include <wx/grid.h>
+#include <wx/modalhook.h>
 #include <wx/textctrl.h>
 
 #include "CAnimationDragDlg.h"
@@ -15,6 +18,7 @@
 #include "CommandIds.h"
 #include "InputFixture.h"
 #include "MessageBoxRecorder.h"
+#include "ScreenPixels.h"
 
 // The Animation Controller's grid used with the pointer: a column border
 // shows it can be dragged, follows the pointer and sets the sequence's
@@ -138,6 +142,66 @@ TEST_P(GridInputTest, AClickChoosesTheSequenceAndADoubleClickOpensTheStep) {
                                        }));
   EXPECT_TRUE(detail);
   EXPECT_EQ(m_doc->GetSequenceIndex(), 0);
+}
+
+// A double click whose first click selects the row's object: the dialog
+// shows before the picture of the selection is drawn (at tens of thousands
+// of objects a frame takes longer than the dialog), and the picture follows
+// while the dialog is open.
+TEST_P(GridInputTest, ADoubleClickShowsTheDialogFirstAndThePictureFollows) {
+  ASSERT_NO_FATAL_FAILURE(SetUpTwoSequences());
+  // Left of where the dialog shows, at the initial position the clicked
+  // column shows.
+  PlaceAt(Objects()[0], 28, 30);
+  m_doc->GetScene()->DeselectAll();
+  m_view->Refresh(false);
+  m_input->Settle();
+  const wxRect view = m_view->GetScreenRect();
+  const std::vector<unsigned long> unselected = ShownPixels(view);
+  // What the screen shows of the view at the first idle pass of the
+  // dialog's loop, and where the dialog is.
+  struct FirstIdle : wxModalDialogHook {
+    explicit FirstIdle(const wxRect& rect) : watched(rect) { Register(); }
+    ~FirstIdle() override { Unregister(); }
+    // The object dialogs are kept from show to show: the watch leaves them
+    // as they end.
+    int Enter(wxDialog* dialog) override {
+      dialog->Bind(wxEVT_IDLE, &FirstIdle::OnIdle, this);
+      return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override { dialog->Unbind(wxEVT_IDLE, &FirstIdle::OnIdle, this); }
+    void OnIdle(wxIdleEvent& event) {
+      event.Skip();
+      if (!picture.empty()) return;
+      shownAt = static_cast<wxWindow*>(event.GetEventObject())->GetScreenRect();
+      picture = ShownPixels(watched);
+    }
+    wxRect watched, shownAt;
+    std::vector<unsigned long> picture;
+  } first(view);
+  std::vector<unsigned long> followed;
+  ASSERT_TRUE(m_input->WhileDialogOpen(
+      [&] { EXPECT_TRUE(m_grid->DoubleClick(1, CNewAnimationDefinitionDlg::kInitialColumn)); },
+      [&](wxDialog* dialog) {
+        followed = ShownPixels(view);
+        m_input->ClickMiddleOf(dialog->FindWindow(CObjectAnimationInitialPositionDlg::IDC_CANCEL));
+      }));
+  const size_t size = static_cast<size_t>(view.width) * view.height;
+  ASSERT_EQ(unselected.size(), size);
+  ASSERT_EQ(first.picture.size(), size);
+  ASSERT_EQ(followed.size(), size);
+  // The part of the view left of the dialog, which shows the object.
+  const int columns = std::min(view.width, first.shownAt.x - view.x);
+  ASSERT_GT(columns, view.width / 4) << "the dialog hides the picture";
+  const auto leftPart = [&](const std::vector<unsigned long>& pixels) {
+    std::vector<unsigned long> part;
+    for (int y = 0; y < view.height; ++y)
+      part.insert(part.end(), pixels.begin() + y * view.width, pixels.begin() + y * view.width + columns);
+    return part;
+  };
+  EXPECT_TRUE(leftPart(first.picture) == leftPart(unselected))
+      << "the picture was drawn before the dialog showed";
+  EXPECT_FALSE(leftPart(followed) == leftPart(unselected)) << "the picture of the selection did not follow";
 }
 
 // The step dialog opened again and again by double clicks: each show starts
