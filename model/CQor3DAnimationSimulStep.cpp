@@ -9,6 +9,7 @@
 #include "CQor3DAnimation.h"
 #include "CQor3DObjectHost.h"
 #include "CQor3DObjectList.h"
+#include "SameBits.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ bool CQor3DAnimationSimulStep::LoadPlainRecord(CArchive& ar, const CQor3DObjectL
   const UINT bytes = hasMatrix ? kPlainWithMatrix : kPlainWithoutMatrix;
   if (held < bytes) return false;
   const int index = CArchive::IntAt(at);
-  m_object = index == -1 ? nullptr : objects.GetAt(index);
+  m_object = index == -1 ? nullptr : objects.GetAtIndex(index);
   m_extras.SetReplacement(nullptr);
   m_kind = CArchive::IntAt(at + kKindAt);
   m_visible = CArchive::BoolAt(at + kVisibleAt);
@@ -213,7 +214,7 @@ bool CQor3DAnimationSimulStep::LoadPlainRecord(CArchive& ar, const CQor3DObjectL
   if (hasMatrix) {
     // Nearly always the identity: told by its bytes where they lie.
     if (std::memcmp(at + tail, IdentityRecordBytes(), kMatrixBytes) == 0) {
-      m_extras.SetMatrix(CQor3DCompactMatrix::Identity());
+      if (!m_extras.IsFresh()) m_extras.SetMatrix(CQor3DCompactMatrix::Identity());
     } else {
       double matrix[CQor3DCompactMatrix::kValues];
       for (UINT i = 0; i < CQor3DCompactMatrix::kValues; ++i)
@@ -223,8 +224,12 @@ bool CQor3DAnimationSimulStep::LoadPlainRecord(CArchive& ar, const CQor3DObjectL
     tail += kMatrixBytes;
   }
   m_repeat = CArchive::BoolAt(at + tail);
-  m_extras.SetNesting(CString(), CArchive::DoubleAt(at + kFromAt), CArchive::DoubleAt(at + kToAt),
-                      CArchive::DoubleAt(at + tail + 1));
+  const double fromPercent = CArchive::DoubleAt(at + kFromAt), toPercent = CArchive::DoubleAt(at + kToAt);
+  const double speed = CArchive::DoubleAt(at + tail + 1);
+  // A fresh step's settings stay without a call, as nearly every step's.
+  if (!m_extras.IsFresh() || !SameBits(fromPercent, 0.0) || !SameBits(toPercent, 0.0) ||
+      !SameBits(speed, 1.0))
+    m_extras.SetNesting(CString(), fromPercent, toPercent, speed);
   ar.Skip(bytes);
   return true;
 }
@@ -233,6 +238,10 @@ bool CQor3DAnimationSimulStep::Load(int version, CArchive& ar, CQor3DAnimation*,
                                     const CQor3DObjectList& objects) {
   if (version < 5) return true;
   if (version >= kWholeRecordVersion && LoadPlainRecord(ar, objects)) return m_object != nullptr;
+  return LoadValues(version, ar, objects);
+}
+
+bool CQor3DAnimationSimulStep::LoadValues(int version, CArchive& ar, const CQor3DObjectList& objects) {
   int index = -1;
   ar >> index;
   // As for a spot: -1 names an object that was not written.

@@ -140,6 +140,8 @@ class CQor3DAnimationSimulStep {
   // is written (no nested animation's name), decoded where it lies in the
   // archive's buffer; false, with nothing read, for any other record.
   bool LoadPlainRecord(CArchive& ar, const CQor3DObjectList& objects);
+  // Load for any other record, value by value.
+  bool LoadValues(int version, CArchive& ar, const CQor3DObjectList& objects);
 
   // The matrix, the nested animation's settings and the replacement, nearly
   // always a fresh step's: one pointer for the three. Read and written
