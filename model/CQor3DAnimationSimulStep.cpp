@@ -1,17 +1,52 @@
 #include "CQor3DAnimationSimulStep.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "CArchive.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DObjectHost.h"
 #include "CQor3DObjectList.h"
+#include "SameBits.h"
 
 namespace {
 
 // A step is kept by the million (5 million in a document of 100,000
 // objects in 50 sequences): every byte more is megabytes to clear at an open.
 static_assert(sizeof(void*) != 8 || sizeof(CQor3DAnimationSimulStep) == 80, "a step grew");
+
+// Where the fields of a record of kWholeRecordVersion or later lie when it
+// names no nested animation (its name one byte, the length 0): object index,
+// kind, flag and six values, the name, from and to percent, the matrix's
+// flag, the matrix when the flag is set, then the repeat flag and the speed.
+constexpr UINT kKindAt = 4;
+constexpr UINT kVisibleAt = 8;
+constexpr UINT kValuesAt = 9;
+constexpr UINT kNameAt = kValuesAt + 6 * 8;
+constexpr UINT kFromAt = kNameAt + 1;
+constexpr UINT kToAt = kFromAt + 8;
+constexpr UINT kHasMatrixAt = kToAt + 8;
+constexpr UINT kMatrixAt = kHasMatrixAt + 1;
+constexpr UINT kMatrixBytes = CQor3DCompactMatrix::kValues * 8;
+constexpr UINT kPlainWithoutMatrix = kMatrixAt + 1 + 8;
+constexpr UINT kPlainWithMatrix = kPlainWithoutMatrix + kMatrixBytes;
+
+// The identity matrix as a record holds it.
+const BYTE* IdentityRecordBytes() {
+  static const std::array<BYTE, kMatrixBytes> bytes = [] {
+    std::array<BYTE, kMatrixBytes> encoded{};
+    const double* identity = CQor3DCompactMatrix::Identity();
+    for (UINT i = 0; i < CQor3DCompactMatrix::kValues; ++i) {
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, &identity[i], sizeof bits);
+      for (UINT b = 0; b < 8; ++b) encoded[8 * i + b] = static_cast<BYTE>(bits >> (8 * b));
+    }
+    return encoded;
+  }();
+  return bytes.data();
+}
 
 // Never destroyed: a step may be deleted by another static's destructor at
 // exit.
@@ -36,7 +71,8 @@ std::unique_ptr<CQor3DRecordPool::Preparation> CQor3DAnimationSimulStep::Prepare
   return std::make_unique<CQor3DRecordPool::Preparation>(Pool(), steps + listRoom);
 }
 
-CQor3DAnimationSimulStep::CQor3DAnimationSimulStep(CQor3DObjectHost* owner) : m_owner(owner) { Reset(); }
+// The members start at a fresh step's values, as Reset leaves them.
+CQor3DAnimationSimulStep::CQor3DAnimationSimulStep(CQor3DObjectHost* owner) : m_owner(owner) {}
 
 CQor3DAnimationSimulStep* CQor3DAnimationSimulStep::Create(CQor3DObjectHost* scene) {
   if (scene) return scene->CreateSimulStep();
@@ -152,12 +188,60 @@ void CQor3DAnimationSimulStep::Save(int version, CArchive& ar, CQor3DAnimation* 
     const double* matrix = GetMatrix();
     for (std::size_t i = 0; i < CQor3DCompactMatrix::kValues; ++i) ar << matrix[i];
   }
-  if (version >= 11) ar << m_repeat << nesting.GetSpeed();
+  if (version >= kWholeRecordVersion) ar << m_repeat << nesting.GetSpeed();
+}
+
+bool CQor3DAnimationSimulStep::LoadPlainRecord(CArchive& ar, const CQor3DObjectList& objects) {
+  const BYTE* at = nullptr;
+  const UINT held = ar.Peek(kPlainWithMatrix, &at);
+  if (held < kPlainWithoutMatrix || at[kNameAt] != 0) return false;
+  const bool hasMatrix = CArchive::BoolAt(at + kHasMatrixAt);
+  const UINT bytes = hasMatrix ? kPlainWithMatrix : kPlainWithoutMatrix;
+  if (held < bytes) return false;
+  const int index = CArchive::IntAt(at);
+  m_object = index == -1 ? nullptr : objects.GetAtIndex(index);
+  m_extras.SetReplacement(nullptr);
+  m_kind = CArchive::IntAt(at + kKindAt);
+  m_visible = CArchive::BoolAt(at + kVisibleAt);
+  m_x = CArchive::DoubleAt(at + kValuesAt);
+  m_y = CArchive::DoubleAt(at + kValuesAt + 8);
+  m_z = CArchive::DoubleAt(at + kValuesAt + 16);
+  m_rotX = CArchive::DoubleAt(at + kValuesAt + 24);
+  m_rotY = CArchive::DoubleAt(at + kValuesAt + 32);
+  m_rotZ = CArchive::DoubleAt(at + kValuesAt + 40);
+  m_hasMatrix = hasMatrix;
+  UINT tail = kMatrixAt;
+  if (hasMatrix) {
+    // Nearly always the identity: told by its bytes where they lie.
+    if (std::memcmp(at + tail, IdentityRecordBytes(), kMatrixBytes) == 0) {
+      if (!m_extras.IsFresh()) m_extras.SetMatrix(CQor3DCompactMatrix::Identity());
+    } else {
+      double matrix[CQor3DCompactMatrix::kValues];
+      for (UINT i = 0; i < CQor3DCompactMatrix::kValues; ++i)
+        matrix[i] = CArchive::DoubleAt(at + tail + 8 * i);
+      m_extras.SetMatrix(matrix);
+    }
+    tail += kMatrixBytes;
+  }
+  m_repeat = CArchive::BoolAt(at + tail);
+  const double fromPercent = CArchive::DoubleAt(at + kFromAt), toPercent = CArchive::DoubleAt(at + kToAt);
+  const double speed = CArchive::DoubleAt(at + tail + 1);
+  // A fresh step's settings stay without a call, as nearly every step's.
+  if (!m_extras.IsFresh() || !SameBits(fromPercent, 0.0) || !SameBits(toPercent, 0.0) ||
+      !SameBits(speed, 1.0))
+    m_extras.SetNesting(CString(), fromPercent, toPercent, speed);
+  ar.Skip(bytes);
+  return true;
 }
 
 bool CQor3DAnimationSimulStep::Load(int version, CArchive& ar, CQor3DAnimation*,
                                     const CQor3DObjectList& objects) {
   if (version < 5) return true;
+  if (version >= kWholeRecordVersion && LoadPlainRecord(ar, objects)) return m_object != nullptr;
+  return LoadValues(version, ar, objects);
+}
+
+bool CQor3DAnimationSimulStep::LoadValues(int version, CArchive& ar, const CQor3DObjectList& objects) {
   int index = -1;
   ar >> index;
   // As for a spot: -1 names an object that was not written.
@@ -180,7 +264,7 @@ bool CQor3DAnimationSimulStep::Load(int version, CArchive& ar, CQor3DAnimation*,
       ar.ReadDoubles(matrix, CQor3DCompactMatrix::kValues);
       m_extras.SetMatrix(matrix);
     }
-    if (version >= 11) ar >> m_repeat >> speed;
+    if (version >= kWholeRecordVersion) ar >> m_repeat >> speed;
   }
   m_extras.SetNesting(name, fromPercent, toPercent, speed);
   return m_object != nullptr;

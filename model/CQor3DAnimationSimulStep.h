@@ -117,6 +117,9 @@ class CQor3DAnimationSimulStep {
   void Save(int version, CArchive& ar, CQor3DAnimation* animation, const CQor3DObjectList& objects);
   bool Load(int version, CArchive& ar, CQor3DAnimation* animation, const CQor3DObjectList& objects);
 
+  // The version from which a record holds every field a step has.
+  static constexpr int kWholeRecordVersion = 11;
+
   // The small fields together, so that a step (kept by the million) takes no
   // padding between them.
   int m_kind = kMove;
@@ -133,6 +136,13 @@ class CQor3DAnimationSimulStep {
   CQor3DObject* m_object = nullptr;
 
  private:
+  // Load for a record of kWholeRecordVersion or later as nearly every step
+  // is written (no nested animation's name), decoded where it lies in the
+  // archive's buffer; false, with nothing read, for any other record.
+  bool LoadPlainRecord(CArchive& ar, const CQor3DObjectList& objects);
+  // Load for any other record, value by value.
+  bool LoadValues(int version, CArchive& ar, const CQor3DObjectList& objects);
+
   // The matrix, the nested animation's settings and the replacement, nearly
   // always a fresh step's: one pointer for the three. Read and written
   // through the methods above.

@@ -21,6 +21,9 @@ class CQor3DObjectList {
 
   void Add(CQor3DObject* object);
   CQor3DObject* GetAt(double index) const;
+  // GetAt for an index that is an integer already, as a record's is: one
+  // out of range throws CInvalidArgException as well.
+  CQor3DObject* GetAtIndex(int index) const { return m_entries.GetAt(index); }
   void SetAt(double index, CQor3DObject* object);
   void RemoveAt(double index);
   double GetSize() const;

@@ -38,6 +38,9 @@ class CQor3DStepExtras {
     if (m_block) ResetBlockPlayback();
   }
 
+  // Whether all three are a fresh step's.
+  bool IsFresh() const { return m_block == nullptr; }
+
   CQor3DObject* GetReplacement() const { return m_block ? m_block->replacement : nullptr; }
   void SetReplacement(CQor3DObject* replacement) {
     if (m_block || replacement) SetBlockReplacement(replacement);

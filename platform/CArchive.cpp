@@ -102,6 +102,20 @@ UINT CArchive::ReadFromFile(BYTE* into, UINT count) {
   return got;
 }
 
+void CArchive::FillAhead(UINT wanted) {
+  CheckLoading();
+  const UINT held = m_end - m_cur;
+  if (held > 0 && m_cur > 0) std::memmove(m_buf, m_buf + m_cur, held);
+  m_cur = 0;
+  m_end = held;
+  const UINT most = std::min(wanted, m_bufSize);
+  while (m_end < most) {
+    const UINT got = ReadFromFile(m_buf + m_end, m_bufSize - m_end);
+    if (got == 0) break;
+    m_end += got;
+  }
+}
+
 UINT CArchive::Read(void* buffer, UINT count) {
   CheckLoading();
   if (count == 0) return 0;

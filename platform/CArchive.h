@@ -125,6 +125,23 @@ class CArchive {
 #endif
     for (UINT i = 0; i < count; ++i) *this >> values[i];
   }
+  // Loading: the next bytes of the data, held together in the buffer, and
+  // how many there are: at least wanted (no more than the buffer's size)
+  // unless the data ends first. For a reader that decodes a record where it
+  // lies, with one length check for the whole record instead of one per
+  // value (the *At functions below read the values); it then Skips the bytes
+  // it took. Nothing is taken until then.
+  UINT Peek(UINT wanted, const BYTE** bytes) {
+    if (m_end - m_cur < wanted) FillAhead(wanted);
+    *bytes = m_buf + m_cur;
+    return m_end - m_cur;
+  }
+  // Takes count bytes that the last Peek gave.
+  void Skip(UINT count) { m_cur += count <= m_end - m_cur ? count : m_end - m_cur; }
+  // Values as the archive holds them, from bytes that Peek gave.
+  static int IntAt(const BYTE* at) { return static_cast<int>(LittleEndianAt<uint32_t>(at)); }
+  static bool BoolAt(const BYTE* at) { return *at != 0; }
+  static double DoubleAt(const BYTE* at) { return BitCast<double>(LittleEndianAt<uint64_t>(at)); }
 
  private:
   void CheckStoring();
@@ -177,6 +194,11 @@ class CArchive {
     if (m_end - m_cur < size) return static_cast<Bits>(ReadLESlow(static_cast<int>(size)));
     const BYTE* in = m_buf + m_cur;
     m_cur += size;
+    return LittleEndianAt<Bits>(in);
+  }
+  template <typename Bits>
+  static Bits LittleEndianAt(const BYTE* in) {
+    constexpr UINT size = sizeof(Bits);
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     Bits value;
     std::memcpy(&value, in, size);
@@ -187,6 +209,9 @@ class CArchive {
     return static_cast<Bits>(value);
 #endif
   }
+  // Moves the unread bytes to the buffer's start and reads behind them until
+  // wanted bytes are held or the data ends.
+  void FillAhead(UINT wanted);
   // Reads from the file, keeping count of what is left in it.
   UINT ReadFromFile(BYTE* into, UINT count);
   void WriteLESlow(ULONGLONG value, int size);

@@ -377,9 +377,8 @@ CQor3DAnimationSequence* CScene::CreateSequence(double length) {
 }
 
 CQor3DAnimationSimulStep* CScene::CreateSimulStep() {
-  CQor3DAnimationSimulStep* step = new CQor3DAnimationSimulStep(this);
-  step->Reset();
-  return step;
+  // A new step is a reset one: a reader makes them by the million.
+  return new CQor3DAnimationSimulStep(this);
 }
 
 CQor3DAnimationInitialSpot* CScene::CreateInitialSpot() {

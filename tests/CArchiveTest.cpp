@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <type_traits>
@@ -358,6 +359,13 @@ TEST(CArchiveTest, UsingAnArchiveAgainstItsModeThrows) {
   } catch (const CArchiveException& e) {
     EXPECT_EQ(e.m_cause, CArchiveException::writeOnly);
   }
+  try {
+    const BYTE* bytes = nullptr;
+    storing.Peek(4, &bytes);
+    FAIL();
+  } catch (const CArchiveException& e) {
+    EXPECT_EQ(e.m_cause, CArchiveException::writeOnly);
+  }
   CArchive loading(&file, CArchive::load);
   try {
     loading << i;
@@ -401,6 +409,56 @@ TEST(CArchiveTest, CloseReportsAWriteErrorAndTheDestructorSwallowsIt) {
     file.Close();
     EXPECT_THROW(ar.Close(), CFileException);
   }  // the destructor tries again and must not throw
+}
+
+// Records decoded where they lie: at every buffer size and from every
+// position, what Peek holds together is the data's next bytes (as many as
+// asked while the buffer and the data hold them), the values read from them
+// are those written, reads go on from where Skip left off, and the file's
+// position and what is left follow the archive.
+TEST(CArchiveTest, PeekedBytesAreTheDataAheadAtEveryBufferSize) {
+  auto write = [](CArchive& ar) {
+    for (int i = 0; i < 40; ++i) ar << i * 1000 - 7 << (i % 3 == 0) << i * -0.5;
+  };
+  const Bytes whole = Store(write);
+  constexpr UINT kRecord = 4 + 1 + 8;
+  for (int bufSize : {1, 5, 13, 14, 64, 100, 4096}) {
+    for (UINT start : {0u, 1u, 12u, 13u, 250u}) {
+      SCOPED_TRACE(testing::Message() << "buffer " << bufSize << ", from " << start);
+      CMemFile file(whole.data(), static_cast<UINT>(whole.size()));
+      CArchive ar(&file, CArchive::load, bufSize);
+      Bytes skipped(start);
+      ASSERT_EQ(ar.Read(skipped.data(), start), start);
+      UINT at = start;
+      for (UINT wanted : {kRecord, 3 * kRecord, 2u, 0u, 60u}) {
+        const BYTE* bytes = nullptr;
+        const UINT held = ar.Peek(wanted, &bytes);
+        const UINT expected =
+            std::min({wanted, static_cast<UINT>(bufSize), static_cast<UINT>(whole.size()) - at});
+        ASSERT_GE(held, expected);
+        ASSERT_LE(held, static_cast<UINT>(whole.size()) - at);
+        EXPECT_EQ(Bytes(bytes, bytes + held), Bytes(whole.begin() + at, whole.begin() + at + held));
+        EXPECT_EQ(ar.GetBytesLeft(), whole.size() - at);
+        ar.Skip(expected / 2);
+        at += expected / 2;
+      }
+      const UINT aligned = (at + kRecord - 1) / kRecord * kRecord;
+      Bytes up(aligned - at);
+      ASSERT_EQ(ar.Read(up.data(), aligned - at), aligned - at);
+      const BYTE* bytes = nullptr;
+      if (ar.Peek(kRecord, &bytes) >= kRecord) {
+        const int i = static_cast<int>(aligned / kRecord);
+        EXPECT_EQ(CArchive::IntAt(bytes), i * 1000 - 7);
+        EXPECT_EQ(CArchive::BoolAt(bytes + 4), i % 3 == 0);
+        EXPECT_EQ(CArchive::DoubleAt(bytes + 5), i * -0.5);
+        ar.Skip(kRecord);
+        int next = 0;
+        ar >> next;
+        EXPECT_EQ(next, (i + 1) * 1000 - 7);
+        EXPECT_EQ(ar.GetFile()->GetPosition(), aligned + kRecord + 4);
+      }
+    }
+  }
 }
 
 TEST(CArchiveTest, GetFileWhileLoadingPositionsTheFileAtTheArchive) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "CArchiveException.h"
 #include "CException.h"
 #include "CInvalidArgException.h"
+#include "CMemFile.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
@@ -152,6 +154,74 @@ TEST_F(CQor3DAnimationArchiveTest, ReadsTheRecordsOfEveryVersion) {
     // Before version 11 repeat and speed keep the values of a new step.
     EXPECT_EQ(step->IsRepeat(), version >= 11);
     EXPECT_EQ(step->GetSpeed(), version >= 11 ? 2.5 : 1.0);
+  }
+}
+
+// Steps as nearly every one is written (no nested animation's name) beside
+// steps that differ from it in each field, one named, and one of an object
+// that was not written, read through buffers that hold many records, that
+// split records across refills, and that are too small for one: each reads
+// back and is written again as the same bytes, and every cut of the data
+// is an end of file.
+TEST_F(CQor3DAnimationArchiveTest, StepsReadBackAsWrittenAtEveryBufferSize) {
+  double negativeZero[16];
+  std::copy(kIdentity, kIdentity + 16, negativeZero);
+  negativeZero[14] = -0.0;
+  CQor3DObject notWritten;
+  auto sequenceBytes = [&](bool withStepOfObjectNotWritten) {
+    CQor3DAnimationSequence sequence(nullptr, 0.5);
+    double at = 0.0;
+    auto add = [&](CQor3DObject* object, bool visible, int kind) {
+      auto* step = CQor3DAnimationSimulStep::Create(nullptr);
+      at += 1.0;
+      step->Set(object, visible, kind, at, -at, 2 * at, 90 + at, -1e300, at / 3);
+      sequence.InsertStepAt(sequence.GetStepCount(), step);
+      return step;
+    };
+    add(&m_object, true, CQor3DAnimationSimulStep::kMove);
+    add(&m_object, false, CQor3DAnimationSimulStep::kOrbit)->m_hasMatrix = false;
+    add(&m_object, true, CQor3DAnimationSimulStep::kRotateAbout)->SetMatrix(kStepMatrix);
+    add(&m_object, true, CQor3DAnimationSimulStep::kMove)->SetMatrix(negativeZero);
+    if (withStepOfObjectNotWritten) {
+      add(&notWritten, true, CQor3DAnimationSimulStep::kMove);
+      at -= 1.0;
+    }
+    CQor3DAnimationSimulStep* nested = add(&m_object, true, CQor3DAnimationSimulStep::kMove);
+    nested->SetNestedAnimation("", 10, 90);
+    nested->SetOptionFlag(true);
+    nested->SetOptionValue(2.5);
+    add(&m_object, true, CQor3DAnimationSimulStep::kMove)->SetNestedAnimation("Jump", 0, 100);
+    add(&m_object, true, 7);
+    return ArchiveBytes::Written([&](CArchive& ar) { sequence.Save(13, ar, nullptr, m_objects); });
+  };
+  const Bytes expected = sequenceBytes(false);
+  const Bytes input = ArchiveBytes().Raw(sequenceBytes(true)).Int(0x5EC0).Get();
+  for (int bufSize : {16, 100, 212, 213, 500, 4096}) {
+    SCOPED_TRACE(bufSize);
+    CMemFile file(input.data(), static_cast<UINT>(input.size()));
+    CArchive ar(&file, CArchive::load, bufSize);
+    CQor3DAnimationSequence back(nullptr, 0.0);
+    back.Load(13, ar, nullptr, m_objects);
+    int sentinel = 0;
+    ar >> sentinel;
+    EXPECT_EQ(sentinel, 0x5EC0);
+    ASSERT_EQ(back.GetStepCount(), 7);
+    for (int i = 0; i < back.GetStepCount(); ++i) EXPECT_EQ(back.GetStepAt(i)->GetObject(), &m_object);
+    EXPECT_EQ(ArchiveBytes::Written([&](CArchive& out) { back.Save(13, out, nullptr, m_objects); }),
+              expected);
+
+    for (size_t size = 0; size < input.size() - 4; ++size) {
+      CMemFile part(input.data(), static_cast<UINT>(size));
+      CArchive cut(&part, CArchive::load, bufSize);
+      CQor3DAnimationSequence partial(nullptr, 0.0);
+      int cause = CArchiveException::none;
+      try {
+        partial.Load(13, cut, nullptr, m_objects);
+      } catch (const CArchiveException& e) {
+        cause = e.m_cause;
+      }
+      EXPECT_EQ(cause, CArchiveException::endOfFile) << "cut at " << size;
+    }
   }
 }
 
