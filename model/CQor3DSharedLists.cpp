@@ -255,11 +255,29 @@ std::shared_ptr<const CQor3DSharedLists::Entry> CQor3DSharedLists::Compile(Key k
   const GLuint list = glGenLists(1);
   if (list == 0) return nullptr;
   glNewList(list, GL_COMPILE);
+  // Lines are handed the normal in force at each of their vertices, which
+  // is what they are lit with anyway: they then take the same vertex layout
+  // and the same vertex program as the faces before them (a cube's edges
+  // after its faces), and the driver switches neither between the two.
+  const CQor3DGLCommand* normal = nullptr;
+  bool inLines = false;
   for (const CQor3DGLCommand& command : key.commands) {
-    if (command.GetOpcode() < 0)
+    const int opcode = command.GetOpcode();
+    if (opcode < 0) {
       DrawShape(command, quadric);
-    else
-      command.Execute();
+      normal = nullptr;  // a shape leaves the normal of its last vertex
+      continue;
+    }
+    if (opcode == CQor3DGLCommand::kVertex && inLines && normal) normal->Execute();
+    command.Execute();
+    if (opcode == CQor3DGLCommand::kNormal)
+      normal = &command;
+    else if (opcode == CQor3DGLCommand::kCylinder || opcode == CQor3DGLCommand::kTexturedCylinder)
+      normal = nullptr;
+    else if (opcode == CQor3DGLCommand::kBeginLines)
+      inLines = true;
+    else if (opcode == CQor3DGLCommand::kEndLines)
+      inLines = false;
   }
   glEndList();
   const std::size_t hash = Hash(key);

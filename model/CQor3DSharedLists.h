@@ -191,8 +191,10 @@ class CQor3DSharedLists {
   // The entry compiled from this key, or null.
   std::shared_ptr<const Entry> Find(const Key& key) const;
   // Compiles the key's stream into a new list and enters it: its commands
-  // are executed as recorded, its shapes called from their shared lists. No
-  // list may be open. Null when OpenGL gives no list.
+  // are executed as recorded, its shapes called from their shared lists, and
+  // each vertex of its lines is handed the normal the stream set last (the
+  // one it is lit with anyway). No list may be open. Null when OpenGL gives
+  // no list.
   std::shared_ptr<const Entry> Compile(Key key, GLUquadric* quadric);
 
   // The recording of exactly these commands (the same opcodes and the same

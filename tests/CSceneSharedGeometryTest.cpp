@@ -117,6 +117,60 @@ TEST_F(CSceneSharedGeometryTest, SharedListsDrawThePicturesAndKeepTheCommandsOfO
   }
 }
 
+// Touching cubes share faces and edges at the same depth, where the order of
+// what the lists draw decides the pixel; their edges are lit with the normal
+// in force. Seen from above, from the front and from below, some selected,
+// and one cube turned so that its edges catch the lights' highlights, the
+// shared lists draw every pixel as lists compiled straight from the commands.
+TEST_F(CSceneSharedGeometryTest, TouchingCubesOfSeveralColoursDrawAsWithOwnLists) {
+  struct View {
+    const char* name;
+    void (*apply)(CScene&);
+  };
+  const View views[] = {
+      {"front", [](CScene& scene) { scene.ViewFront(); }},
+      {"top", [](CScene& scene) { scene.ViewTop(); }},
+      {"front right", [](CScene& scene) { scene.ViewFrontRight(); }},
+      {"from below",
+       [](CScene& scene) {
+         scene.ViewFront();
+         scene.SetCameraPositionY(static_cast<float>(-scene.GetCameraPositionY()));
+         scene.SetCameraPitch(45.0f);
+       }},
+  };
+  const double colours[3][3] = {{0.0, 0.0, 0.7}, {0.9, 0.6, 0.1}, {0.2, 0.8, 0.3}};
+  for (const View& view : views) {
+    SCOPED_TRACE(view.name);
+    std::vector<Rgba> pictures[2];
+    CScene shared;
+    UnsharedScene own;
+    int k = 0;
+    for (CScene* scene : {static_cast<CScene*>(&shared), static_cast<CScene*>(&own)}) {
+      Prepare(*scene);
+      std::vector<CQor3DObject*> cubes;
+      for (int i = 0; i < 36; ++i) {
+        CQor3DObject* cube = scene->CreateObject(kCube);
+        const double* colour = colours[(i + i / 6) % 3];
+        cube->SetColor(colour[0], colour[1], colour[2]);
+        scene->AddObject(cube, static_cast<float>(i % 6 - 3), 0.5f, static_cast<float>(i / 6 - 3), 0);
+        cubes.push_back(cube);
+      }
+      // One on top of the others, turned.
+      CQor3DObject* top = scene->CreateObject(kCube);
+      scene->AddObject(top, 0.0f, 1.5f, 0.0f, 0);
+      top->SetRotationY(30.0f);
+      top->SetRotationX(15.0f);
+      scene->SetMultiSelect(TRUE);
+      scene->SelectObject(cubes[8]);
+      scene->SelectObject(cubes[27]);
+      view.apply(*scene);
+      pictures[k++] = Frame(*scene);
+    }
+    EXPECT_GT(CountPixelsNot(pictures[0].front()), 1000);
+    EXPECT_EQ(Differing(pictures[0], pictures[1]), 0);
+  }
+}
+
 // A list said to set the whole front material draws the same picture
 // whatever front material is in force when it is called; one that draws
 // before setting it, leaves a value out, sets the back alone or a shininess
