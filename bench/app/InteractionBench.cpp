@@ -12,7 +12,9 @@
 // that draw the picture again also give "to_picture_ms", the time from the
 // input until the view began to draw: what the edit costs beyond its frame,
 // without the frame's own spread from run to run (tens of milliseconds on a
-// shared machine at 30,000 objects, more than the edit's work).
+// shared machine at 30,000 objects, more than the edit's work), and
+// "picture_ms", the view's first paint alone (drawn and swapped), to set
+// beside "frame_ms"; "paints" counts the view's paints of one run.
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
@@ -179,11 +181,21 @@ class Scene {
     m_doc = m_frame->GetDocument();
     m_view = m_frame->GetActiveView();
     m_view->InitOpenGL();
-    // Bound after the view's own handler, this one is told first, and lets
-    // the view draw.
+    // Bound after the view's own handler, this one is told first: it runs
+    // the view's handler within itself, so that the time until the picture
+    // was drawn and swapped is known too.
     m_view->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
-      if (m_paintBegan == Clock::time_point{}) m_paintBegan = Clock::now();
-      event.Skip();
+      if (m_inPaint) {
+        event.Skip();
+        return;
+      }
+      const Clock::time_point began = Clock::now();
+      if (m_paintBegan == Clock::time_point{}) m_paintBegan = began;
+      ++m_paints;
+      m_inPaint = true;
+      m_view->ProcessWindowEventLocally(event);
+      m_inPaint = false;
+      if (m_paintEnded == Clock::time_point{}) m_paintEnded = Clock::now();
     });
     m_frame->GetDocShell()->NewDocument();
     m_pane = m_frame->GetAnimationControllerDlg();
@@ -228,6 +240,8 @@ class Scene {
     const Clock::time_point start = Clock::now();
     m_measureStart = start;
     m_paintBegan = Clock::time_point{};
+    m_paintEnded = Clock::time_point{};
+    m_paints = 0;
     send();
     return Milliseconds(UntilIdle() - start);
   }
@@ -235,6 +249,11 @@ class Scene {
   // negative when the view did not paint.
   double ToPicture() const {
     return m_paintBegan == Clock::time_point{} ? -1.0 : Milliseconds(m_paintBegan - m_measureStart);
+  }
+  // After Measure: the view's first paint alone, from its start until the
+  // picture was swapped; negative when the view did not paint.
+  double Picture() const {
+    return m_paintEnded == Clock::time_point{} ? -1.0 : Milliseconds(m_paintEnded - m_paintBegan);
   }
   double NothingClick() {
     wxGauge* gauge = dynamic_cast<wxGauge*>(m_pane->FindWindow(CNewAnimationDefinitionDlg::IDC_PROGRESS));
@@ -285,6 +304,9 @@ class Scene {
   std::unique_ptr<RibbonDriver> m_ribbon;
   Clock::time_point m_measureStart{};
   Clock::time_point m_paintBegan{};
+  Clock::time_point m_paintEnded{};
+  int m_paints = 0;
+  bool m_inPaint = false;
 };
 
 // One scene per object count, made once: building 10,000 rows takes longer
@@ -304,8 +326,14 @@ Scene& SceneOf(int objects) {
 // time nothing.
 int g_effective = 0;
 // For edits that draw the picture again, each run's time until the view
-// began to draw (Scene::ToPicture).
-std::vector<double> g_toPicture;
+// began to draw (Scene::ToPicture), its first paint alone (Scene::Picture)
+// and how many times the view painted.
+std::vector<double> g_toPicture, g_picture, g_paints;
+void NotePicture(const Scene& scene) {
+  g_toPicture.push_back(scene.ToPicture());
+  g_picture.push_back(scene.Picture());
+  g_paints.push_back(scene.m_paints);
+}
 
 // The yardsticks of one round, measured just before its interaction: the
 // do-nothing click in the interaction's state, and one unchanged frame.
@@ -333,6 +361,8 @@ void Run(benchmark::State& state, const std::function<void(Scene&)>& prepare,
   Yardsticks yardsticks;
   g_effective = 0;
   g_toPicture.clear();
+  g_picture.clear();
+  g_paints.clear();
   for (auto _ : state) {
     yardsticks.Measure(scene, prepare);
     if (prepare) prepare(scene);
@@ -343,7 +373,11 @@ void Run(benchmark::State& state, const std::function<void(Scene&)>& prepare,
   state.counters["ms"] = Median(times);
   yardsticks.Report(state);
   state.counters["effective"] = g_effective;
-  if (!g_toPicture.empty()) state.counters["to_picture_ms"] = Median(g_toPicture);
+  if (!g_toPicture.empty()) {
+    state.counters["to_picture_ms"] = Median(g_toPicture);
+    state.counters["picture_ms"] = Median(g_picture);
+    state.counters["paints"] = Median(g_paints);
+  }
 }
 
 int SequenceCount(Scene& s) { return s.m_doc->GetCurrentAnimation()->GetSequenceCount(); }
@@ -358,7 +392,9 @@ void BM_CellClick(benchmark::State& state) {
     if (at.x < 0) at = s.m_grid->CellPoint(row = 1, 5);
     s.m_input.MoveTo(at);
     UntilIdle();
-    return s.Measure([&] { s.m_input.Click(); });
+    const double ms = s.Measure([&] { s.m_input.Click(); });
+    NotePicture(s);
+    return ms;
   });
 }
 
@@ -391,7 +427,7 @@ void BM_RibbonInsertSequenceInPlace(benchmark::State& state) {
         const int before = SequenceCount(s);
         const double ms = s.Measure([&] { s.ClickAt(at); });
         g_effective += SequenceCount(s) == before + 1;
-        g_toPicture.push_back(s.ToPicture());
+        NotePicture(s);
         s.m_doc->SetInsertAtEnd(true);
         return ms;
       });
@@ -440,7 +476,7 @@ void BM_RibbonPasteSequence(benchmark::State& state) {
         CQor3DObject* first = s.m_doc->GetScene()->GetObjectList()->GetAt(0);
         const CQor3DAnimationSimulStep* pasted = sequenceAt(s, kPastedAt)->FindStep(first);
         g_effective += pasted && pasted->GetX() == 1 + round;
-        g_toPicture.push_back(s.ToPicture());
+        NotePicture(s);
         return ms;
       });
 }
