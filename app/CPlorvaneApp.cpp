@@ -13,6 +13,7 @@
 
 #include "CAboutDlg.h"
 #include "CDocShell.h"
+#include "CHeapPolicy.h"
 #include "CMainFrame.h"
 #include "CMessageBox.h"
 #include "CPlorvaneView.h"
@@ -32,6 +33,8 @@ CPlorvaneApp::CPlorvaneApp() {
   // after a click, a drag or a dialog closing. Set before any window is
   // made; a person's own setting of it stands.
   setenv("GTK_OVERLAY_SCROLLING", "0", 0);
+  // The memory an edit of a large document frees is the next frame's.
+  CHeapPolicy::KeepFreedMemoryForReuse();
   AddCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
   AddCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
 }

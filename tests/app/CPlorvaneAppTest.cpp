@@ -3,11 +3,16 @@
 #include <wx/combobox.h>
 #include <wx/log.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "AppFixture.h"
 #include "CDocShell.h"
@@ -47,7 +52,40 @@ void WriteDocument(const std::string& path, const char* animationName) {
   scene.WriteContentToFile(path.c_str(), &animations);
 }
 
+long MinorPageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// Takes blocks of a megabyte, as the driver does in each frame of a large
+// scene, writes them and frees them all.
+void TakeWriteAndFree(int blocks) {
+  constexpr size_t kBlock = 1 << 20;
+  std::vector<char*> taken;
+  for (int i = 0; i < blocks; ++i) {
+    taken.push_back(static_cast<char*>(std::malloc(kBlock)));
+    std::memset(taken.back(), 1, kBlock);
+    asm volatile("" : : "r"(taken.back()) : "memory");
+  }
+  for (auto block = taken.rbegin(); block != taken.rend(); ++block) std::free(*block);
+}
+
 }  // namespace
+
+// What an edit freed, the next frame takes again without asking the system
+// for it page by page.
+TEST(PlorvaneAppTest, MemoryFreedIsTakenAgainWithoutPageFaults) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator holds freed memory back on purpose";
+#endif
+  TheApp();
+  TakeWriteAndFree(40);
+  const long before = MinorPageFaults();
+  TakeWriteAndFree(40);
+  // Forty megabytes anew would be more than ten thousand.
+  EXPECT_LT(MinorPageFaults() - before, 256);
+}
 
 TEST(PlorvaneAppTest, StartingWithADocumentPathOpensIt) {
   const std::string path = TempPath("start.3DQorAnimation");
