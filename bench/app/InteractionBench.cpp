@@ -15,6 +15,9 @@
 // shared machine at 30,000 objects, more than the edit's work), and
 // "picture_ms", the view's first paint alone (drawn and swapped), to set
 // beside "frame_ms"; "paints" counts the view's paints of one run.
+// "paints_ms" is the time the windows other than the view spent in their
+// paint handlers within the measure (the table, the ribbon, the panes and
+// the frame beneath them).
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
@@ -59,6 +62,7 @@
 #include "RealInput.h"
 #include "RibbonDriver.h"
 #include "Median.h"
+#include "PaintClock.h"
 #include "UntilIdle.h"
 
 namespace {
@@ -226,9 +230,11 @@ class Scene {
     }
     m_grid = std::make_unique<GridDriver>(m_pane->GetGrid(), *m_realInput);
     m_ribbon = std::make_unique<RibbonDriver>(m_frame, *m_realInput);
+    m_paintClock = std::make_unique<app_bench::PaintClock>(m_view);
     m_realInput->Settle();
   }
   ~Scene() {
+    m_paintClock.reset();
     m_grid.reset();
     m_ribbon.reset();
     m_frame->Destroy();
@@ -242,8 +248,11 @@ class Scene {
     m_paintBegan = Clock::time_point{};
     m_paintEnded = Clock::time_point{};
     m_paints = 0;
+    m_paintClock->Start();
     send();
-    return Milliseconds(UntilIdle() - start);
+    const double ms = Milliseconds(UntilIdle() - start);
+    m_paintClock->Stop();
+    return ms;
   }
   // After Measure: from the input until the view's first paint began;
   // negative when the view did not paint.
@@ -307,6 +316,8 @@ class Scene {
   Clock::time_point m_paintEnded{};
   int m_paints = 0;
   bool m_inPaint = false;
+  // The paints of the table, the ribbon and the panes within a measure.
+  std::unique_ptr<app_bench::PaintClock> m_paintClock;
 };
 
 // One scene per object count, made once: building 10,000 rows takes longer
@@ -357,7 +368,7 @@ struct Yardsticks {
 void Run(benchmark::State& state, const std::function<void(Scene&)>& prepare,
          const std::function<double(Scene&)> interact) {
   Scene& scene = SceneOf(static_cast<int>(state.range(0)));
-  std::vector<double> times;
+  std::vector<double> times, paints;
   Yardsticks yardsticks;
   g_effective = 0;
   g_toPicture.clear();
@@ -368,9 +379,11 @@ void Run(benchmark::State& state, const std::function<void(Scene&)>& prepare,
     if (prepare) prepare(scene);
     const double ms = interact(scene);
     times.push_back(ms);
+    paints.push_back(scene.m_paintClock->Milliseconds());
     state.SetIterationTime(ms / 1000);
   }
   state.counters["ms"] = Median(times);
+  state.counters["paints_ms"] = Median(paints);
   yardsticks.Report(state);
   state.counters["effective"] = g_effective;
   if (!g_toPicture.empty()) {
@@ -485,7 +498,7 @@ void BM_RibbonPasteSequence(benchmark::State& state) {
 // dialog's OK (or Cancel) until idle: two figures of one run.
 void DialogOfCell(benchmark::State& state, int column, bool cancel = false) {
   Scene& scene = SceneOf(static_cast<int>(state.range(0)));
-  std::vector<double> shown, ok;
+  std::vector<double> shown, ok, paints;
   Yardsticks yardsticks;
   for (auto _ : state) {
     yardsticks.Measure(scene, nullptr);
@@ -494,9 +507,12 @@ void DialogOfCell(benchmark::State& state, int column, bool cancel = false) {
     UntilIdle();
     DialogWatch watch(scene.m_input, cancel);
     const Clock::time_point start = Clock::now();
+    scene.m_paintClock->Start();
     scene.m_input.Click();
     scene.m_input.Click();
     const Clock::time_point end = UntilIdle();
+    scene.m_paintClock->Stop();
+    paints.push_back(scene.m_paintClock->Milliseconds());
     if (watch.shown == Clock::time_point{}) {
       state.SkipWithError("no dialog showed");
       break;
@@ -507,6 +523,7 @@ void DialogOfCell(benchmark::State& state, int column, bool cancel = false) {
   }
   state.counters["ms"] = Median(shown);
   state.counters["ok_ms"] = Median(ok);
+  state.counters["paints_ms"] = Median(paints);
   yardsticks.Report(state);
 }
 
