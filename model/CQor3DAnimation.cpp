@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -18,6 +19,7 @@
 #include "CQor3DObjectList.h"
 #include "CQor3DWhereObjectsWere.h"
 #include "CVector3D.h"
+#include "CWorkerPool.h"
 
 namespace {
 
@@ -112,6 +114,8 @@ class StartMatrices {
   StartMatrices(const CQor3DAnimation& animation, int current, Lookup lookup = kTableWhenLarge)
       : m_animation(animation), m_current(current), m_lookup(lookup) {}
 
+  // Slices of one sequence ask at once: the index is built by the first to
+  // need it, the others wait for it.
   const double* Find(const CQor3DObject* object) {
     const bool search = m_lookup == kSearch;
     if (m_current > 0) {
@@ -121,9 +125,10 @@ class StartMatrices {
         const CQor3DAnimationSimulStep* step = previous->FindStep(object);
         return step ? step->GetMatrix() : kIdentity;
       }
-      if (!m_steps)
+      std::call_once(m_built, [this, previous] {
         m_steps =
             std::make_unique<CQor3DFirstRecordIndex<const CQor3DAnimationSimulStep>>(IndexStepsOf(*previous));
+      });
       const CQor3DAnimationSimulStep* step = m_steps->Find(object);
       return step ? step->GetMatrix() : kIdentity;
     }
@@ -132,12 +137,12 @@ class StartMatrices {
         if (spot && spot->GetEffectiveObject() == object) return spot->m_matrix;
       return kIdentity;
     }
-    if (!m_spots) {
+    std::call_once(m_built, [this] {
       m_spots = std::make_unique<CQor3DFirstRecordIndex<const CQor3DAnimationInitialSpot>>(
           m_animation.m_spots.size());
       for (const CQor3DAnimationInitialSpot* spot : m_animation.m_spots)
         if (spot && spot->GetEffectiveObject()) m_spots->Put(spot->GetEffectiveObject(), spot);
-    }
+    });
     const CQor3DAnimationInitialSpot* spot = m_spots->Find(object);
     return spot ? spot->m_matrix : kIdentity;
   }
@@ -148,6 +153,7 @@ class StartMatrices {
   const CQor3DAnimation& m_animation;
   const int m_current;
   const Lookup m_lookup;
+  std::once_flag m_built;
   std::unique_ptr<CQor3DFirstRecordIndex<const CQor3DAnimationSimulStep>> m_steps;
   std::unique_ptr<CQor3DFirstRecordIndex<const CQor3DAnimationInitialSpot>> m_spots;
 };
@@ -565,6 +571,30 @@ void CQor3DAnimation::ApplySequenceByFraction(int index, double fraction) const 
     CQor3DObject* object = step ? step->GetEffectiveObject() : nullptr;
     if (object) ApplyStepByFraction(*step, *object, fraction, starts);
   }
+}
+
+void CQor3DAnimation::ApplySequenceInFull(int index, CWorkerPool& pool, size_t minSlice) const {
+  if (!m_sequences[index]) return;
+  const auto& steps = m_sequences[index]->m_steps;
+  pool.ForEachSlice(steps.size(), minSlice, [&steps](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      CQor3DObject* object = steps[i] ? steps[i]->GetEffectiveObject() : nullptr;
+      if (object) ApplyStepInFull(*steps[i], *object);
+    }
+  });
+}
+
+void CQor3DAnimation::ApplySequenceByFraction(int index, double fraction, CWorkerPool& pool,
+                                              size_t minSlice) const {
+  if (!m_sequences[index]) return;
+  StartMatrices starts(*this, index);
+  const auto& steps = m_sequences[index]->m_steps;
+  pool.ForEachSlice(steps.size(), minSlice, [&steps, fraction, &starts](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      CQor3DObject* object = steps[i] ? steps[i]->GetEffectiveObject() : nullptr;
+      if (object) ApplyStepByFraction(*steps[i], *object, fraction, starts);
+    }
+  });
 }
 
 void CQor3DAnimation::ApplyObjectStepsByFraction(int index, double fraction,
