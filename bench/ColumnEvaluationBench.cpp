@@ -1,7 +1,8 @@
 // The evaluation an edit or a cell click of the Animation Controller asks of
 // the player: every object put back to the start of a column, the column's
 // step applied to each, and the shown state kept. Each row runs on the
-// caller alone (threads 0) and on the shared pool (threads 1) in one run.
+// caller alone (threads 0), on the shared pool (threads -1) and on pools of
+// a few threads beside the caller, in one run.
 
 #include <benchmark/benchmark.h>
 
@@ -49,10 +50,19 @@ struct CubeAnimation {
   CQor3DAnimation* animation;
 };
 
-std::unique_ptr<CQor3DAnimationPlayer> MakePlayer(const CubeAnimation& cubes, benchmark::State& state) {
+// threads 0: the caller alone; -1: the shared pool; n: a pool of n threads
+// beside the caller.
+CWorkerPool* PoolOf(benchmark::State& state, std::unique_ptr<CWorkerPool>& own) {
+  const auto threads = state.range(1);
+  if (threads == 0) return nullptr;
+  if (threads < 0) return &CWorkerPool::Shared();
+  own = std::make_unique<CWorkerPool>(static_cast<size_t>(threads));
+  return own.get();
+}
+
+std::unique_ptr<CQor3DAnimationPlayer> MakePlayer(const CubeAnimation& cubes, CWorkerPool* pool) {
   auto player = std::make_unique<CQor3DAnimationPlayer>(*cubes.animation);
-  player->SetWorkerPool(state.range(1) ? &CWorkerPool::Shared() : nullptr);
-  state.counters["threads"] = state.range(1) ? static_cast<double>(CWorkerPool::Shared().Workers() + 1) : 1.0;
+  player->SetWorkerPool(pool);
   return player;
 }
 
@@ -64,7 +74,8 @@ void BM_ColumnShownAfterEdit(benchmark::State& state) {
     return;
   }
   CubeAnimation cubes(static_cast<int>(state.range(0)));
-  auto player = MakePlayer(cubes, state);
+  std::unique_ptr<CWorkerPool> own;
+  auto player = MakePlayer(cubes, PoolOf(state, own));
   player->Evaluate(cubes.End(kShown));
   for (auto _ : state) {
     player->InvalidateFrom(kShown);
@@ -81,7 +92,11 @@ void BM_ColumnShownAfterClick(benchmark::State& state) {
     return;
   }
   CubeAnimation cubes(static_cast<int>(state.range(0)));
-  auto player = MakePlayer(cubes, state);
+  std::unique_ptr<CWorkerPool> own;
+  auto player = MakePlayer(cubes, PoolOf(state, own));
+  // The checkpoints up to both columns made, as after the first clicks.
+  player->Evaluate(cubes.End(kShown + 1));
+  player->Evaluate(cubes.End(kShown));
   int column = kShown;
   for (auto _ : state) {
     column = column == kShown ? kShown + 1 : kShown;
@@ -92,7 +107,7 @@ void BM_ColumnShownAfterClick(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* bench) {
   for (int objects : {500, 1000, 2000, 4000, 10000, 30000})
-    for (int threads : {0, 1}) bench->Args({objects, threads});
+    for (int threads : {0, -1, 1, 3}) bench->Args({objects, threads});
   bench->ArgNames({"objects", "threads"})->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_ColumnShownAfterEdit)->Apply(Sizes);

@@ -5,7 +5,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -114,8 +113,18 @@ class StartMatrices {
   StartMatrices(const CQor3DAnimation& animation, int current, Lookup lookup = kTableWhenLarge)
       : m_animation(animation), m_current(current), m_lookup(lookup) {}
 
-  // Slices of one sequence ask at once: the index is built by the first to
-  // need it, the others wait for it.
+  // Builds the index a large animation looks objects up in now, so that
+  // slices of one sequence can then ask at once, only reading it.
+  void Prepare() {
+    if (m_lookup == kSearch) return;
+    if (m_current > 0) {
+      const CQor3DAnimationSequence* previous = m_animation.m_sequences[m_current - 1];
+      if (previous && previous->m_steps.size() > kLinearLimit) IndexSteps(*previous);
+    } else if (m_animation.m_spots.size() > kLinearLimit) {
+      IndexSpots();
+    }
+  }
+
   const double* Find(const CQor3DObject* object) {
     const bool search = m_lookup == kSearch;
     if (m_current > 0) {
@@ -125,10 +134,7 @@ class StartMatrices {
         const CQor3DAnimationSimulStep* step = previous->FindStep(object);
         return step ? step->GetMatrix() : kIdentity;
       }
-      std::call_once(m_built, [this, previous] {
-        m_steps =
-            std::make_unique<CQor3DFirstRecordIndex<const CQor3DAnimationSimulStep>>(IndexStepsOf(*previous));
-      });
+      IndexSteps(*previous);
       const CQor3DAnimationSimulStep* step = m_steps->Find(object);
       return step ? step->GetMatrix() : kIdentity;
     }
@@ -137,12 +143,7 @@ class StartMatrices {
         if (spot && spot->GetEffectiveObject() == object) return spot->m_matrix;
       return kIdentity;
     }
-    std::call_once(m_built, [this] {
-      m_spots = std::make_unique<CQor3DFirstRecordIndex<const CQor3DAnimationInitialSpot>>(
-          m_animation.m_spots.size());
-      for (const CQor3DAnimationInitialSpot* spot : m_animation.m_spots)
-        if (spot && spot->GetEffectiveObject()) m_spots->Put(spot->GetEffectiveObject(), spot);
-    });
+    IndexSpots();
     const CQor3DAnimationInitialSpot* spot = m_spots->Find(object);
     return spot ? spot->m_matrix : kIdentity;
   }
@@ -150,10 +151,22 @@ class StartMatrices {
  private:
   static constexpr size_t kLinearLimit = 16;
 
+  void IndexSteps(const CQor3DAnimationSequence& previous) {
+    if (!m_steps)
+      m_steps =
+          std::make_unique<CQor3DFirstRecordIndex<const CQor3DAnimationSimulStep>>(IndexStepsOf(previous));
+  }
+  void IndexSpots() {
+    if (m_spots) return;
+    m_spots = std::make_unique<CQor3DFirstRecordIndex<const CQor3DAnimationInitialSpot>>(
+        m_animation.m_spots.size());
+    for (const CQor3DAnimationInitialSpot* spot : m_animation.m_spots)
+      if (spot && spot->GetEffectiveObject()) m_spots->Put(spot->GetEffectiveObject(), spot);
+  }
+
   const CQor3DAnimation& m_animation;
   const int m_current;
   const Lookup m_lookup;
-  std::once_flag m_built;
   std::unique_ptr<CQor3DFirstRecordIndex<const CQor3DAnimationSimulStep>> m_steps;
   std::unique_ptr<CQor3DFirstRecordIndex<const CQor3DAnimationInitialSpot>> m_spots;
 };
@@ -588,6 +601,7 @@ void CQor3DAnimation::ApplySequenceByFraction(int index, double fraction, CWorke
                                               size_t minSlice) const {
   if (!m_sequences[index]) return;
   StartMatrices starts(*this, index);
+  starts.Prepare();
   const auto& steps = m_sequences[index]->m_steps;
   pool.ForEachSlice(steps.size(), minSlice, [&steps, fraction, &starts](size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) {

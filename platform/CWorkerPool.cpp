@@ -17,15 +17,15 @@ void SliceBounds(size_t count, size_t slices, size_t k, size_t& begin, size_t& e
 
 CWorkerPool::CWorkerPool(size_t workers) {
   m_threads.reserve(workers);
-  for (size_t i = 0; i < workers; ++i) m_threads.emplace_back([this, i] { Run(i); });
+  for (size_t i = 0; i < workers; ++i) m_threads.emplace_back([this] { Run(); });
 }
 
 CWorkerPool::~CWorkerPool() {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stopping = true;
+    m_start.notify_all();
   }
-  m_start.notify_all();
   for (std::thread& thread : m_threads) thread.join();
 }
 
@@ -38,16 +38,25 @@ CWorkerPool& CWorkerPool::Shared() {
 }
 
 size_t CWorkerPool::SliceCount(size_t count, size_t minSlice) const {
-  const size_t most = m_threads.size() + 1;
-  const size_t fit = count / std::max<size_t>(minSlice, 1);
-  return std::max<size_t>(std::min(most, fit), 1);
+  if (m_threads.empty()) return 1;
+  return std::max<size_t>(count / std::max<size_t>(minSlice, 1), 1);
 }
 
-void CWorkerPool::RunSlice(const SliceWork& work, size_t begin, size_t end, std::exception_ptr& error) {
-  try {
-    work(begin, end);
-  } catch (...) {
-    error = std::current_exception();
+void CWorkerPool::TakeSlices() {
+  for (;;) {
+    const size_t slice = m_next.fetch_add(1, std::memory_order_relaxed);
+    if (slice >= m_slices) return;
+    size_t begin, end;
+    SliceBounds(m_count, m_slices, slice, begin, end);
+    std::exception_ptr error;
+    try {
+      (*m_work)(begin, end);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_errors[slice] = error;
+    if (++m_finished == m_slices) m_done.notify_all();
   }
 }
 
@@ -63,47 +72,43 @@ void CWorkerPool::ForEachSlice(size_t count, size_t minSlice, const SliceWork& w
     m_work = &work;
     m_count = count;
     m_slices = slices;
-    m_pending = slices - 1;
+    m_next.store(0, std::memory_order_relaxed);
+    m_finished = 0;
     m_errors.assign(slices, nullptr);
     ++m_round;
+    m_start.notify_all();
   }
-  m_start.notify_all();
-  size_t begin, end;
-  SliceBounds(count, slices, 0, begin, end);
-  std::exception_ptr first;
-  RunSlice(work, begin, end, first);
+  TakeSlices();
   std::unique_lock<std::mutex> lock(m_mutex);
-  m_done.wait(lock, [this] { return m_pending == 0; });
+  // The threads that joined the round read its loop: none may still be
+  // about to take a slice when the next round is handed out.
+  m_done.wait(lock, [this] { return m_finished == m_slices && m_joined == 0; });
   m_work = nullptr;
-  if (!first)
-    for (const std::exception_ptr& error : m_errors)
-      if (error) {
-        first = error;
-        break;
-      }
+  m_slices = 0;
+  std::exception_ptr first;
+  for (const std::exception_ptr& error : m_errors)
+    if (error) {
+      first = error;
+      break;
+    }
   m_errors.clear();
   lock.unlock();
   if (first) std::rethrow_exception(first);
 }
 
-void CWorkerPool::Run(size_t worker) {
+void CWorkerPool::Run() {
   unsigned long seen = 0;
   std::unique_lock<std::mutex> lock(m_mutex);
   for (;;) {
     m_start.wait(lock, [&] { return m_stopping || m_round != seen; });
     if (m_stopping) return;
     seen = m_round;
-    // Worker i runs slice i + 1; a loop of fewer slices leaves it idle.
-    const size_t slice = worker + 1;
-    if (slice >= m_slices) continue;
-    const SliceWork& work = *m_work;
-    size_t begin, end;
-    SliceBounds(m_count, m_slices, slice, begin, end);
-    std::exception_ptr error;
+    // A thread that wakes after its round ended finds no loop.
+    if (!m_work) continue;
+    ++m_joined;
     lock.unlock();
-    RunSlice(work, begin, end, error);
+    TakeSlices();
     lock.lock();
-    m_errors[slice] = error;
-    if (--m_pending == 0) m_done.notify_one();
+    if (--m_joined == 0) m_done.notify_all();
   }
 }

@@ -11,14 +11,15 @@
 namespace {
 
 // Every item is handed to exactly one slice, in contiguous slices of at
-// least the size asked for, whatever the count, slice size and threads.
+// least the size asked for, whatever the count, slice size and threads; a
+// pool without threads runs the loop in one piece.
 TEST(WorkerPoolTest, HandsEveryItemToExactlyOneSlice) {
   struct Case {
     size_t workers, count, minSlice, slices;
   };
   const Case cases[] = {
-      {3, 0, 1, 1},       {3, 1, 1, 1},     {3, 7, 1, 4},   {3, 4097, 1024, 4}, {3, 4095, 1024, 3},
-      {3, 2047, 1024, 1}, {7, 1000, 10, 8}, {0, 500, 1, 1}, {2, 10, 0, 3},
+      {3, 0, 1, 1},       {3, 1, 1, 1},       {3, 7, 1, 7},   {3, 4097, 1024, 4}, {3, 4095, 1024, 3},
+      {3, 2047, 1024, 1}, {7, 1000, 10, 100}, {0, 500, 1, 1}, {2, 10, 0, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.workers << " workers, " << c.count << " items by " << c.minSlice);
