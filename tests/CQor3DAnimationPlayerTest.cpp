@@ -643,8 +643,10 @@ TEST(AnimationPlayerTest, PlaysTheSameStatesOnThreadsAsOnTheCallerAlone) {
     for (int s = 0; s < kSequences; s += 3)
       for (int i = s; i < kObjects; i += 97)
         w->animation.GetSequenceAt(s)->GetStepAt(i)->SetNestedAnimation("inner", 10.0 * (s % 4), 90.0);
-    auto& reversed = w->animation.GetSequenceAt(13)->m_steps;
-    std::reverse(reversed.begin(), reversed.end());
+    for (int s : {0, 13}) {
+      auto& reversed = w->animation.GetSequenceAt(s)->m_steps;
+      std::reverse(reversed.begin(), reversed.end());
+    }
     CQor3DAnimationSequence* twice = w->animation.GetSequenceAt(17);
     twice->AddStepForObject(w->objects[5].get());
     twice->GetStepAt(kObjects)->Set(w->objects[5].get(), true, 0, -4.0, 2.0, 8.0, 0, 60.0, 0);
@@ -661,9 +663,26 @@ TEST(AnimationPlayerTest, PlaysTheSameStatesOnThreadsAsOnTheCallerAlone) {
       if (testing::Test::HasFailure()) return;
     }
   };
-  both({end(3), end(4), end(4), end(12), end(13), end(14), end(17), end(18), end(0), end(9), end(8),
-        Within(alone.animation, 6, 0.3), Within(alone.animation, 16, 0.75), Within(alone.animation, 2, 0.5),
-        end(19), 0.0, end(5)});
+  both({end(3),
+        end(4),
+        end(4),
+        end(12),
+        end(13),
+        end(14),
+        end(17),
+        end(18),
+        end(0),
+        end(9),
+        end(8),
+        Within(alone.animation, 6, 0.3),
+        Within(alone.animation, 16, 0.75),
+        Within(alone.animation, 2, 0.5),
+        end(19),
+        0.0,
+        end(5),
+        end(0),
+        Within(alone.animation, 2, 0.5),
+        end(0)});
   // A few objects' steps of the shown column written and told: those are
   // evaluated again alone, the others put back as kept.
   std::vector<CQor3DObject*> told;
