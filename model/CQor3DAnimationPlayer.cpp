@@ -74,7 +74,7 @@ CQor3DAnimationPlayer::CQor3DAnimationPlayer(const CQor3DAnimation& animation)
 
 template <typename Work>
 void CQor3DAnimationPlayer::ForEachSlice(size_t count, const Work& work) const {
-  if (m_pool)
+  if (OnThreads())
     m_pool->ForEachSlice(count, kObjectsPerSlice, work);
   else
     work(size_t{0}, count);
@@ -103,14 +103,14 @@ bool CQor3DAnimationPlayer::StepsFollowObjects(int sequence) const {
 }
 
 void CQor3DAnimationPlayer::ApplyInFull(int sequence) {
-  if (m_pool && StepsFollowObjects(sequence))
+  if (OnThreads() && StepsFollowObjects(sequence))
     m_animation->ApplySequenceInFull(sequence, *m_pool, kObjectsPerSlice);
   else
     m_animation->ApplySequenceInFull(sequence);
 }
 
 void CQor3DAnimationPlayer::ApplyByFraction(int sequence, double fraction) {
-  if (m_pool && StepsFollowObjects(sequence))
+  if (OnThreads() && StepsFollowObjects(sequence))
     m_animation->ApplySequenceByFraction(sequence, fraction, *m_pool, kObjectsPerSlice);
   else
     m_animation->ApplySequenceByFraction(sequence, fraction);

@@ -63,13 +63,22 @@ class CQor3DAnimationPlayer {
   };
   void InvalidateFrom(int sequence, const Written& written);
 
-  // The threads that share the passes over every object with the caller
-  // (the program's shared pool unless told otherwise; nullptr: the caller
-  // alone). The objects end bit for bit the same either way.
-  void SetWorkerPool(CWorkerPool* pool) { m_pool = pool; }
-  // The fewest objects a thread is handed: below it, waking the threads
-  // costs more than the objects' share of the pass.
+  // The threads that share the passes over every object with the caller,
+  // from the number of objects given on (the program's shared pool unless
+  // told otherwise; nullptr: the caller alone). The objects end bit for bit
+  // the same either way.
+  void SetWorkerPool(CWorkerPool* pool, size_t fewestObjects = kFewestObjectsOnThreads) {
+    m_pool = pool;
+    m_fewestOnThreads = fewestObjects;
+  }
+  // The fewest objects a thread is handed at once: the threads take such
+  // slices as they come free.
   static constexpr size_t kObjectsPerSlice = 1024;
+  // Below this many objects the passes stay on the caller: on a machine
+  // whose cores are busy with other work, a thread that waits for its turn
+  // in the middle of a slice holds the caller up longer than the threads
+  // save, and measured so, 10,000 objects gained nothing while 30,000 did.
+  static constexpr size_t kFewestObjectsOnThreads = 16384;
 
   // Sequences between two kept checkpoints.
   static constexpr int kCheckpointStride = 8;
@@ -163,6 +172,8 @@ class CQor3DAnimationPlayer {
   // With countsFollow the position sets are taken up again, for sequences
   // replayed after the checkpoint.
   void Restore(const Checkpoint& checkpoint, bool countsFollow);
+  // Whether the passes over every object run on the pool's threads.
+  bool OnThreads() const { return m_pool && m_objects.size() >= m_fewestOnThreads; }
   // Runs work over the places of m_objects (or of any list as long),
   // split among the pool's threads when there are enough.
   template <typename Work>
@@ -211,4 +222,5 @@ class CQor3DAnimationPlayer {
   // is being reached.
   std::vector<int> m_positionSets;
   CWorkerPool* m_pool;
+  size_t m_fewestOnThreads = kFewestObjectsOnThreads;
 };

@@ -652,7 +652,7 @@ TEST(AnimationPlayerTest, PlaysTheSameStatesOnThreadsAsOnTheCallerAlone) {
     twice->GetStepAt(kObjects)->Set(w->objects[5].get(), true, 0, -4.0, 2.0, 8.0, 0, 60.0, 0);
   }
   CQor3DAnimationPlayer onThreads(sliced.animation), onCaller(alone.animation);
-  onThreads.SetWorkerPool(&pool);
+  onThreads.SetWorkerPool(&pool, 2 * CQor3DAnimationPlayer::kObjectsPerSlice);
   onCaller.SetWorkerPool(nullptr);
   auto end = [&](int column) { return Within(alone.animation, column, 1.0); };
   auto both = [&](const std::vector<double>& times) {
