@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <memory>
 
 #include "CQor3DAnimation.h"
@@ -50,59 +51,49 @@ struct CubeAnimation {
   CQor3DAnimation* animation;
 };
 
-// threads 0: the caller alone; -1: the shared pool; n: a pool of n threads
-// beside the caller.
-CWorkerPool* PoolOf(benchmark::State& state, std::unique_ptr<CWorkerPool>& own) {
+// Plays the cubes with a player on the threads the row names: 0, the
+// caller alone; -1, the shared pool as the program uses it; n, a pool of n
+// threads beside the caller at any size. The columns given are shown first
+// (their checkpoints made, as after the first clicks), then each round.
+template <typename Round>
+void PlayColumns(benchmark::State& state, std::initializer_list<int> first, const Round& round) {
+  if (!MakeSmallOffscreenContextCurrent()) {
+    state.SkipWithError("no offscreen OpenGL context");
+    return;
+  }
+  CubeAnimation cubes(static_cast<int>(state.range(0)));
+  CQor3DAnimationPlayer player(*cubes.animation);
   const auto threads = state.range(1);
-  if (threads == 0) return nullptr;
-  if (threads < 0) return &CWorkerPool::Shared();
-  own = std::make_unique<CWorkerPool>(static_cast<size_t>(threads));
-  return own.get();
-}
-
-std::unique_ptr<CQor3DAnimationPlayer> MakePlayer(const CubeAnimation& cubes, CWorkerPool* pool) {
-  auto player = std::make_unique<CQor3DAnimationPlayer>(*cubes.animation);
-  player->SetWorkerPool(pool);
-  return player;
+  std::unique_ptr<CWorkerPool> own;
+  if (threads == 0) {
+    player.SetWorkerPool(nullptr);
+  } else if (threads > 0) {
+    own = std::make_unique<CWorkerPool>(static_cast<size_t>(threads));
+    player.SetWorkerPool(own.get(), 0);
+  }
+  for (int column : first) player.Evaluate(cubes.End(column));
+  for (auto _ : state) round(player, cubes);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 // A value written into the shown column (as Paste and Insert In Place
 // write it): its start put back, the column applied, its end kept.
 void BM_ColumnShownAfterEdit(benchmark::State& state) {
-  if (!MakeSmallOffscreenContextCurrent()) {
-    state.SkipWithError("no offscreen OpenGL context");
-    return;
-  }
-  CubeAnimation cubes(static_cast<int>(state.range(0)));
-  std::unique_ptr<CWorkerPool> own;
-  auto player = MakePlayer(cubes, PoolOf(state, own));
-  player->Evaluate(cubes.End(kShown));
-  for (auto _ : state) {
-    player->InvalidateFrom(kShown);
-    player->Evaluate(cubes.End(kShown));
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  PlayColumns(state, {kShown}, [](CQor3DAnimationPlayer& player, const CubeAnimation& cubes) {
+    player.InvalidateFrom(kShown);
+    player.Evaluate(cubes.End(kShown));
+  });
 }
 
 // Cell clicks in two columns in turn: the one after the shown column goes
 // on from the start last reached, the one before replays from a kept one.
 void BM_ColumnShownAfterClick(benchmark::State& state) {
-  if (!MakeSmallOffscreenContextCurrent()) {
-    state.SkipWithError("no offscreen OpenGL context");
-    return;
-  }
-  CubeAnimation cubes(static_cast<int>(state.range(0)));
-  std::unique_ptr<CWorkerPool> own;
-  auto player = MakePlayer(cubes, PoolOf(state, own));
-  // The checkpoints up to both columns made, as after the first clicks.
-  player->Evaluate(cubes.End(kShown + 1));
-  player->Evaluate(cubes.End(kShown));
   int column = kShown;
-  for (auto _ : state) {
-    column = column == kShown ? kShown + 1 : kShown;
-    player->Evaluate(cubes.End(column));
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  PlayColumns(state, {kShown + 1, kShown},
+              [&column](CQor3DAnimationPlayer& player, const CubeAnimation& cubes) {
+                column = column == kShown ? kShown + 1 : kShown;
+                player.Evaluate(cubes.End(column));
+              });
 }
 
 void Sizes(benchmark::internal::Benchmark* bench) {
