@@ -18,6 +18,7 @@
 #include "CQor3DObjectList.h"
 #include "CQor3DWhereObjectsWere.h"
 #include "CVector3D.h"
+#include "CWorkerPool.h"
 
 namespace {
 
@@ -112,6 +113,18 @@ class StartMatrices {
   StartMatrices(const CQor3DAnimation& animation, int current, Lookup lookup = kTableWhenLarge)
       : m_animation(animation), m_current(current), m_lookup(lookup) {}
 
+  // Builds the index a large animation looks objects up in now, so that
+  // slices of one sequence can then ask at once, only reading it.
+  void Prepare() {
+    if (m_lookup == kSearch) return;
+    if (m_current > 0) {
+      const CQor3DAnimationSequence* previous = m_animation.m_sequences[m_current - 1];
+      if (previous && previous->m_steps.size() > kLinearLimit) IndexSteps(*previous);
+    } else if (m_animation.m_spots.size() > kLinearLimit) {
+      IndexSpots();
+    }
+  }
+
   const double* Find(const CQor3DObject* object) {
     const bool search = m_lookup == kSearch;
     if (m_current > 0) {
@@ -121,9 +134,7 @@ class StartMatrices {
         const CQor3DAnimationSimulStep* step = previous->FindStep(object);
         return step ? step->GetMatrix() : kIdentity;
       }
-      if (!m_steps)
-        m_steps =
-            std::make_unique<CQor3DFirstRecordIndex<const CQor3DAnimationSimulStep>>(IndexStepsOf(*previous));
+      IndexSteps(*previous);
       const CQor3DAnimationSimulStep* step = m_steps->Find(object);
       return step ? step->GetMatrix() : kIdentity;
     }
@@ -132,18 +143,26 @@ class StartMatrices {
         if (spot && spot->GetEffectiveObject() == object) return spot->m_matrix;
       return kIdentity;
     }
-    if (!m_spots) {
-      m_spots = std::make_unique<CQor3DFirstRecordIndex<const CQor3DAnimationInitialSpot>>(
-          m_animation.m_spots.size());
-      for (const CQor3DAnimationInitialSpot* spot : m_animation.m_spots)
-        if (spot && spot->GetEffectiveObject()) m_spots->Put(spot->GetEffectiveObject(), spot);
-    }
+    IndexSpots();
     const CQor3DAnimationInitialSpot* spot = m_spots->Find(object);
     return spot ? spot->m_matrix : kIdentity;
   }
 
  private:
   static constexpr size_t kLinearLimit = 16;
+
+  void IndexSteps(const CQor3DAnimationSequence& previous) {
+    if (!m_steps)
+      m_steps =
+          std::make_unique<CQor3DFirstRecordIndex<const CQor3DAnimationSimulStep>>(IndexStepsOf(previous));
+  }
+  void IndexSpots() {
+    if (m_spots) return;
+    m_spots = std::make_unique<CQor3DFirstRecordIndex<const CQor3DAnimationInitialSpot>>(
+        m_animation.m_spots.size());
+    for (const CQor3DAnimationInitialSpot* spot : m_animation.m_spots)
+      if (spot && spot->GetEffectiveObject()) m_spots->Put(spot->GetEffectiveObject(), spot);
+  }
 
   const CQor3DAnimation& m_animation;
   const int m_current;
@@ -565,6 +584,31 @@ void CQor3DAnimation::ApplySequenceByFraction(int index, double fraction) const 
     CQor3DObject* object = step ? step->GetEffectiveObject() : nullptr;
     if (object) ApplyStepByFraction(*step, *object, fraction, starts);
   }
+}
+
+void CQor3DAnimation::ApplySequenceInFull(int index, CWorkerPool& pool, size_t minSlice) const {
+  if (!m_sequences[index]) return;
+  const auto& steps = m_sequences[index]->m_steps;
+  pool.ForEachSlice(steps.size(), minSlice, [&steps](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      CQor3DObject* object = steps[i] ? steps[i]->GetEffectiveObject() : nullptr;
+      if (object) ApplyStepInFull(*steps[i], *object);
+    }
+  });
+}
+
+void CQor3DAnimation::ApplySequenceByFraction(int index, double fraction, CWorkerPool& pool,
+                                              size_t minSlice) const {
+  if (!m_sequences[index]) return;
+  StartMatrices starts(*this, index);
+  starts.Prepare();
+  const auto& steps = m_sequences[index]->m_steps;
+  pool.ForEachSlice(steps.size(), minSlice, [&steps, fraction, &starts](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      CQor3DObject* object = steps[i] ? steps[i]->GetEffectiveObject() : nullptr;
+      if (object) ApplyStepByFraction(*steps[i], *object, fraction, starts);
+    }
+  });
 }
 
 void CQor3DAnimation::ApplyObjectStepsByFraction(int index, double fraction,

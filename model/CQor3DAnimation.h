@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,7 @@ class CQor3DAnimationSimulStep;
 class CQor3DObject;
 class CQor3DObjectList;
 class CQor3DObjectHost;
+class CWorkerPool;
 
 // A named animation: a start state (initial spot) for every registered object
 // and an ordered list of sequences laid end to end over the animation's time,
@@ -163,6 +165,13 @@ class CQor3DAnimation {
   void ApplySpots() const;
   void ApplySequenceInFull(int index) const;
   void ApplySequenceByFraction(int index, double fraction) const;
+  // The same two passes with the steps split into slices of at least
+  // minSlice, run at once on the pool's threads. Only for a sequence no two
+  // of whose steps name the same object, whose steps show no replacement,
+  // and whose objects' setters touch no other object: then each slice
+  // writes its own objects alone, and the objects end bit for bit as above.
+  void ApplySequenceInFull(int index, CWorkerPool& pool, size_t minSlice) const;
+  void ApplySequenceByFraction(int index, double fraction, CWorkerPool& pool, size_t minSlice) const;
   // The same pass for the steps of the objects given alone (sorted by
   // address), in their order. A few objects look their start turns up in
   // the sequence before step by step, which costs no index of every

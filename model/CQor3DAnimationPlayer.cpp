@@ -1,6 +1,7 @@
 #include "CQor3DAnimationPlayer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <typeinfo>
@@ -18,6 +19,7 @@
 #include "CQor3DObjectList.h"
 #include "CQor3DPyramidObject.h"
 #include "CQor3DSphereObject.h"
+#include "CWorkerPool.h"
 
 namespace {
 
@@ -67,7 +69,52 @@ std::uint64_t SerialOf(const CQor3DAnimationSequence* sequence) {
 
 }  // namespace
 
-CQor3DAnimationPlayer::CQor3DAnimationPlayer(const CQor3DAnimation& animation) : m_animation(&animation) {}
+CQor3DAnimationPlayer::CQor3DAnimationPlayer(const CQor3DAnimation& animation)
+    : m_animation(&animation), m_pool(&CWorkerPool::Shared()) {}
+
+template <typename Work>
+void CQor3DAnimationPlayer::ForEachSlice(size_t count, const Work& work) const {
+  if (OnThreads())
+    m_pool->ForEachSlice(count, kObjectsPerSlice, work);
+  else
+    work(size_t{0}, count);
+}
+
+bool CQor3DAnimationPlayer::StepsFollowObjects(int sequence) const {
+  const CQor3DAnimationSequence* records = m_animation->m_sequences[static_cast<size_t>(sequence)];
+  if (!records) return true;
+  const auto& steps = records->m_steps;
+  if (steps.size() > m_objects.size()) return false;
+  std::atomic<bool> follow{true};
+  ForEachSlice(steps.size(), [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      const CQor3DAnimationSimulStep* step = steps[i];
+      if (!step) continue;
+      // The object named and the one written (a replacement) alike: the
+      // counts look the first up, the steps write the second.
+      const CQor3DObject* effective = step->GetEffectiveObject();
+      if ((step->m_object || effective) && (step->m_object != m_objects[i] || effective != m_objects[i])) {
+        follow.store(false, std::memory_order_relaxed);
+        return;
+      }
+    }
+  });
+  return follow.load(std::memory_order_relaxed);
+}
+
+void CQor3DAnimationPlayer::ApplyInFull(int sequence) {
+  if (OnThreads() && StepsFollowObjects(sequence))
+    m_animation->ApplySequenceInFull(sequence, *m_pool, kObjectsPerSlice);
+  else
+    m_animation->ApplySequenceInFull(sequence);
+}
+
+void CQor3DAnimationPlayer::ApplyByFraction(int sequence, double fraction) {
+  if (OnThreads() && StepsFollowObjects(sequence))
+    m_animation->ApplySequenceByFraction(sequence, fraction, *m_pool, kObjectsPerSlice);
+  else
+    m_animation->ApplySequenceByFraction(sequence, fraction);
+}
 
 void CQor3DAnimationPlayer::Invalidate() {
   m_shapeKnown = false;
@@ -348,7 +395,7 @@ void CQor3DAnimationPlayer::Evaluate(double t) {
   if (t != 0.0 && RestoreShown(current, fraction)) return;
   ReachSequenceStart(current);
   if (t == 0.0) return;
-  m_animation->ApplySequenceByFraction(current, fraction);
+  ApplyByFraction(current, fraction);
   // A sequence's end is what a column shows, and a click shows it again.
   if (fraction == 1.0) CaptureShown(current, fraction);
 }
@@ -380,19 +427,35 @@ void CQor3DAnimationPlayer::CaptureShown(int sequence, double fraction) {
   // the order of the objects as a rule, which needs no look-up.
   std::vector<Entry>& entries = m_shown.entries;
   entries.resize(m_objects.size());
-  for (size_t i = 0; i < entries.size(); ++i) entries[i].positionSets = start->entries[i].positionSets;
   const auto& steps = records->m_steps;
-  for (size_t i = 0; i < steps.size(); ++i) {
-    const CQor3DAnimationSimulStep* step = steps[i];
-    if (!step || !step->m_object || !SetsPosition(step->m_kind)) continue;
-    const size_t place = PlaceOf(step->m_object, i);
-    if (place != kNowhere) ++entries[place].positionSets;
-  }
-  for (size_t i = 0; i < entries.size(); ++i) {
-    Entry& entry = entries[i];
-    entry.object = m_objects[i];
-    entry.object->SaveEvaluatedState(entry.state);
-    entry.positionSets = std::min(entry.positionSets, 2);
+  // Steps that follow the objects count into their own slice's entries.
+  const bool follow = StepsFollowObjects(sequence);
+  const auto count = [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      const CQor3DAnimationSimulStep* step = steps[i];
+      if (!step || !step->m_object || !SetsPosition(step->m_kind)) continue;
+      const size_t place = PlaceOf(step->m_object, i);
+      if (place != kNowhere) ++entries[place].positionSets;
+    }
+  };
+  const auto keep = [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      Entry& entry = entries[i];
+      entry.object = m_objects[i];
+      entry.object->SaveEvaluatedState(entry.state);
+      entry.positionSets = std::min(entry.positionSets, 2);
+    }
+  };
+  ForEachSlice(entries.size(), [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) entries[i].positionSets = start->entries[i].positionSets;
+    if (follow) {
+      count(std::min(begin, steps.size()), std::min(end, steps.size()));
+      keep(begin, end);
+    }
+  });
+  if (!follow) {
+    count(0, steps.size());
+    ForEachSlice(entries.size(), keep);
   }
   m_shown.built = true;
   m_shownIndex = sequence;
@@ -427,10 +490,9 @@ bool CQor3DAnimationPlayer::RestoreShown(int sequence, double fraction) {
   }
   std::vector<int> sets(m_shown.entries.size(), -1);
   for (const auto& [object, i] : stale) sets[i] = start->entries[i].positionSets;
-  for (size_t i = 0; i < m_shown.entries.size(); ++i) {
-    const Entry& entry = sets[i] < 0 ? m_shown.entries[i] : start->entries[i];
-    PutBack(entry);
-  }
+  ForEachSlice(m_shown.entries.size(), [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) PutBack(sets[i] < 0 ? m_shown.entries[i] : start->entries[i]);
+  });
   m_animation->ApplyObjectStepsByFraction(sequence, fraction, written);
   const CQor3DAnimationSequence* records = m_animation->m_sequences[static_cast<size_t>(sequence)];
   if (records) {
@@ -474,7 +536,7 @@ void CQor3DAnimationPlayer::ReachSequenceStart(int index) {
     Capture(m_checkpoints[0]);
   }
   for (int j = from; j < index; ++j) {
-    m_animation->ApplySequenceInFull(j);
+    ApplyInFull(j);
     CountPositionSets(j);
     if ((j + 1) % kCheckpointStride == 0) {
       Checkpoint& checkpoint = m_checkpoints[(j + 1) / kCheckpointStride];
@@ -501,21 +563,25 @@ void CQor3DAnimationPlayer::CountPositionSets(int sequence) {
 
 void CQor3DAnimationPlayer::Capture(Checkpoint& checkpoint) const {
   checkpoint.entries.resize(m_objects.size());
-  for (size_t i = 0; i < m_objects.size(); ++i) {
-    Entry& entry = checkpoint.entries[i];
-    entry.object = m_objects[i];
-    entry.object->SaveEvaluatedState(entry.state);
-    entry.positionSets = std::min(m_positionSets[i], 2);
-  }
+  ForEachSlice(m_objects.size(), [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      Entry& entry = checkpoint.entries[i];
+      entry.object = m_objects[i];
+      entry.object->SaveEvaluatedState(entry.state);
+      entry.positionSets = std::min(m_positionSets[i], 2);
+    }
+  });
   checkpoint.built = true;
 }
 
 void CQor3DAnimationPlayer::Restore(const Checkpoint& checkpoint, bool countsFollow) {
   const std::vector<Entry>& entries = checkpoint.entries;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    PutBack(entries[i]);
-    if (countsFollow) m_positionSets[i] = entries[i].positionSets;
-  }
+  ForEachSlice(entries.size(), [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      PutBack(entries[i]);
+      if (countsFollow) m_positionSets[i] = entries[i].positionSets;
+    }
+  });
 }
 
 void CQor3DAnimationPlayer::PutBack(const Entry& entry) {

@@ -12,6 +12,7 @@ class CQor3DAnimation;
 class CQor3DAnimationSequence;
 class CQor3DAnimationInitialSpot;
 class CQor3DAnimationSimulStep;
+class CWorkerPool;
 
 // Plays an animation frame after frame. Evaluate leaves every object exactly
 // as CQor3DAnimation::Evaluate does at the same time, but it does not replay
@@ -61,6 +62,23 @@ class CQor3DAnimationPlayer {
     const std::vector<CQor3DObject*>* objects = nullptr;
   };
   void InvalidateFrom(int sequence, const Written& written);
+
+  // The threads that share the passes over every object with the caller,
+  // from the number of objects given on (the program's shared pool unless
+  // told otherwise; nullptr: the caller alone). The objects end bit for bit
+  // the same either way.
+  void SetWorkerPool(CWorkerPool* pool, size_t fewestObjects = kFewestObjectsOnThreads) {
+    m_pool = pool;
+    m_fewestOnThreads = fewestObjects;
+  }
+  // The fewest objects a thread is handed at once: the threads take such
+  // slices as they come free.
+  static constexpr size_t kObjectsPerSlice = 1024;
+  // Below this many objects the passes stay on the caller: on a machine
+  // whose cores are busy with other work, a thread that waits for its turn
+  // in the middle of a slice holds the caller up longer than the threads
+  // save, and measured so, 10,000 objects gained nothing while 30,000 did.
+  static constexpr size_t kFewestObjectsOnThreads = 16384;
 
   // Sequences between two kept checkpoints.
   static constexpr int kCheckpointStride = 8;
@@ -154,6 +172,19 @@ class CQor3DAnimationPlayer {
   // With countsFollow the position sets are taken up again, for sequences
   // replayed after the checkpoint.
   void Restore(const Checkpoint& checkpoint, bool countsFollow);
+  // Whether the passes over every object run on the pool's threads.
+  bool OnThreads() const { return m_pool && m_objects.size() >= m_fewestOnThreads; }
+  // Runs work over the places of m_objects (or of any list as long),
+  // split among the pool's threads when there are enough.
+  template <typename Work>
+  void ForEachSlice(size_t count, const Work& work) const;
+  // Whether each step of the sequence names, as its effective object, the
+  // object at its own place among m_objects (or none): then no two steps
+  // write the same object, and the sequence can run in slices.
+  bool StepsFollowObjects(int sequence) const;
+  // One sequence in full or by the fraction, in slices when it can.
+  void ApplyInFull(int sequence);
+  void ApplyByFraction(int sequence, double fraction);
   // One object's kept state, written only where the object differs.
   static void PutBack(const Entry& entry);
   void CountPositionSets(int sequence);
@@ -190,4 +221,6 @@ class CQor3DAnimationPlayer {
   // Position sets per object (at its place among m_objects) while a start
   // is being reached.
   std::vector<int> m_positionSets;
+  CWorkerPool* m_pool;
+  size_t m_fewestOnThreads = kFewestObjectsOnThreads;
 };

@@ -19,6 +19,7 @@
 #include "CQor3DObject.h"
 #include "CQor3DPyramidObject.h"
 #include "CQor3DSphereObject.h"
+#include "CWorkerPool.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ struct World {
   explicit World(int sequenceCount, int objectCount = 12) : animation(nullptr) {
     for (int s = 0; s < sequenceCount; ++s)
       animation.AddSequence(CQor3DAnimationSequence::Create(nullptr, 1.0 / sequenceCount));
+    // Added at once: one by one, each would look through every spot.
+    std::vector<CQor3DObject*> added;
     for (int i = 0; i < objectCount; ++i) {
       CQor3DObject* object = Add(i);
       object->SetPositionX(3 * i + 1);
@@ -36,8 +39,9 @@ struct World {
       object->SetPositionZ(50 - 2 * i);
       object->SetSizeX(1.0f + 0.25f * i);
       object->SetRotationY(5.0f * i);  // angle mode until the animation takes it
-      animation.AddObject(object);
+      added.push_back(object);
     }
+    animation.AddObjects(added);
     for (int s = 0; s < sequenceCount; ++s) {
       CQor3DAnimationSequence* sequence = animation.GetSequenceAt(s);
       for (int i = 0; i < sequence->GetStepCount(); ++i) {
@@ -621,6 +625,81 @@ TEST(AnimationPlayerTest, AgreesWhereObjectsReachEachOther) {
     player.Invalidate();
     PlayBoth(played, player, fresh, Times());
   }
+}
+
+// Played on threads, each handed a slice of the objects, every object ends
+// bit for bit as played on the caller alone: moves, turns, orbits, matrices
+// and nested settings; columns clicked in any order, times inside the
+// sequences, a column shown again after a few objects' steps were written,
+// a sequence whose steps stand in another order than the objects' and one
+// that moves an object twice (both run on the caller alone).
+TEST(AnimationPlayerTest, PlaysTheSameStatesOnThreadsAsOnTheCallerAlone) {
+  constexpr int kSequences = 20;
+  constexpr int kObjects = 4 * static_cast<int>(CQor3DAnimationPlayer::kObjectsPerSlice) + 37;
+  CWorkerPool pool(3);
+  ASSERT_EQ(4u, pool.SliceCount(kObjects, CQor3DAnimationPlayer::kObjectsPerSlice));
+  World sliced(kSequences, kObjects), alone(kSequences, kObjects);
+  for (World* w : {&sliced, &alone}) {
+    for (int s = 0; s < kSequences; s += 3)
+      for (int i = s; i < kObjects; i += 97)
+        w->animation.GetSequenceAt(s)->GetStepAt(i)->SetNestedAnimation("inner", 10.0 * (s % 4), 90.0);
+    for (int s : {0, 13}) {
+      auto& reversed = w->animation.GetSequenceAt(s)->m_steps;
+      std::reverse(reversed.begin(), reversed.end());
+    }
+    CQor3DAnimationSequence* twice = w->animation.GetSequenceAt(17);
+    twice->AddStepForObject(w->objects[5].get());
+    twice->GetStepAt(kObjects)->Set(w->objects[5].get(), true, 0, -4.0, 2.0, 8.0, 0, 60.0, 0);
+  }
+  CQor3DAnimationPlayer onThreads(sliced.animation), onCaller(alone.animation);
+  onThreads.SetWorkerPool(&pool, 2 * CQor3DAnimationPlayer::kObjectsPerSlice);
+  onCaller.SetWorkerPool(nullptr);
+  auto end = [&](int column) { return Within(alone.animation, column, 1.0); };
+  auto both = [&](const std::vector<double>& times) {
+    for (double t : times) {
+      onThreads.Evaluate(t);
+      onCaller.Evaluate(t);
+      ExpectSameState(sliced, alone, t);
+      if (testing::Test::HasFailure()) return;
+    }
+  };
+  both({end(3),
+        end(4),
+        end(4),
+        end(12),
+        end(13),
+        end(14),
+        end(17),
+        end(18),
+        end(0),
+        end(9),
+        end(8),
+        Within(alone.animation, 6, 0.3),
+        Within(alone.animation, 16, 0.75),
+        Within(alone.animation, 2, 0.5),
+        end(19),
+        0.0,
+        end(5),
+        end(0),
+        Within(alone.animation, 2, 0.5),
+        end(0)});
+  // A few objects' steps of the shown column written and told: those are
+  // evaluated again alone, the others put back as kept.
+  std::vector<CQor3DObject*> told;
+  for (int object : {7, 1500, 3000}) {
+    for (World* w : {&sliced, &alone})
+      w->animation.GetSequenceAt(5)->GetStepAt(object)->Set(w->objects[static_cast<size_t>(object)].get(),
+                                                            true, 0, 70.0 + object, 3, 9, 0, 45, 0);
+    told.push_back(sliced.objects[static_cast<size_t>(object)].get());
+  }
+  CQor3DAnimationPlayer::Written written;
+  written.objects = &told;
+  onThreads.InvalidateFrom(5, written);
+  std::vector<CQor3DObject*> toldAlone;
+  for (int object : {7, 1500, 3000}) toldAlone.push_back(alone.objects[static_cast<size_t>(object)].get());
+  written.objects = &toldAlone;
+  onCaller.InvalidateFrom(5, written);
+  both({end(5), end(6), end(5), Within(alone.animation, 5, 0.5)});
 }
 
 }  // namespace
