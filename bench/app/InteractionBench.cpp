@@ -358,7 +358,11 @@ void BM_CellClick(benchmark::State& state) {
     if (at.x < 0) at = s.m_grid->CellPoint(row = 1, 5);
     s.m_input.MoveTo(at);
     UntilIdle();
-    return s.Measure([&] { s.m_input.Click(); });
+    const double ms = s.Measure([&] { s.m_input.Click(); });
+    // The selection's highlight is drawn: the click's own work is what
+    // comes before.
+    g_toPicture.push_back(s.ToPicture());
+    return ms;
   });
 }
 
