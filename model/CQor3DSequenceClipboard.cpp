@@ -127,7 +127,7 @@ std::unique_ptr<CQor3DSequenceClipboard::CopiedSpot> StepRecord(const CQor3DAnim
 // are as copied and the sequence's steps stand in their order without
 // replacements (as a rule), the record of a row found at its row's place
 // takes the step at that place: nothing is indexed, and the paste costs a
-// look at the steps up to the last place it writes.
+// look at each step it may write.
 class TargetSteps {
  public:
   typedef std::function<const CQor3DObject*(const CQor3DObject*)> TargetOf;
@@ -135,16 +135,17 @@ class TargetSteps {
   // rows: the copied rows when the document's rows are those, else null.
   TargetSteps(const CQor3DAnimationSequence& sequence, const std::vector<const CQor3DObject*>* rows,
               const std::vector<bool>& rowCopied, const TargetOf& targetOf, const TargetSet& targets)
-      : m_sequence(sequence),
-        m_rows(rows),
-        m_rowCopied(rowCopied),
-        m_targetOf(targetOf),
-        m_targets(targets) {}
+      : m_sequence(sequence), m_rows(rows), m_rowCopied(rowCopied), m_targetOf(targetOf), m_targets(targets) {
+    m_inRowOrder = rows && static_cast<size_t>(sequence.GetStepCount()) == rows->size();
+    for (size_t i = 0; m_inRowOrder && i < rows->size(); ++i) {
+      const CQor3DAnimationSimulStep* step = sequence.GetStepAt(static_cast<int>(i));
+      m_inRowOrder = step && step->GetObject() == (*rows)[i] && !step->GetReplacement();
+    }
+  }
   // The step that takes the record of the copied object found at place in
   // the buffer's column, or null.
   CQor3DAnimationSimulStep* Find(const CQor3DObject* copied, size_t place) {
-    if (m_rows && copied && place < m_rows->size() && (*m_rows)[place] == copied &&
-        (FirstAtItsRow(place) || WholeInRowOrder()))
+    if (m_inRowOrder && copied && place < m_rows->size() && (*m_rows)[place] == copied)
       return m_rowCopied[place] ? m_sequence.GetStepAt(static_cast<int>(place)) : nullptr;
     const CQor3DObject* target = m_targetOf(copied);
     if (!target) return nullptr;
@@ -154,34 +155,6 @@ class TargetSteps {
   }
 
  private:
-  // Whether the steps up to place name their rows' objects alone and the
-  // object of place's row is on no row before: the step at place is then
-  // the first that names it.
-  bool FirstAtItsRow(size_t place) {
-    const std::vector<const CQor3DObject*>& rows = *m_rows;
-    const size_t count = static_cast<size_t>(m_sequence.GetStepCount());
-    for (; m_orderedThrough <= place && m_orderedThrough < count; ++m_orderedThrough) {
-      const CQor3DAnimationSimulStep* step = m_sequence.GetStepAt(static_cast<int>(m_orderedThrough));
-      if (!step || step->GetObject() != rows[m_orderedThrough] || step->GetReplacement()) break;
-    }
-    if (place >= m_orderedThrough) return false;
-    const auto before = rows.begin() + static_cast<std::ptrdiff_t>(place);
-    return std::find(rows.begin(), before, rows[place]) == before;
-  }
-  // Whether every step names its row's object alone, as many steps as rows.
-  bool WholeInRowOrder() {
-    if (!m_wholeKnown) {
-      m_wholeKnown = true;
-      const std::vector<const CQor3DObject*>& rows = *m_rows;
-      m_inRowOrder = static_cast<size_t>(m_sequence.GetStepCount()) == rows.size();
-      for (size_t i = 0; m_inRowOrder && i < rows.size(); ++i) {
-        const CQor3DAnimationSimulStep* step = m_sequence.GetStepAt(static_cast<int>(i));
-        m_inRowOrder = step && step->GetObject() == rows[i] && !step->GetReplacement();
-      }
-    }
-    return m_inRowOrder;
-  }
-
   void Index() {
     m_indexed = true;
     const std::unordered_set<const CQor3DObject*>& targets = m_targets();
@@ -200,8 +173,6 @@ class TargetSteps {
   const std::vector<bool>& m_rowCopied;
   const TargetOf& m_targetOf;
   const TargetSet& m_targets;
-  size_t m_orderedThrough = 0;  // the steps before this one name their rows' objects alone
-  bool m_wholeKnown = false;
   bool m_inRowOrder = false;
   bool m_indexed = false;
   std::unordered_map<const CQor3DObject*, CQor3DAnimationSimulStep*> m_steps;
