@@ -26,6 +26,7 @@
 #include "CQor3DObject.h"
 #include "CResources.h"
 #include "CScene.h"
+#include "CSceneSelectionCounts.h"
 #include "CTextCodec.h"
 #include "CWndMessageEvent.h"
 #include "MessageBox.h"
@@ -271,23 +272,14 @@ bool CNewAnimationDefinitionDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 CQor3DObject* CNewAnimationDefinitionDlg::SelectRowObject(int row, bool toggle) {
   CScene* scene = m_pDocument ? m_pDocument->GetScene() : nullptr;
   if (!scene) return nullptr;
-  CQor3DObject* target = nullptr;
-  CQor3DObject* last = nullptr;
-  int selected = 0;
-  int number = 0;
-  CQor3DObjectList* objects = scene->GetObjectList();
-  for (double i = 0; i < objects->GetSize(); i += 1) {
-    CQor3DObject* object = objects->GetAt(i);
-    if (!object) continue;
-    if (++number == row) {
-      target = object;
-      object->SetSelected(toggle ? !object->IsSelected() : true);
-    }
-    if (object->IsSelected()) {
-      ++selected;
-      last = object;
-    }
-  }
+  // The scene keeps its rows and their selection: the row's object and the
+  // selected ones are looked up, not walked to.
+  CSceneSelectionCounts& counts = scene->GetSelectionCounts();
+  CQor3DObject* target = row >= 1 ? counts.ObjectAtRow(static_cast<size_t>(row - 1)) : nullptr;
+  if (target) target->SetSelected(toggle ? !target->IsSelected() : true);
+  const std::vector<CQor3DObject*>& chosen = counts.GetSelected();
+  const size_t selected = chosen.size();
+  CQor3DObject* last = chosen.empty() ? nullptr : chosen.back();
   if (selected > 1) {
     scene->SetMultiSelect(TRUE);
     scene->SetSelectedId(last->GetPickId());

@@ -16,6 +16,7 @@
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DObject.h"
 #include "CScene.h"
+#include "CSceneSelectionCounts.h"
 
 namespace {
 // Pixels per sequence when the columns are laid out from the lengths.
@@ -161,7 +162,11 @@ void CNewAnimationDefinitionDlg::PaintGrid() {
     // paint: its reading holds, without a walk over every object.
     selected = painted.selected;
   } else if (objects) {
-    objects->ForEach([&selected](CQor3DObject* object) { selected.push_back(object->IsSelected()); });
+    // The scene keeps which rows are selected: the rows of the others are
+    // not looked at.
+    CSceneSelectionCounts& counts = m_pDocument->GetScene()->GetSelectionCounts();
+    selected.assign(counts.RowCount(), false);
+    for (const size_t row : counts.GetSelectedRows()) selected[row] = true;
   }
   // With objects the selection falls on the initial column at least.
   if (!selected.empty() && m_nSelectedColumn < kInitialColumn) m_nSelectedColumn = kInitialColumn;

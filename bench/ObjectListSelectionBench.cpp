@@ -11,6 +11,7 @@
 #include "CQor3DObject.h"
 #include "CQor3DTypeCode.h"
 #include "CScene.h"
+#include "CSceneSelectionCounts.h"
 #include "SceneBenchContext.h"
 
 namespace {
@@ -61,5 +62,38 @@ void BM_ObjectListClick(benchmark::State& state) {
   scene.reset();
 }
 BENCHMARK(BM_ObjectListClick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What a click on a cell of the Animation Controller asks of the scene's
+// selection, at 1,000 to 30,000 objects: the clicked row's object toggled
+// (down the first twelve rows and back), the selected objects and their
+// count, Ctrl's flag for all objects as the count says, and the update
+// pass's questions (the selected object by its id, the selected kinds).
+// The rows of the others are not to be looked at: the time should not grow
+// with the objects.
+void BM_CellClickSelection(benchmark::State& state) {
+  CScene scene;
+  const int objects = static_cast<int>(state.range(0));
+  for (int i = 0; i < objects; ++i)
+    scene.AddObject(scene.CreateObject(CQor3DTypeCode::kCube), static_cast<float>(i % 100), 0.5f,
+                    static_cast<float>(i / 100), 0);
+  CQor3DObjectList* list = scene.GetObjectList();
+  CSceneSelectionCounts& counts = scene.GetSelectionCounts();
+  int click = 0;
+  size_t selected = 0;
+  for (auto _ : state) {
+    CQor3DObject* object = list->GetAt(click++ % 12);
+    object->SetSelected(!object->IsSelected());
+    const std::vector<CQor3DObject*>& chosen = counts.GetSelected();
+    selected += chosen.size();
+    scene.SetMultiSelect(chosen.size() > 1 ? TRUE : FALSE);
+    if (!chosen.empty()) scene.SetSelectedId(chosen.back()->GetPickId());
+    benchmark::DoNotOptimize(
+        scene.FindObjectById(static_cast<float>(chosen.empty() ? 0 : chosen.back()->GetPickId())));
+    benchmark::DoNotOptimize(counts.GetSelectedGroups());
+    benchmark::DoNotOptimize(counts.GetSelectedOfType(CQor3DTypeCode::kCube));
+  }
+  state.counters["selected"] = static_cast<double>(selected) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CellClickSelection)->Arg(1000)->Arg(30000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

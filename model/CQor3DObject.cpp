@@ -22,6 +22,17 @@ std::uint64_t NextIdentity() {
 }
 // Objects live on the one thread of the user interface.
 unsigned g_selectionChanges = 0;
+unsigned g_pickIdChanges = 0;
+// The objects of the last selection changes, change n at n % kRemembered: a
+// click or a box selection changes a few, and more than this is rare enough
+// to be found by a walk.
+constexpr unsigned kRemembered = 256;
+CQor3DObject* g_changedObjects[kRemembered] = {};
+
+void NoteSelectionChange(CQor3DObject* object) {
+  g_changedObjects[g_selectionChanges % kRemembered] = object;
+  ++g_selectionChanges;
+}
 
 // Never destroyed: an object may be deleted by another static's destructor
 // at exit. Few emptied slabs are kept per size: a closed document's objects
@@ -216,11 +227,20 @@ double CQor3DObject::GetExtraValueZ() { return m_extraValues[2]; }
 
 bool CQor3DObject::IsSelected() { return m_selected; }
 unsigned CQor3DObject::GetSelectionChanges() { return g_selectionChanges; }
+unsigned CQor3DObject::GetPickIdChanges() { return g_pickIdChanges; }
+
+bool CQor3DObject::SelectionChangedSince(unsigned since, std::vector<CQor3DObject*>& changed) {
+  // Unsigned differences stay right when the count wraps.
+  const unsigned count = g_selectionChanges - since;
+  if (count > kRemembered) return false;
+  for (unsigned n = since; n != g_selectionChanges; ++n) changed.push_back(g_changedObjects[n % kRemembered]);
+  return true;
+}
 
 void CQor3DObject::SetSelected(bool selected) {
   if (m_selected == selected) return;
   m_selected = selected;
-  ++g_selectionChanges;
+  NoteSelectionChange(this);
 }
 bool CQor3DObject::IsAxisHandleActiveX() { return m_axisHandleActive[0]; }
 bool CQor3DObject::IsAxisHandleActiveY() { return m_axisHandleActive[1]; }
@@ -244,7 +264,7 @@ void CQor3DObject::SetCornerHandleActive(bool active) { m_cornerHandleActive = a
 // ---- Tree ----
 
 void CQor3DObject::SetPickId(double id) {
-  if (m_pickId != id) ++g_selectionChanges;
+  if (m_pickId != id) ++g_pickIdChanges;
   m_pickId = id;
   m_children.ForEach([id](CQor3DObject* child) { child->SetPickId(id); });
 }
@@ -336,7 +356,7 @@ bool CQor3DObject::IsFitModelToSize() { return m_fitModelToSize; }
 void CQor3DObject::SetGroupFlag(bool group) {
   if (m_isGroup == group) return;
   m_isGroup = group;
-  ++g_selectionChanges;
+  NoteSelectionChange(this);
 }
 bool CQor3DObject::IsGroup() { return m_isGroup; }
 void CQor3DObject::SetNestedInAnimation(bool nested) { m_nestedInAnimation = nested; }

@@ -317,10 +317,19 @@ class CQor3DObject {
   // Selection and manipulator handle flags (CQor3DObject.cpp).
   virtual bool IsSelected();
   virtual void SetSelected(bool selected);
-  // Grows whenever an object's selected flag, group flag or pick id changes,
+  // Grows whenever an object's selected flag or group flag changes,
   // whichever object it is: what a list's selection was found to be holds
   // while this and the list stay the same.
   static unsigned GetSelectionChanges();
+  // The objects whose selected or group flag changed after the count was
+  // since, oldest first (an object may come more than once), added to
+  // changed; false, and nothing added, when more changed than are
+  // remembered: the reader then looks at every object again. The pointers
+  // are only compared until found in a list that did not change since: an
+  // object may have gone meanwhile.
+  static bool SelectionChangedSince(unsigned since, std::vector<CQor3DObject*>& changed);
+  // Grows whenever an object's pick id changes.
+  static unsigned GetPickIdChanges();
   virtual bool IsAxisHandleActiveX();
   virtual bool IsAxisHandleActiveY();
   virtual bool IsAxisHandleActiveZ();

@@ -411,20 +411,24 @@ std::unordered_map<const CQor3DObject*, CQor3DObject*> IndexObjects(const CQor3D
 
 CQor3DSequenceClipboard::Pairing CQor3DSequenceClipboard::Pair(const CQor3DObjectList& objects) const {
   Pairing pairing;
-  const std::vector<CQor3DObject*> rows = objects.Objects();
   pairing.copiedRows = static_cast<int>(m_rows.size());
-  pairing.documentRows = static_cast<int>(rows.size());
   // The rows as they were copied, each the object it was: each copied
-  // object takes its own cells, and nothing is looked up.
-  bool same = rows.size() == m_rows.size() && m_rowIdentities.size() == m_rows.size() &&
-              m_rowCopied.size() == m_rows.size();
-  for (size_t r = 0; same && r < rows.size(); ++r)
-    same = rows[r] == m_rows[r] && rows[r]->GetIdentity() == m_rowIdentities[r];
+  // object takes its own cells, and nothing is looked up. They are
+  // compared where they stand, without a copy of the list.
+  bool same = m_rowIdentities.size() == m_rows.size() && m_rowCopied.size() == m_rows.size();
+  size_t documentRows = 0;
+  objects.ForEach([&](const CQor3DObject* object) {
+    const size_t r = documentRows++;
+    same = same && r < m_rows.size() && object == m_rows[r] && object->GetIdentity() == m_rowIdentities[r];
+  });
+  same = same && documentRows == m_rows.size();
+  pairing.documentRows = static_cast<int>(documentRows);
   if (same) {
     pairing.sameRowsPaired = static_cast<size_t>(std::count(m_rowCopied.begin(), m_rowCopied.end(), true));
     pairing.sameRows = pairing.sameRowsPaired != 0;
     if (pairing.sameRows) return pairing;
   }
+  const std::vector<CQor3DObject*> rows = objects.Objects();
   for (CQor3DObject* object : rows)
     if (IsCopiedObject(object)) pairing.targets.emplace(object, object);
   if (!pairing.targets.empty()) return pairing;

@@ -357,8 +357,16 @@ void CScene::GetSelectedObjects(CTypedPtrArray<CPtrArray, CQor3DObject*>& select
 }
 
 void CScene::SetMultiSelect(BOOL on) {
-  m_multiSelect = on != FALSE;
+  const bool multiSelect = on != FALSE;
+  // Every object of the list carries the flag since the last walk while the
+  // list stays the same: a click that keeps the flag writes none.
+  if (m_multiSelectSpread && m_multiSelect == multiSelect &&
+      m_multiSelectListChanges == m_objects.GetChangeCount())
+    return;
+  m_multiSelect = multiSelect;
   m_objects.ForEach([this](CQor3DObject* object) { object->SetMultiSelect(m_multiSelect); });
+  m_multiSelectSpread = true;
+  m_multiSelectListChanges = m_objects.GetChangeCount();
 }
 
 // ---- Animation records ----

@@ -713,6 +713,10 @@ class CScene : public CQor3DObjectHost, public CSceneSelection, public CSceneObj
   float m_selectedId = kNoSelection;
   bool m_hasSelection = false;
   bool m_multiSelect = false;
+  // Whether the objects of the list carry m_multiSelect, the list as it was
+  // at m_multiSelectListChanges.
+  bool m_multiSelectSpread = false;
+  unsigned m_multiSelectListChanges = 0;
   bool m_shiftDown = false;
   CSceneSelectionCounts m_selectionCounts{m_objects};
   // Shared.

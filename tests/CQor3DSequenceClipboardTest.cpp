@@ -405,6 +405,7 @@ TEST_F(SequenceClipboardTest, APasteGoesToTheFirstStepThatNamesEachObjectWhateve
     std::function<void(CQor3DAnimationSequence&)> reorder;
     bool rowAdded;
   };
+  CQor3DObject* a = nullptr;
   CQor3DObject* b = nullptr;
   const Case cases[] = {
       {"steps in row order", [](CQor3DAnimationSequence&) {}, false},
@@ -412,11 +413,13 @@ TEST_F(SequenceClipboardTest, APasteGoesToTheFirstStepThatNamesEachObjectWhateve
       {"A's step stands in for B", [&](CQor3DAnimationSequence& q) { q.m_steps[0]->SetReplacement(b); },
        false},
       {"two steps of B", [&](CQor3DAnimationSequence& q) { q.m_steps[0]->SetObject(b); }, false},
+      {"two steps of A, none of B", [&](CQor3DAnimationSequence& q) { q.m_steps[1]->SetObject(a); }, false},
       {"a row added since the copy", [](CQor3DAnimationSequence&) {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rebuild({0.3, 0.3, 0.4});
+    a = m_objects[0].get();
     b = m_objects[1].get();
     // Sequences 1 and 2 pasted onto 0 and 1: A brings 20 and 30, B 21
     // and 31.

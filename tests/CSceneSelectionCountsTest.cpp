@@ -32,16 +32,23 @@ class SelectionCountsTest : public ::testing::Test {
   CQor3DObject* At(int i) { return m_owned[static_cast<size_t>(i)].get(); }
 
   void ExpectAsAWalkSays() {
-    std::vector<CQor3DObject*> selected;
+    std::vector<CQor3DObject*> selected, rows;
+    std::vector<size_t> selectedRows;
     std::map<int, int> types;
     int groups = 0;
     m_list.ForEach([&](CQor3DObject* object) {
+      rows.push_back(object);
       if (!object->IsSelected()) return;
       selected.push_back(object);
+      selectedRows.push_back(rows.size() - 1);
       ++types[object->GetTypeCode()];
       groups += object->IsGroup();
     });
     EXPECT_EQ(m_counts.GetSelected(), selected);
+    EXPECT_EQ(m_counts.GetSelectedRows(), selectedRows);
+    ASSERT_EQ(m_counts.RowCount(), rows.size());
+    for (size_t row = 0; row <= rows.size(); ++row)
+      EXPECT_EQ(m_counts.ObjectAtRow(row), row < rows.size() ? rows[row] : nullptr) << "row " << row;
     EXPECT_EQ(m_counts.GetSelectedCount(), static_cast<int>(selected.size()));
     for (int type : {CQor3DTypeCode::kCube, CQor3DTypeCode::kSphere})
       EXPECT_EQ(m_counts.GetSelectedOfType(type), types[type]) << "type " << type;
@@ -83,10 +90,29 @@ TEST_F(SelectionCountsTest, FollowEveryChangeOfFlagsListAndIds) {
       {"an earlier object takes a later one's id", [&] { At(3)->SetPickId(107); }},
       {"the found object gives its id up", [&] { At(4)->SetPickId(140); }},
       {"an object no longer listed is selected", [&] { At(0)->SetSelected(true); }},
+      {"a listed sphere deselected", [&] { extra->SetSelected(false); }},
+      {"a group's flag cleared while deselected", [&] { extra->SetGroupFlag(false); }},
+      {"a listed cube and sphere selected",
+       [&] {
+         At(2)->SetSelected(true);
+         At(7)->SetSelected(true);
+       }},
+      {"more changes than are remembered",
+       [&] {
+         for (int i = 0; i < 301; ++i) At(6)->SetSelected(i % 2 == 0);
+         At(2)->SetSelected(false);
+       }},
+      {"an object listed twice", [&] { m_list.Add(At(3)); }},
+      {"the object listed twice selected", [&] { At(3)->SetSelected(true); }},
+      {"and deselected", [&] { At(3)->SetSelected(false); }},
       {"the list emptied", [&] { m_list.DetachAll(); }},
       {"filled again",
        [&] {
          for (auto& object : m_owned) m_list.Add(object.get());
+       }},
+      {"each object deselected in turn",
+       [&] {
+         for (auto& object : m_owned) object->SetSelected(false);
        }},
   };
   for (const auto& [what, step] : steps) {

@@ -376,8 +376,13 @@ TEST_F(SceneTest, FlagsReachEveryObject) {
   EXPECT_TRUE(later->IsFitModelToSize());
   m_scene.SetMultiSelect(TRUE);
   EXPECT_TRUE(later->IsMultiSelect());
+  // Held again: an object added since takes the flag too.
+  CQor3DObject* since = Add();
+  m_scene.SetMultiSelect(TRUE);
+  EXPECT_TRUE(since->IsMultiSelect());
   m_scene.SetMultiSelect(FALSE);
   EXPECT_FALSE(a->IsMultiSelect());
+  EXPECT_FALSE(since->IsMultiSelect());
 }
 
 TEST_F(SceneTest, AnimationRecordFactories) {

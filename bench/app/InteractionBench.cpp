@@ -406,6 +406,8 @@ void BM_CellClick(benchmark::State& state) {
     s.m_input.MoveTo(at);
     UntilIdle();
     const double ms = s.Measure([&] { s.m_input.Click(); });
+    // The selection's highlight is drawn: the click's own work is what
+    // comes before.
     NotePicture(s);
     return ms;
   });

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "AnimationControllerFixture.h"
@@ -13,6 +15,8 @@
 #include "CDocumentEdit.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CSceneSelectionCounts.h"
+#include "CommandIds.h"
 #include "MessageBoxRecorder.h"
 
 namespace {
@@ -514,4 +518,72 @@ TEST_F(AnimationControllerTest, TheDrawnTableMatchesTheCellsAfterARefreshThatDro
       EXPECT_EQ(RGB(colour.Red(), colour.Green(), colour.Blue()), style.GetInterior()) << row << " " << col;
     }
   EXPECT_EQ(table->GetCellValue(2, 1), "C");
+}
+
+// The selection the table paints and the scene keeps follows the objects'
+// own flags through clicks, a deletion, Undo, Save and Open, and a paste
+// over selected rows: each step compares the name column's colours and the
+// scene's selected objects with what each object says of itself.
+TEST_F(AnimationControllerTest, TheTableAndTheSceneShowTheObjectsOwnSelectionAfterEveryEdit) {
+  for (const char* name : {"A", "B", "C", "D", "E"}) AddCube(name);
+  AddSequence(0.25);
+  AddSequence(0.25);
+  Relayout();
+  // Open makes the scene anew.
+  auto scene = [&] { return m_doc->GetScene(); };
+  auto object = [&](int row) { return scene()->GetObjectList()->GetAt(row - 1); };
+  const std::string path = File("selection.3DQorAnimation");
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"two rows clicked",
+       [&] {
+         Click(1, 3);
+         Click(3, 3);
+       }},
+      {"the first clicked again", [&] { Click(1, 3); }},
+      {"three rows clicked",
+       [&] {
+         Click(2, 3);
+         Click(4, 3);
+       }},
+      {"a selected object deleted", [&] { m_doc->DeleteObjects({object(2)}); }},
+      {"a click after the deletion", [&] { Click(4, 3); }},
+      {"Undo", [&] { m_frame->RouteCommand(ID_EDIT_UNDO); }},
+      {"saved and opened",
+       [&] {
+         ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(path));
+         ASSERT_TRUE(m_frame->GetDocShell()->OpenDocumentFile(path));
+         Relayout();
+       }},
+      {"rows clicked in the opened document",
+       [&] {
+         Click(1, 3);
+         Click(2, 3);
+       }},
+      {"a paste over the selected rows",
+       [&] {
+         m_grid->SelectRange(CGXRange(1, 3, 2, 3));
+         m_doc->CopySequence();
+         Click(1, 4);
+         Click(2, 4);
+         m_frame->RouteCommand(ID_PASTE_SEQUENCE_BUTTON);
+       }},
+      {"a row of the pasted column clicked off", [&] { Click(1, 4); }},
+  };
+  for (const auto& [what, step] : steps) {
+    SCOPED_TRACE(what);
+    ASSERT_NO_FATAL_FAILURE(step());
+    Pump();
+    CQor3DObjectList* list = scene()->GetObjectList();
+    std::vector<CQor3DObject*> flagged;
+    ASSERT_EQ(m_grid->GetRowCount(), static_cast<ROWCOL>(list->GetSize()));
+    for (int row = 1; row <= static_cast<int>(list->GetSize()); ++row) {
+      const bool selected = object(row)->IsSelected();
+      if (selected) flagged.push_back(object(row));
+      EXPECT_EQ(Interior(row, 1), selected ? kSelectedName : kNameColumn) << "row " << row;
+    }
+    CNewAnimationDefinitionDlg::ObjectArray kept;
+    scene()->GetSelectedObjects(kept);
+    EXPECT_EQ(std::vector<CQor3DObject*>(kept.begin(), kept.end()), flagged);
+    EXPECT_EQ(scene()->GetSelectionCounts().GetSelectedCount(), static_cast<int>(flagged.size()));
+  }
 }
