@@ -292,11 +292,15 @@ class Scene {
   }
   wxPoint ButtonPoint(int command) {
     const RibbonDriver::Place place = m_ribbon->Show(command);
-    // Two clicks on one button within the double-click time would be a
-    // double click; a person pauses.
+    const wxPoint at = RibbonDriver::MainPart(place.rect);
+    // A person's pointer reaches the button, and its hover highlight is
+    // drawn, before the click; the click is what is measured, as with the
+    // do-nothing click. Two clicks on one button within the double-click
+    // time would be a double click; a person pauses.
+    m_input.MoveTo(at);
     wxMilliSleep(450);
     UntilIdle();
-    return RibbonDriver::MainPart(place.rect);
+    return at;
   }
   void ClickAt(const wxPoint& at) {
     m_input.MoveTo(at);
