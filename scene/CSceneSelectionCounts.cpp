@@ -55,8 +55,7 @@ bool CSceneSelectionCounts::FollowChanges() {
 
 void CSceneSelectionCounts::IndexRows() {
   if (m_rowsKnown && m_rowsListChanges == m_objects.GetChangeCount()) return;
-  m_rows.clear();
-  m_objects.ForEach([this](CQor3DObject* object) { m_rows.push_back(object); });
+  m_rows = m_objects.Objects();
   m_rowsKnown = true;
   m_rowOfKnown = false;
   m_rowsListChanges = m_objects.GetChangeCount();
