@@ -17,7 +17,12 @@
 // beside "frame_ms"; "paints" counts the view's paints of one run.
 // "paints_ms" is the time the windows other than the view spent in their
 // paint handlers within the measure (the table, the ribbon, the panes and
-// the frame beneath them).
+// the frame beneath them). "frame_cpu_ms" and "picture_cpu_ms" are the
+// processor time of the program's own thread in the unchanged frame and in
+// the edit's picture: the software renderer draws on that thread, so a
+// frame that took longer on the clock and as long here waited for the
+// machine, and one that took longer here too did more work or ran on a
+// slower share of it.
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
@@ -63,6 +68,7 @@
 #include "RibbonDriver.h"
 #include "Median.h"
 #include "PaintClock.h"
+#include "ThreadClock.h"
 #include "UntilIdle.h"
 
 namespace {
@@ -197,9 +203,13 @@ class Scene {
       if (m_paintBegan == Clock::time_point{}) m_paintBegan = began;
       ++m_paints;
       m_inPaint = true;
+      const double cpuBegan = ThreadSeconds();
       m_view->ProcessWindowEventLocally(event);
       m_inPaint = false;
-      if (m_paintEnded == Clock::time_point{}) m_paintEnded = Clock::now();
+      if (m_paintEnded == Clock::time_point{}) {
+        m_paintEnded = Clock::now();
+        m_pictureCpu = 1000 * (ThreadSeconds() - cpuBegan);
+      }
     });
     m_frame->GetDocShell()->NewDocument();
     m_pane = m_frame->GetAnimationControllerDlg();
@@ -283,12 +293,19 @@ class Scene {
     m_input.MoveTo(m_view->GetScreenRect().GetPosition() + m_view->GetSize() / 2);
     UntilIdle();
   }
-  // One frame of the scene, nothing changed: drawn and swapped.
-  double Frame() {
+  // One frame of the scene, nothing changed: drawn and swapped. cpu gets
+  // the processor time of this thread in it.
+  double Frame(double& cpu) {
     const Clock::time_point start = Clock::now();
+    const double cpuBegan = ThreadSeconds();
     m_view->Render();
     glFinish();
+    cpu = 1000 * (ThreadSeconds() - cpuBegan);
     return Milliseconds(Clock::now() - start);
+  }
+  double Frame() {
+    double cpu = 0;
+    return Frame(cpu);
   }
   wxPoint ButtonPoint(int command) {
     const RibbonDriver::Place place = m_ribbon->Show(command);
@@ -318,6 +335,8 @@ class Scene {
   Clock::time_point m_measureStart{};
   Clock::time_point m_paintBegan{};
   Clock::time_point m_paintEnded{};
+  // The processor time of the view's first paint in the last measure.
+  double m_pictureCpu = 0;
   int m_paints = 0;
   bool m_inPaint = false;
   // The paints of the table, the ribbon and the panes within a measure.
@@ -343,26 +362,30 @@ int g_effective = 0;
 // For edits that draw the picture again, each run's time until the view
 // began to draw (Scene::ToPicture), its first paint alone (Scene::Picture)
 // and how many times the view painted.
-std::vector<double> g_toPicture, g_picture, g_paints;
+std::vector<double> g_toPicture, g_picture, g_pictureCpu, g_paints;
 void NotePicture(const Scene& scene) {
   g_toPicture.push_back(scene.ToPicture());
   g_picture.push_back(scene.Picture());
+  g_pictureCpu.push_back(scene.m_pictureCpu);
   g_paints.push_back(scene.m_paints);
 }
 
 // The yardsticks of one round, measured just before its interaction: the
 // do-nothing click in the interaction's state, and one unchanged frame.
 struct Yardsticks {
-  std::vector<double> nothing, frames;
+  std::vector<double> nothing, frames, frameCpu;
   void Measure(Scene& scene, const std::function<void(Scene&)>& prepare) {
     if (prepare) prepare(scene);
     nothing.push_back(scene.NothingClick());
-    frames.push_back(scene.Frame());
+    double cpu = 0;
+    frames.push_back(scene.Frame(cpu));
+    frameCpu.push_back(cpu);
     UntilIdle();
   }
   void Report(benchmark::State& state) const {
     state.counters["nothing_ms"] = Median(nothing);
     state.counters["frame_ms"] = Median(frames);
+    state.counters["frame_cpu_ms"] = Median(frameCpu);
     state.counters["goal_ms"] = Median(nothing) + Median(frames) + 50;
   }
 };
@@ -377,6 +400,7 @@ void Run(benchmark::State& state, const std::function<void(Scene&)>& prepare,
   g_effective = 0;
   g_toPicture.clear();
   g_picture.clear();
+  g_pictureCpu.clear();
   g_paints.clear();
   for (auto _ : state) {
     yardsticks.Measure(scene, prepare);
@@ -393,6 +417,7 @@ void Run(benchmark::State& state, const std::function<void(Scene&)>& prepare,
   if (!g_toPicture.empty()) {
     state.counters["to_picture_ms"] = Median(g_toPicture);
     state.counters["picture_ms"] = Median(g_picture);
+    state.counters["picture_cpu_ms"] = Median(g_pictureCpu);
     state.counters["paints"] = Median(g_paints);
   }
 }
@@ -690,13 +715,16 @@ void BM_PlayStopClick(benchmark::State& state) {
 // One frame of the scene, nothing changed: drawn and swapped.
 void BM_UnchangedFrame(benchmark::State& state) {
   Scene& scene = SceneOf(static_cast<int>(state.range(0)));
-  std::vector<double> times;
+  std::vector<double> times, cpu;
   for (auto _ : state) {
-    const double ms = scene.Frame();
+    double frameCpu = 0;
+    const double ms = scene.Frame(frameCpu);
     times.push_back(ms);
+    cpu.push_back(frameCpu);
     state.SetIterationTime(ms / 1000);
   }
   state.counters["ms"] = Median(times);
+  state.counters["cpu_ms"] = Median(cpu);
 }
 
 // One frame with the objects of the first twelve rows selected, as clicks
