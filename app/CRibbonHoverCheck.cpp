@@ -20,7 +20,9 @@ CRibbonHoverCheck::Before CRibbonHoverCheck::Note(wxObject* element) const {
 void CRibbonHoverCheck::CheckIfMoved(const Before& before) const {
   wxRibbonButtonBar* bar = before.bar.get();
   if (!bar) return;
-  if (!before.inOpenedPanel && before.modals == m_modals && before.shown == bar->IsShownOnScreen() && before.place == PlaceOf(*bar)) return;
+  const bool stayed =
+      before.modals == m_modals && before.shown == bar->IsShownOnScreen() && before.place == PlaceOf(*bar);
+  if (stayed && !before.inOpenedPanel) return;
   Check(bar);
 }
 
@@ -43,7 +45,8 @@ void CRibbonHoverCheck::Check(wxObject* element) {
 
 wxRect CRibbonHoverCheck::PlaceOf(const wxRibbonButtonBar& bar) {
   wxRect place = bar.GetRect();
-  for (const wxWindow* parent = bar.GetParent(); parent && !parent->IsTopLevel(); parent = parent->GetParent())
+  for (const wxWindow* parent = bar.GetParent(); parent && !parent->IsTopLevel();
+       parent = parent->GetParent())
     place.Offset(parent->GetPosition() + parent->GetClientAreaOrigin());
   return place;
 }
