@@ -28,6 +28,7 @@
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CResources.h"
+#include "CRibbonHoverCheck.h"
 #include "CRibbonBar.h"
 #include "CWindowPlacement.h"
 #include "CommandIds.h"
@@ -290,26 +291,6 @@ void CloseOpenedPanel(wxObject* element) {
   });
 }
 
-// A button bar keeps the button under the pointer drawn highlighted until
-// the pointer leaves it; a dialog or menu that the button opened holds the
-// pointer, and the bar never hears that it left. Once the button's event is
-// done (the dialog closed), a bar the pointer is no longer over hears it.
-void ForgetLeftHover(wxObject* element) {
-  auto* bar = dynamic_cast<wxRibbonButtonBar*>(element);
-  if (!bar) return;
-  wxWeakRef<wxRibbonButtonBar> weak(bar);
-  bar->CallAfter([weak] {
-    if (!weak) return;
-    // A bar of a minimised panel goes back into it, unseen, as the panel
-    // that showed it closes.
-    const wxPoint pointer = wxGetMousePosition();
-    if (weak->IsShownOnScreen() && weak->GetScreenRect().Contains(pointer)) return;
-    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
-    leave.SetEventObject(weak.get());
-    leave.SetPosition(weak->ScreenToClient(pointer));
-    weak->GetEventHandler()->ProcessEvent(leave);
-  });
-}
 }  // namespace
 
 void CMainFrame::OnRibbonButton(wxCommandEvent& event) {
@@ -318,8 +299,9 @@ void CMainFrame::OnRibbonButton(wxCommandEvent& event) {
   // A split button open for its menu's sake does nothing itself while its
   // command is off.
   if (!m_ribbonIndex.IsEnabled(command)) return;
+  const CRibbonHoverCheck::Before before = m_hoverCheck.Note(event.GetEventObject());
   if (!RouteCommand(command)) event.Skip();
-  ForgetLeftHover(event.GetEventObject());
+  m_hoverCheck.CheckIfMoved(before);
 }
 
 void CMainFrame::OnRibbonDropdown(wxCommandEvent& event) {
@@ -332,7 +314,7 @@ void CMainFrame::OnRibbonDropdown(wxCommandEvent& event) {
   UpdateMenu(menu.get());
   ribbonEvent.PopupMenu(menu.get());
   CloseOpenedPanel(event.GetEventObject());
-  ForgetLeftHover(event.GetEventObject());
+  CRibbonHoverCheck::Check(event.GetEventObject());
 }
 
 void CMainFrame::OnRibbonControl(wxCommandEvent& event) {

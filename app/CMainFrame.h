@@ -14,6 +14,7 @@
 #include "CCommandTarget.h"
 #include "CDocumentFrame.h"
 #include "CDocumentListener.h"
+#include "CRibbonHoverCheck.h"
 #include "CRibbonIndex.h"
 
 class CDefinedObjectsDlg;
@@ -149,6 +150,7 @@ class CMainFrame : public wxFrame, public CCommandTarget, public CDocumentFrame,
   CDockableDialogWrapper* m_wndAnimationControllerPane = nullptr;
   CRibbonIndex m_ribbonIndex;
   CCommandRouter m_router;
+  CRibbonHoverCheck m_hoverCheck;
   std::unique_ptr<CPlorvaneDoc> m_pDoc;
   CPlorvaneView* m_pView = nullptr;
   std::unique_ptr<CDocShell> m_pShell;

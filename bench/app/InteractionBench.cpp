@@ -14,7 +14,9 @@
 // without the frame's own spread from run to run (tens of milliseconds on a
 // shared machine at 30,000 objects, more than the edit's work), and
 // "picture_ms", the view's first paint alone (drawn and swapped), to set
-// beside "frame_ms"; "paints" counts the view's paints of one run.
+// beside "frame_ms"; "paints" counts the view's paints of one run;
+// "after_picture_ms" is what follows that paint until idle (the other
+// windows' paints, the idle and update pass, what was posted for later).
 // "paints_ms" is the time the windows other than the view spent in their
 // paint handlers within the measure (the table, the ribbon, the panes and
 // the frame beneath them). "frame_cpu_ms" and "picture_cpu_ms" are the
@@ -260,9 +262,9 @@ class Scene {
     m_paints = 0;
     m_paintClock->Start();
     send();
-    const double ms = Milliseconds(UntilIdle() - start);
+    m_measureEnd = UntilIdle();
     m_paintClock->Stop();
-    return ms;
+    return Milliseconds(m_measureEnd - start);
   }
   // After Measure: from the input until the view's first paint began;
   // negative when the view did not paint.
@@ -273,6 +275,11 @@ class Scene {
   // picture was swapped; negative when the view did not paint.
   double Picture() const {
     return m_paintEnded == Clock::time_point{} ? -1.0 : Milliseconds(m_paintEnded - m_paintBegan);
+  }
+  // After Measure: from the end of the view's first paint until idle;
+  // negative when the view did not paint.
+  double AfterPicture() const {
+    return m_paintEnded == Clock::time_point{} ? -1.0 : Milliseconds(m_measureEnd - m_paintEnded);
   }
   double NothingClick() {
     wxGauge* gauge = dynamic_cast<wxGauge*>(m_pane->FindWindow(CNewAnimationDefinitionDlg::IDC_PROGRESS));
@@ -337,6 +344,7 @@ class Scene {
   Clock::time_point m_paintEnded{};
   // The processor time of the view's first paint in the last measure.
   double m_pictureCpu = 0;
+  Clock::time_point m_measureEnd{};
   int m_paints = 0;
   bool m_inPaint = false;
   // The paints of the table, the ribbon and the panes within a measure.
@@ -362,9 +370,10 @@ int g_effective = 0;
 // For edits that draw the picture again, each run's time until the view
 // began to draw (Scene::ToPicture), its first paint alone (Scene::Picture)
 // and how many times the view painted.
-std::vector<double> g_toPicture, g_picture, g_pictureCpu, g_paints;
+std::vector<double> g_toPicture, g_picture, g_pictureCpu, g_afterPicture, g_paints;
 void NotePicture(const Scene& scene) {
   g_toPicture.push_back(scene.ToPicture());
+  g_afterPicture.push_back(scene.AfterPicture());
   g_picture.push_back(scene.Picture());
   g_pictureCpu.push_back(scene.m_pictureCpu);
   g_paints.push_back(scene.m_paints);
@@ -401,6 +410,7 @@ void Run(benchmark::State& state, const std::function<void(Scene&)>& prepare,
   g_toPicture.clear();
   g_picture.clear();
   g_pictureCpu.clear();
+  g_afterPicture.clear();
   g_paints.clear();
   for (auto _ : state) {
     yardsticks.Measure(scene, prepare);
@@ -418,6 +428,7 @@ void Run(benchmark::State& state, const std::function<void(Scene&)>& prepare,
     state.counters["to_picture_ms"] = Median(g_toPicture);
     state.counters["picture_ms"] = Median(g_picture);
     state.counters["picture_cpu_ms"] = Median(g_pictureCpu);
+    state.counters["after_picture_ms"] = Median(g_afterPicture);
     state.counters["paints"] = Median(g_paints);
   }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/panel.h>
 #include <wx/utils.h>
 
@@ -29,7 +30,8 @@ TEST_P(RibbonLayoutTest, EveryElementCanBeSeenWhole) {
 }
 
 // A panel squeezed to its drop-down closes once one of its buttons has been
-// used, and opens again at the next click.
+// used, its button not left drawn highlighted, and opens again at the next
+// click.
 TEST_P(RibbonLayoutTest, AMinimisedPanelClosesAfterAChoiceAndOpensAgain) {
   MessageBoxRecorder boxes;
   // A file chooser that a button might open is cancelled.
@@ -48,6 +50,8 @@ TEST_P(RibbonLayoutTest, AMinimisedPanelClosesAfterAChoiceAndOpensAgain) {
                      std::to_string(id) + ": its panel to close after the click");
     if (panel->GetExpandedPanel()) panel->HideExpanded();
     m_input->Settle();
+    EXPECT_EQ(m_frame->GetRibbonIndex().FindButtonBar(id)->GetHoveredItem(), nullptr)
+        << id << ": the button went back into its panel highlighted";
     m_input->ClickMiddleOf(panel);
     m_input->WaitFor([&] { return panel->GetExpandedPanel() != nullptr; },
                      std::to_string(id) + ": its panel to open again");
