@@ -96,6 +96,14 @@ void BM_ColumnShownAfterClick(benchmark::State& state) {
               });
 }
 
+// Cell clicks in other rows of the shown column: its kept end put back,
+// nothing written since.
+void BM_ColumnShownAgain(benchmark::State& state) {
+  PlayColumns(state, {kShown}, [](CQor3DAnimationPlayer& player, const CubeAnimation& cubes) {
+    player.Evaluate(cubes.End(kShown));
+  });
+}
+
 void Sizes(benchmark::internal::Benchmark* bench) {
   for (int objects : {500, 1000, 2000, 4000, 10000, 30000})
     for (int threads : {0, -1, 1, 3}) bench->Args({objects, threads});
@@ -103,5 +111,6 @@ void Sizes(benchmark::internal::Benchmark* bench) {
 }
 BENCHMARK(BM_ColumnShownAfterEdit)->Apply(Sizes);
 BENCHMARK(BM_ColumnShownAfterClick)->Apply(Sizes);
+BENCHMARK(BM_ColumnShownAgain)->Apply(Sizes);
 
 }  // namespace

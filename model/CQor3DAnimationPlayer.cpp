@@ -109,8 +109,8 @@ void CQor3DAnimationPlayer::ApplyInFull(int sequence) {
     m_animation->ApplySequenceInFull(sequence);
 }
 
-void CQor3DAnimationPlayer::ApplyByFraction(int sequence, double fraction) {
-  if (OnThreads() && StepsFollowObjects(sequence))
+void CQor3DAnimationPlayer::ApplyByFraction(int sequence, double fraction, bool follow) {
+  if (OnThreads() && follow)
     m_animation->ApplySequenceByFraction(sequence, fraction, *m_pool, kObjectsPerSlice);
   else
     m_animation->ApplySequenceByFraction(sequence, fraction);
@@ -232,10 +232,18 @@ int CQor3DAnimationPlayer::FirstShapeDifference() const {
   const auto& spots = m_animation->m_spots;
   const auto& sequences = m_animation->m_sequences;
   if (spots.size() != m_shape.spots.size()) return kSpotsDiffer;
-  for (size_t i = 0; i < spots.size(); ++i) {
-    if (spots[i] != m_shape.spots[i].spot || ObjectOf(spots[i]) != m_shape.spots[i].object)
-      return kSpotsDiffer;
-  }
+  // Asked on every evaluation, and before it when records were written: a
+  // pass over every spot and its object, in slices.
+  std::atomic<bool> same{true};
+  ForEachSlice(spots.size(), [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      if (spots[i] != m_shape.spots[i].spot || ObjectOf(spots[i]) != m_shape.spots[i].object) {
+        same.store(false, std::memory_order_relaxed);
+        return;
+      }
+    }
+  });
+  if (!same.load(std::memory_order_relaxed)) return kSpotsDiffer;
   const size_t common = std::min(sequences.size(), m_shape.sequences.size());
   for (size_t i = 0; i < common; ++i) {
     const SequenceShape& taken = m_shape.sequences[i];
@@ -365,16 +373,17 @@ bool CQor3DAnimationPlayer::CanUseCheckpoints() {
     m_recordsAllow = before ? NewSequencesAllowCheckpoints(difference, looked) : RecordsAllowCheckpoints(0);
   }
   if (!m_recordsAllow) return false;
-  bool modesChanged = m_modes.size() != m_objects.size();
-  for (size_t i = 0; i < m_objects.size(); ++i) {
-    const unsigned char mode = ModeOf(*m_objects[i]);
-    if (mode == kReachesOthers) return false;
-    if (!modesChanged && m_modes[i] != mode) modesChanged = true;
-  }
+  // Every object is looked at on every evaluation (a click too): in slices,
+  // as the passes that follow.
+  m_modesNow.resize(m_objects.size());
+  ForEachSlice(m_objects.size(), [this](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) m_modesNow[i] = ModeOf(*m_objects[i]);
+  });
+  if (std::find(m_modesNow.begin(), m_modesNow.end(), kReachesOthers) != m_modesNow.end()) return false;
   // The checkpoints hold for the modes they were made in.
-  if (modesChanged) {
+  if (m_modesNow != m_modes) {
     DropCheckpoints();
-    for (CQor3DObject* object : m_objects) m_modes.push_back(ModeOf(*object));
+    m_modes = m_modesNow;
   }
   return true;
 }
@@ -395,9 +404,12 @@ void CQor3DAnimationPlayer::Evaluate(double t) {
   if (t != 0.0 && RestoreShown(current, fraction)) return;
   ReachSequenceStart(current);
   if (t == 0.0) return;
-  ApplyByFraction(current, fraction);
-  // A sequence's end is what a column shows, and a click shows it again.
-  if (fraction == 1.0) CaptureShown(current, fraction);
+  // A sequence's end is what a column shows, and a click shows it again:
+  // the steps are looked at once for the threads' apply and for the keep.
+  const bool keep = fraction == 1.0;
+  const bool follow = (OnThreads() || keep) && StepsFollowObjects(current);
+  ApplyByFraction(current, fraction, follow);
+  if (keep) CaptureShown(current, fraction, follow);
 }
 
 const CQor3DAnimationPlayer::Checkpoint* CQor3DAnimationPlayer::StartOf(int sequence) const {
@@ -418,7 +430,7 @@ void CQor3DAnimationPlayer::ForgetShownFrom(int sequence) {
   m_shownStale.clear();
 }
 
-void CQor3DAnimationPlayer::CaptureShown(int sequence, double fraction) {
+void CQor3DAnimationPlayer::CaptureShown(int sequence, double fraction, bool follow) {
   ForgetShownFrom(0);
   const Checkpoint* start = StartOf(sequence);
   const CQor3DAnimationSequence* records = m_animation->m_sequences[static_cast<size_t>(sequence)];
@@ -429,7 +441,6 @@ void CQor3DAnimationPlayer::CaptureShown(int sequence, double fraction) {
   entries.resize(m_objects.size());
   const auto& steps = records->m_steps;
   // Steps that follow the objects count into their own slice's entries.
-  const bool follow = StepsFollowObjects(sequence);
   const auto count = [&](size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) {
       const CQor3DAnimationSimulStep* step = steps[i];
