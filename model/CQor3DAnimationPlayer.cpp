@@ -232,18 +232,10 @@ int CQor3DAnimationPlayer::FirstShapeDifference() const {
   const auto& spots = m_animation->m_spots;
   const auto& sequences = m_animation->m_sequences;
   if (spots.size() != m_shape.spots.size()) return kSpotsDiffer;
-  // Asked on every evaluation, and before it when records were written: a
-  // pass over every spot and its object, in slices.
-  std::atomic<bool> same{true};
-  ForEachSlice(spots.size(), [&](size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) {
-      if (spots[i] != m_shape.spots[i].spot || ObjectOf(spots[i]) != m_shape.spots[i].object) {
-        same.store(false, std::memory_order_relaxed);
-        return;
-      }
-    }
-  });
-  if (!same.load(std::memory_order_relaxed)) return kSpotsDiffer;
+  for (size_t i = 0; i < spots.size(); ++i) {
+    if (spots[i] != m_shape.spots[i].spot || ObjectOf(spots[i]) != m_shape.spots[i].object)
+      return kSpotsDiffer;
+  }
   const size_t common = std::min(sequences.size(), m_shape.sequences.size());
   for (size_t i = 0; i < common; ++i) {
     const SequenceShape& taken = m_shape.sequences[i];
@@ -373,17 +365,16 @@ bool CQor3DAnimationPlayer::CanUseCheckpoints() {
     m_recordsAllow = before ? NewSequencesAllowCheckpoints(difference, looked) : RecordsAllowCheckpoints(0);
   }
   if (!m_recordsAllow) return false;
-  // Every object is looked at on every evaluation (a click too): in slices,
-  // as the passes that follow.
-  m_modesNow.resize(m_objects.size());
-  ForEachSlice(m_objects.size(), [this](size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) m_modesNow[i] = ModeOf(*m_objects[i]);
-  });
-  if (std::find(m_modesNow.begin(), m_modesNow.end(), kReachesOthers) != m_modesNow.end()) return false;
+  bool modesChanged = m_modes.size() != m_objects.size();
+  for (size_t i = 0; i < m_objects.size(); ++i) {
+    const unsigned char mode = ModeOf(*m_objects[i]);
+    if (mode == kReachesOthers) return false;
+    if (!modesChanged && m_modes[i] != mode) modesChanged = true;
+  }
   // The checkpoints hold for the modes they were made in.
-  if (m_modesNow != m_modes) {
+  if (modesChanged) {
     DropCheckpoints();
-    m_modes = m_modesNow;
+    for (CQor3DObject* object : m_objects) m_modes.push_back(ModeOf(*object));
   }
   return true;
 }

@@ -206,10 +206,8 @@ class CQor3DAnimationPlayer {
   std::vector<CQor3DObject*> m_objects;  // every spot object, once
   // Each spot's object's place among m_objects.
   std::vector<size_t> m_spotObjects;
-  // How their rotation setters worked when the checkpoints were made, and
-  // how they work now (room kept for each look).
+  // How their rotation setters worked when the checkpoints were made.
   std::vector<unsigned char> m_modes;
-  std::vector<unsigned char> m_modesNow;
   // Checkpoint k holds the start of sequence k * kCheckpointStride.
   std::vector<Checkpoint> m_checkpoints;
   Checkpoint m_last;

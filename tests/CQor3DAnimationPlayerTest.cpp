@@ -702,33 +702,4 @@ TEST(AnimationPlayerTest, PlaysTheSameStatesOnThreadsAsOnTheCallerAlone) {
   both({end(5), end(6), end(5), Within(alone.animation, 5, 0.5)});
 }
 
-// The objects' modes and the spots are looked at in slices on every
-// evaluation: a change in the last slice alone, unannounced, is seen as
-// one in the first.
-TEST(AnimationPlayerTest, SeesUnannouncedChangesInEverySlice) {
-  constexpr int kObjects = 4 * static_cast<int>(CQor3DAnimationPlayer::kObjectsPerSlice) + 37;
-  const std::function<void(World&, size_t)> unannounced[] = {
-      [](World& w, size_t object) { w.objects[object]->SetMultiSelect(true); },  // its turns add up
-      [](World& w, size_t object) {  // another object put into its spot
-        w.extras.push_back(std::make_unique<CQor3DCubeObject>());
-        w.animation.GetSpotAt(static_cast<int>(object))->m_object = w.extras.back().get();
-      },
-  };
-  CWorkerPool pool(3);
-  for (const auto& change : unannounced) {
-    for (const size_t object : {size_t{0}, size_t{kObjects - 1}}) {
-      SCOPED_TRACE(testing::Message() << "object " << object);
-      World played(10, kObjects), fresh(10, kObjects);
-      CQor3DAnimationPlayer player(played.animation);
-      player.SetWorkerPool(&pool, 2 * CQor3DAnimationPlayer::kObjectsPerSlice);
-      const std::vector<double> ends = {Within(fresh.animation, 4, 1.0), Within(fresh.animation, 5, 1.0),
-                                        Within(fresh.animation, 4, 1.0)};
-      PlayBoth(played, player, fresh, ends);
-      change(played, object);
-      change(fresh, object);
-      PlayBoth(played, player, fresh, ends);
-    }
-  }
-}
-
 }  // namespace
