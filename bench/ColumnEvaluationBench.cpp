@@ -45,7 +45,14 @@ struct CubeAnimation {
   CubeAnimation(const CubeAnimation&) = delete;
   CubeAnimation& operator=(const CubeAnimation&) = delete;
 
-  double End(int column) const { return (column + 1) * (1.0 / kSequences); }
+  // The column's end as the document asks for it, the lengths added up in
+  // order: the player finds the sequence played whole and keeps its end, as
+  // after a click. A product of the length lands a bit short of it.
+  double End(int column) const {
+    double t = 0.0;
+    for (int s = 0; s <= column; ++s) t += animation->GetSequenceAt(s)->GetLength();
+    return t;
+  }
 
   CScene scene;
   CQor3DAnimation* animation;
