@@ -45,7 +45,14 @@ struct CubeAnimation {
   CubeAnimation(const CubeAnimation&) = delete;
   CubeAnimation& operator=(const CubeAnimation&) = delete;
 
-  double End(int column) const { return (column + 1) * (1.0 / kSequences); }
+  // The column's end as the document asks for it, the lengths added up in
+  // order: the player finds the sequence played whole and keeps its end, as
+  // after a click. A product of the length lands a bit short of it.
+  double End(int column) const {
+    double t = 0.0;
+    for (int s = 0; s <= column; ++s) t += animation->GetSequenceAt(s)->GetLength();
+    return t;
+  }
 
   CScene scene;
   CQor3DAnimation* animation;
@@ -96,6 +103,14 @@ void BM_ColumnShownAfterClick(benchmark::State& state) {
               });
 }
 
+// Cell clicks in other rows of the shown column: its kept end put back,
+// nothing written since.
+void BM_ColumnShownAgain(benchmark::State& state) {
+  PlayColumns(state, {kShown}, [](CQor3DAnimationPlayer& player, const CubeAnimation& cubes) {
+    player.Evaluate(cubes.End(kShown));
+  });
+}
+
 void Sizes(benchmark::internal::Benchmark* bench) {
   for (int objects : {500, 1000, 2000, 4000, 10000, 30000})
     for (int threads : {0, -1, 1, 3}) bench->Args({objects, threads});
@@ -103,5 +118,6 @@ void Sizes(benchmark::internal::Benchmark* bench) {
 }
 BENCHMARK(BM_ColumnShownAfterEdit)->Apply(Sizes);
 BENCHMARK(BM_ColumnShownAfterClick)->Apply(Sizes);
+BENCHMARK(BM_ColumnShownAgain)->Apply(Sizes);
 
 }  // namespace

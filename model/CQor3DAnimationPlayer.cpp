@@ -109,8 +109,8 @@ void CQor3DAnimationPlayer::ApplyInFull(int sequence) {
     m_animation->ApplySequenceInFull(sequence);
 }
 
-void CQor3DAnimationPlayer::ApplyByFraction(int sequence, double fraction) {
-  if (OnThreads() && StepsFollowObjects(sequence))
+void CQor3DAnimationPlayer::ApplyByFraction(int sequence, double fraction, bool follow) {
+  if (OnThreads() && follow)
     m_animation->ApplySequenceByFraction(sequence, fraction, *m_pool, kObjectsPerSlice);
   else
     m_animation->ApplySequenceByFraction(sequence, fraction);
@@ -395,9 +395,12 @@ void CQor3DAnimationPlayer::Evaluate(double t) {
   if (t != 0.0 && RestoreShown(current, fraction)) return;
   ReachSequenceStart(current);
   if (t == 0.0) return;
-  ApplyByFraction(current, fraction);
-  // A sequence's end is what a column shows, and a click shows it again.
-  if (fraction == 1.0) CaptureShown(current, fraction);
+  // A sequence's end is what a column shows, and a click shows it again:
+  // the steps are looked at once for the threads' apply and for the keep.
+  const bool keep = fraction == 1.0;
+  const bool follow = (OnThreads() || keep) && StepsFollowObjects(current);
+  ApplyByFraction(current, fraction, follow);
+  if (keep) CaptureShown(current, fraction, follow);
 }
 
 const CQor3DAnimationPlayer::Checkpoint* CQor3DAnimationPlayer::StartOf(int sequence) const {
@@ -418,7 +421,7 @@ void CQor3DAnimationPlayer::ForgetShownFrom(int sequence) {
   m_shownStale.clear();
 }
 
-void CQor3DAnimationPlayer::CaptureShown(int sequence, double fraction) {
+void CQor3DAnimationPlayer::CaptureShown(int sequence, double fraction, bool follow) {
   ForgetShownFrom(0);
   const Checkpoint* start = StartOf(sequence);
   const CQor3DAnimationSequence* records = m_animation->m_sequences[static_cast<size_t>(sequence)];
@@ -429,7 +432,6 @@ void CQor3DAnimationPlayer::CaptureShown(int sequence, double fraction) {
   entries.resize(m_objects.size());
   const auto& steps = records->m_steps;
   // Steps that follow the objects count into their own slice's entries.
-  const bool follow = StepsFollowObjects(sequence);
   const auto count = [&](size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) {
       const CQor3DAnimationSimulStep* step = steps[i];

@@ -182,9 +182,10 @@ class CQor3DAnimationPlayer {
   // object at its own place among m_objects (or none): then no two steps
   // write the same object, and the sequence can run in slices.
   bool StepsFollowObjects(int sequence) const;
-  // One sequence in full or by the fraction, in slices when it can.
+  // One sequence in full or by the fraction, in slices when it can (by the
+  // fraction: when its steps follow the objects, as told).
   void ApplyInFull(int sequence);
-  void ApplyByFraction(int sequence, double fraction);
+  void ApplyByFraction(int sequence, double fraction, bool follow);
   // One object's kept state, written only where the object differs.
   static void PutBack(const Entry& entry);
   void CountPositionSets(int sequence);
@@ -192,8 +193,9 @@ class CQor3DAnimationPlayer {
   const Checkpoint* StartOf(int sequence) const;
   // The end state of a sequence: kept after it was played by the fraction 1,
   // put back (with the objects written since evaluated again), forgotten
-  // when records it depends on change.
-  void CaptureShown(int sequence, double fraction);
+  // when records it depends on change. With follow, the sequence's steps
+  // follow the objects (StepsFollowObjects).
+  void CaptureShown(int sequence, double fraction, bool follow);
   bool RestoreShown(int sequence, double fraction);
   void ForgetShownFrom(int sequence);
 
