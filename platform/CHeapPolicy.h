@@ -12,7 +12,8 @@
 class CHeapPolicy {
  public:
   // Heap blocks up to 32 MB, and up to 64 MB free at the heap's end kept,
-  // unless the person set the allocator's own variables for either.
+  // unless the person set either option (MALLOC_MMAP_THRESHOLD_,
+  // MALLOC_TRIM_THRESHOLD_ or their GLIBC_TUNABLES entries).
   // Returns whether the allocator took both.
   static bool KeepFreedMemoryForReuse();
 };
