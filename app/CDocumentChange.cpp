@@ -11,10 +11,13 @@ CDocumentChange CDocumentChange::Records(std::vector<CQor3DObject*> objects, int
   return change;
 }
 
-CDocumentChange CDocumentChange::Sequences(int first, int last) {
+CDocumentChange CDocumentChange::Sequences(int first, int last) { return Sequences(first, last, last); }
+
+CDocumentChange CDocumentChange::Sequences(int first, int last, int lastWritten) {
   CDocumentChange change(kSequences);
   change.m_nFirstSequence = first;
   change.m_nLastSequence = last;
+  change.m_nLastWritten = std::min(lastWritten, last);
   return change;
 }
 
@@ -42,9 +45,11 @@ CDocumentChange& CDocumentChange::Merge(const CDocumentChange& other) {
     if (m_nFirstSequence <= m_nLastSequence) {
       m_nFirstSequence = std::min(m_nFirstSequence, other.m_nFirstSequence);
       m_nLastSequence = std::max(m_nLastSequence, other.m_nLastSequence);
+      m_nLastWritten = std::max(m_nLastWritten, other.m_nLastWritten);
     } else {
       m_nFirstSequence = other.m_nFirstSequence;
       m_nLastSequence = other.m_nLastSequence;
+      m_nLastWritten = other.m_nLastWritten;
     }
   }
   m_events.insert(m_events.end(), other.m_events.begin(), other.m_events.end());

@@ -79,6 +79,11 @@ class CDocumentChange {
   // Sequences came, went or moved, and the ones from first to last show
   // other records than before (first above last: none).
   static CDocumentChange Sequences(int first, int last);
+  // The same, when values were written into the sequences up to
+  // lastWritten alone (below first: into none of them); the others show
+  // other records only through their neighbours, as the one after a new
+  // sequence shows its moves against it.
+  static CDocumentChange Sequences(int first, int last, int lastWritten);
   static CDocumentChange Objects() { return CDocumentChange(kObjects); }
   static CDocumentChange Appearance() { return CDocumentChange(kAppearance); }
   static CDocumentChange Registered() { return CDocumentChange(kRegistered); }
@@ -149,6 +154,8 @@ class CDocumentChange {
   // went or moved (first above last: none).
   int GetFirstSequence() const { return m_nFirstSequence; }
   int GetLastSequence() const { return m_nLastSequence; }
+  // The last of them whose records were written.
+  int GetLastWrittenSequence() const { return m_nLastWritten; }
   // The first sequence whose records or place the change reached (-1: the
   // initial spots on, or not known): the states of the animation before it
   // hold.
@@ -167,6 +174,7 @@ class CDocumentChange {
   int m_nRecordsFrom = -1;
   int m_nFirstSequence = 0;
   int m_nLastSequence = -1;
+  int m_nLastWritten = -1;
   std::vector<SequenceEvent> m_events;
   int m_nRemovedObjects = 0;
   const CDocumentListener* m_pShownBy = nullptr;

@@ -224,8 +224,9 @@ void CPlorvaneDoc::InsertSequence(bool atEnd) {
   }
   InsertSequenceWithSteps(animation, at, q);
   edit.SequenceInserted(at);
-  // The new column, and the one after it whose moves are now against it.
-  int first = at, last = at + 1;
+  // The new column, and the one after it whose moves are now against it;
+  // only the new one holds records written.
+  int first = at, last = at + 1, lastWritten = at;
   if (overflow) {
     // The widths of the sequences as they were, at their new places.
     widths.insert(widths.begin() + std::min<size_t>(static_cast<size_t>(at), widths.size()), 0.0);
@@ -233,12 +234,12 @@ void CPlorvaneDoc::InsertSequence(bool atEnd) {
     bool removed = false;
     RemoveEmptySequences(edit, rules, -1, removed);
     // Sequences that went may have moved the new column.
-    if (removed) first = -1, last = kEveryColumn;
+    if (removed) first = -1, last = kEveryColumn, lastWritten = kEveryColumn;
   }
   // An insert whose sequence the rules emptied again ("Stop At 100%" with
   // the others at 100%) ends where it began, and says so by storing
   // nothing.
-  edit.Add(CDocumentChange::Sequences(first, last).And(CDocumentChange::kLengths));
+  edit.Add(CDocumentChange::Sequences(first, last, lastWritten).And(CDocumentChange::kLengths));
   // What the selected column shows changes only when the new sequence came
   // before its end or lengths changed; otherwise the objects stay as they
   // are.

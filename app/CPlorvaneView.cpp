@@ -295,7 +295,7 @@ void CPlorvaneView::ForgetWrittenStates(CQor3DAnimationPlayer& player, const CDo
   if (records && !sequences && !change.GetObjects().empty())
     written.objects = &change.GetObjects();
   else if (sequences && !records && change.GetFirstSequence() <= change.GetLastSequence())
-    written.lastSequence = change.GetLastSequence();
+    written.lastSequence = change.GetLastWrittenSequence();
   player.InvalidateFrom(change.GetFirstChangedSequence(), written);
 }
 

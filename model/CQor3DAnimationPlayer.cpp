@@ -190,6 +190,7 @@ void CQor3DAnimationPlayer::DropCheckpoints() {
   m_lastIndex = -1;
   ForgetShownFrom(0);
   m_modes.clear();
+  m_modesWalked = false;
 }
 
 void CQor3DAnimationPlayer::MakeRoomForCheckpoints() {
@@ -210,6 +211,7 @@ void CQor3DAnimationPlayer::TakeShape() {
 
 void CQor3DAnimationPlayer::TakeObjects() {
   const auto& spots = m_animation->m_spots;
+  m_modesWalked = false;
   m_objects.clear();
   m_spotObjects.assign(spots.size(), kNowhere);
   m_spotIndex.clear();
@@ -365,6 +367,16 @@ bool CQor3DAnimationPlayer::CanUseCheckpoints() {
     m_recordsAllow = before ? NewSequencesAllowCheckpoints(difference, looked) : RecordsAllowCheckpoints(0);
   }
   if (!m_recordsAllow) return false;
+  return ModesAllowCheckpoints();
+}
+
+bool CQor3DAnimationPlayer::ModesAllowCheckpoints() {
+  // No object's setters changed how they work since the last walk over
+  // them: its answer holds, and a large animation is not walked again at
+  // every evaluation.
+  const unsigned changes = CQor3DObject::SetterModeChanges();
+  if (m_modesWalked && changes == m_modesWalkedAt && m_modes.size() == m_objects.size()) return true;
+  m_modesWalked = false;
   bool modesChanged = m_modes.size() != m_objects.size();
   for (size_t i = 0; i < m_objects.size(); ++i) {
     const unsigned char mode = ModeOf(*m_objects[i]);
@@ -376,6 +388,8 @@ bool CQor3DAnimationPlayer::CanUseCheckpoints() {
     DropCheckpoints();
     for (CQor3DObject* object : m_objects) m_modes.push_back(ModeOf(*object));
   }
+  m_modesWalked = true;
+  m_modesWalkedAt = changes;
   return true;
 }
 

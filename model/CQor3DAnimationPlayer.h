@@ -136,8 +136,10 @@ class CQor3DAnimationPlayer {
   static constexpr int kSpotsDiffer = -1;
   static constexpr int kSameShape = -2;
   int FirstShapeDifference() const;
-  // Checks the records once per shape, the objects every frame.
+  // Checks the records once per shape, the objects' modes after any of
+  // them changed.
   bool CanUseCheckpoints();
+  bool ModesAllowCheckpoints();
   // Whether the records allow checkpoints, looking at the spots and the
   // sequences from the one given on; the ones before are taken to be as
   // they were at the last look.
@@ -208,6 +210,10 @@ class CQor3DAnimationPlayer {
   std::vector<size_t> m_spotObjects;
   // How their rotation setters worked when the checkpoints were made.
   std::vector<unsigned char> m_modes;
+  // Whether m_modes was found to hold for every object, and at which count
+  // of CQor3DObject::SetterModeChanges.
+  bool m_modesWalked = false;
+  unsigned m_modesWalkedAt = 0;
   // Checkpoint k holds the start of sequence k * kCheckpointStride.
   std::vector<Checkpoint> m_checkpoints;
   Checkpoint m_last;

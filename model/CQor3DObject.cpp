@@ -185,7 +185,7 @@ void CQor3DObject::ResetObjectDefaults() {
   }
   m_matrixModeSnapshot = false;
   m_visible = true;
-  m_matrixMode = false;
+  SetMatrixMode(false);
   ResetMatrices();
 
   SetPositionX(0);
@@ -245,9 +245,26 @@ void CQor3DObject::SetSelected(bool selected) {
 bool CQor3DObject::IsAxisHandleActiveX() { return m_axisHandleActive[0]; }
 bool CQor3DObject::IsAxisHandleActiveY() { return m_axisHandleActive[1]; }
 bool CQor3DObject::IsAxisHandleActiveZ() { return m_axisHandleActive[2]; }
-void CQor3DObject::SetAxisHandleActiveX(bool active) { m_axisHandleActive[0] = active; }
-void CQor3DObject::SetAxisHandleActiveY(bool active) { m_axisHandleActive[1] = active; }
-void CQor3DObject::SetAxisHandleActiveZ(bool active) { m_axisHandleActive[2] = active; }
+namespace {
+// Relaxed: a reader compares it with what it read before on the same
+// thread that writes it; the count alone has to be exact.
+std::atomic<unsigned> g_setterModeChanges{0};
+
+// Writes the flag, counting a change of its value.
+void SetCounted(bool& flag, bool on) {
+  if (flag == on) return;
+  flag = on;
+  CQor3DObject::NoteSetterModeChange();
+}
+}  // namespace
+
+unsigned CQor3DObject::SetterModeChanges() { return g_setterModeChanges.load(std::memory_order_relaxed); }
+void CQor3DObject::NoteSetterModeChange() { g_setterModeChanges.fetch_add(1, std::memory_order_relaxed); }
+void CQor3DObject::SetMultiSelect(bool held) { SetCounted(m_multiSelect, held); }
+void CQor3DObject::SetMatrixMode(bool on) { SetCounted(m_matrixMode, on); }
+void CQor3DObject::SetAxisHandleActiveX(bool active) { SetCounted(m_axisHandleActive[0], active); }
+void CQor3DObject::SetAxisHandleActiveY(bool active) { SetCounted(m_axisHandleActive[1], active); }
+void CQor3DObject::SetAxisHandleActiveZ(bool active) { SetCounted(m_axisHandleActive[2], active); }
 bool CQor3DObject::IsTargetHandleActiveX() { return m_targetHandleActive[0]; }
 bool CQor3DObject::IsTargetHandleActiveY() { return m_targetHandleActive[1]; }
 bool CQor3DObject::IsTargetHandleActiveZ() { return m_targetHandleActive[2]; }

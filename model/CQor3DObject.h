@@ -84,7 +84,7 @@ class CQor3DObject {
   std::uint64_t GetIdentity() const { return m_identity; }
   void SetName(const CString& name);
   CString GetName() const;
-  void SetMultiSelect(bool held) { m_multiSelect = held; }
+  void SetMultiSelect(bool held);
   bool IsMultiSelect() const { return m_multiSelect; }
   void SetOrientNormals(bool orient) { m_orientNormals = orient; }
   bool IsOrientNormals() const { return m_orientNormals; }
@@ -150,6 +150,13 @@ class CQor3DObject {
   // evaluated state: no children follow it, and no handle or held Ctrl makes
   // its angles add up.
   bool HasSelfContainedEvaluation() const;
+  // Grows whenever any object's rotation setters may start or stop working
+  // otherwise: its matrix mode, a handle, Ctrl held, or the entries of an
+  // object list (its children among them) changed. While it stays the same,
+  // what was learnt of how the objects' setters work holds.
+  static unsigned SetterModeChanges();
+  // Counted by the object lists as their entries change.
+  static void NoteSetterModeChange();
 
   // ---- Recorded OpenGL commands --------------------------------------------
   // Each member performs its OpenGL call at once and appends a copy of the

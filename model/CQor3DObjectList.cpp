@@ -15,19 +15,25 @@ int CQor3DObjectList::CheckedIndex(double index) const {
 
 void CQor3DObjectList::Add(CQor3DObject* object) {
   m_entries.Add(object);
-  ++m_changes;
+  Changed();
 }
 
 CQor3DObject* CQor3DObjectList::GetAt(double index) const { return m_entries.GetAt(CheckedIndex(index)); }
 
 void CQor3DObjectList::SetAt(double index, CQor3DObject* object) {
   m_entries.SetAt(CheckedIndex(index), object);
-  ++m_changes;
+  Changed();
 }
 
 void CQor3DObjectList::RemoveAt(double index) {
   m_entries.RemoveAt(CheckedIndex(index));
+  Changed();
+}
+
+void CQor3DObjectList::Changed() {
   ++m_changes;
+  // An object's children decide how its rotation setters work.
+  CQor3DObject::NoteSetterModeChange();
 }
 
 double CQor3DObjectList::GetSize() const { return static_cast<double>(m_entries.GetSize()); }
@@ -44,10 +50,10 @@ void CQor3DObjectList::RemoveAll() {
     }
   }
   m_entries.RemoveAll();
-  ++m_changes;
+  Changed();
 }
 
 void CQor3DObjectList::DetachAll() {
   m_entries.RemoveAll();
-  ++m_changes;
+  Changed();
 }

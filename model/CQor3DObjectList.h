@@ -57,6 +57,7 @@ class CQor3DObjectList {
 
  private:
   int CheckedIndex(double index) const;
+  void Changed();
 
   bool m_ownsObjects = false;
   unsigned m_changes = 0;

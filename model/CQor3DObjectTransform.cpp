@@ -138,7 +138,6 @@ void PlaceAlongAxis(float& position, float& previous, double value, CQor3DObject
 
 // ---- Non-virtual transform operations ----
 
-void CQor3DObject::SetMatrixMode(bool on) { m_matrixMode = on; }
 bool CQor3DObject::IsMatrixMode() const { return m_matrixMode; }
 
 void CQor3DObject::SetMatrix(const double* m) {
@@ -671,7 +670,7 @@ void CQor3DObject::RestoreSizeSnapshot() {
   SetSizeX(static_cast<float>(m_sizeSnapshot[0]));
   SetSizeY(static_cast<float>(m_sizeSnapshot[1]));
   SetSizeZ(static_cast<float>(m_sizeSnapshot[2]));
-  m_matrixMode = m_matrixModeSnapshot;
+  SetMatrixMode(m_matrixModeSnapshot);
 }
 
 double CQor3DObject::GetSnapshotSizeX() { return m_sizeSnapshot[0]; }

@@ -600,6 +600,51 @@ TEST(AnimationPlayerTest, AgreesAsObjectsStartAndStopAddingUpTheirTurns) {
   PlayBoth(played, player, fresh, Times());
 }
 
+// The player is not told when an object's rotation setters start or stop
+// working otherwise, nor when one starts or stops reaching another: it
+// notices by itself, whichever way the change came.
+TEST(AnimationPlayerTest, NoticesTheObjectsSettersWorkingOtherwiseUntold) {
+  const struct {
+    const char* name;
+    std::function<void(World&)> before, change;
+  } cases[] = {
+      {"placed by its angles", nullptr, [](World& w) { w.objects[2]->SetMatrixMode(false); }},
+      {"a handle held", nullptr, [](World& w) { w.objects[4]->SetAxisHandleActiveY(true); }},
+      {"angles from a snapshot",
+       [](World& w) {
+         w.objects[1]->SetMatrixMode(false);
+         w.objects[1]->SaveSizeSnapshot();
+         w.objects[1]->SetMatrixMode(true);
+       },
+       [](World& w) { w.objects[1]->RestoreSizeSnapshot(); }},
+      {"a child follows", [](World& w) { w.extras.push_back(std::make_unique<CQor3DObject>()); },
+       [](World& w) {
+         w.objects[0]->AddChild(w.extras.back().get());
+         w.extras.back()->SetParent(w.objects[0].get());
+       }},
+      {"the child let go",
+       [](World& w) {
+         w.extras.push_back(std::make_unique<CQor3DObject>());
+         w.objects[0]->AddChild(w.extras.back().get());
+         w.extras.back()->SetParent(w.objects[0].get());
+       },
+       [](World& w) { w.objects[0]->ReleaseChildren(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    World played(10), fresh(10);
+    if (c.before) {
+      c.before(played);
+      c.before(fresh);
+    }
+    CQor3DAnimationPlayer player(played.animation);
+    PlayBoth(played, player, fresh, Times());
+    c.change(played);
+    c.change(fresh);
+    PlayBoth(played, player, fresh, Times());
+  }
+}
+
 // Where the evaluation of one object reaches another, the player evaluates
 // in full and still agrees.
 TEST(AnimationPlayerTest, AgreesWhereObjectsReachEachOther) {

@@ -219,6 +219,41 @@ TEST(PictureShowsTest, SequencesListsAndLengthsAloneDrawNothingAgain) {
   for (const auto& c : cases) EXPECT_EQ(CPlorvaneView::PictureShows(c.change), c.shows) << c.name;
 }
 
+// Of the sequences a change shows anew, the ones written are told apart
+// from the ones that only follow another now; joined changes keep the
+// furthest written.
+TEST(DocumentChangeTest, TellsTheLastSequenceWrittenAsChangesJoin) {
+  using C = CDocumentChange;
+  const struct {
+    const char* name;
+    C change;
+    int lastWritten;
+  } cases[] = {
+      {"every one shown written", C::Sequences(2, 3), 3},
+      {"the first alone written", C::Sequences(2, 3, 2), 2},
+      {"none written", C::Sequences(2, 3, 1), 1},
+      {"joined with a write further on", C::Sequences(2, 3, 2).Merge(C::Sequences(5, 6)), 6},
+      {"joined with an earlier one", C::Sequences(4, 6, 4).Merge(C::Sequences(1, 2, 1)), 4},
+      {"joined into a change without sequences", C::Lengths().Merge(C::Sequences(1, 2, 1)), 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.change.GetLastWrittenSequence(), c.lastWritten) << c.name;
+}
+
+// Insert In Place shows the new column and the one after it anew, and tells
+// that it wrote the new one alone: the records after it stay as they were.
+TEST_F(SequenceEditingTest, InsertInPlaceTellsThatItWroteTheNewSequenceAlone) {
+  Build({0.25, 0.25, 0.25});
+  Select(CNewAnimationDefinitionDlg::kFirstSequenceColumn + 1);
+  Heard heard;
+  m_doc->AddListener(&heard);
+  EXPECT_TRUE(m_frame->RouteCommand(ID_INSERT_IN_PLACE_BUTTON));
+  m_doc->RemoveListener(&heard);
+  ASSERT_EQ(Lengths().size(), 4u);
+  EXPECT_EQ(heard.last.GetFirstSequence(), 1);
+  EXPECT_EQ(heard.last.GetLastSequence(), 2);
+  EXPECT_EQ(heard.last.GetLastWrittenSequence(), 1);
+}
+
 TEST_F(SequenceEditingTest, MovesSwapNeighboursAndDoNothingAtTheEnds) {
   Build({0.25, 0.75});
   CQor3DAnimationSequence* first = Sequence(0);
