@@ -1,7 +1,14 @@
 #include "CQor3DObjectList.h"
 
+#include <atomic>
+
 #include "CInvalidArgException.h"
 #include "CQor3DObject.h"
+
+CQor3DObjectList::CQor3DObjectList() {
+  static std::atomic<std::uint64_t> last{0};
+  m_serial = ++last;
+}
 
 CQor3DObjectList::~CQor3DObjectList() { RemoveAll(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "CString.h"
@@ -14,7 +15,7 @@ class CQor3DObject;
 // objects belong to the scene or to a nested animation object.
 class CQor3DObjectList {
  public:
-  CQor3DObjectList() = default;
+  CQor3DObjectList();
   ~CQor3DObjectList();
   CQor3DObjectList(const CQor3DObjectList&) = delete;
   CQor3DObjectList& operator=(const CQor3DObjectList&) = delete;
@@ -51,6 +52,10 @@ class CQor3DObjectList {
   // Grows with every entry added, set or removed: what was learnt from the
   // entries holds while it stays the same.
   unsigned GetChangeCount() const { return m_changes; }
+  // A number no other list of this run has had or will have: with the
+  // change count it tells this list as it was from another one made at
+  // the same address since. Never stored.
+  std::uint64_t GetSerial() const { return m_serial; }
 
   const CString& GetName() const { return m_name; }
   void SetName(const CString& name) { m_name = name; }
@@ -61,6 +66,7 @@ class CQor3DObjectList {
 
   bool m_ownsObjects = false;
   unsigned m_changes = 0;
+  std::uint64_t m_serial;
   CString m_name;
   CTypedPtrArray<CPtrArray, CQor3DObject*> m_entries;
 };

@@ -187,6 +187,8 @@ void CQor3DSequenceClipboard::Clear() {
   m_rows.clear();
   m_rowIdentities.clear();
   m_rowCopied.clear();
+  m_rowsListSerial = 0;
+  m_rowsListChanges = 0;
 }
 
 void CQor3DSequenceClipboard::Copy(const CQor3DAnimation& animation, const CQor3DObjectList& rows,
@@ -196,6 +198,8 @@ void CQor3DSequenceClipboard::Copy(const CQor3DAnimation& animation, const CQor3
     m_rows.push_back(object);
     m_rowIdentities.push_back(object->GetIdentity());
   });
+  m_rowsListSerial = rows.GetSerial();
+  m_rowsListChanges = rows.GetChangeCount();
   const int spots = animation.GetSpotCount();
   for (int s = first; s <= last; ++s) {
     const bool head = s == first;
@@ -417,11 +421,17 @@ CQor3DSequenceClipboard::Pairing CQor3DSequenceClipboard::Pair(const CQor3DObjec
   // compared where they stand, without a copy of the list.
   bool same = m_rowIdentities.size() == m_rows.size() && m_rowCopied.size() == m_rows.size();
   size_t documentRows = 0;
-  objects.ForEach([&](const CQor3DObject* object) {
-    const size_t r = documentRows++;
-    same = same && r < m_rows.size() && object == m_rows[r] && object->GetIdentity() == m_rowIdentities[r];
-  });
-  same = same && documentRows == m_rows.size();
+  if (same && objects.GetSerial() == m_rowsListSerial && objects.GetChangeCount() == m_rowsListChanges) {
+    // The list the rows were copied from, no entry added, set or removed
+    // since: a large document's objects are not visited one by one.
+    documentRows = m_rows.size();
+  } else {
+    objects.ForEach([&](const CQor3DObject* object) {
+      const size_t r = documentRows++;
+      same = same && r < m_rows.size() && object == m_rows[r] && object->GetIdentity() == m_rowIdentities[r];
+    });
+    same = same && documentRows == m_rows.size();
+  }
   pairing.documentRows = static_cast<int>(documentRows);
   if (same) {
     pairing.sameRowsPaired = static_cast<size_t>(std::count(m_rowCopied.begin(), m_rowCopied.end(), true));

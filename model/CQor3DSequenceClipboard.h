@@ -169,5 +169,9 @@ class CQor3DSequenceClipboard {
   // it.
   std::vector<const CQor3DObject*> m_rows;
   std::vector<std::uint64_t> m_rowIdentities;
+  // The list the rows were copied from, as it was then (serial 0: none):
+  // while it holds the same entries, its rows are the copied ones.
+  std::uint64_t m_rowsListSerial = 0;
+  unsigned m_rowsListChanges = 0;
   std::vector<bool> m_rowCopied;
 };

@@ -174,6 +174,20 @@ TEST_F(SequenceClipboardTest, ShorteningToFitCutsTheBufferFirstColumnFirst) {
   EXPECT_DOUBLE_EQ(m_clipboard.Sequences()[1]->GetLength(), 0.0);
 }
 
+// The rows are looked at as the list holds them at the paste: a row taken
+// out of the list since the copy takes no cells, though its object and
+// steps are still there.
+TEST_F(SequenceClipboardTest, APasteTakesTheRowsAsTheListHoldsThemNow) {
+  Build({0.4, 0.6});
+  m_clipboard.Copy(m_animation, m_list, nullptr, 1, 1);
+  m_list.RemoveAt(1);
+  const CQor3DSequenceClipboard::Pairing pairing = m_clipboard.Pair(m_list);
+  EXPECT_EQ(pairing.documentRows, 1);
+  m_clipboard.Write(m_animation, pairing, 0, Appender());
+  EXPECT_DOUBLE_EQ(Step(0, 0)->GetX(), 20.0);
+  EXPECT_DOUBLE_EQ(Step(0, 1)->GetX(), 11.0);
+}
+
 TEST_F(SequenceClipboardTest, APasteOntoASequenceOverwritesItsStepsByPositionAndAppendsPastTheEnd) {
   Build({0.4, 0.6});
   m_clipboard.Copy(m_animation, m_list, nullptr, 1, 1);
