@@ -24,7 +24,13 @@
 // the edit's picture: the software renderer draws on that thread, so a
 // frame that took longer on the clock and as long here waited for the
 // machine, and one that took longer here too did more work or ran on a
-// slower share of it.
+// slower share of it. "over_goal_ms" is the median over the rounds of each
+// round's measure less that round's own goal (its do-nothing click and its
+// frame, with 50 ms more): at or below zero, the interaction is within. The
+// rounds pair the measure with yardsticks taken moments before it, so a
+// stretch of the run on a slower share of the machine lifts both sides of
+// a pair, where the medians of "ms" and "goal_ms", each over the whole run,
+// may land one on a slow frame and the other on a quick one.
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
@@ -382,7 +388,7 @@ void NotePicture(const Scene& scene) {
 // The yardsticks of one round, measured just before its interaction: the
 // do-nothing click in the interaction's state, and one unchanged frame.
 struct Yardsticks {
-  std::vector<double> nothing, frames, frameCpu;
+  std::vector<double> nothing, frames, frameCpu, over;
   void Measure(Scene& scene, const std::function<void(Scene&)>& prepare) {
     if (prepare) prepare(scene);
     nothing.push_back(scene.NothingClick());
@@ -391,11 +397,14 @@ struct Yardsticks {
     frameCpu.push_back(cpu);
     UntilIdle();
   }
+  // The round's measure against its own goal.
+  void Note(double ms) { over.push_back(ms - (nothing.back() + frames.back() + 50)); }
   void Report(benchmark::State& state) const {
     state.counters["nothing_ms"] = Median(nothing);
     state.counters["frame_ms"] = Median(frames);
     state.counters["frame_cpu_ms"] = Median(frameCpu);
     state.counters["goal_ms"] = Median(nothing) + Median(frames) + 50;
+    state.counters["over_goal_ms"] = Median(over);
   }
 };
 
@@ -417,6 +426,7 @@ void Run(benchmark::State& state, const std::function<void(Scene&)>& prepare,
     if (prepare) prepare(scene);
     const double ms = interact(scene);
     times.push_back(ms);
+    yardsticks.Note(ms);
     paints.push_back(scene.m_paintClock->Milliseconds());
     state.SetIterationTime(ms / 1000);
   }
@@ -560,6 +570,7 @@ void DialogOfCell(benchmark::State& state, int column, bool cancel = false) {
       break;
     }
     shown.push_back(Milliseconds(watch.shown - start));
+    yardsticks.Note(shown.back());
     ok.push_back(Milliseconds(end - watch.okSent));
     state.SetIterationTime(Milliseconds(watch.shown - start) / 1000);
   }
