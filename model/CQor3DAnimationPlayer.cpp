@@ -11,6 +11,7 @@
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
+#include "CQor3DSetterModeCount.h"
 #include "CQor3DConeObject.h"
 #include "CQor3DCubeObject.h"
 #include "CQor3DCylinderObject.h"
@@ -190,7 +191,7 @@ void CQor3DAnimationPlayer::DropCheckpoints() {
   m_lastIndex = -1;
   ForgetShownFrom(0);
   m_modes.clear();
-  m_modesWalked = false;
+  m_modesWalkedAt.reset();
 }
 
 void CQor3DAnimationPlayer::MakeRoomForCheckpoints() {
@@ -211,7 +212,7 @@ void CQor3DAnimationPlayer::TakeShape() {
 
 void CQor3DAnimationPlayer::TakeObjects() {
   const auto& spots = m_animation->m_spots;
-  m_modesWalked = false;
+  m_modesWalkedAt.reset();
   m_objects.clear();
   m_spotObjects.assign(spots.size(), kNowhere);
   m_spotIndex.clear();
@@ -374,9 +375,9 @@ bool CQor3DAnimationPlayer::ModesAllowCheckpoints() {
   // No object's setters changed how they work since the last walk over
   // them: its answer holds, and a large animation is not walked again at
   // every evaluation.
-  const unsigned changes = CQor3DObject::SetterModeChanges();
-  if (m_modesWalked && changes == m_modesWalkedAt && m_modes.size() == m_objects.size()) return true;
-  m_modesWalked = false;
+  const unsigned changes = CQor3DSetterModeCount::Now();
+  if (m_modesWalkedAt == changes && m_modes.size() == m_objects.size()) return true;
+  m_modesWalkedAt.reset();
   bool modesChanged = m_modes.size() != m_objects.size();
   for (size_t i = 0; i < m_objects.size(); ++i) {
     const unsigned char mode = ModeOf(*m_objects[i]);
@@ -388,7 +389,6 @@ bool CQor3DAnimationPlayer::ModesAllowCheckpoints() {
     DropCheckpoints();
     for (CQor3DObject* object : m_objects) m_modes.push_back(ModeOf(*object));
   }
-  m_modesWalked = true;
   m_modesWalkedAt = changes;
   return true;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -210,10 +211,9 @@ class CQor3DAnimationPlayer {
   std::vector<size_t> m_spotObjects;
   // How their rotation setters worked when the checkpoints were made.
   std::vector<unsigned char> m_modes;
-  // Whether m_modes was found to hold for every object, and at which count
-  // of CQor3DObject::SetterModeChanges.
-  bool m_modesWalked = false;
-  unsigned m_modesWalkedAt = 0;
+  // The count of CQor3DSetterModeCount at which m_modes was last found to
+  // hold for every object; none until then.
+  std::optional<unsigned> m_modesWalkedAt;
   // Checkpoint k holds the start of sequence k * kCheckpointStride.
   std::vector<Checkpoint> m_checkpoints;
   Checkpoint m_last;

@@ -11,6 +11,7 @@
 
 #include "CQor3DGLCommandPlayer.h"
 #include "CQor3DObjectHost.h"
+#include "CQor3DSetterModeCount.h"
 #include "CQor3DSizedPools.h"
 
 // ---- Life cycle ----
@@ -246,20 +247,14 @@ bool CQor3DObject::IsAxisHandleActiveX() { return m_axisHandleActive[0]; }
 bool CQor3DObject::IsAxisHandleActiveY() { return m_axisHandleActive[1]; }
 bool CQor3DObject::IsAxisHandleActiveZ() { return m_axisHandleActive[2]; }
 namespace {
-// Relaxed: a reader compares it with what it read before on the same
-// thread that writes it; the count alone has to be exact.
-std::atomic<unsigned> g_setterModeChanges{0};
-
 // Writes the flag, counting a change of its value.
 void SetCounted(bool& flag, bool on) {
   if (flag == on) return;
   flag = on;
-  CQor3DObject::NoteSetterModeChange();
+  CQor3DSetterModeCount::Note();
 }
 }  // namespace
 
-unsigned CQor3DObject::SetterModeChanges() { return g_setterModeChanges.load(std::memory_order_relaxed); }
-void CQor3DObject::NoteSetterModeChange() { g_setterModeChanges.fetch_add(1, std::memory_order_relaxed); }
 void CQor3DObject::SetMultiSelect(bool held) { SetCounted(m_multiSelect, held); }
 void CQor3DObject::SetMatrixMode(bool on) { SetCounted(m_matrixMode, on); }
 void CQor3DObject::SetAxisHandleActiveX(bool active) { SetCounted(m_axisHandleActive[0], active); }

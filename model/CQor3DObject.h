@@ -150,13 +150,6 @@ class CQor3DObject {
   // evaluated state: no children follow it, and no handle or held Ctrl makes
   // its angles add up.
   bool HasSelfContainedEvaluation() const;
-  // Grows whenever any object's rotation setters may start or stop working
-  // otherwise: its matrix mode, a handle, Ctrl held, or the entries of an
-  // object list (its children among them) changed. While it stays the same,
-  // what was learnt of how the objects' setters work holds.
-  static unsigned SetterModeChanges();
-  // Counted by the object lists as their entries change.
-  static void NoteSetterModeChange();
 
   // ---- Recorded OpenGL commands --------------------------------------------
   // Each member performs its OpenGL call at once and appends a copy of the

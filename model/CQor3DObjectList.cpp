@@ -4,6 +4,7 @@
 
 #include "CInvalidArgException.h"
 #include "CQor3DObject.h"
+#include "CQor3DSetterModeCount.h"
 
 CQor3DObjectList::CQor3DObjectList() {
   static std::atomic<std::uint64_t> last{0};
@@ -40,7 +41,7 @@ void CQor3DObjectList::RemoveAt(double index) {
 void CQor3DObjectList::Changed() {
   ++m_changes;
   // An object's children decide how its rotation setters work.
-  CQor3DObject::NoteSetterModeChange();
+  CQor3DSetterModeCount::Note();
 }
 
 double CQor3DObjectList::GetSize() const { return static_cast<double>(m_entries.GetSize()); }
