@@ -36,15 +36,11 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
-#include <wx/gauge.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
-#include <GL/gl.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -54,7 +50,6 @@
 #include <memory>
 #include <vector>
 
-#include "CAnimationDragDlg.h"
 #include "CDocumentEdit.h"
 #include "CDocShell.h"
 #include "CGXTavrikGridWnd.h"
@@ -75,74 +70,19 @@
 #include "RealInput.h"
 #include "RibbonDriver.h"
 #include "Median.h"
-#include "PaintClock.h"
-#include "ThreadClock.h"
 #include "UntilIdle.h"
+#include "XInput.h"
+#include "InteractionScene.h"
 
 namespace {
 using app_bench::Clock;
+using app_bench::InteractionScene;
 using app_bench::Milliseconds;
 using app_bench::UntilIdle;
-constexpr int kSequences = 50;
-// Each sequence's length: half of the animation in all, so that an insert,
-// a paste or a wider column fits without the "Animation At 100%" question.
-constexpr double kLength = 0.5 / kSequences;
+using app_bench::XInput;
 // The sequence whose column's border is dragged: the first, whose border
 // the Controller shows.
 constexpr int kDraggedSequence = 0;
-
-// Input through the X server's test extension, sent whole at once: nothing
-// of the program runs until the measure below lets it.
-class XInput {
- public:
-  XInput() : m_display(XOpenDisplay(nullptr)) {}
-  ~XInput() {
-    if (m_display) XCloseDisplay(m_display);
-  }
-  XInput(const XInput&) = delete;
-  XInput& operator=(const XInput&) = delete;
-  bool Ok() const { return m_display != nullptr; }
-
-  void MoveTo(const wxPoint& at) {
-    XTestFakeMotionEvent(m_display, -1, at.x, at.y, CurrentTime);
-    Flush();
-  }
-  void Button(unsigned button, bool down) {
-    XTestFakeButtonEvent(m_display, button, down ? True : False, CurrentTime);
-    Flush();
-  }
-  void Click(unsigned button = 1) {
-    Button(button, true);
-    Button(button, false);
-  }
-  void Key(KeySym key, KeySym modifier = NoSymbol) {
-    if (modifier != NoSymbol) KeyEvent(modifier, true);
-    KeyEvent(key, true);
-    KeyEvent(key, false);
-    if (modifier != NoSymbol) KeyEvent(modifier, false);
-  }
-
- private:
-  void KeyEvent(KeySym key, bool down) {
-    XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, key), down ? True : False, CurrentTime);
-    Flush();
-  }
-  void Flush() { XSync(m_display, False); }
-  Display* m_display;
-};
-
-// Answers every "Animation At 100%" question with Rescale Neighbor, without
-// a modal loop; none is expected.
-class AnsweringDragDlg : public CAnimationDragDlg {
- public:
-  explicit AnsweringDragDlg(CNewAnimationDefinitionDlg* owner) : CAnimationDragDlg(owner) {}
-  int DoModal() override {
-    OnInitDialog();
-    wxCommandEvent click(wxEVT_BUTTON, IDC_RESCALE_NEIGHBOR);
-    FindWindow(IDC_RESCALE_NEIGHBOR)->GetEventHandler()->ProcessEvent(click);
-    return Result();
-  }
-};
 
 // Notes when a modal dialog's loop first goes idle, and then clicks its OK
 // (or its Cancel). The dialog may be shown again later: the watch leaves it
@@ -183,188 +123,14 @@ class DialogWatch : public wxModalDialogHook {
   wxDialog* m_dialog = nullptr;
 };
 
-// The frame, its document of cubes and sequences, shown as a person sees it.
-class Scene {
- public:
-  explicit Scene(int objects) {
-    CMainFrame::Options options;
-    options.showSplash = false;
-    options.app = static_cast<CPlorvaneApp*>(wxTheApp);
-    m_frame = new CMainFrame(options);
-    m_frame->SetSize(0, 0, 1600, 1000);
-    m_frame->Show();
-    m_frame->Raise();
-    m_realInput = std::make_unique<RealInput>();
-    m_realInput->WaitFor([&] { return m_frame->IsShownOnScreen(); }, "the frame to show");
-    m_doc = m_frame->GetDocument();
-    m_view = m_frame->GetActiveView();
-    m_view->InitOpenGL();
-    // Bound after the view's own handler, this one is told first: it runs
-    // the view's handler within itself, so that the time until the picture
-    // was drawn and swapped is known too.
-    m_view->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
-      if (m_inPaint) {
-        event.Skip();
-        return;
-      }
-      const Clock::time_point began = Clock::now();
-      if (m_paintBegan == Clock::time_point{}) m_paintBegan = began;
-      ++m_paints;
-      m_inPaint = true;
-      const double cpuBegan = ThreadSeconds();
-      m_view->ProcessWindowEventLocally(event);
-      m_inPaint = false;
-      if (m_paintEnded == Clock::time_point{}) {
-        m_paintEnded = Clock::now();
-        m_pictureCpu = 1000 * (ThreadSeconds() - cpuBegan);
-      }
-    });
-    m_frame->GetDocShell()->NewDocument();
-    m_pane = m_frame->GetAnimationControllerDlg();
-    m_pane->SetDragDialogFactory(
-        [](CNewAnimationDefinitionDlg* owner) { return std::make_unique<AnsweringDragDlg>(owner); });
-    m_view->MakeCurrent();
-    CScene* scene = m_doc->GetScene();
-    for (int i = 0; i < objects; ++i) {
-      CQor3DObject* cube = scene->CreateObject(CQor3DTypeCode::kCube);
-      const int row = i / 100, column = i % 100;
-      scene->AddObject(cube, static_cast<float>(column), 0.5f, static_cast<float>(row), 0);
-    }
-    m_doc->RegisterObjectsInAnimations();
-    for (int s = 0; s < kSequences; ++s) {
-      CQor3DAnimationSequence* sequence = scene->CreateSequence(kLength);
-      CQor3DObjectList* list = scene->GetObjectList();
-      for (double i = 0; i < list->GetSize(); i += 1)
-        if (CQor3DObject* object = list->GetAt(i)) sequence->AddStepForObject(object);
-      m_doc->GetCurrentAnimation()->AddSequence(sequence);
-    }
-    m_frame->ShowAnimationControllerPane();
-    m_pane->ShowNewAnimation();
-    m_frame->RouteCommand(ID_VIEW_RESET_FRONT);
-    // Inserts of a tenth of a percent: fifty of them still fit.
-    if (auto* edit = dynamic_cast<wxTextCtrl*>(m_frame->FindRibbonControl(ID_SET_PERCENTAGE_EDIT))) {
-      edit->ChangeValue("0.1");
-      m_frame->RouteCommand(ID_SET_PERCENTAGE_EDIT);
-    }
-    m_grid = std::make_unique<GridDriver>(m_pane->GetGrid(), *m_realInput);
-    m_ribbon = std::make_unique<RibbonDriver>(m_frame, *m_realInput);
-    m_paintClock = std::make_unique<app_bench::PaintClock>(m_view);
-    m_realInput->Settle();
-  }
-  ~Scene() {
-    m_paintClock.reset();
-    m_grid.reset();
-    m_ribbon.reset();
-    m_frame->Destroy();
-    m_realInput->Settle();
-  }
-
-  // The time from the input until idle.
-  double Measure(const std::function<void()>& send) {
-    const Clock::time_point start = Clock::now();
-    m_measureStart = start;
-    m_paintBegan = Clock::time_point{};
-    m_paintEnded = Clock::time_point{};
-    m_paints = 0;
-    m_paintClock->Start();
-    send();
-    m_measureEnd = UntilIdle();
-    m_paintClock->Stop();
-    return Milliseconds(m_measureEnd - start);
-  }
-  // After Measure: from the input until the view's first paint began;
-  // negative when the view did not paint.
-  double ToPicture() const {
-    return m_paintBegan == Clock::time_point{} ? -1.0 : Milliseconds(m_paintBegan - m_measureStart);
-  }
-  // After Measure: the view's first paint alone, from its start until the
-  // picture was swapped; negative when the view did not paint.
-  double Picture() const {
-    return m_paintEnded == Clock::time_point{} ? -1.0 : Milliseconds(m_paintEnded - m_paintBegan);
-  }
-  // After Measure: from the end of the view's first paint until idle;
-  // negative when the view did not paint.
-  double AfterPicture() const {
-    return m_paintEnded == Clock::time_point{} ? -1.0 : Milliseconds(m_measureEnd - m_paintEnded);
-  }
-  double NothingClick() {
-    wxGauge* gauge = dynamic_cast<wxGauge*>(m_pane->FindWindow(CNewAnimationDefinitionDlg::IDC_PROGRESS));
-    const wxPoint at = gauge->GetScreenRect().GetPosition() + gauge->GetSize() / 2;
-    m_input.MoveTo(at);
-    UntilIdle();
-    return Measure([&] { m_input.Click(); });
-  }
-  // The object of the grid's row, alone selected, its column the selected
-  // one (a sequence's), and the keyboard in the view.
-  void SelectInView(int row, int column) {
-    CQor3DObject* object = m_doc->GetScene()->GetObjectList()->GetAt(row - 1);
-    m_doc->GetScene()->DeselectAll();
-    m_doc->GetScene()->SelectObject(object);
-    m_pane->SetSelectedColumn(column);
-    m_doc->SetSequenceIndex(column - CNewAnimationDefinitionDlg::kFirstSequenceColumn);
-    m_view->SetFocus();
-    m_input.MoveTo(m_view->GetScreenRect().GetPosition() + m_view->GetSize() / 2);
-    UntilIdle();
-  }
-  // One frame of the scene, nothing changed: drawn and swapped. cpu gets
-  // the processor time of this thread in it.
-  double Frame(double& cpu) {
-    const Clock::time_point start = Clock::now();
-    const double cpuBegan = ThreadSeconds();
-    m_view->Render();
-    glFinish();
-    cpu = 1000 * (ThreadSeconds() - cpuBegan);
-    return Milliseconds(Clock::now() - start);
-  }
-  double Frame() {
-    double cpu = 0;
-    return Frame(cpu);
-  }
-  wxPoint ButtonPoint(int command) {
-    const RibbonDriver::Place place = m_ribbon->Show(command);
-    const wxPoint at = RibbonDriver::MainPart(place.rect);
-    // A person's pointer reaches the button, and its hover highlight is
-    // drawn, before the click; the click is what is measured, as with the
-    // do-nothing click. Two clicks on one button within the double-click
-    // time would be a double click; a person pauses.
-    m_input.MoveTo(at);
-    wxMilliSleep(450);
-    UntilIdle();
-    return at;
-  }
-  void ClickAt(const wxPoint& at) {
-    m_input.MoveTo(at);
-    m_input.Click();
-  }
-
-  CMainFrame* m_frame = nullptr;
-  CPlorvaneDoc* m_doc = nullptr;
-  CPlorvaneView* m_view = nullptr;
-  CNewAnimationDefinitionDlg* m_pane = nullptr;
-  XInput m_input;
-  std::unique_ptr<RealInput> m_realInput;
-  std::unique_ptr<GridDriver> m_grid;
-  std::unique_ptr<RibbonDriver> m_ribbon;
-  Clock::time_point m_measureStart{};
-  Clock::time_point m_paintBegan{};
-  Clock::time_point m_paintEnded{};
-  // The processor time of the view's first paint in the last measure.
-  double m_pictureCpu = 0;
-  Clock::time_point m_measureEnd{};
-  int m_paints = 0;
-  bool m_inPaint = false;
-  // The paints of the table, the ribbon and the panes within a measure.
-  std::unique_ptr<app_bench::PaintClock> m_paintClock;
-};
-
 // One scene per object count, made once: building 10,000 rows takes longer
 // than all the measures on it.
-Scene& SceneOf(int objects) {
-  static std::map<int, std::unique_ptr<Scene>> scenes;
-  std::unique_ptr<Scene>& scene = scenes[objects];
+InteractionScene& SceneOf(int objects) {
+  static std::map<int, std::unique_ptr<InteractionScene>> scenes;
+  std::unique_ptr<InteractionScene>& scene = scenes[objects];
   if (!scene) {
     scenes.clear();
-    scene = std::make_unique<Scene>(objects);
+    scene = std::make_unique<InteractionScene>(objects);
   }
   return *scene;
 }
@@ -374,10 +140,10 @@ Scene& SceneOf(int objects) {
 // time nothing.
 int g_effective = 0;
 // For edits that draw the picture again, each run's time until the view
-// began to draw (Scene::ToPicture), its first paint alone (Scene::Picture)
+// began to draw (InteractionScene::ToPicture), its first paint alone (InteractionScene::Picture)
 // and how many times the view painted.
 std::vector<double> g_toPicture, g_picture, g_pictureCpu, g_afterPicture, g_paints;
-void NotePicture(const Scene& scene) {
+void NotePicture(const InteractionScene& scene) {
   g_toPicture.push_back(scene.ToPicture());
   g_afterPicture.push_back(scene.AfterPicture());
   g_picture.push_back(scene.Picture());
@@ -389,7 +155,7 @@ void NotePicture(const Scene& scene) {
 // do-nothing click in the interaction's state, and one unchanged frame.
 struct Yardsticks {
   std::vector<double> nothing, frames, frameCpu, over;
-  void Measure(Scene& scene, const std::function<void(Scene&)>& prepare) {
+  void Measure(InteractionScene& scene, const std::function<void(InteractionScene&)>& prepare) {
     if (prepare) prepare(scene);
     nothing.push_back(scene.NothingClick());
     double cpu = 0;
@@ -410,9 +176,9 @@ struct Yardsticks {
 
 // Runs the interaction as often as the benchmark asks; before each run the
 // yardsticks are measured in the same state.
-void Run(benchmark::State& state, const std::function<void(Scene&)>& prepare,
-         const std::function<double(Scene&)> interact) {
-  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
+void Run(benchmark::State& state, const std::function<void(InteractionScene&)>& prepare,
+         const std::function<double(InteractionScene&)> interact) {
+  InteractionScene& scene = SceneOf(static_cast<int>(state.range(0)));
   std::vector<double> times, paints;
   Yardsticks yardsticks;
   g_effective = 0;
@@ -443,13 +209,13 @@ void Run(benchmark::State& state, const std::function<void(Scene&)>& prepare,
   }
 }
 
-int SequenceCount(Scene& s) { return s.m_doc->GetCurrentAnimation()->GetSequenceCount(); }
+int SequenceCount(InteractionScene& s) { return s.m_doc->GetCurrentAnimation()->GetSequenceCount(); }
 
 // A click on a cell of the third sequence, down the rows the table shows
 // and from the first again: a point off the table would click elsewhere.
 void BM_CellClick(benchmark::State& state) {
   int row = 0;
-  Run(state, nullptr, [&](Scene& s) {
+  Run(state, nullptr, [&](InteractionScene& s) {
     row = row % 12 + 1;
     wxPoint at = s.m_grid->CellPoint(row, 5);
     if (at.x < 0) at = s.m_grid->CellPoint(row = 1, 5);
@@ -467,8 +233,8 @@ void BM_CellClick(benchmark::State& state) {
 // selected column shows stays as it was.
 void BM_RibbonInsertSequence(benchmark::State& state) {
   Run(
-      state, [](Scene& s) { s.SelectInView(1, 5); },
-      [](Scene& s) {
+      state, [](InteractionScene& s) { s.SelectInView(1, 5); },
+      [](InteractionScene& s) {
         const wxPoint at = s.ButtonPoint(ID_INSERT_SEQUENCE_BUTTON);
         const int before = SequenceCount(s);
         const double ms = s.Measure([&] { s.ClickAt(at); });
@@ -483,11 +249,11 @@ void BM_RibbonInsertSequence(benchmark::State& state) {
 void BM_RibbonInsertSequenceInPlace(benchmark::State& state) {
   Run(
       state,
-      [](Scene& s) {
+      [](InteractionScene& s) {
         s.SelectInView(1, 5);
         s.m_doc->SetInsertAtEnd(false);
       },
-      [](Scene& s) {
+      [](InteractionScene& s) {
         const wxPoint at = s.ButtonPoint(ID_INSERT_SEQUENCE_BUTTON);
         const int before = SequenceCount(s);
         const double ms = s.Measure([&] { s.ClickAt(at); });
@@ -505,13 +271,13 @@ void BM_RibbonInsertSequenceInPlace(benchmark::State& state) {
 void BM_RibbonPasteSequence(benchmark::State& state) {
   constexpr int kRows = 20, kFirstCopied = 4, kPastedAt = 7;
   int round = 0;
-  const auto sequenceAt = [](Scene& s, int column) {
+  const auto sequenceAt = [](InteractionScene& s, int column) {
     return s.m_doc->GetCurrentAnimation()->GetSequenceAt(column -
                                                          CNewAnimationDefinitionDlg::kFirstSequenceColumn);
   };
   Run(
       state,
-      [&](Scene& s) {
+      [&](InteractionScene& s) {
         ++round;
         {
           CDocumentEdit edit = s.m_doc->OpenEdit();
@@ -535,7 +301,7 @@ void BM_RibbonPasteSequence(benchmark::State& state) {
         s.m_doc->ShowColumnEnd(kPastedAt);
         UntilIdle();
       },
-      [&](Scene& s) {
+      [&](InteractionScene& s) {
         const wxPoint at = s.ButtonPoint(ID_PASTE_SEQUENCE_BUTTON);
         const double ms = s.Measure([&] { s.ClickAt(at); });
         CQor3DObject* first = s.m_doc->GetScene()->GetObjectList()->GetAt(0);
@@ -549,7 +315,7 @@ void BM_RibbonPasteSequence(benchmark::State& state) {
 // A double click on a cell of the column until its dialog shows, and that
 // dialog's OK (or Cancel) until idle: two figures of one run.
 void DialogOfCell(benchmark::State& state, int column, bool cancel = false) {
-  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
+  InteractionScene& scene = SceneOf(static_cast<int>(state.range(0)));
   std::vector<double> shown, ok, paints;
   Yardsticks yardsticks;
   for (auto _ : state) {
@@ -592,14 +358,14 @@ void BM_InitialPositionDialog(benchmark::State& state) {
 
 // Grid Snap repeating Snap X (what the menu's Snap X runs), on an object
 // moved off the grid each time.
-void SnapSetUp(Scene& s) {
+void SnapSetUp(InteractionScene& s) {
   s.SelectInView(3, 5);
   CQor3DObject* object = s.m_doc->GetScene()->GetSelectedObject();
   object->SetPositionX(object->GetPositionX() + 0.3);
   s.m_doc->SetLastSnap(1);
 }
 void BM_RibbonGridSnap(benchmark::State& state) {
-  Run(state, SnapSetUp, [](Scene& s) {
+  Run(state, SnapSetUp, [](InteractionScene& s) {
     const wxPoint at = s.ButtonPoint(ID_GRID_SNAP_BUTTON);
     return s.Measure([&] { s.ClickAt(at); });
   });
@@ -608,8 +374,8 @@ void BM_RibbonGridSnap(benchmark::State& state) {
 // The view's keys and wheel on the selected object.
 void ViewInput(benchmark::State& state, const std::function<void(XInput&)>& send) {
   Run(
-      state, [](Scene& s) { s.SelectInView(4, 5); },
-      [&](Scene& s) { return s.Measure([&] { send(s.m_input); }); });
+      state, [](InteractionScene& s) { s.SelectInView(4, 5); },
+      [&](InteractionScene& s) { return s.Measure([&] { send(s.m_input); }); });
 }
 void BM_RightArrow(benchmark::State& state) {
   ViewInput(state, [](XInput& input) { input.Key(XK_Right); });
@@ -626,7 +392,7 @@ void BM_Undo(benchmark::State& state) {
 
 // The first sequence's column widened by 12 pixels: from the release.
 void BM_ColumnDrag(benchmark::State& state) {
-  Run(state, nullptr, [](Scene& s) {
+  Run(state, nullptr, [](InteractionScene& s) {
     const wxPoint from =
         s.m_grid->BorderPoint(CNewAnimationDefinitionDlg::kFirstSequenceColumn + kDraggedSequence);
     s.m_input.MoveTo(from);
@@ -647,10 +413,10 @@ void BM_ColumnDrag(benchmark::State& state) {
 void BM_RibbonDeleteSequence(benchmark::State& state) {
   Run(
       state,
-      [](Scene& s) {
+      [](InteractionScene& s) {
         s.SelectInView(1, CNewAnimationDefinitionDlg::kFirstSequenceColumn + SequenceCount(s) - 1);
       },
-      [](Scene& s) {
+      [](InteractionScene& s) {
         const wxPoint at = s.ButtonPoint(ID_DELETE_SEQUENCE_BUTTON);
         const int before = SequenceCount(s);
         const double ms = s.Measure([&] { s.ClickAt(at); });
@@ -664,14 +430,14 @@ void BM_RibbonSetPercentage(benchmark::State& state) {
   int run = 0;
   Run(
       state,
-      [&](Scene& s) {
+      [&](InteractionScene& s) {
         s.SelectInView(1, 6);
         if (auto* edit = dynamic_cast<wxTextCtrl*>(s.m_frame->FindRibbonControl(ID_SET_PERCENTAGE_EDIT))) {
           edit->ChangeValue(run % 2 ? "0.5" : "0.4");
           s.m_frame->RouteCommand(ID_SET_PERCENTAGE_EDIT);
         }
       },
-      [&](Scene& s) {
+      [&](InteractionScene& s) {
         ++run;
         const wxPoint at = s.ButtonPoint(ID_SET_PERCENTAGE_BUTTON);
         CQor3DAnimationSequence* sequence = s.m_doc->GetCurrentAnimation()->GetSequenceAt(
@@ -688,7 +454,7 @@ void BM_RibbonSetPercentage(benchmark::State& state) {
 // ("ms"), beside the time from one frame to the next, the play timer's
 // 20 ms included ("frame_ms").
 void BM_PlayStopClick(benchmark::State& state) {
-  Scene& s = SceneOf(static_cast<int>(state.range(0)));
+  InteractionScene& s = SceneOf(static_cast<int>(state.range(0)));
   const wxPoint at = s.ButtonPoint(ID_PLAY_ANIMATION_BUTTON);
   LoopedInput looped;
   std::vector<double> answered, frames;
@@ -736,7 +502,7 @@ void BM_PlayStopClick(benchmark::State& state) {
 
 // One frame of the scene, nothing changed: drawn and swapped.
 void BM_UnchangedFrame(benchmark::State& state) {
-  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
+  InteractionScene& scene = SceneOf(static_cast<int>(state.range(0)));
   std::vector<double> times, cpu;
   for (auto _ : state) {
     double frameCpu = 0;
@@ -754,7 +520,7 @@ void BM_UnchangedFrame(benchmark::State& state) {
 // one unchanged frame with none selected, in turn: each selected object
 // draws its handles.
 void BM_SelectedFrame(benchmark::State& state) {
-  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
+  InteractionScene& scene = SceneOf(static_cast<int>(state.range(0)));
   CScene* objects = scene.m_doc->GetScene();
   std::vector<double> selected, plain;
   for (auto _ : state) {
