@@ -27,10 +27,11 @@
 // slower share of it. "over_goal_ms" is the median over the rounds of each
 // round's measure less that round's own goal (its do-nothing click and its
 // frame, with 50 ms more): at or below zero, the interaction is within. The
-// rounds pair the measure with yardsticks taken moments before it, so a
-// stretch of the run on a slower share of the machine lifts both sides of
-// a pair, where the medians of "ms" and "goal_ms", each over the whole run,
-// may land one on a slow frame and the other on a quick one.
+// rounds pair the measure with yardsticks taken moments before it, on the
+// same processor (HeldProcessor), so a stretch of the run on a slower share
+// of the machine lifts both sides of a pair, where the medians of "ms" and
+// "goal_ms", each over the whole run, may land one on a slow frame and the
+// other on a quick one.
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
@@ -66,6 +67,7 @@
 #include "CScene.h"
 #include "CommandIds.h"
 #include "GridDriver.h"
+#include "HeldProcessor.h"
 #include "LoopedInput.h"
 #include "RealInput.h"
 #include "RibbonDriver.h"
@@ -188,6 +190,7 @@ void Run(benchmark::State& state, const std::function<void(InteractionScene&)>& 
   g_afterPicture.clear();
   g_paints.clear();
   for (auto _ : state) {
+    const HeldProcessor held;
     yardsticks.Measure(scene, prepare);
     if (prepare) prepare(scene);
     const double ms = interact(scene);
@@ -319,6 +322,7 @@ void DialogOfCell(benchmark::State& state, int column, bool cancel = false) {
   std::vector<double> shown, ok, paints;
   Yardsticks yardsticks;
   for (auto _ : state) {
+    const HeldProcessor held;
     yardsticks.Measure(scene, nullptr);
     const wxPoint at = scene.m_grid->CellPoint(2, column);
     scene.m_input.MoveTo(at);
@@ -375,7 +379,11 @@ void BM_RibbonGridSnap(benchmark::State& state) {
 void ViewInput(benchmark::State& state, const std::function<void(XInput&)>& send) {
   Run(
       state, [](InteractionScene& s) { s.SelectInView(4, 5); },
-      [&](InteractionScene& s) { return s.Measure([&] { send(s.m_input); }); });
+      [&](InteractionScene& s) {
+        const double ms = s.Measure([&] { send(s.m_input); });
+        NotePicture(s);
+        return ms;
+      });
 }
 void BM_RightArrow(benchmark::State& state) {
   ViewInput(state, [](XInput& input) { input.Key(XK_Right); });
