@@ -22,6 +22,7 @@
 #include "FirstImport.h"
 #include "GeneratedModels.h"
 #include "HeapInUse.h"
+#include "HeldProcessor.h"
 #include "Median.h"
 #include "OffscreenContext.h"
 #include "ThreadClock.h"
@@ -123,10 +124,11 @@ double AssimpSeconds(const std::string& path, unsigned int steps, bool compile,
 // the yardstick, Assimp's read of the same file with the post-processing
 // steps the import runs plus compiling the triangles read into one display
 // list, and beside Assimp's read alone with those steps; measured in turn
-// in every iteration (the order turns), so that all see the same machine,
-// each in this thread's processor time. The counters are medians over the
-// iterations: the times, and "ratio", the import's time over the
-// yardstick's in the same round ("ratio_assimp": over the read alone's).
+// in every iteration (the order turns) on one processor, so that all see
+// the same machine, each in this thread's processor time. The counters are
+// medians over the iterations: the times, and "ratio", the import's time
+// over the yardstick's in the same round ("ratio_assimp": over the read
+// alone's).
 void ImportBesideYardstick(benchmark::State& state, Format format) {
   if (!MakeSmallOffscreenContextCurrent()) return state.SkipWithError("no OpenGL context");
   const auto surface = state.range(1) != 0 ? Surface::kSmoothSphere : Surface::kGrid;
@@ -135,6 +137,7 @@ void ImportBesideYardstick(benchmark::State& state, Format format) {
   std::vector<double> yardsticks, reads, imports, ratios, assimpRatios;
   int first = 0;
   for (auto _ : state) {
+    const HeldProcessor held;
     auto scene = std::make_unique<CScene>();
     double compiled = 0.0, read = 0.0, import = 0.0;
     for (int turn = 0; turn < 3; ++turn) {

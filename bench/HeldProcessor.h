@@ -1,11 +1,13 @@
 #pragma once
 // Holds the calling thread on the processor it runs on for one round of a
-// measure, so that the round's yardsticks and its interaction run on the
-// same processor. On a virtual machine whose processors reach memory at
-// different speeds, one unchanged frame of 30,000 cubes takes about 150 ms
-// of processor time on some and about 215 ms on others: a round whose frame
-// ran on one and whose edit ran on another would measure the machine, not
-// the edit. The software renderer's own threads keep every processor.
+// measure, so that the round's yardsticks and what they are set beside run
+// on the same processor. On a virtual machine whose processors reach memory
+// at different speeds, the same work takes different processor time by the
+// processor it lands on: one unchanged frame of 30,000 cubes about 150 ms on
+// some and about 215 ms on others. A round whose yardstick ran on one and
+// whose measure ran on another would measure the machine, not the program.
+// Threads made before the round (the software renderer's among them) keep
+// every processor.
 //
 // A thread started within the round would inherit the single processor, so
 // the end of the round gives every thread of the process back the
