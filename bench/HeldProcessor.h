@@ -9,9 +9,10 @@
 // Threads made before the round (the software renderer's among them) keep
 // every processor.
 //
-// A thread started within the round would inherit the single processor, so
-// the end of the round gives every thread of the process back the
-// processors it had before.
+// A thread started within the round inherits the single processor: the end
+// of the round gives the processors the calling thread had before back to
+// it and to every thread held on that processor alone, and leaves the
+// others as they are.
 
 #include <sched.h>
 #include <dirent.h>
@@ -22,24 +23,23 @@ class HeldProcessor {
  public:
   HeldProcessor() {
     CPU_ZERO(&m_before);
+    CPU_ZERO(&m_one);
     if (sched_getaffinity(0, sizeof m_before, &m_before) != 0) return;
     const int processor = sched_getcpu();
     if (processor < 0) return;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(processor, &one);
-    m_held = sched_setaffinity(0, sizeof one, &one) == 0;
+    CPU_SET(processor, &m_one);
+    m_held = sched_setaffinity(0, sizeof m_one, &m_one) == 0;
   }
   ~HeldProcessor() {
     if (!m_held) return;
+    sched_setaffinity(0, sizeof m_before, &m_before);
     DIR* tasks = opendir("/proc/self/task");
-    if (!tasks) {
-      sched_setaffinity(0, sizeof m_before, &m_before);
-      return;
-    }
+    if (!tasks) return;
     while (const dirent* entry = readdir(tasks)) {
       const pid_t task = static_cast<pid_t>(std::atoi(entry->d_name));
-      if (task > 0) sched_setaffinity(task, sizeof m_before, &m_before);
+      cpu_set_t now;
+      if (task > 0 && sched_getaffinity(task, sizeof now, &now) == 0 && CPU_EQUAL(&now, &m_one))
+        sched_setaffinity(task, sizeof m_before, &m_before);
     }
     closedir(tasks);
   }
@@ -48,5 +48,6 @@ class HeldProcessor {
 
  private:
   cpu_set_t m_before;
+  cpu_set_t m_one;
   bool m_held = false;
 };
