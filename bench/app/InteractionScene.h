@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "AnsweringDragDlg.h"
+#include "BenchFrame.h"
 #include "CMainFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneApp.h"
@@ -21,6 +22,7 @@
 #include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CommandIds.h"
+#include "CubeFloor.h"
 #include "GridDriver.h"
 #include "PaintClock.h"
 #include "RealInput.h"
@@ -40,13 +42,7 @@ class InteractionScene {
   static constexpr double kLength = 0.5 / kSequences;
 
   explicit InteractionScene(int objects) {
-    CMainFrame::Options options;
-    options.showSplash = false;
-    options.app = static_cast<CPlorvaneApp*>(wxTheApp);
-    m_frame = new CMainFrame(options);
-    m_frame->SetSize(0, 0, 1600, 1000);
-    m_frame->Show();
-    m_frame->Raise();
+    m_frame = NewShownFrame(wxRect(0, 0, 1600, 1000));
     m_realInput = std::make_unique<RealInput>();
     m_realInput->WaitFor([&] { return m_frame->IsShownOnScreen(); }, "the frame to show");
     m_doc = m_frame->GetDocument();
@@ -77,20 +73,8 @@ class InteractionScene {
     m_pane->SetDragDialogFactory(
         [](CNewAnimationDefinitionDlg* owner) { return std::make_unique<AnsweringDragDlg>(owner); });
     m_view->MakeCurrent();
-    CScene* scene = m_doc->GetScene();
-    for (int i = 0; i < objects; ++i) {
-      CQor3DObject* cube = scene->CreateObject(CQor3DTypeCode::kCube);
-      const int row = i / 100, column = i % 100;
-      scene->AddObject(cube, static_cast<float>(column), 0.5f, static_cast<float>(row), 0);
-    }
-    m_doc->RegisterObjectsInAnimations();
-    for (int s = 0; s < kSequences; ++s) {
-      CQor3DAnimationSequence* sequence = scene->CreateSequence(kLength);
-      CQor3DObjectList* list = scene->GetObjectList();
-      for (double i = 0; i < list->GetSize(); i += 1)
-        if (CQor3DObject* object = list->GetAt(i)) sequence->AddStepForObject(object);
-      m_doc->GetCurrentAnimation()->AddSequence(sequence);
-    }
+    AddCubeFloor(*m_doc, objects, 100);
+    AddStillSequences(*m_doc, kSequences, kLength);
     m_frame->ShowAnimationControllerPane();
     m_pane->ShowNewAnimation();
     m_frame->RouteCommand(ID_VIEW_RESET_FRONT);

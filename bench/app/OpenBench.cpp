@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "AnimatedDocuments.h"
+#include "BenchFrame.h"
 #include "CMainFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CDocShell.h"
@@ -56,14 +57,7 @@ constexpr auto kOpenGiveUp = std::chrono::minutes(10);
 class OpenFrame {
  public:
   OpenFrame() {
-    CMainFrame::Options options;
-    options.showSplash = false;
-    options.app = static_cast<CPlorvaneApp*>(wxTheApp);
-    options.history = &m_history;
-    m_frame = new CMainFrame(options);
-    m_frame->SetSize(0, 0, 1600, 1000);
-    m_frame->Show();
-    m_frame->Raise();
+    m_frame = NewShownFrame(wxRect(0, 0, 1600, 1000), &m_history);
     m_input = std::make_unique<RealInput>();
     m_input->WaitFor([&] { return m_frame->IsShownOnScreen(); }, "the frame to show");
     m_view = m_frame->GetActiveView();

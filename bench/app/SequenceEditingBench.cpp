@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "BenchFrame.h"
 #include "CAnimationDragDlg.h"
 #include "CDocShell.h"
 #include "CMessageBox.h"
@@ -26,6 +27,7 @@
 #include "CQor3DObject.h"
 #include "CQor3DTypeCode.h"
 #include "CScene.h"
+#include "CubeFloor.h"
 
 namespace {
 constexpr int kSequences = 50;
@@ -64,12 +66,7 @@ class AnsweringDragDlg : public CAnimationDragDlg {
 class SequenceBench {
  public:
   SequenceBench(double length, int objects) {
-    CMainFrame::Options options;
-    options.showSplash = false;
-    options.app = static_cast<CPlorvaneApp*>(wxTheApp);
-    m_frame = new CMainFrame(options);
-    m_frame->SetSize(1500, 800);
-    m_frame->Show();
+    m_frame = NewShownFrame(wxRect(wxDefaultPosition, wxSize(1500, 800)));
     m_doc = m_frame->GetDocument();
     m_frame->GetActiveView()->InitOpenGL();
     m_frame->GetDocShell()->NewDocument();
@@ -78,20 +75,8 @@ class SequenceBench {
       return std::make_unique<AnsweringDragDlg>(owner, CAnimationDragDlg::IDC_RESCALE_NEIGHBOR);
     });
     m_frame->GetActiveView()->MakeCurrent();
-    CScene* scene = m_doc->GetScene();
-    for (int i = 0; i < objects; ++i) {
-      CQor3DObject* cube = scene->CreateObject(CQor3DTypeCode::kCube);
-      const int row = i / 40, column = i % 40;
-      scene->AddObject(cube, static_cast<float>(30 + column), 0.5f, static_cast<float>(30 + row), 0);
-    }
-    m_doc->RegisterObjectsInAnimations();
-    for (int s = 0; s < kSequences; ++s) {
-      CQor3DAnimationSequence* sequence = scene->CreateSequence(length);
-      CQor3DObjectList* list = scene->GetObjectList();
-      for (double i = 0; i < list->GetSize(); i += 1)
-        if (CQor3DObject* object = list->GetAt(i)) sequence->AddStepForObject(object);
-      m_doc->GetCurrentAnimation()->AddSequence(sequence);
-    }
+    AddCubeFloor(*m_doc, objects, 40, 30);
+    AddStillSequences(*m_doc, kSequences, length);
     Relayout();
   }
   ~SequenceBench() { delete m_frame; }
