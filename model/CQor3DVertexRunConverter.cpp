@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <type_traits>
 
 #include "CQor3DGLCommandPlayer.h"
 
