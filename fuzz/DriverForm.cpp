@@ -1,11 +1,14 @@
 #include "DriverForm.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
 
 #include "CQor3DGLCommandPlayer.h"
+#include "CQor3DVertexRuns.h"
 
 namespace fuzz {
 
@@ -181,6 +184,52 @@ std::vector<CQor3DGLCommand> PlayKeepingCalls(const std::vector<CQor3DGLCommand>
     for (const CQor3DGLCommand& command : commands) player.Play(command);
   }
   return played;
+}
+
+std::vector<CQor3DGLCommand> PlayedCalls(const std::vector<CQor3DGLCommand>& commands) {
+  std::vector<CQor3DGLCommand> played;
+  {
+    CQor3DGLCommandPlayer player([&](const CQor3DGLCommand& command) { played.push_back(command); });
+    for (const CQor3DGLCommand& command : commands) player.Play(command);
+  }
+  return played;
+}
+
+std::string VertexRunsFault(const CQor3DVertexRuns& runs) {
+  const std::vector<CQor3DVertexRuns::Step>& steps = runs.GetSteps();
+  const std::size_t vertices = runs.GetVertexCount();
+  if (runs.GetVertices().size() % CQor3DVertexRuns::kFloats != 0) return "arrays of part of a vertex";
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const CQor3DVertexRuns::Step& step = steps[i];
+    const std::string at = " at step " + std::to_string(i);
+    if (step.command >= 0) {
+      if (static_cast<std::size_t>(step.command) >= runs.GetCommands().size()) return "a call not held" + at;
+      const int opcode = runs.GetCommands()[static_cast<std::size_t>(step.command)].GetOpcode();
+      if (Player::BeginsPrimitive(opcode) || Player::EndsPrimitive(opcode) || opcode == Op::kVertex)
+        return "a begin, end or vertex as a state step" + at;
+      continue;
+    }
+    if (step.first > vertices || step.count > vertices - step.first) return "a run outside the arrays" + at;
+    std::size_t group = 0;
+    switch (step.mode) {
+      case GL_TRIANGLES:
+        group = 3;
+        break;
+      case GL_QUADS:
+        group = 4;
+        break;
+      case GL_LINES:
+        group = 2;
+        break;
+      case GL_POLYGON:
+        if (step.count < 3) return "a polygon of fewer than three corners" + at;
+        continue;
+      default:
+        return "a run of another mode" + at;
+    }
+    if (step.count == 0 || step.count % group != 0) return "a run of part of a primitive" + at;
+  }
+  return "";
 }
 
 }  // namespace fuzz

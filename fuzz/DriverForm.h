@@ -8,6 +8,8 @@
 
 #include "CQor3DGLCommand.h"
 
+class CQor3DVertexRuns;
+
 namespace fuzz {
 
 // Empty when the played calls have the form below; else what is wrong and at
@@ -35,5 +37,15 @@ std::string DriverFormFault(const std::vector<CQor3DGLCommand>& played);
 // compiling or drawing, and gives back every call the player handed on,
 // to be judged by DriverFormFault.
 std::vector<CQor3DGLCommand> PlayKeepingCalls(const std::vector<CQor3DGLCommand>& commands);
+
+// The same without OpenGL: only the calls the player hands on.
+std::vector<CQor3DGLCommand> PlayedCalls(const std::vector<CQor3DGLCommand>& commands);
+
+// Empty when the vertex runs made from a list are what the drawer may hand
+// to OpenGL; else what is wrong and at which step: every run inside the
+// arrays, of a mode the recorded commands can give, in whole triangles,
+// quads and lines, a polygon of three corners or more, and every state step
+// a call outside a primitive (no begin, end or vertex).
+std::string VertexRunsFault(const CQor3DVertexRuns& runs);
 
 }  // namespace fuzz

@@ -2,10 +2,11 @@
 // generator of recorded command lists (primitives of every mode begun and
 // ended, stray ends, vertices, attributes and materials before, inside and
 // after primitives, pushes, pops, binds and any other opcode), which are
-// played through CQor3DGLCommandPlayer into a display list and called. What
-// the player hands to OpenGL is checked to have the player's form (see
-// DriverForm.h), since the sanitizers do not see into the driver, where a
-// list of another form does harm.
+// turned into vertex runs (through CQor3DGLCommandPlayer) and drawn, as the
+// program draws what a document or a model holds. What the player hands on
+// is checked to have the player's form, and the runs to be what the drawer
+// may hand to OpenGL (see DriverForm.h), since the sanitizers do not see
+// into the driver.
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "CQor3DGLCommand.h"
+#include "CQor3DVertexRunConverter.h"
+#include "CQor3DVertexRunDrawer.h"
 #include "DriverForm.h"
 #include "FuzzInputs.h"
 
@@ -170,21 +173,22 @@ void PlayCommandList(const uint8_t* data, size_t size) {
     glBindTexture(GL_TEXTURE_2D, 0);
   }
   const std::vector<CQor3DGLCommand> commands = Generate(data, size);
-  const GLuint list = glGenLists(1);
-  glNewList(list, GL_COMPILE);
-  const std::vector<CQor3DGLCommand> played = PlayKeepingCalls(commands);
-  glEndList();
-  const std::string fault = DriverFormFault(played);
+  const std::string fault = DriverFormFault(PlayedCalls(commands));
   if (!fault.empty()) {
     std::fprintf(stderr, "the player handed on a list not in its form: %s\n", fault.c_str());
     std::abort();
   }
+  const auto runs = CQor3DVertexRunConverter::Convert(commands);
+  const std::string runsFault = VertexRunsFault(*runs);
+  if (!runsFault.empty()) {
+    std::fprintf(stderr, "the vertex runs are not what the drawer may hand on: %s\n", runsFault.c_str());
+    std::abort();
+  }
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glCallList(list);
+  CQor3DVertexRunDrawer::Draw(*runs);
   glFinish();
   glPopAttrib();
-  glDeleteLists(list, 1);
   ResetState();
 }
 

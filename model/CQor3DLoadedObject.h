@@ -2,9 +2,9 @@
 
 #include "CQor3DCubeObject.h"
 
-// An instance of an imported model. It shows a display list that it shares
-// with the model's template (or whatever was last compiled into its own
-// geometry list) and draws its children after itself. It reports the cube's
+// An instance of an imported model. It shows the geometry that it shares
+// with the model's template (its vertex runs, after the template's emptied
+// list), or its own, and draws its children after itself. It reports the cube's
 // type code 4 and is stored as a cube; the scene creates it for code 24.
 class CQor3DLoadedObject : public CQor3DCubeObject {
  public:

@@ -9,7 +9,6 @@
 
 #include <atomic>
 
-#include "CQor3DGLCommandPlayer.h"
 #include "CQor3DObjectHost.h"
 #include "CQor3DSetterModeCount.h"
 #include "CQor3DSizedPools.h"
@@ -67,6 +66,7 @@ CQor3DObject::~CQor3DObject() {
 void CQor3DObject::ClearCommands() {
   m_recorded.reset();
   m_recording.reset();
+  m_recordedRuns.reset();
   m_commandsPending = false;
 }
 
@@ -149,31 +149,17 @@ void CQor3DObject::CopyFrom(CQor3DObject* source) {
   SetSkew(source->GetSkewX(), source->GetSkewY(), source->GetSkewZ());
 
   ClearCommands();
-  // Without a list of its own (OpenGL gave none) the commands are copied but
-  // not run, rather than drawn straight into the frame.
-  const GLuint list = GeometryList();
-  const bool compile = list != 0;
-  if (compile) {
-    TakeGeometryListIntoUse();
-    DeleteDisplayList(list);
-    glNewList(list, GL_COMPILE);
-  }
   const CQor3DGLCommandArray& commands = static_cast<const CQor3DObject*>(source)->GetCommands();
   const int count = commands.GetSize();
-  {
-    CQor3DGLCommandPlayer player;
-    CQor3DGLCommandArray& own = OwnCommands();
-    for (int i = 0; i < count; ++i) {
-      const CQor3DGLCommand* original = commands.GetAt(i);
-      if (!original) continue;
-      CQor3DGLCommand* copy = new CQor3DGLCommand(*original);
-      own.Add(copy);
-      if (compile) player.Play(*copy);
-    }
+  CQor3DGLCommandArray& own = OwnCommands();
+  for (int i = 0; i < count; ++i) {
+    const CQor3DGLCommand* original = commands.GetAt(i);
+    if (original) own.Add(new CQor3DGLCommand(*original));
   }
-  if (compile) glEndList();
+  // The commands may come from a document: drawn from vertex runs.
+  ShowRecordedCommands();
 
-  SetAlternateDisplayList(source->GetGeometryDisplayList());
+  ShowAlternateGeometryOf(*source);
   SetOwnGeometry(TRUE);
 }
 

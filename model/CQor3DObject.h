@@ -15,6 +15,7 @@
 #include "CQor3DShapeDrawer.h"
 #include "CQor3DSharedLists.h"
 #include "CQor3DTypeCode.h"
+#include "CQor3DVertexRuns.h"
 #include "CString.h"
 #include "CTypedPtrArray.h"
 #include "WinTypes.h"
@@ -210,6 +211,10 @@ class CQor3DObject {
   void RecordInert51(double a, double b, double c, double d);  // 51
   void RecordInert55();                                        // 55
   void RecordInert55(double a, double b);                      // 55
+  // While on, the recording members only record: a model reader records the
+  // model's commands this way, and they are drawn from vertex runs made
+  // afterwards (ShowRecordedCommands).
+  void SetRecordingOnly(bool on) { m_recordingOnly = on; }
 
   // The recorded commands, owned by the object. An object whose geometry
   // list is shared keeps none of its own until they are asked for here.
@@ -236,11 +241,32 @@ class CQor3DObject {
   void ClearCommands();
   // Draws a recording that the host's other objects with the same commands
   // draw too (a document's copies of one model): holds its commands, shared
-  // as under ShareCommands, and the geometry list calls the recording's
-  // list. The recording is held (its list kept) until the object lets go of
-  // its commands or is destroyed, also after the object compiled commands of
-  // its own into its geometry list.
+  // as under ShareCommands, and draws the recording's vertex runs after its
+  // emptied geometry list. The recording is held until the object lets go
+  // of its commands or is destroyed.
   void DrawRecording(std::shared_ptr<const CQor3DSharedLists::Recording> recording);
+
+  // ---- Recorded geometry ---------------------------------------------------
+  // Commands that may come from a document or a model are never compiled
+  // into a display list: the driver's list compiler cannot be shown safe
+  // against what a stranger writes. They are turned into vertex runs of the
+  // program's own (CQor3DVertexRunConverter) and drawn from them at draw
+  // time, after the geometry list, which then holds nothing of them.
+
+  // Draws the object's commands as they are now from vertex runs, and
+  // empties the geometry list (taken into use, as by GetGeometryDisplayList).
+  void ShowRecordedCommands();
+  // The runs drawn after the geometry list; null for none.
+  const std::shared_ptr<const CQor3DVertexRuns>& GetRecordedRuns() const { return m_recordedRuns; }
+  // Shows the source's geometry where the object shows another's (see
+  // SetOwnGeometry): its geometry list and its runs.
+  void ShowAlternateGeometryOf(CQor3DObject& source);
+  // Draws the own geometry where the matrix stands, without material or
+  // placement: the geometry list and the recorded runs after it.
+  void DrawGeometry();
+  // The runs drawn after the alternate list; null for none.
+  void SetAlternateRuns(std::shared_ptr<const CQor3DVertexRuns> runs) { m_alternateRuns = std::move(runs); }
+  const std::shared_ptr<const CQor3DVertexRuns>& GetAlternateRuns() const { return m_alternateRuns; }
 
   // ---- Shared geometry -----------------------------------------------------
   // A primitive whose geometry is nothing but its settings compiles it into a
@@ -716,6 +742,9 @@ class CQor3DObject {
   // pops the matrix. ownGeometry: the own geometry is drawn next, and the
   // material is left to a shared list that sets all of it itself.
   void BeginPlacedDraw(bool ownGeometry = false);
+  // The geometry list is compiled anew with something else than the
+  // recorded geometry: the runs are no longer drawn after it.
+  void DropRecordedRuns() { m_recordedRuns.reset(); }
   // The size setters of the widgets: the value is kept as given, without the
   // smallest size, and the geometry is rebuilt when the value changed.
   void StoreSizeAsGiven(int axis, float value) {
@@ -876,8 +905,17 @@ class CQor3DObject {
 
   // The shared list drawn, held while drawn.
   std::shared_ptr<const CQor3DSharedLists::Entry> m_sharedGeometry;
-  // The recording the geometry list calls; see DrawRecording.
+  // The recording the object draws; see DrawRecording.
   std::shared_ptr<const CQor3DSharedLists::Recording> m_recording;
+  // The recorded geometry drawn after the geometry list, and after the
+  // alternate list; see ShowRecordedCommands.
+  std::shared_ptr<const CQor3DVertexRuns> m_recordedRuns;
+  std::shared_ptr<const CQor3DVertexRuns> m_alternateRuns;
+  // Makes these the runs drawn after the geometry list, and empties it.
+  void ShowRuns(std::shared_ptr<const CQor3DVertexRuns> runs);
+  // Recording members record without calling OpenGL; see
+  // SetRecordingOnly.
+  bool m_recordingOnly = false;
   // The own geometry list was handed out or written; see
   // TakeGeometryListIntoUse.
   bool m_geometryListInUse = false;

@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CQor3DGLCommandPlayer.h"
 #include "CQor3DObjectHost.h"
 #include "CQor3DTypeCode.h"
+#include "CQor3DVertexRunConverter.h"
+#include "CQor3DVertexRunDrawer.h"
 #include "CVector3D.h"
 
 namespace {
@@ -44,14 +45,10 @@ void CompileList(CQor3DObject& object, unsigned int list, Body body) {
   glEndList();
 }
 
-// Commands may come from a document: the player keeps material calls out of
-// primitives and ends a primitive the commands leave open.
-void ExecuteCommands(const CQor3DGLCommandArray& commands) {
-  CQor3DGLCommandPlayer player;
-  const int count = commands.GetSize();
-  for (int i = 0; i < count; ++i) {
-    if (const CQor3DGLCommand* command = commands.GetAt(i)) player.Play(*command);
-  }
+// Runs made from commands, null when they draw nothing.
+std::shared_ptr<const CQor3DVertexRuns> RunsOf(const CQor3DGLCommandArray& commands) {
+  std::shared_ptr<const CQor3DVertexRuns> runs = CQor3DVertexRunConverter::Convert(commands);
+  return runs->GetSteps().empty() ? nullptr : runs;
 }
 
 // An axis-aligned box given by its eight corners.
@@ -180,6 +177,7 @@ void CQor3DObject::Draw() {
 void CQor3DObject::DrawPlacedGeometry(unsigned int list) {
   BeginPlacedDraw();
   glCallList(list);
+  if (m_alternateRuns) CQor3DVertexRunDrawer::Draw(*m_alternateRuns);
   glPopMatrix();
 }
 
@@ -188,6 +186,9 @@ void CQor3DObject::DrawPlacedOwnGeometry() {
   // Asked after the rebuild, which may have turned the object to its shared
   // list.
   glCallList(CallsSharedListDirectly() ? m_sharedGeometry->GetList() : GeometryList());
+  // Alternate geometry is compiled into the geometry list in place of the
+  // recorded one.
+  if (m_recordedRuns && !m_alternateGeometry) CQor3DVertexRunDrawer::Draw(*m_recordedRuns);
   glPopMatrix();
 }
 
@@ -429,15 +430,13 @@ void CQor3DObject::SetAlternateGeometry(bool on) {
 }
 
 void CQor3DObject::BuildGeometry() {
-  // Inside a list that a caller is compiling the commands go into that list;
-  // called on its own the object compiles its geometry list itself.
-  GLint compiling = 0;
-  glGetIntegerv(GL_LIST_INDEX, &compiling);
-  if (compiling != 0) {
-    ExecuteCommands(StoredCommands());
-    return;
-  }
-  CompileList(*this, GeometryList(), [this] { ExecuteCommands(StoredCommands()); });
+  // The commands may come from a document: they are drawn from vertex runs,
+  // and nothing of them goes into the list being compiled (the geometry
+  // list, when the object rebuilds it). Called on its own the object
+  // empties its geometry list itself.
+  m_recordedRuns = RunsOf(StoredCommands());
+  if (CQor3DVertexRunDrawer::IsCompilingList()) return;
+  CompileList(*this, GeometryList(), [] {});
 }
 
 void CQor3DObject::BuildAlternateGeometry() {}
@@ -502,9 +501,32 @@ void CQor3DObject::DrawRecording(std::shared_ptr<const CQor3DSharedLists::Record
   if (!recording) return;
   m_recorded = recording->GetCommands();
   m_commandsPending = false;
-  const GLuint list = recording->GetList();
+  std::shared_ptr<const CQor3DVertexRuns> runs = recording->GetRuns();
   m_recording = std::move(recording);
-  CompileList(*this, GeometryList(), [list] { glCallList(list); });
+  ShowRuns(std::move(runs));
+}
+
+void CQor3DObject::ShowRuns(std::shared_ptr<const CQor3DVertexRuns> runs) {
+  // Without a list of its own (OpenGL gave none) the object draws nothing,
+  // as it did when its commands were compiled into that list.
+  const GLuint list = GeometryList();
+  m_recordedRuns = list != 0 && runs && !runs->GetSteps().empty() ? std::move(runs) : nullptr;
+  if (list == 0) return;
+  TakeGeometryListIntoUse();
+  if (CQor3DVertexRunDrawer::IsCompilingList()) return;
+  CompileList(*this, list, [] {});
+}
+
+void CQor3DObject::DrawGeometry() {
+  glCallList(GetGeometryDisplayList());
+  if (m_recordedRuns && !m_alternateGeometry) CQor3DVertexRunDrawer::Draw(*m_recordedRuns);
+}
+
+void CQor3DObject::ShowRecordedCommands() { ShowRuns(RunsOf(ReadCommands())); }
+
+void CQor3DObject::ShowAlternateGeometryOf(CQor3DObject& source) {
+  SetAlternateDisplayList(source.GetGeometryDisplayList());
+  SetAlternateRuns(source.GetRecordedRuns());
 }
 
 void CQor3DObject::RecordKey(std::vector<CQor3DGLCommand>& key) {
@@ -582,16 +604,17 @@ unsigned int CQor3DObject::GetGeometryDisplayList() {
 void CQor3DObject::RefreshDisplayLists() { RebuildDisplayLists(); }
 
 int CQor3DObject::ReplayCommands() {
-  // The caller closes the list. Without a list nothing is run. A primitive
-  // that shares its list records its commands first; reading them never
-  // takes a copy of commands shared with other instances.
+  // The caller closes the list, which holds nothing of the commands: they
+  // are drawn from vertex runs after it. Without a list nothing is run. A
+  // primitive that shares its list records its commands first; reading them
+  // never takes a copy of commands shared with other instances.
   const CQor3DGLCommandArray& commands = ReadCommands();
   const GLuint list = GeometryList();
   if (list == 0) return commands.GetSize();
   TakeGeometryListIntoUse();
+  m_recordedRuns = RunsOf(commands);
   DeleteDisplayList(list);
   glNewList(list, GL_COMPILE);
-  ExecuteCommands(commands);
   return commands.GetSize();
 }
 
@@ -604,7 +627,7 @@ void CQor3DObject::RecordAndExecute(int opcode, double a, double b, double c, do
     return;
   }
   if (m_commandsPending) TakePendingCommands();
-  command.Execute();
+  if (!m_recordingOnly) command.Execute();
   OwnCommands().Add(new CQor3DGLCommand(command));
 }
 

@@ -11,7 +11,7 @@
 
 #include "CArchive.h"
 #include "CMemFile.h"
-#include "CQor3DGLCommandPlayer.h"
+#include "CQor3DVertexRunConverter.h"
 
 namespace {
 
@@ -205,7 +205,6 @@ CQor3DSharedLists::Recording::~Recording() {
     Table::Unlist(table->recordings, m_hash, this);
     table->UnlistByCount(static_cast<std::size_t>(m_commands->Commands().GetSize()), this);
   }
-  if (m_list != 0) glDeleteLists(m_list, 1);
 }
 
 CQor3DSharedLists::CQor3DSharedLists() : m_table(std::make_shared<Table>()) {}
@@ -298,31 +297,13 @@ std::shared_ptr<const CQor3DSharedLists::Recording> CQor3DSharedLists::HoldRecor
     if (std::shared_ptr<const Recording> held = it->second.handle.lock()) return held;
   }
 
-  GLint compiling = 0;
-  glGetIntegerv(GL_LIST_INDEX, &compiling);
-  if (compiling != 0) return nullptr;
-  // The commands are copied before the list is opened: running out of
-  // memory must not leave a list open.
   auto recorded = std::make_shared<CQor3DRecordedCommands>();
   CQor3DGLCommandArray& held = recorded->Commands();
   held.SetSize(static_cast<int>(commands.size()));
   for (std::size_t i = 0; i < commands.size(); ++i)
     held[static_cast<int>(i)] = new CQor3DGLCommand(commands[i]);
-  const GLuint list = glGenLists(1);
-  if (list == 0) return nullptr;
-  std::shared_ptr<Recording> recording;
-  try {
-    recording.reset(new Recording(std::move(recorded), hash, list, m_table));
-  } catch (...) {
-    glDeleteLists(list, 1);
-    throw;
-  }
-  glNewList(list, GL_COMPILE);
-  {
-    CQor3DGLCommandPlayer player;
-    for (const CQor3DGLCommand& command : commands) player.Play(command);
-  }
-  glEndList();
+  std::shared_ptr<Recording> recording(
+      new Recording(std::move(recorded), hash, CQor3DVertexRunConverter::Convert(commands), m_table));
   m_table->recordings.emplace(hash, Table::Held<Recording>{recording.get(), recording});
   m_table->ListByCount(commands.size(), recording);
   return recording;

@@ -11,6 +11,7 @@
 
 #include "CQor3DGLCommand.h"
 #include "CQor3DRecordedCommands.h"
+#include "CQor3DVertexRuns.h"
 
 // Display lists that objects drawing the same thing share. A scene keeps one
 // table; objects live in that scene's OpenGL context.
@@ -22,9 +23,12 @@
 // hold it; the last to let go deletes the list, also after the table is gone.
 //
 // Recordings are the recorded commands of objects read from documents
-// (imported models above all), compiled once for every object whose record
-// holds the very same commands: a document with ten copies of a model keeps
-// one set of its commands and one list, as the copies imported did.
+// (imported models above all), turned once into vertex runs of the
+// program's own (CQor3DVertexRuns) for every object whose record holds the
+// very same commands: a document with ten copies of a model keeps one set
+// of its commands and one set of runs, as the copies imported did. What a
+// document holds never goes into a display list: the driver's list
+// compiler cannot be shown safe against every list a stranger can write.
 //
 // Shapes are the GLU tessellations alone (a sphere, a cylinder), compiled
 // once, so that lists of every colour call the same one. A shape that an
@@ -96,26 +100,27 @@ class CQor3DSharedLists {
     std::weak_ptr<Table> m_table;
   };
 
-  // Recorded commands and the list compiled from them, held by the objects
-  // that draw them; the last to let go deletes the list. The recording holds
-  // the commands too, so an object about to change its own always takes a
-  // copy first (copy on write) and the recording stays as it was compiled.
+  // Recorded commands and the vertex runs made from them, held by the
+  // objects that draw them; the runs go with the last to let go. The
+  // recording holds the commands too, so an object about to change its own
+  // always takes a copy first (copy on write) and the recording stays as
+  // its runs were made.
   class Recording {
    public:
     ~Recording();
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
-    GLuint GetList() const { return m_list; }
+    const std::shared_ptr<const CQor3DVertexRuns>& GetRuns() const { return m_runs; }
     const std::shared_ptr<CQor3DRecordedCommands>& GetCommands() const { return m_commands; }
 
    private:
     friend class CQor3DSharedLists;
-    Recording(std::shared_ptr<CQor3DRecordedCommands> commands, std::size_t hash, GLuint list,
-              std::weak_ptr<Table> table)
-        : m_commands(std::move(commands)), m_hash(hash), m_list(list), m_table(std::move(table)) {}
+    Recording(std::shared_ptr<CQor3DRecordedCommands> commands, std::size_t hash,
+              std::shared_ptr<const CQor3DVertexRuns> runs, std::weak_ptr<Table> table)
+        : m_commands(std::move(commands)), m_hash(hash), m_runs(std::move(runs)), m_table(std::move(table)) {}
     std::shared_ptr<CQor3DRecordedCommands> m_commands;
     std::size_t m_hash;
-    GLuint m_list;
+    std::shared_ptr<const CQor3DVertexRuns> m_runs;
     std::weak_ptr<Table> m_table;
   };
 
@@ -198,9 +203,8 @@ class CQor3DSharedLists {
   std::shared_ptr<const Entry> Compile(Key key, GLUquadric* quadric);
 
   // The recording of exactly these commands (the same opcodes and the same
-  // bits in every value): the one held already, else a new one whose list
-  // is compiled now, well-formed as the command player makes it. Null when
-  // a list is open or OpenGL gives none.
+  // bits in every value): the one held already, else a new one whose vertex
+  // runs are made now (CQor3DVertexRunConverter). No OpenGL call is made.
   std::shared_ptr<const Recording> HoldRecording(const std::vector<CQor3DGLCommand>& commands);
   // The latest recordings held now of exactly count commands, at most a
   // few: those a record of that many commands, read next, may turn out to

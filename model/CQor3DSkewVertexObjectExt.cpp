@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "CQor3DGLCommandPlayer.h"
 #include "CQor3DTypeCode.h"
 #include "CQor3DVertexSolidRecord.h"
 
@@ -18,21 +17,15 @@ void CQor3DSkewVertexObjectExt::Draw() {
 void CQor3DSkewVertexObjectExt::SetColor(double r, double g, double b) {
   CQor3DObject::SetColor(r, g, b);
   SetOwnGeometry(TRUE);
-  const GLuint list = GeometryList();
-  if (list != 0) glNewList(list, GL_COMPILE);
-  {
-    CQor3DGLCommandPlayer player;
-    // Changing the colour gives the object commands of its own.
-    for (CQor3DGLCommand* command : GetCommands()) {
-      if (!command) continue;
-      const int opcode = command->GetOpcode();
-      if (opcode == CQor3DGLCommand::kFrontDiffuse || opcode == CQor3DGLCommand::kBackDiffuse ||
-          opcode == CQor3DGLCommand::kBothDiffuse)
-        command->Set(opcode, r, g, b, 1.0);
-      if (list != 0) player.Play(*command);
-    }
+  // Changing the colour gives the object commands of its own.
+  for (CQor3DGLCommand* command : GetCommands()) {
+    if (!command) continue;
+    const int opcode = command->GetOpcode();
+    if (opcode == CQor3DGLCommand::kFrontDiffuse || opcode == CQor3DGLCommand::kBackDiffuse ||
+        opcode == CQor3DGLCommand::kBothDiffuse)
+      command->Set(opcode, r, g, b, 1.0);
   }
-  if (list != 0) glEndList();
+  ShowRecordedCommands();
   m_geometryDirty = true;
 }
 
@@ -82,6 +75,8 @@ void CQor3DSkewVertexObjectExt::BuildGeometry() {
   if (m_triangles.IsEmpty() && m_quads.IsEmpty()) return;
   const GLuint list = GeometryList();
   if (list == 0) return;
+  // The polygons take the place of the recorded geometry.
+  DropRecordedRuns();
   glNewList(list, GL_COMPILE);
   EmitPolygons();
   glEndList();

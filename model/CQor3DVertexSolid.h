@@ -15,10 +15,11 @@ typedef CTypedPtrArray<CPtrArray, CQor3DQuadPolygon*> CQor3DQuadPolygonArray;
 // What the two vertex-defined solids share over their skewed-box base
 // (CQor3DSkewObject for type code 9, CQor3DSkewObject2 for 16).
 //
-// A solid's geometry is what its importer or its document record compiled
-// into the geometry display list from the recorded commands. A rebuild of the
-// display lists leaves that list alone; only loading, copying, recolouring
-// and flipping normals compile it again. Besides the commands a solid owns
+// A solid's geometry is what its importer or its document record recorded,
+// drawn from vertex runs made from the commands (never from a display list;
+// see CQor3DObject::ShowRecordedCommands). A rebuild of the display lists
+// leaves them alone; only loading, copying, recolouring and flipping normals
+// make them again. Besides the commands a solid owns
 // two lists of polygon records, which the extended solid can draw.
 template <class Base>
 class CQor3DVertexSolid : public Base {

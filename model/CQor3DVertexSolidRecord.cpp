@@ -14,7 +14,6 @@
 #include "CException.h"
 #include "CFile.h"
 #include "CQor3DGLCommand.h"
-#include "CQor3DGLCommandPlayer.h"
 #include "CQor3DObject.h"
 #include "CQor3DObjectHost.h"
 #include "CQor3DSharedLists.h"
@@ -24,33 +23,6 @@ namespace {
 bool IsBackReference(int opcode) {
   return opcode == CQor3DGLCommand::kBackReference50 || opcode == CQor3DGLCommand::kBackReference100;
 }
-
-// Compiles into the object's geometry list while it lives. A primitive that
-// the commands began but did not end (a damaged record) is ended before the
-// list is closed: a list closed inside glBegin leaves the driver unable to
-// compile the lists that follow. An object without a list (id 0) executes
-// nothing, rather than drawing straight into the frame.
-class GeometryCompilation {
- public:
-  explicit GeometryCompilation(unsigned int list) : m_list(list) {
-    if (m_list != 0) glNewList(m_list, GL_COMPILE);
-  }
-  ~GeometryCompilation() {
-    if (m_list == 0) return;
-    m_player.Finish();
-    glEndList();
-  }
-  GeometryCompilation(const GeometryCompilation&) = delete;
-  GeometryCompilation& operator=(const GeometryCompilation&) = delete;
-
-  void Execute(const CQor3DGLCommand& command) {
-    if (m_list != 0) m_player.Play(command);
-  }
-
- private:
-  unsigned int m_list;
-  CQor3DGLCommandPlayer m_player;
-};
 
 // Room made at once for the commands of a record, rather than growing the
 // list step by step for a large model: a small count as it is, a large one
@@ -113,7 +85,7 @@ std::shared_ptr<const CQor3DSharedLists::Recording> TakeStoredCopy(
 
 void EmptyGeometry(CQor3DObject& object) {
   object.ClearCommands();
-  GeometryCompilation empty(object.GetGeometryDisplayList());
+  object.ShowRecordedCommands();
 }
 
 }  // namespace
@@ -239,10 +211,7 @@ void CQor3DVertexSolidRecord::Read(CQor3DObject& object, int version, CArchive& 
       return;
     }
   }
-  GeometryCompilation compilation(object.GetGeometryDisplayList());
   CQor3DGLCommandArray& own = object.GetCommands();
-  for (const CQor3DGLCommand& command : commands) {
-    compilation.Execute(command);
-    own.Add(new CQor3DGLCommand(command));
-  }
+  for (const CQor3DGLCommand& command : commands) own.Add(new CQor3DGLCommand(command));
+  object.ShowRecordedCommands();
 }

@@ -5,8 +5,9 @@ class CQor3DObject;
 class CQor3DObjectHost;
 
 // The archive record of a vertex-defined solid: the base object record, the
-// number of recorded commands and the commands themselves, which are
-// compiled into the object's geometry list as they are read.
+// number of recorded commands and the commands themselves, which the object
+// draws from vertex runs made once the record is read (never from a display
+// list).
 //
 // Type code 9 follows every bind-texture command with the embedded file of
 // the texture it binds. Type code 16 does so only in files before version 7,
@@ -25,11 +26,12 @@ class CQor3DVertexSolidRecord {
   // of the table has gets the empty record.
   static void Write(CQor3DObject& object, CArchive& ar, CQor3DObjectHost* scene, bool embedTextures);
 
-  // Reads a record of the given version (nothing below 5) and compiles its
-  // commands into the geometry list, replacing the commands the object had.
-  // Where the scene shares lists, the object draws the scene's recording of
-  // its commands instead, the one its other objects with the same commands
-  // draw (see CQor3DObject::DrawRecording), and its list calls that one.
+  // Reads a record of the given version (nothing below 5) and draws its
+  // commands from vertex runs (CQor3DObject::ShowRecordedCommands),
+  // replacing the commands the object had. Where the scene shares lists,
+  // the object draws the scene's recording of its commands instead, the one
+  // its other objects with the same commands draw (see
+  // CQor3DObject::DrawRecording).
   // resolveBackReferences: opcodes 50 and 100 stand for a copy of an earlier
   // command of the record; embeddedTextures: an embedded texture file
   // follows each bind-texture command, whose value then becomes the OpenGL
@@ -38,8 +40,8 @@ class CQor3DVertexSolidRecord {
   // (CQor3DObjectHost::MapSavedTextureName), else the value as stored.
   //
   // Any exception (archive errors, a back-reference to a command not read
-  // yet, a negative count) leaves the object without commands and with an
-  // empty geometry list, and passes on to the caller: the archive is no
+  // yet, a negative count) leaves the object without commands and drawing
+  // nothing, and passes on to the caller: the archive is no
   // longer in step with the records that follow.
   static void Read(CQor3DObject& object, int version, CArchive& ar, CQor3DObjectHost* scene,
                    bool resolveBackReferences, bool embeddedTextures);

@@ -67,11 +67,8 @@ CString ModelFolder(const CString& path) {
 
 // Records the faces of one mesh into an object as the recording members
 // would (begin, per corner the colour, texture coordinate, normal and
-// vertex, end), and gives OpenGL the same picture in fewer calls: one
-// glBegin for a run of triangles or of lines (each face of such a run is a
-// primitive of its own in either form), and a normal only when it differs
-// from the one in effect. A model of a million faces compiles its list in
-// half the time this way.
+// vertex, end), without calling OpenGL: the object draws them from vertex
+// runs made once the model is recorded.
 class MeshRecorder {
  public:
   // Room is made at once for the commands the mesh's faces record (a
@@ -95,10 +92,7 @@ class MeshRecorder {
     const long long count = m_commands.GetSize() + kClosingCommands + faceCommands;
     if (count < 0x7FFFFFFF) m_commands.Reserve(static_cast<int>(count));
   }
-  // Ends what is open, also when an exception leaves the mesh part way.
-  ~MeshRecorder() {
-    if (m_open != kNone) glEnd();
-  }
+  ~MeshRecorder() = default;
   MeshRecorder(const MeshRecorder&) = delete;
   MeshRecorder& operator=(const MeshRecorder&) = delete;
 
@@ -107,60 +101,23 @@ class MeshRecorder {
     m_end = corners == 2   ? CQor3DGLCommand::kEndLines
             : corners == 3 ? CQor3DGLCommand::kEndTriangles
                            : CQor3DGLCommand::kEndPolygon;
-    const GLenum mode = corners == 2 ? GL_LINES : corners == 3 ? GL_TRIANGLES : GL_POLYGON;
     Keep(corners == 2   ? CQor3DGLCommand::kBeginLines
          : corners == 3 ? CQor3DGLCommand::kBeginTriangles
                         : CQor3DGLCommand::kBeginPolygon,
          0.0, 0.0, 0.0);
-    if (m_open != mode || mode == GL_POLYGON) {
-      if (m_open != kNone) glEnd();
-      glBegin(mode);
-      m_open = mode;
-    }
   }
-  void EndFace() {
-    Keep(m_end, 0.0, 0.0, 0.0);
-    if (m_open == GL_POLYGON) {
-      glEnd();
-      m_open = kNone;
-    }
-  }
-  // A colour, texture coordinate, normal or vertex: recorded, and called as
-  // CQor3DGLCommand::Execute calls it.
-  void Add(int opcode, double a, double b, double c) {
-    Keep(opcode, a, b, c);
-    const GLfloat x = static_cast<GLfloat>(a), y = static_cast<GLfloat>(b), z = static_cast<GLfloat>(c);
-    switch (opcode) {
-      case CQor3DGLCommand::kColor3:
-        glColor3f(x, y, z);
-        break;
-      case CQor3DGLCommand::kTexCoord:
-        glTexCoord2f(x, y);
-        break;
-      case CQor3DGLCommand::kNormal:
-        if (m_haveNormal && x == m_normal[0] && y == m_normal[1] && z == m_normal[2]) break;
-        glNormal3f(x, y, z);
-        m_normal[0] = x, m_normal[1] = y, m_normal[2] = z;
-        m_haveNormal = true;
-        break;
-      default:
-        glVertex3f(x, y, z);
-        break;
-    }
-  }
+  void EndFace() { Keep(m_end, 0.0, 0.0, 0.0); }
+  // A colour, texture coordinate, normal or vertex.
+  void Add(int opcode, double a, double b, double c) { Keep(opcode, a, b, c); }
 
  private:
-  static constexpr GLenum kNone = ~0u;
   void Keep(int opcode, double a, double b, double c) {
     m_commands.Add(new CQor3DGLCommand(opcode, a, b, c));
   }
 
   CQor3DGLCommandArray& m_commands;
   std::unique_ptr<CQor3DRecordPool::Preparation> m_room;
-  GLenum m_open = kNone;
   int m_end = CQor3DGLCommand::kEndTriangles;
-  bool m_haveNormal = false;
-  GLfloat m_normal[3] = {0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace

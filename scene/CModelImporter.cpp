@@ -15,7 +15,7 @@
 #include "CColladaCheck.h"
 #include "CQor3DEmbeddedFile.h"
 #include "CLib3dsImportPath.h"
-#include "CListCompilation.h"
+#include "CModelRecording.h"
 #include "CModelFileBytes.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
@@ -174,12 +174,12 @@ CQor3DObject* CModelImporter::Import(const CString& path, int mode, const double
       instance->SetExtraValueY(static_cast<float>(angles[1]));
       instance->SetExtraValueZ(static_cast<float>(angles[2]));
       CopyCommands(instance.get(), model);
-      instance->SetAlternateDisplayList(model->GetGeometryDisplayList());
+      instance->ShowAlternateGeometryOf(*model);
       instance->SetModelName(path);
       instance->SetModelKind(mode);
     } else {
       CopyModelInstance(instance.get(), model);
-      instance->SetAlternateDisplayList(model->GetGeometryDisplayList());
+      instance->ShowAlternateGeometryOf(*model);
       instance->SetModelName(path);
       instance->SetModelKind(mode);
       instance->SetRememberedSize(model->GetRememberedSizeX(), model->GetRememberedSizeY(),
@@ -289,13 +289,14 @@ CQor3DObject* CModelImporter::Load(const CString& path, int mode, const CString&
   }
 
   const bool proportional = m_scene.IsProportionalImport();
-  // Assimp reads the file and its textures before the list opens: a texture
-  // loaded while a list compiles would be uploaded into the list, not made.
+  // Assimp reads the file and its textures before the recording starts, and
+  // the recording makes no OpenGL call: the model's commands are drawn from
+  // vertex runs made when it closes.
   CAssimpImportPath assimp(m_scene.ImportState(), m_scene.Textures());
   if (reader == Reader::kAssimp &&
       assimp.ImportAssimpScene(CQor3DEmbeddedFile::ResolvePath(path).GetString()) != 0)
     return nullptr;
-  CListCompilation list(model->GetGeometryDisplayList());
+  CModelRecording recording(model.get());
   if (angles) {
     model->RecordPushMatrix();
     model->RecordRotate(angles[0], 1.0, 0.0, 0.0);
@@ -320,7 +321,7 @@ CQor3DObject* CModelImporter::Load(const CString& path, int mode, const CString&
     size[1] = g_importExtent[2] / s;
     size[2] = g_importExtent[0] / s;
   }
-  list.Close();
+  recording.Close();
   // A rotated model keeps the factory's remembered size.
   SetLoadedSize(model.get(), proportional ? size : nullptr, !angles);
   model->SetModelName(path);

@@ -10,7 +10,6 @@
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DGLCommand.h"
-#include "CQor3DGLCommandPlayer.h"
 #include "CQor3DObject.h"
 #include "CQor3DTypeCode.h"
 #include "CScene.h"
@@ -29,11 +28,10 @@ std::vector<CQor3DObject*> Selected(CScene& scene) {
   return out;
 }
 
-// Negates every recorded normal and compiles the commands into the object's
-// own geometry list. An object that showed another object's list (an
-// imported model's instance shows its template's, which every instance of
-// the file shares) shows its own from then on, so that the flip stays with
-// the one object whose records changed.
+// Negates every recorded normal and draws the commands as the object's own
+// geometry (from vertex runs; see CQor3DObject::ShowRecordedCommands). An object that showed another object's
+// list (an imported model's instance shows its template's, which every instance of the file shares) shows its
+// own from then on, so that the flip stays with the one object whose records changed.
 void FlipRecordedNormals(CQor3DObject& object) {
   CQor3DGLCommandArray& commands = object.GetCommands();
   for (int i = 0; i < commands.GetSize(); ++i) {
@@ -42,18 +40,8 @@ void FlipRecordedNormals(CQor3DObject& object) {
       command->Set(command->GetOpcode(), -command->GetA(), -command->GetB(), -command->GetC(),
                    -command->GetD());
   }
-  const GLuint list = object.GetGeometryDisplayList();
-  if (list == 0) return;
-  object.DeleteDisplayList(list);
-  glNewList(list, GL_COMPILE);
-  {
-    // The commands may come from a document: the player gives the list
-    // compiler only well-formed primitives.
-    CQor3DGLCommandPlayer player;
-    for (int i = 0; i < commands.GetSize(); ++i)
-      if (const CQor3DGLCommand* command = commands.GetAt(i)) player.Play(*command);
-  }
-  glEndList();
+  if (object.GetGeometryDisplayList() == 0) return;
+  object.ShowRecordedCommands();
   if (!object.HasOwnGeometry() && object.GetAlternateDisplayList() != 0) object.SetOwnGeometry(TRUE);
 }
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <memory>
 
-#include "CListCompilation.h"
+#include "CModelRecording.h"
 #include "CModelFileBytes.h"
 #include "CModelImporter.h"
 #include "CQor3DEmbeddedFile.h"
@@ -166,7 +166,7 @@ CQor3DObject* CSketchUpImportPath::LoadModel(const CString& path, int mode, cons
   // the turn keeps its proportions; it is then sized (1, 1, 1).
   const UnitMapping mapping = UnitMapping::FromWorkingValues(proportional && angles);
   const double shininess = m_state.GetShininess();
-  CListCompilation list(model->GetGeometryDisplayList());
+  CModelRecording recording(model.get());
   model->RecordPushMatrix();
   if (angles) {
     model->RecordRotate(angles[0], 1.0, 0.0, 0.0);
@@ -187,7 +187,7 @@ CQor3DObject* CSketchUpImportPath::LoadModel(const CString& path, int mode, cons
   }
   model->RecordEnableColorMaterial();
   model->RecordPopMatrix();
-  list.Close();
+  recording.Close();
 
   // The geometry fills the unit box; a proportional size gives back the
   // model's proportions, unless the geometry keeps them itself.
@@ -222,7 +222,7 @@ std::vector<CQor3DObject*> CSketchUpImportPath::ImportSketchUpLayers(const CStri
       }
       object->ClearCommands();
       object->SetOwnGeometry(TRUE);
-      CListCompilation list(object->GetGeometryDisplayList());
+      CModelRecording recording(object.get());
       object->RecordPushMatrix();
       object->RecordDisableColorMaterial();
       for (size_t f = 0; f < faces.size(); ++f) {
@@ -241,7 +241,7 @@ std::vector<CQor3DObject*> CSketchUpImportPath::ImportSketchUpLayers(const CStri
       }
       object->RecordEnableColorMaterial();
       object->RecordPopMatrix();
-      list.Close();
+      recording.Close();
       object->SetScaleFactors(1.0, 1.0, 1.0);
       built.push_back(std::move(object));
     }

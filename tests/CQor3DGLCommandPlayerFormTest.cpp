@@ -15,6 +15,8 @@
 
 #include "CQor3DGLCommand.h"
 #include "CQor3DGLCommandPlayer.h"
+#include "CQor3DVertexRunConverter.h"
+#include "CQor3DVertexRunDrawer.h"
 #include "DriverForm.h"
 #include "GLTestContext.h"
 
@@ -246,8 +248,19 @@ class DriverFormFixture : public GLTest {
     return ReadPixels();
   }
 
+  // Turned into vertex runs, which are drawn: no list is compiled.
+  std::vector<Rgba> DrawnFromVertexRuns(const Commands& commands) {
+    ClearGLErrors();
+    const auto runs = CQor3DVertexRunConverter::Convert(commands);
+    ClearToLitTexturedView();
+    CQor3DVertexRunDrawer::Draw(*runs);
+    glFinish();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "while drawing the runs";
+    return ReadPixels();
+  }
+
   // The given list, played, reaches the driver in its form and draws what
-  // the sound list drawsAs draws.
+  // the sound list drawsAs draws; so do the vertex runs made from it.
   void ExpectInFormDrawingAs(const Commands& given, const Commands& drawsAs) {
     Commands played;
     const std::vector<Rgba> drawn = DrawnThroughThePlayer(given, played);
@@ -255,6 +268,7 @@ class DriverFormFixture : public GLTest {
     const std::vector<Rgba> expected = DrawnFromAList(drawsAs);
     EXPECT_GT(CountPixelsNot(Rgba{0, 0, 0, 0}), 500);
     EXPECT_TRUE(drawn == expected);
+    EXPECT_TRUE(DrawnFromVertexRuns(given) == expected) << "drawn from vertex runs";
   }
 
  private:

@@ -4,7 +4,8 @@
 // an imported textured model. They are in the player's form as recorded,
 // so the player hands each on call for call as every player before did, and
 // its list draws pixel for pixel what the recording compiled straight
-// draws.
+// draws. The vertex runs the program draws such a recording from, when a
+// document or a model holds it, draw what the calls draw performed at once.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -22,6 +23,8 @@
 #include "CQor3DObject.h"
 #include "CQor3DObjectList.h"
 #include "CQor3DTypeCode.h"
+#include "CQor3DVertexRunConverter.h"
+#include "CQor3DVertexRunDrawer.h"
 #include "CScene.h"
 #include "CommandText.h"
 #include "DocumentTestSupport.h"
@@ -76,6 +79,34 @@ std::vector<Rgba> DrawnFromAList(const Commands& commands, Commands* played) {
   glPopAttrib();
   glDeleteLists(list, 1);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  return ReadPixels();
+}
+
+// The picture of the recording drawn from the vertex runs made from it, as
+// the program draws what a document or a model holds.
+std::vector<Rgba> DrawnFromVertexRuns(const Commands& commands) {
+  ClearGLErrors();
+  const auto runs = CQor3DVertexRunConverter::Convert(commands);
+  ClearToLitView();
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushMatrix();
+  CQor3DVertexRunDrawer::Draw(*runs);
+  glFinish();
+  glPopMatrix();
+  glPopAttrib();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  return ReadPixels();
+}
+
+// The picture of the recording played straight into the frame.
+std::vector<Rgba> DrawnImmediately(const Commands& commands) {
+  ClearToLitView();
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushMatrix();
+  fuzz::PlayKeepingCalls(commands);
+  glFinish();
+  glPopMatrix();
+  glPopAttrib();
   return ReadPixels();
 }
 
@@ -150,6 +181,12 @@ TEST_F(CQor3DGLCommandPlayerRecordingsTest, TheProgramsOwnRecordingsDrawAsRecord
     EXPECT_EQ(fuzz::DriverFormFault(played), "");
     const std::vector<Rgba> straight = DrawnFromAList(commands, nullptr);
     EXPECT_TRUE(through == straight);
+    // The runs draw what the calls draw when OpenGL performs them at once.
+    // A list differs in one place alone: lines that give no normal of their
+    // own (the edges of a cube or pyramid) are lit there with a normal other
+    // than the one the calls set last.
+    EXPECT_TRUE(DrawnFromVertexRuns(commands) == DrawnImmediately(commands)) << "drawn from vertex runs";
+
     const bool drawsVertices = std::any_of(commands.begin(), commands.end(), [](const CQor3DGLCommand& c) {
       return c.GetOpcode() == CQor3DGLCommand::kVertex;
     });

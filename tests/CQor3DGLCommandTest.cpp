@@ -405,7 +405,7 @@ TEST_F(CQor3DGLCommandExecuteTest, MaterialsInsideAPrimitiveCompileToWhatTheyDra
   object.BuildGeometry();
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the list was closed inside the quad";
   LightFromTheViewer();
-  glCallList(object.GetGeometryDisplayList());
+  object.DrawGeometry();
   EXPECT_EQ(ReadPixels(), direct);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   glDisable(GL_LIGHTING);

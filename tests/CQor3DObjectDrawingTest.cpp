@@ -186,44 +186,49 @@ TEST_F(CQor3DObjectDrawingTest, ImmediateModeIsPassedToChildren) {
   EXPECT_TRUE(grandchild.IsImmediateMode());
 }
 
-TEST_F(CQor3DObjectDrawingTest, BuildGeometryCompilesItselfOnlyWhenNoListIsOpen) {
+TEST_F(CQor3DObjectDrawingTest, RecordedCommandsNeverGoIntoADisplayList) {
   const View view{-1, 1, -1, 1};
   CQor3DObject o;
   RecordSquare(o, 0, 0, 0.5, 0, 1, 0);
 
-  // Inside a list that the caller compiles, the commands go into that list.
+  // Inside a list that a caller compiles, nothing of the commands goes into
+  // that list, nor into the object's own: they are drawn from vertex runs.
   const GLuint callerList = glGenLists(1);
   glNewList(callerList, GL_COMPILE);
   o.BuildGeometry();
   glEndList();
   view.Apply();
-  glCallList(o.GetGeometryDisplayList());
-  EXPECT_EQ(view.At(0, 0), kBlack) << "the object's own list was left alone";
   glCallList(callerList);
+  glCallList(o.GetGeometryDisplayList());
+  EXPECT_EQ(CountPixelsNot(kBlack), 0);
+  ASSERT_NE(o.GetRecordedRuns(), nullptr);
+  o.DrawGeometry();
   EXPECT_TRUE(ColorNear(view.At(0, 0), 0, 1, 0));
 
-  // On its own it compiles its geometry list, and draws nothing meanwhile.
+  // On its own it empties its geometry list, and draws nothing meanwhile.
   view.Apply();
   o.BuildGeometry();
   EXPECT_EQ(CountPixelsNot(kBlack), 0);
   glCallList(o.GetGeometryDisplayList());
+  EXPECT_EQ(CountPixelsNot(kBlack), 0);
+  o.DrawGeometry();
   EXPECT_TRUE(ColorNear(view.At(0, 0), 0, 1, 0));
   glDeleteLists(callerList, 1);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(CQor3DObjectDrawingTest, WithoutOwnGeometryTheAlternateListIsDrawn) {
+TEST_F(CQor3DObjectDrawingTest, WithoutOwnGeometryTheAlternateGeometryIsDrawn) {
   const View view{-1, 1, -1, 1};
   CQor3DObject source, instance;
   RecordSquare(source, -0.5, 0, 0.2, 1, 0, 0);
   RecordSquare(instance, 0.5, 0, 0.2, 0, 0, 1);
   source.BuildGeometry();
-  instance.SetAlternateDisplayList(source.GetGeometryDisplayList());
+  instance.ShowAlternateGeometryOf(source);
   instance.SetOwnGeometry(false);
   view.Apply();
   instance.Draw();
   EXPECT_TRUE(ColorNear(view.At(-0.5, 0), 1, 0, 0));
-  EXPECT_EQ(view.At(0.5, 0), kBlack) << "its own commands are not compiled";
+  EXPECT_EQ(view.At(0.5, 0), kBlack) << "its own commands are not drawn";
 }
 
 TEST_F(CQor3DObjectDrawingTest, SphereMapIsSwitchedOnForTheDrawOnly) {

@@ -287,7 +287,7 @@ TEST_F(CQor3DObjectTest, CopyFromTakesShapeAndPlacementButNotColour) {
     EXPECT_EQ(mine.GetAt(i)->GetA(), theirs.GetAt(i)->GetA());
   }
 
-  glCallList(copy.GetGeometryDisplayList());
+  copy.DrawGeometry();
   EXPECT_EQ(ReadPixels(), expected);
 
   // A source without commands leaves the copy's list compiled empty.
@@ -295,7 +295,7 @@ TEST_F(CQor3DObjectTest, CopyFromTakesShapeAndPlacementButNotColour) {
   copy.CopyFrom(&empty);
   EXPECT_EQ(copy.GetCommands().GetSize(), 0);
   glClear(GL_COLOR_BUFFER_BIT);
-  glCallList(copy.GetGeometryDisplayList());
+  copy.DrawGeometry();
   EXPECT_EQ(CountPixelsNot(black), 0);
 
   // Copying onto itself keeps what it has.

@@ -86,9 +86,10 @@ void ClearView() { ClearToFrontView(-1, 1, -1, 1); }
 const Rgba kBlack{0, 0, 0, 0};
 
 // Draws a display list into a cleared view and counts the lit pixels.
-int PixelsOfList(GLuint list) {
+// What the object's own geometry draws: its list and its recorded runs.
+int PixelsOfGeometry(CQor3DObject& object) {
   ClearView();
-  glCallList(list);
+  object.DrawGeometry();
   glFinish();
   return CountPixelsNot(kBlack);
 }
@@ -183,13 +184,13 @@ TEST_F(CQor3DSkewVertexObjectTest, ExtendedSolidDrawsTrianglesAsZeroTwoOneAndOne
   glCullFace(GL_BACK);
   ClearView();
   glEnable(GL_CULL_FACE);
-  glCallList(solid.GetGeometryDisplayList());
+  solid.DrawGeometry();
   glFinish();
   EXPECT_EQ(CountPixelsNot(kBlack), 0);
   ClearView();
   glEnable(GL_CULL_FACE);
   glCullFace(GL_FRONT);
-  glCallList(solid.GetGeometryDisplayList());
+  solid.DrawGeometry();
   glFinish();
   EXPECT_EQ(ReadPixel(128, 100), (Rgba{0, 255, 0, 255}));
   glDisable(GL_CULL_FACE);
@@ -211,7 +212,7 @@ TEST_F(CQor3DSkewVertexObjectTest, ExtendedSolidDrawsTrianglesAsZeroTwoOneAndOne
   CQor3DSkewVertexObjectExt imported;
   ArchiveBytes::Read(SquareRecord(), [&](CArchive& ar) { imported.Load(13, ar, &m_scene); });
   imported.BuildGeometry();
-  EXPECT_GT(PixelsOfList(imported.GetGeometryDisplayList()), 10000);
+  EXPECT_GT(PixelsOfGeometry(imported), 10000);
 }
 
 TEST_F(CQor3DSkewVertexObjectTest, DrawingKeepsTheCompiledGeometryAndShowsATemplatesList) {
@@ -308,7 +309,7 @@ TEST_F(CQor3DSkewVertexObjectTest, AFailedReadLeavesAnEmptySolidAndReachesTheCal
       CQor3DObject& solid = code == 9 ? static_cast<CQor3DObject&>(proportional) : plain;
       // A solid that held a square before.
       ArchiveBytes::Read(SquareRecord(), [&](CArchive& ar) { solid.Load(13, ar, &m_scene); });
-      ASSERT_GT(PixelsOfList(solid.GetGeometryDisplayList()), 10000);
+      ASSERT_GT(PixelsOfGeometry(solid), 10000);
       if (code == 9 && c.version == 6) continue;  // no back-references there
       int cause = -1;
       try {
@@ -321,7 +322,7 @@ TEST_F(CQor3DSkewVertexObjectTest, AFailedReadLeavesAnEmptySolidAndReachesTheCal
       glGetIntegerv(GL_LIST_INDEX, &compiling);
       EXPECT_EQ(compiling, 0);
       EXPECT_TRUE(solid.GetCommands().IsEmpty());
-      EXPECT_EQ(PixelsOfList(solid.GetGeometryDisplayList()), 0);
+      EXPECT_EQ(PixelsOfGeometry(solid), 0);
     }
   }
 }
@@ -462,7 +463,7 @@ TEST_F(CQor3DSkewVertexObjectTest, RecolouringRewritesTheDiffuseCommands) {
   EXPECT_TRUE(solid.HasOwnGeometry());
   EXPECT_EQ(child.GetColorB(), 0.6);
   // The list now sets the new front diffuse colour.
-  glCallList(solid.GetGeometryDisplayList());
+  solid.DrawGeometry();
   GLfloat diffuse[4];
   glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
   EXPECT_FLOAT_EQ(diffuse[1], 0.4f);

@@ -16,6 +16,7 @@
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
 #include "CQor3DTypeCode.h"
+#include "CQor3DVertexRunDrawer.h"
 #include "CScene.h"
 #include "CWaitCursor.h"
 #include "DocumentTestSupport.h"
@@ -482,6 +483,8 @@ TEST_F(CSceneModelImportTest, TwoNodesImportAsTwoSeparatedParts) {
 
   ClearToFrontView(-0.6, 0.6, -0.6, 0.6);
   glCallList(object->GetAlternateDisplayList());
+  ASSERT_NE(object->GetAlternateRuns(), nullptr);
+  CQor3DVertexRunDrawer::Draw(*object->GetAlternateRuns());
   const Rgba empty;
   const int row = GLTestContext::kHeight / 2;
   // x -0.375 and 0.375 are the parts' middles, x 0 the gap's.

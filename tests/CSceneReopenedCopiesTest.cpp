@@ -202,6 +202,9 @@ TEST_F(CSceneReopenedCopiesTest, CopiesReadBackShareTheirCommandsAndShowAsBefore
   EXPECT_TRUE(copies[2]->SharesCommandsWith(*copies[0]));
   EXPECT_EQ(copies[0]->ReadCommands()[0], copies[2]->ReadCommands()[0]) << "the very same records";
   EXPECT_EQ(m_scene->GetSharedLists()->GetRecordingCount(), 1u);
+  ASSERT_NE(copies[0]->GetRecordedRuns(), nullptr) << "drawn from vertex runs";
+  EXPECT_EQ(copies[1]->GetRecordedRuns(), copies[0]->GetRecordedRuns()) << "one set of runs";
+  EXPECT_EQ(copies[2]->GetRecordedRuns(), copies[0]->GetRecordedRuns());
   EXPECT_TRUE(SameFrame(Frame(*m_scene), importedFrame));
   SelectAll(*m_scene);
   ASSERT_NE(m_scene->ExportSelectionToObj(exported.c_str()), nullptr);

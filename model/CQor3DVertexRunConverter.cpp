@@ -1,0 +1,225 @@
+#include "CQor3DVertexRunConverter.h"
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <type_traits>
+
+#include "CQor3DGLCommandPlayer.h"
+
+namespace {
+
+// The vertices one set of runs may hold: far beyond any model (the arrays
+// then take gigabytes), and a bound on what a run's count can say.
+constexpr std::size_t kMaxVertices = std::size_t{1} << 26;
+
+// Where each attribute's values lie in the current values: normal, colour,
+// texture coordinate.
+constexpr std::size_t kNormalValues = 0;
+constexpr std::size_t kColorValues = 3;
+constexpr std::size_t kTexCoordValues = 7;
+
+int ModeOf(int beginOpcode) {
+  switch (beginOpcode) {
+    case CQor3DGLCommand::kBeginTriangles:
+      return GL_TRIANGLES;
+    case CQor3DGLCommand::kBeginQuads:
+      return GL_QUADS;
+    case CQor3DGLCommand::kBeginLines:
+      return GL_LINES;
+    default:
+      return GL_POLYGON;
+  }
+}
+
+template <typename Commands>
+std::shared_ptr<const CQor3DVertexRuns> ConvertAll(const Commands& commands) {
+  CQor3DVertexRunConverter converter;
+  {
+    CQor3DGLCommandPlayer player([&converter](const CQor3DGLCommand& played) { converter.Take(played); });
+    for (const auto& command : commands) {
+      if constexpr (std::is_pointer_v<std::decay_t<decltype(command)>>) {
+        if (command) player.Play(*command);
+      } else {
+        player.Play(command);
+      }
+    }
+  }
+  return converter.Finish();
+}
+
+}  // namespace
+
+std::shared_ptr<const CQor3DVertexRuns> CQor3DVertexRunConverter::Convert(const CQor3DGLCommandArray& commands) {
+  return ConvertAll(commands);
+}
+
+std::shared_ptr<const CQor3DVertexRuns> CQor3DVertexRunConverter::Convert(
+    const std::vector<CQor3DGLCommand>& commands) {
+  return ConvertAll(commands);
+}
+
+CQor3DVertexRunConverter::CQor3DVertexRunConverter() : m_runs(std::make_shared<CQor3DVertexRuns>()) {}
+
+void CQor3DVertexRunConverter::Take(const CQor3DGLCommand& command) {
+  const int opcode = command.GetOpcode();
+  if (CQor3DGLCommandPlayer::BeginsPrimitive(opcode)) {
+    // The player begins no primitive inside another.
+    if (m_mode >= 0) EndPrimitive();
+    m_mode = ModeOf(opcode);
+    m_primitiveFirst = m_runs->GetVertexCount();
+    m_primitiveHasVertex = false;
+    return;
+  }
+  if (CQor3DGLCommandPlayer::EndsPrimitive(opcode)) {
+    if (m_mode >= 0) EndPrimitive();
+    return;
+  }
+  const int kind = CQor3DGLCommandPlayer::AttributeKindOf(opcode);
+  if (kind >= 0) {
+    if (m_mode < 0) RestoreAfterRun();
+    const float a = static_cast<float>(command.GetA());
+    const float b = static_cast<float>(command.GetB());
+    const float c = static_cast<float>(command.GetC());
+    if (kind == CQor3DGLCommandPlayer::kNormalKind) {
+      m_current[kNormalValues] = a, m_current[kNormalValues + 1] = b, m_current[kNormalValues + 2] = c;
+      m_known |= CQor3DVertexRuns::kNormal;
+    } else if (kind == CQor3DGLCommandPlayer::kColorKind) {
+      const float d = opcode == CQor3DGLCommand::kColor4 ? static_cast<float>(command.GetD()) : 1.0f;
+      m_current[kColorValues] = a, m_current[kColorValues + 1] = b, m_current[kColorValues + 2] = c;
+      m_current[kColorValues + 3] = d;
+      m_known |= CQor3DVertexRuns::kColor;
+    } else {
+      m_current[kTexCoordValues] = a, m_current[kTexCoordValues + 1] = b;
+      m_known |= CQor3DVertexRuns::kTexCoord;
+    }
+    // Inside a primitive the value goes with the vertices that follow;
+    // outside, it is set as well, for what reads the current value.
+    if (m_mode < 0) AddState(command);
+    return;
+  }
+  if (opcode == CQor3DGLCommand::kVertex) {
+    // The player hands on no vertex outside a primitive.
+    if (m_mode >= 0) TakeVertex(command);
+    return;
+  }
+  // Nothing but vertices and their attributes comes inside a primitive in
+  // the player's form; anything else ends it here rather than reach the
+  // arrays.
+  if (m_mode >= 0) EndPrimitive();
+  if (opcode == CQor3DGLCommand::kCylinder) {
+    m_known &= ~static_cast<unsigned>(CQor3DVertexRuns::kNormal);
+  } else if (opcode == CQor3DGLCommand::kTexturedCylinder) {
+    m_known &= ~static_cast<unsigned>(CQor3DVertexRuns::kNormal | CQor3DVertexRuns::kTexCoord);
+  }
+  AddState(command);
+}
+
+void CQor3DVertexRunConverter::TakeVertex(const CQor3DGLCommand& command) {
+  if (m_runs->GetVertexCount() >= kMaxVertices) return;
+  if (!m_primitiveHasVertex) {
+    m_primitiveHasVertex = true;
+    m_primitiveAttributes = m_known;
+  }
+  std::vector<float>& v = m_runs->m_vertices;
+  v.push_back(static_cast<float>(command.GetA()));
+  v.push_back(static_cast<float>(command.GetB()));
+  v.push_back(static_cast<float>(command.GetC()));
+  v.insert(v.end(), m_current.begin(), m_current.end());
+}
+
+void CQor3DVertexRunConverter::EndPrimitive() {
+  int mode = m_mode;
+  m_mode = -1;
+  const std::size_t end = m_runs->GetVertexCount();
+  if (end <= m_primitiveFirst) return;
+  std::size_t count = end - m_primitiveFirst;
+  // Whole primitives only, as the player gives them; what a bound on the
+  // vertices cut short is dropped.
+  const std::size_t group = mode == GL_TRIANGLES ? 3 : mode == GL_QUADS ? 4 : mode == GL_LINES ? 2 : 1;
+  const std::size_t whole = count - count % group;
+  if (whole < (mode == GL_POLYGON ? 3u : group)) {
+    m_runs->m_vertices.resize(m_primitiveFirst * CQor3DVertexRuns::kFloats);
+    return;
+  }
+  if (whole != count) {
+    m_runs->m_vertices.resize((m_primitiveFirst + whole) * CQor3DVertexRuns::kFloats);
+    count = whole;
+  }
+  if (mode == GL_QUADS) {
+    // As triangles, split as the driver splits the quads of a display list
+    // (corners 0, 1, 3 and 1, 2, 3): another split shades a quad of
+    // several colours or normals otherwise.
+    std::vector<float>& v = m_runs->m_vertices;
+    const std::size_t floats = CQor3DVertexRuns::kFloats;
+    std::vector<float> quads(v.begin() + static_cast<std::ptrdiff_t>(m_primitiveFirst * floats), v.end());
+    v.resize(m_primitiveFirst * floats);
+    for (std::size_t q = 0; q < count / 4; ++q) {
+      for (std::size_t corner : {0, 1, 3, 1, 2, 3}) {
+        const auto from = quads.begin() + static_cast<std::ptrdiff_t>((4 * q + corner) * floats);
+        v.insert(v.end(), from, from + static_cast<std::ptrdiff_t>(floats));
+      }
+    }
+    count = count / 4 * 6;
+    mode = GL_TRIANGLES;
+  }
+  std::vector<CQor3DVertexRuns::Step>& steps = m_runs->m_steps;
+  m_restoreAttributes |= m_primitiveAttributes;
+  if (m_runOpen && mode != GL_POLYGON && !steps.empty()) {
+    CQor3DVertexRuns::Step& last = steps.back();
+    if (last.mode == static_cast<unsigned>(mode) && last.attributes == m_primitiveAttributes) {
+      last.count += static_cast<std::uint32_t>(count);
+      return;
+    }
+  }
+  CQor3DVertexRuns::Step run;
+  run.mode = static_cast<unsigned>(mode);
+  run.first = static_cast<std::uint32_t>(m_primitiveFirst);
+  run.count = static_cast<std::uint32_t>(count);
+  run.attributes = m_primitiveAttributes;
+  steps.push_back(run);
+  ++m_runs->m_runs;
+  m_runOpen = mode != GL_POLYGON;
+}
+
+void CQor3DVertexRunConverter::RestoreAfterRun() {
+  const unsigned attributes = m_restoreAttributes;
+  m_restoreAttributes = 0;
+  m_runOpen = false;
+  std::vector<CQor3DGLCommand> restore;
+  const std::array<float, 9>& c = m_current;
+  if (attributes & CQor3DVertexRuns::kNormal)
+    restore.emplace_back(CQor3DGLCommand::kNormal, c[kNormalValues], c[kNormalValues + 1], c[kNormalValues + 2]);
+  if (attributes & CQor3DVertexRuns::kColor)
+    restore.emplace_back(CQor3DGLCommand::kColor4, c[kColorValues], c[kColorValues + 1], c[kColorValues + 2],
+                         c[kColorValues + 3]);
+  if (attributes & CQor3DVertexRuns::kTexCoord)
+    restore.emplace_back(CQor3DGLCommand::kTexCoord, c[kTexCoordValues], c[kTexCoordValues + 1]);
+  for (const CQor3DGLCommand& command : restore) {
+    CQor3DVertexRuns::Step step;
+    step.command = static_cast<int>(m_runs->m_commands.size());
+    m_runs->m_commands.push_back(command);
+    m_runs->m_steps.push_back(step);
+  }
+}
+
+void CQor3DVertexRunConverter::AddState(const CQor3DGLCommand& command) {
+  RestoreAfterRun();
+  m_runOpen = false;
+  CQor3DVertexRuns::Step step;
+  step.command = static_cast<int>(m_runs->m_commands.size());
+  m_runs->m_commands.push_back(command);
+  m_runs->m_steps.push_back(step);
+}
+
+std::shared_ptr<const CQor3DVertexRuns> CQor3DVertexRunConverter::Finish() {
+  if (m_mode >= 0) EndPrimitive();
+  RestoreAfterRun();
+  std::shared_ptr<const CQor3DVertexRuns> made = std::move(m_runs);
+  m_runs = std::make_shared<CQor3DVertexRuns>();
+  m_current = {};
+  m_known = 0;
+  m_runOpen = false;
+  m_restoreAttributes = 0;
+  return made;
+}
