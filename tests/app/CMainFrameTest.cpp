@@ -290,7 +290,7 @@ TEST(AboutBoxTest, ClosesItselfWhenItsTwoSecondTimerFires) {
   EXPECT_EQ(static_cast<wxStaticText*>(about.FindWindow(1000))->GetLabel(), "Dromlet Version: 2.0");
   // The box's timer as it fires, seen before the box handles it.
   struct TimerWatch : wxEventFilter {
-    explicit TimerWatch(const CAboutDlg& box) : box(box) { wxEvtHandler::AddFilter(this); }
+    explicit TimerWatch(const CAboutDlg& watched) : box(watched) { wxEvtHandler::AddFilter(this); }
     ~TimerWatch() override { wxEvtHandler::RemoveFilter(this); }
     int FilterEvent(wxEvent& event) override {
       if (event.GetEventType() == wxEVT_TIMER && event.GetId() == ID_TIMER_ABOUT) {
