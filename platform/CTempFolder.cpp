@@ -109,7 +109,7 @@ int CTempFolder::RemoveEndedFolders(const CString& base) {
   fs::directory_iterator entries(fs::path(base.str()), ec);
   if (ec) return 0;
   for (const fs::directory_entry& entry : entries) {
-    const fs::path path = entry.path();
+    const fs::path& path = entry.path();
     if (!IsPrivateName(path.filename().string())) continue;
     struct stat seen;
     if (::lstat(path.c_str(), &seen) != 0 || !S_ISDIR(seen.st_mode) || seen.st_uid != ::geteuid()) continue;

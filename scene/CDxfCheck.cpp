@@ -65,6 +65,7 @@ CString AtLine(const char* what, unsigned long long line) {
 }  // namespace
 
 CString CDxfCheck::Check(const std::vector<BYTE>& bytes) {
+  if (bytes.empty()) return "the file is empty";
   static const char kBinary[] = "AutoCAD Binary DXF";
   if (bytes.size() >= sizeof kBinary - 1 && std::memcmp(bytes.data(), kBinary, sizeof kBinary - 1) == 0)
     return "it is a binary DXF drawing, which this program does not read";

@@ -352,7 +352,7 @@ TEST(CDxfCheckTest, AWholeDrawingPassesAndADamagedOneIsNamedForWhatIsWrong) {
       {"a section closed twice", "0\nSECTION\n0\nENDSEC\n0\nENDSEC\n0\nEOF\n",
        "it is not a sound DXF drawing: a section is closed that was never opened (line 6)"},
       {"an end mark alone", "0\nEOF\n", "it is not a DXF drawing: it holds no section"},
-      {"empty", "", "it is not a complete DXF drawing: the file ends without the drawing's end mark (EOF)"},
+      {"empty", "", "the file is empty"},
       {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22),
        "it is a binary DXF drawing, which this program does not read"},
   };

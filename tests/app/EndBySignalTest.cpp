@@ -16,6 +16,7 @@
 
 #include "CEndSignals.h"
 #include "CommandIds.h"
+#include "DialogOnDisplay.h"
 #include "DocumentFixture.h"
 #include "EnvOverride.h"
 #include "MessageBoxRecorder.h"
@@ -74,6 +75,14 @@ class RealProgram {
   const std::string& TemporaryFolder() const { return m_temp; }
   std::string Output() const { return ScratchFolder::Read(m_output); }
 
+  // Waits until the program shows a dialog; false when it ends first.
+  bool WaitForDialog() {
+    while (m_pid > 0 && !DialogShownOnDisplay()) {
+      if (waitpid(m_pid, &m_status, WNOHANG) == m_pid) m_pid = -1;
+      usleep(5000);
+    }
+    return m_pid > 0;
+  }
   // Waits until a file whose name starts with the prefix lies in the
   // program's temporary folder; false when the program ends first.
   bool WaitForTemporaryFile(const std::string& prefix) {
@@ -130,6 +139,18 @@ TEST_F(EndBySignalTest, EachSignalEndsTheRealProgramAndItsPicturesGo) {
     // Nothing was unsaved, so nothing was kept aside.
     EXPECT_FALSE(fs::exists(scratch / "data/dromlet/Recovered"));
   }
+}
+
+// A message box on the screen runs a loop of the toolkit's own: the signal
+// still ends the program, from there, by that signal.
+TEST(EndBySignalProgramTest, AMessageOnTheScreenDoesNotHoldTheEnd) {
+  ScratchFolder scratch;
+  RealProgram program(scratch, scratch / "no such document.3DQorAnimation");
+  ASSERT_TRUE(program.WaitForDialog()) << program.Output();
+  const int status = program.EndWith(SIGTERM);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM && !WCOREDUMP(status)) << status << "\n"
+                                                                                        << program.Output();
+  EXPECT_TRUE(fs::is_empty(program.TemporaryFolder())) << FindFile(program.TemporaryFolder(), "");
 }
 
 // Unsaved changes are written to a copy in the data folder; the person's own
