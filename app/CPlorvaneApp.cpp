@@ -13,6 +13,7 @@
 
 #include "CAboutDlg.h"
 #include "CDocShell.h"
+#include "CEndSignals.h"
 #include "CHeapPolicy.h"
 #include "CMainFrame.h"
 #include "CMessageBox.h"
@@ -99,10 +100,13 @@ wxArrayString CPlorvaneApp::ProgramArguments(const std::vector<KeptArgument>& ke
 }
 
 bool CPlorvaneApp::OnInit() {
+  CEndSignals::Watch([this](int signal) { EndBySignal(signal); });
   wxArrayString arguments;
   for (int i = 1; i < argc; ++i) arguments.Add(argv[i]);
   if (KeptArguments()) arguments = ProgramArguments(*KeptArguments(), arguments);
-  return InitInstance(arguments);
+  if (!InitInstance(arguments)) return false;
+  if (CEndSignals::Caught() != 0) EndBySignal(CEndSignals::Caught());
+  return true;
 }
 
 bool CPlorvaneApp::InitInstance(const wxArrayString& arguments, bool showSplash) {
@@ -181,6 +185,7 @@ bool CPlorvaneApp::InitInstance(const wxArrayString& arguments, bool showSplash)
   if (document.empty() || !shell->OpenDocumentFile(document)) shell->NewDocument();
   if (!settingsProblem.empty())
     AfxMessageBox(CTextCodec::FromWx(settingsProblem), MB_OK | MB_ICONEXCLAMATION);
+  m_started = true;
   return true;
 }
 

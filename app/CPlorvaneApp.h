@@ -63,11 +63,24 @@ class CPlorvaneApp : public wxApp, public CCommandTarget {
 
   void OnAppAbout();
 
+  // Asked by the system to end (SIGTERM, SIGINT, SIGHUP): no person is
+  // there to answer, so nothing is asked. Unsaved changes are kept in a copy
+  // under the data folder ("Recovered/"), said on stderr with every message
+  // the program would have shown from here on, the open dialogs are
+  // cancelled and the window closes; the program ends through its normal
+  // way out, which removes its temporary folder.
+  void EndBySignal(int signal);
+
  private:
+  // Writes a modified document to "Recovered/<title> (unsaved <time>)" in
+  // the data folder, leaving the document's own file as it was.
+  void KeepUnsavedWork(int signal);
   void OnFilePrintSetup();
   static std::optional<std::vector<KeptArgument>>& KeptArguments();
 
   CMainFrame* m_pMainFrame = nullptr;
+  // Set once start-up is over: a signal during it is acted on then.
+  bool m_started = false;
   std::unique_ptr<wxFileHistory> m_pHistory;
 };
 

@@ -7,6 +7,12 @@
 #include "CTextCodec.h"
 #include "MessageBox.h"
 
+namespace {
+int g_showing = 0;
+}  // namespace
+
+bool CWxMessageBox::Showing() { return g_showing > 0; }
+
 void CWxMessageBox::Install() { CMessageBox::SetHandler(&CWxMessageBox::Show); }
 
 int CWxMessageBox::Show(const CString& text, const CString& caption, UINT type) {
@@ -54,7 +60,10 @@ int CWxMessageBox::Show(const CString& text, const CString& caption, UINT type) 
   const UINT kind = type & MB_TYPEMASK;
   if (kind == MB_RETRYCANCEL) dialog.SetOKCancelLabels("Retry", "Cancel");
   if (kind == MB_ABORTRETRYIGNORE) dialog.SetYesNoCancelLabels("Abort", "Retry", "Ignore");
-  switch (dialog.ShowModal()) {
+  ++g_showing;
+  const int answer = dialog.ShowModal();
+  --g_showing;
+  switch (answer) {
     case wxID_OK:
       return kind == MB_RETRYCANCEL ? IDRETRY : IDOK;
     case wxID_YES:

@@ -10,4 +10,6 @@ class CWxMessageBox {
   // Installs the handler; from then on every box is shown to the user.
   static void Install();
   static int Show(const CString& text, const CString& caption, UINT type);
+  // Whether a box is on the screen now.
+  static bool Showing();
 };

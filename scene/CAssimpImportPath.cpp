@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "CAssimpErrorText.h"
 #include "CModelImporter.h"
 #include "CQor3DEmbeddedFile.h"
 #include "CQor3DObject.h"
@@ -227,7 +228,7 @@ int CAssimpImportPath::ImportAssimpScene(const char* path) {
   try {
     m_assimpScene = aiImportFileEx(path, kPostProcessFlags, CRegularFileIO::Get());
     if (!m_assimpScene) {
-      error.Format("Cannot read the model file \"%s\": %s", path, aiGetErrorString());
+      error = CAssimpErrorText::Describe(path, aiGetErrorString());
     } else if (!m_assimpScene->mRootNode) {
       error.Format("The model file \"%s\" holds no geometry.", path);
     } else {
@@ -244,7 +245,7 @@ int CAssimpImportPath::ImportAssimpScene(const char* path) {
         error.Format("The model file \"%s\" holds values that are not finite numbers.", path);
     }
   } catch (std::exception& e) {
-    error.Format("Cannot read the model file \"%s\": %s", path, e.what());
+    error = CAssimpErrorText::Describe(path, e.what());
   } catch (...) {
     error.Format("Cannot read the model file \"%s\".", path);
   }

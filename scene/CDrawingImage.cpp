@@ -11,7 +11,9 @@
 
 #include "CAssimpImportPath.h"
 #include "CDrawingLineRecorder.h"
+#include "CDxfCheck.h"
 #include "CModelFileBytes.h"
+#include "CModelImporter.h"
 #include "CRegularFileIO.h"
 
 namespace {
@@ -76,6 +78,8 @@ int CDrawingImage::Load(const CString& path) {
 int CDrawingImage::LoadDxf(const char* path) {
   ReleaseDrawingScene();
   if (!path) return -1;
+  // A drawing cut short would be drawn in part.
+  if (!CModelImporter::CheckBeforeReading(path, CDxfCheck::kMaxBytes, &CDxfCheck::Check).IsEmpty()) return -1;
   try {
     m_drawingScene = aiImportFileEx(path, CAssimpImportPath::kPostProcessFlags, CRegularFileIO::Get());
     if (!m_drawingScene) return -1;

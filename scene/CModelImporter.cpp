@@ -13,6 +13,7 @@
 
 #include "CAssimpImportPath.h"
 #include "CColladaCheck.h"
+#include "CDxfCheck.h"
 #include "CQor3DEmbeddedFile.h"
 #include "CLib3dsImportPath.h"
 #include "CModelRecording.h"
@@ -234,16 +235,16 @@ CQor3DObject* CModelImporter::ImportNested(const CString& path, bool rotated) {
   return instance.release();
 }
 
-bool CModelImporter::CheckCollada(const CString& path) {
+CString CModelImporter::CheckBeforeReading(const CString& path, uint64_t maxBytes,
+                                           CString (*check)(const std::vector<BYTE>&)) {
   std::vector<BYTE> bytes;
   CString error;
-  if (CModelFileBytes::ReadAll(path, CColladaCheck::kMaxBytes, &bytes, &error)) {
-    const CString reason = CColladaCheck::Check(bytes);
-    if (reason.IsEmpty()) return true;
-    error.Format("Cannot read the model file \"%s\": %s.", path.GetString(), reason.GetString());
+  if (CModelFileBytes::ReadAll(path, maxBytes, &bytes, &error)) {
+    const CString reason = check(bytes);
+    if (!reason.IsEmpty())
+      error.Format("Cannot read the model file \"%s\": %s.", path.GetString(), reason.GetString());
   }
-  m_scene.SetLastImportError(error);
-  return false;
+  return error;
 }
 
 CQor3DObject* CModelImporter::LoadModel(const CString& path, int mode, const CString& extension) {
@@ -274,7 +275,16 @@ CQor3DObject* CModelImporter::Load(const CString& path, int mode, const CString&
     m_scene.SetLastImportError(openError);
     return nullptr;
   }
-  if (extension == "dae" && !CheckCollada(path)) return nullptr;
+  // Assimp takes what it can of a damaged COLLADA or DXF file: the file is
+  // checked first.
+  const CString checked =
+      extension == "dae"   ? CheckBeforeReading(path, CColladaCheck::kMaxBytes, &CColladaCheck::Check)
+      : extension == "dxf" ? CheckBeforeReading(path, CDxfCheck::kMaxBytes, &CDxfCheck::Check)
+                           : CString();
+  if (!checked.IsEmpty()) {
+    m_scene.SetLastImportError(checked);
+    return nullptr;
+  }
   OwnedObject model(m_scene.CreateObject(InstanceType(mode)));
   if (!model) return nullptr;
   model->ClearCommands();

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "CQor3DTypeCode.h"
 #include "CString.h"
+#include "WinTypes.h"
 
 class CQor3DObject;
 class CScene;
@@ -79,6 +83,11 @@ class CModelImporter {
   // into the instance.
   void CopyAnimationObject(CQor3DObject* instance, CQor3DObject* model);
 
+  // Why Assimp must not read the file, by the check of its format
+  // (CColladaCheck, CDxfCheck) over its bytes, as the sentence a person
+  // reads; empty when nothing stands against it.
+  static CString CheckBeforeReading(const CString& path, uint64_t maxBytes,
+                                    CString (*check)(const std::vector<BYTE>&));
   // The instance type of a mode: 9 for mode 1, else 16.
   static int InstanceType(int mode);
   // The factor that maps an extent onto 1; 1 for an extent of 0 (a flat
@@ -96,9 +105,6 @@ class CModelImporter {
   // The first template whose model name is the path, letter case and all;
   // kind 18 only when nested is set.
   CQor3DObject* FindTemplate(const CString& path, bool nested);
-  // Whether Assimp may read the COLLADA file (see CColladaCheck); false,
-  // with the scene's last import error set, when not.
-  bool CheckCollada(const CString& path);
   // What replaces a model that cannot be read: a cube, registered nowhere.
   CQor3DObject* MakeCube();
 

@@ -8,6 +8,7 @@
 
 #include "CAssimpImportPath.h"
 #include "CDrawingLineRecorder.h"
+#include "CDxfCheck.h"
 #include "CModelImporter.h"
 #include "CModelImportState.h"
 
@@ -17,6 +18,12 @@ bool CSceneDrawingRasterizer::Rasterize(const CString& path, int width, int heig
     CString error;
     error.Format("A drawing canvas of %d x %d pixels cannot be made.", width, height);
     m_state.SetLastImportError(error);
+    return false;
+  }
+  // A drawing cut short would be drawn in part without a word.
+  const CString checked = CModelImporter::CheckBeforeReading(path, CDxfCheck::kMaxBytes, &CDxfCheck::Check);
+  if (!checked.IsEmpty()) {
+    m_state.SetLastImportError(checked);
     return false;
   }
   CAssimpImportPath importer(m_state, m_textures);

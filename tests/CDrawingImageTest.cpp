@@ -306,6 +306,21 @@ TEST_F(DrawingImageTest, TestImagesAreNotWrittenFromAFileThatDoesNotLoad) {
     EXPECT_FALSE(std::filesystem::exists(DataFile(name))) << name;
 }
 
+// A drawing cut short is not drawn in part: it loads as nothing, and the
+// rasteriser says what is wrong with it.
+TEST_F(DrawingImageTest, ADrawingCutShortIsNotDrawnInPart) {
+  const std::string whole = ScratchFolder::Read(WideDrawing());
+  const std::string cut = Write("cut.dxf", whole.substr(0, whole.rfind("0\nENDSEC")));
+  EXPECT_EQ(m_image.Load(cut.c_str()), -1);
+  EXPECT_TRUE(m_image.GetSourceImage().empty());
+  CScene scene;
+  EXPECT_FALSE(scene.RasterizeDrawing(cut.c_str(), 64, 40));
+  EXPECT_EQ(scene.GetLastImportError(),
+            CString(("Cannot read the model file \"" + cut +
+                     "\": it is not a complete DXF drawing: the file ends before its last section is closed.")
+                        .c_str()));
+}
+
 TEST_F(DrawingImageTest, SourceImageSavesAsTemp2) {
   ASSERT_EQ(m_image.Load(Picture().c_str()), 1);
   ASSERT_TRUE(m_image.SaveSourceImage());

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "CAssimpErrorText.h"
 #include "CColladaCheck.h"
+#include "CDxfCheck.h"
 #include "CLib3dsImportPath.h"
 #include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
@@ -279,6 +281,147 @@ TEST_F(CSceneModelImportDamageTest, ColladaNumbersAreTakenAsAssimpTakesThem) {
   };
   EXPECT_FALSE(vertices(*byComma).empty());
   EXPECT_EQ(vertices(*byComma), vertices(*byPoint));
+}
+
+// A drawing of many faces, as exporters write one: a header section, then
+// the faces, a line pair each, with CR LF line breaks when asked.
+std::string ManyFacesDxf(int faces, const char* lineBreak = "\n") {
+  std::string text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (int f = 0; f < faces; ++f) {
+    const std::string x = std::to_string(f) + ".0", x1 = std::to_string(f + 1) + ".0";
+    text += "0\n3DFACE\n8\n0\n10\n" + x + "\n20\n0.0\n30\n0.0\n11\n" + x1 + "\n21\n0.0\n31\n0.0\n12\n" + x1 +
+            "\n22\n1.0\n32\n0.5\n13\n" + x + "\n23\n1.0\n33\n0.5\n";
+  }
+  text += "0\nENDSEC\n0\nEOF\n";
+  if (std::string(lineBreak) == "\n") return text;
+  std::string crlf;
+  for (char c : text) crlf += c == '\n' ? std::string(lineBreak) : std::string(1, c);
+  return crlf;
+}
+
+int CountFaces(const CQor3DObject& object) {
+  int faces = 0;
+  for (const CQor3DGLCommand* command : object.ReadCommands())
+    if (command->GetOpcode() == CQor3DGLCommand::kEndTriangles ||
+        command->GetOpcode() == CQor3DGLCommand::kEndPolygon)
+      ++faces;
+  return faces;
+}
+
+// The text of a drawing up to (not into) the n-th line.
+std::string FirstLines(const std::string& text, int lines) {
+  size_t at = 0;
+  for (int i = 0; i < lines; ++i) at = text.find('\n', at) + 1;
+  return text.substr(0, at);
+}
+
+// The text with the line break after the n-th line lost.
+std::string Joined(const std::string& text, int line) {
+  std::string joined = text;
+  joined.erase(FirstLines(text, line).size() - 1, 1);
+  return joined;
+}
+
+TEST(CDxfCheckTest, AWholeDrawingPassesAndADamagedOneIsNamedForWhatIsWrong) {
+  const std::string whole = ManyFacesDxf(3);
+  const std::string notNumber =
+      "it is not a sound DXF drawing: a line that should hold a group code (a whole number) "
+      "holds something else";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string reason;
+  } rows[] = {
+      {"whole", whole, ""},
+      {"CR LF line breaks", ManyFacesDxf(3, "\r\n"), ""},
+      {"a byte-order mark, padded codes and lines after the end mark",
+       "\xEF\xBB\xBF  0\nSECTION\n  2\nENTITIES\n -1\nx\n0\nENDSEC\n0\nEOF\n\n999\n", ""},
+      {"cut inside its last section", FirstLines(whole, 40),
+       "it is not a complete DXF drawing: the file ends before its last section is closed"},
+      {"cut after a group code", FirstLines(whole, 41),
+       "it is not a complete DXF drawing: the file ends before the drawing's end mark (EOF)"},
+      {"no end mark", whole.substr(0, whole.size() - 6),
+       "it is not a complete DXF drawing: the file ends without the drawing's end mark (EOF)"},
+      {"a line break lost", Joined(whole, 20), notNumber + " (line 21)"},
+      {"a group code that is a word", "0\nSECTION\nX\nENTITIES\n0\nENDSEC\n0\nEOF\n",
+       notNumber + " (line 3)"},
+      {"an end mark inside a section", "0\nSECTION\n2\nENTITIES\n0\nEOF\n",
+       "it is not a complete DXF drawing: it ends before its last section is closed (line 6)"},
+      {"a section inside a section", "0\nSECTION\n0\nSECTION\n0\nENDSEC\n0\nEOF\n",
+       "it is not a sound DXF drawing: a section opens before the one before it is closed (line 4)"},
+      {"a section closed twice", "0\nSECTION\n0\nENDSEC\n0\nENDSEC\n0\nEOF\n",
+       "it is not a sound DXF drawing: a section is closed that was never opened (line 6)"},
+      {"an end mark alone", "0\nEOF\n", "it is not a DXF drawing: it holds no section"},
+      {"empty", "", "the file is empty"},
+      {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22),
+       "it is a binary DXF drawing, which this program does not read"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(CDxfCheck::Check(ToBytes(row.text)), CString(row.reason.c_str()));
+  }
+}
+
+// A damaged model is refused with what is wrong with it, in the program's
+// words and naming the file, never imported as a silent fragment; a whole
+// drawing still imports whole.
+TEST_F(CSceneModelImportDamageTest, ADamagedModelIsRefusedWithWhatIsWrongInThePersonsWords) {
+  const std::string whole = ManyFacesDxf(60);
+  const std::string lostBreak = Joined(whole, 300);
+  const struct {
+    const char* file;
+    std::string text;
+    const char* reason;  // null: imported whole
+  } rows[] = {
+      {"whole.dxf", whole, nullptr},
+      {"whole-crlf.dxf", ManyFacesDxf(60, "\r\n"), nullptr},
+      {"cut.dxf", FirstLines(whole, 170),
+       "it is not a complete DXF drawing: the file ends before its last section is closed"},
+      {"lost-break.dxf", lostBreak,
+       "it is not a sound DXF drawing: a line that should hold a group code (a whole number) holds something "
+       "else "
+       "(line 301)"},
+      {"no-eof.dxf", whole.substr(0, whole.size() - 6),
+       "it is not a complete DXF drawing: the file ends without the drawing's end mark (EOF)"},
+      {"junk.stl", "these are not the bytes of an STL file\x01\x02",
+       "it is neither a text nor a binary STL file"},
+      {"empty.stl", "", "the file is empty"},
+      {"point-faces.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1\nf 2\nf 1 2 3\n",
+       "it holds points where faces were expected (the file is damaged)"},
+  };
+  CScene scene;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    const std::string path = m_folder + row.file;
+    WriteText(path, row.text);
+    std::unique_ptr<CQor3DObject> object(scene.ImportFile(path.c_str(), 0));
+    ASSERT_TRUE(object);
+    if (!row.reason) {
+      EXPECT_EQ(scene.GetLastImportError(), CString());
+      EXPECT_NE(object->GetTypeCode(), CQor3DTypeCode::kCube);
+      EXPECT_EQ(CountFaces(*object), 60 * 2);
+      continue;
+    }
+    EXPECT_EQ(object->GetTypeCode(), CQor3DTypeCode::kCube);
+    EXPECT_EQ(scene.GetLastImportError(),
+              CString(("Cannot read the model file \"" + path + "\": " + row.reason + ".").c_str()));
+  }
+}
+
+// A text of the reader's that the program does not know still reaches the
+// person, on a line of its own under the program's sentence, shortened.
+TEST(CAssimpErrorTextTest, AnUnknownReaderTextFollowsOnALineOfItsOwn) {
+  EXPECT_EQ(CAssimpErrorText::Describe("/m/a.obj", "OBJ: something new\ngoes wrong"),
+            CString("Cannot read the model file \"/m/a.obj\": the model reader cannot make sense of it.\n"
+                    "What the reader found: OBJ: something new goes wrong"));
+  const std::string longText(300, 'x');
+  EXPECT_EQ(CAssimpErrorText::Describe("a.obj", longText.c_str()),
+            CString(("Cannot read the model file \"a.obj\": the model reader cannot make sense of it.\n"
+                     "What the reader found: " +
+                     std::string(200, 'x') + "...")
+                        .c_str()));
+  EXPECT_EQ(CAssimpErrorText::Describe("a.obj", ""),
+            CString("Cannot read the model file \"a.obj\": the model reader cannot make sense of it."));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The Dromlet program.
+#include "CEndSignals.h"
 #include "CPlorvaneApp.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CPlorvaneApp);
@@ -7,5 +8,8 @@ int main(int argc, char** argv) {
   // The names on the command line as the system gave them: the toolkit's
   // own conversion drops a name that is not UTF-8.
   CPlorvaneApp::KeepCommandLine(argc, argv);
-  return wxEntry(argc, argv);
+  const int code = wxEntry(argc, argv);
+  // Ended by a signal, the process ends by it once the normal way out is
+  // done.
+  return CEndSignals::Finish(code);
 }

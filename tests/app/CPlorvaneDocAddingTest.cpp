@@ -182,6 +182,23 @@ TEST_F(AddingTest, AModelThatCannotBeReadComesAsACubeAndSaysWhy) {
   EXPECT_EQ(Run(ID_ADD_IMPORT), nullptr);
 }
 
+// A drawing cut short is not added as a fragment of itself: the person reads
+// what is wrong with it, naming the file, and a cube stands in.
+TEST_F(AddingTest, ADrawingCutShortIsRefusedWithWhatIsWrongWithIt) {
+  const std::string whole = FlatDxf();
+  const std::string path = Model("cut.dxf", whole.substr(0, whole.find("0\nENDSEC")));
+  ChooserAnswer answer(path);
+  MessageBoxRecorder boxes;
+  CQor3DObject* object = Run(ID_ADD_IMPORT);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->GetTypeCode(), 4);
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text,
+            CString(("Cannot read the model file \"" + path +
+                     "\": it is not a complete DXF drawing: the file ends before its last section is closed.")
+                        .c_str()));
+}
+
 // A model imported twice is read once, and the second copy holds the first
 // one's commands rather than a copy of them; changing one copy's colour
 // gives it commands of its own and leaves the other as it was.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/image.h>
+
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -18,6 +20,7 @@
 #include "CMainFrame.h"
 #include "CDocShell.h"
 #include "CFileChooser.h"
+#include "CommandIds.h"
 #include "CPlorvaneDoc.h"
 #include "CPlorvaneView.h"
 #include "CQor3DObject.h"
@@ -87,6 +90,17 @@ class DocumentTest : public AppTest {
     return object;
   }
   CQor3DObject* AddCube(const char* name) { return Add(name); }
+  // The object given a picture as the user gives one (Set Texture): a 4 x 4
+  // red BMP of that name. True when the object shows it.
+  bool GivePicture(CQor3DObject* object, const std::string& name) {
+    m_doc->GetScene()->SelectObject(object);
+    const std::string picture = File(name);
+    wxImage image(4, 4);
+    image.SetRGB(wxRect(0, 0, 4, 4), 200, 30, 30);
+    if (!image.SaveFile(picture, wxBITMAP_TYPE_BMP)) return false;
+    ChooserAnswer answer(picture);
+    return m_frame->RouteCommand(ID_BUTTON_SET_TEXTURE) && object->GetTextureId() >= 0;
+  }
   // Set-up of a large document, built in memory as an opened one would be:
   // count cubes named "Object 1" on, registered in every animation once.
   void AddNumberedCubes(int count) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <wx/image.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -48,16 +46,7 @@ using DocumentPicturesTest = DocumentTest;
 // picture bytes, and opened once files can be made again it shows them.
 TEST_F(DocumentPicturesTest, APictureThatCouldNotBeUnpackedIsSavedAgainWhole) {
   CQor3DObject* cube = AddCube("Box");
-  m_doc->GetScene()->SelectObject(cube);
-  const std::string picture = File("wood.bmp");
-  wxImage image(4, 4);
-  image.SetRGB(wxRect(0, 0, 4, 4), 200, 30, 30);
-  ASSERT_TRUE(image.SaveFile(picture, wxBITMAP_TYPE_BMP));
-  {
-    ChooserAnswer answer(picture);
-    EXPECT_TRUE(m_frame->RouteCommand(ID_BUTTON_SET_TEXTURE));
-  }
-  ASSERT_GE(cube->GetTextureId(), 0);
+  ASSERT_TRUE(GivePicture(cube, "wood.bmp"));
   const std::string pictured = File("pictured.3DQorAnimation");
   ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(pictured));
   const std::vector<char> saved = ReadBytes(pictured);
