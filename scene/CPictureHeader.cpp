@@ -248,8 +248,8 @@ bool CPictureHeader::Read(const BYTE* data, size_t size, CPictureHeader* header,
   }
   if (!readHere) {
     if (why)
-      *why = ("its format is " + signatures + ", which this program does not read (it reads " + kFormatsRead +
-              " pictures)")
+      *why = ("its format is " + signatures + ", which this program does not read; it reads " + kFormatsRead +
+              " pictures")
                  .c_str();
     return false;
   }

@@ -160,7 +160,7 @@ TEST(CPictureHeaderTest, EveryOtherFormatIsRefusedByName) {
     const char* why;
   } rows[] = {
       {"TIFF", encoded(".tif", picture),
-       "its format is TIFF, which this program does not read (it reads BMP, PNG, JPEG and TGA pictures)"},
+       "its format is TIFF, which this program does not read; it reads BMP, PNG, JPEG and TGA pictures"},
       {"WebP", encoded(".webp", picture), "its format is WebP,"},
       {"JPEG 2000", encoded(".jp2", picture), "its format is JPEG 2000,"},
       {"OpenEXR", encoded(".exr", floats), "its format is OpenEXR,"},

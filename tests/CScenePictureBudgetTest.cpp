@@ -280,9 +280,8 @@ TEST_F(CScenePictureBudgetTest, APictureOfAFormatNotReadIsNamedAndKept) {
     const char* why;
   } rows[] = {
       {"tiff-1x1-one-16368-tile.3DQorAnimation",
-       "picture 1 of its picture table: its format is TIFF, which this program does not read (it reads BMP, "
-       "PNG, "
-       "JPEG and TGA pictures)."},
+       "picture 1 of its picture table: its format is TIFF, which this program does not read; it reads BMP, "
+       "PNG, JPEG and TGA pictures."},
       {"j2k-256x255-16-components-1x1-tiles.3DQorAnimation",
        "picture 1 of its picture table: its format is JPEG 2000, which this program does not read"},
       {"picture-j2k-with-dicom-signature-at-128.3DQorAnimation",
