@@ -13,6 +13,7 @@
 
 #include "CJpegImageDecoder.h"
 #include "CPngImageDecoder.h"
+#include "PngChunk.h"
 
 namespace {
 
@@ -42,24 +43,10 @@ Bytes WithLastScanRepeated(Bytes jpeg, int times) {
   return jpeg;
 }
 
-uint32_t Crc32(const std::string& bytes) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (char c : bytes) {
-    crc ^= static_cast<uint8_t>(c);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-std::string Big32(uint32_t value) {
-  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-          static_cast<char>(value)};
-}
-
 // The PNG with a text chunk of the given size after its header.
 Bytes WithTextChunk(Bytes png, size_t size) {
-  const std::string chunk = "tEXt" + std::string("Comment") + '\0' + std::string(size - 8, 'x');
-  const std::string whole = Big32(static_cast<uint32_t>(size)) + chunk + Big32(Crc32(chunk));
+  const std::string whole =
+      PngChunk::Chunk("tEXt", std::string("Comment") + '\0' + std::string(size - 8, 'x'));
   png.insert(png.begin() + 33, whole.begin(), whole.end());
   return png;
 }

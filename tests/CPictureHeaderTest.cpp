@@ -12,6 +12,7 @@
 
 #include "CPictureDecoder.h"
 #include "CPictureHeader.h"
+#include "PngChunk.h"
 #include "ScratchFolder.h"
 
 namespace {
@@ -245,10 +246,7 @@ std::string Encoded(const char* extension) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-std::string Big32(uint32_t value) {
-  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-          static_cast<char>(value)};
-}
+using PngChunk::Big32;
 
 std::string Big16(uint16_t value) { return {static_cast<char>(value >> 8), static_cast<char>(value)}; }
 
@@ -277,22 +275,13 @@ std::string JpegWithSecondFrame() {
   return jpeg.insert(frame + second.size(), second);
 }
 
-uint32_t Crc32(const std::string& bytes) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (char c : bytes) {
-    crc ^= static_cast<uint8_t>(c);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
 // The PNG with a second image header chunk, of another size and a right
 // checksum, after its first.
 std::string PngWithSecondHeader() {
   std::string png = Encoded(".png");
-  std::string chunk = "IHDR" + png.substr(16, 13);
-  chunk.replace(4, 8, Big32(7000) + Big32(5000));
-  return png.insert(33, Big32(13) + chunk + Big32(Crc32(chunk)));
+  std::string header = png.substr(16, 13);
+  header.replace(0, 8, Big32(7000) + Big32(5000));
+  return png.insert(33, PngChunk::Chunk("IHDR", header));
 }
 
 // The BMP stored top row first, which its negative height says.
