@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <opencv2/core/utils/logger.hpp>
 #include <vector>
 
 // As in the tests: leaks inside the system's OpenGL, font and Assimp
@@ -30,9 +29,6 @@ constexpr int kSide = 64;
 }  // namespace
 
 void InitGL() {
-  // Damaged images are what the runs feed the decoder; its warnings would
-  // bury libFuzzer's output.
-  cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_ERROR);
   static std::vector<uint8_t> buffer(size_t(kSide) * kSide * 4);
   static OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
   if (!context || !OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, kSide, kSide)) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "CAssimpImportPath.h"
@@ -14,6 +13,7 @@
 #include "CDxfCheck.h"
 #include "CModelFileBytes.h"
 #include "CModelImporter.h"
+#include "CPictureDecoder.h"
 #include "CRegularFileIO.h"
 
 namespace {
@@ -31,14 +31,15 @@ void CDrawingImage::ReleaseDrawingScene() {
 
 int CDrawingImage::Load(const CString& path) {
   if (path.Find(".dxf") < 0) {
+    // The picture decoders the textures use: only the formats the program
+    // reads, each by its own decoder, held to the size its header gives.
     cv::Mat image;
     try {
-      // Read through our file class, which opens only regular files.
-      std::vector<BYTE> bytes;
-      CString error;
-      if (CModelFileBytes::ReadAll(path, CModelFileBytes::kMaxImageBytes, &bytes, &error) && !bytes.empty())
-        image = cv::imdecode(bytes, cv::IMREAD_COLOR);
-    } catch (const cv::Exception&) {
+      CPictureDecoder picture;
+      if (picture.Open(path)) image = picture.Decode();
+      // The decoder gives the bottom row first; a drawing holds the top first.
+      if (!image.empty()) cv::flip(image, image, 0);
+    } catch (...) {
       image.release();
     }
     // An unreadable file leaves the images that were loaded before.

@@ -1,10 +1,9 @@
 #include "CPictureDecoder.h"
 
-#include <cstring>
-#include <opencv2/imgcodecs.hpp>
-#include <string>
-
+#include "CBmpImageDecoder.h"
+#include "CJpegImageDecoder.h"
 #include "CModelFileBytes.h"
+#include "CPngImageDecoder.h"
 
 bool CPictureDecoder::Open(const CString& path, CString* why) {
   std::vector<BYTE>().swap(m_bytes);
@@ -46,28 +45,39 @@ cv::Mat CPictureDecoder::Decode(CString* why) {
   std::vector<BYTE> bytes;
   bytes.swap(m_bytes);
   cv::Mat image;
+  CString error;
+  bool decoded = false;
   try {
-    if (std::strcmp(m_header.GetExtension(), "tga") == 0) {
-      // OpenCV reads no TGA, which has no signature to tell it by.
-      image.create(m_header.GetHeight(), m_header.GetWidth(), CV_8UC3);
-      CString error;
-      if (!CTgaImageDecoder::DecodeInto(bytes.data(), bytes.size(), image.data, image.total() * 3, &error)) {
-        if (why) *why = "the TGA picture cannot be read: " + error;
-        return cv::Mat();
-      }
-    } else {
-      image = cv::imdecode(bytes, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
+    // Each format by its own decoder, which the header's signature chose;
+    // every decoder writes the rows top first into the one buffer.
+    image.create(m_header.GetHeight(), m_header.GetWidth(), CV_8UC3);
+    const size_t size = image.total() * 3;
+    switch (m_header.GetKind()) {
+      case CPictureHeader::Kind::kBmp:
+        decoded = CBmpImageDecoder::DecodeInto(bytes.data(), bytes.size(), image.data, size, &error);
+        break;
+      case CPictureHeader::Kind::kPng:
+        decoded = CPngImageDecoder::DecodeInto(bytes.data(), bytes.size(), image.cols, image.rows, image.data,
+                                               size, &error);
+        break;
+      case CPictureHeader::Kind::kJpeg:
+        decoded = CJpegImageDecoder::DecodeInto(bytes.data(), bytes.size(), image.cols, image.rows,
+                                                image.data, size, kMaxDecodeBytes, &error);
+        break;
+      case CPictureHeader::Kind::kTga:
+        decoded = CTgaImageDecoder::DecodeInto(bytes.data(), bytes.size(), image.data, size, &error);
+        break;
     }
   } catch (...) {
     if (why) *why = "it could not be decoded";
     return cv::Mat();
   }
-  if (image.empty() || image.type() != CV_8UC3) {
-    if (why) *why = "it is not a picture in a format this program reads";
-    return cv::Mat();
-  }
-  if (image.cols != m_header.GetWidth() || image.rows != m_header.GetHeight()) {
-    if (why) *why = "its pixels are not of the size its header gives";
+  if (!decoded) {
+    if (why) {
+      // The PNG and JPEG decoders name their format in what they say.
+      const CString format = m_header.GetFormatName();
+      *why = error.Find(format) >= 0 ? error : "the " + format + " picture cannot be read: " + error;
+    }
     return cv::Mat();
   }
   cv::flip(image, image, 0);

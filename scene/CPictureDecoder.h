@@ -12,7 +12,10 @@
 // Reads a picture file into blue-green-red pixels in two steps, so that
 // what it would cost is known before anything is decoded: Open reads the
 // file and its header and refuses a picture larger than any decoder here
-// may work on; Decode decodes it. Reads what OpenCV reads, and TGA.
+// may work on; Decode decodes it with the decoder of its format, which the
+// header's signature chose: BMP and TGA by the program's own decoders, PNG
+// by libpng and JPEG by libjpeg, each held to the size its header gave. No
+// other format is decoded.
 class CPictureDecoder {
  public:
   // The largest picture decoded, in pixels, whatever its format.
@@ -25,14 +28,15 @@ class CPictureDecoder {
   // OpenCV would wait for ever on a FIFO named like an image) and its
   // header. False, with why it failed (a phrase) in *why when given: the
   // file cannot be read or is empty, is no picture in a format this program
-  // reads, or is larger than it decodes.
+  // reads (or carries the signature of another format too), or is larger
+  // than it decodes.
   bool Open(const CString& path, CString* why = nullptr);
   // The header read by Open.
   const CPictureHeader& GetHeader() const { return m_header; }
   // Decodes the picture Open read and lets its file bytes go: 8-bit
   // blue-green-red triples, the bottom row first, rows packed. Orientation
   // tags are ignored: the pixels show as stored. Empty, with why, when it
-  // does not decode or decodes to another size than its header said.
+  // does not decode as the picture its header said.
   cv::Mat Decode(CString* why = nullptr);
 
  private:

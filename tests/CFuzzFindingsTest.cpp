@@ -4,7 +4,10 @@
 // sanitizer build each must pass clean. Each input is a test of its own, so
 // that CTest runs it in a process of its own: the driver's buffers grow as
 // lists are compiled, and a fault in them hides behind the inputs before it
-// in one long process (and shows under valgrind only in a fresh one).
+// in one long process (and shows under valgrind only in a fresh one). The
+// documents that found faults, kept in shared/reproducers beside the clone,
+// are opened and drawn alike. CTest runs each of them under valgrind too
+// (valgrind.<folder>.<file>, tests/CMakeLists.txt).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,13 +26,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> Findings(const std::string& target) {
+// The files of a folder, by name; those with the extension alone when one
+// is given.
+std::vector<fs::path> FilesOf(const fs::path& folder, const std::string& extension = "") {
   std::vector<fs::path> paths;
   std::error_code error;
-  for (const auto& entry : fs::directory_iterator(fs::path(DROMLET_TEST_DATA) / "fuzz" / target, error))
-    paths.push_back(entry.path());
+  for (const auto& entry : fs::directory_iterator(folder, error))
+    if (extension.empty() || entry.path().extension() == extension) paths.push_back(entry.path());
   std::sort(paths.begin(), paths.end());
   return paths;
+}
+
+std::vector<fs::path> Findings(const std::string& target) {
+  return FilesOf(fs::path(DROMLET_TEST_DATA) / "fuzz" / target);
 }
 
 std::vector<uint8_t> Bytes(const fs::path& path) {
@@ -72,6 +81,10 @@ TEST_P(CommandListFinding, PlaysInThePlayersForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Document, DocumentFinding, ::testing::ValuesIn(Findings("document")), TestName);
+// None where the shared folder is not beside the clone.
+INSTANTIATE_TEST_SUITE_P(Reproducers, DocumentFinding,
+                         ::testing::ValuesIn(FilesOf(DROMLET_SHARED_REPRODUCERS, ".3DQorAnimation")),
+                         TestName);
 INSTANTIATE_TEST_SUITE_P(Models, ModelFinding, ::testing::ValuesIn(Findings("models")), TestName);
 INSTANTIATE_TEST_SUITE_P(Commands, CommandListFinding, ::testing::ValuesIn(Findings("commands")), TestName);
 

@@ -1,6 +1,7 @@
-// The sizes picture headers give are those the decoders decode, for every
-// format the program reads, so that what a picture will cost is known
-// before it is decoded.
+// The formats the program reads give the size they decode to, and decode
+// with their own decoders to the pixels the image library made of them
+// before; every other format is refused by its signature, with its name,
+// and nothing of it is decoded.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,41 +12,51 @@
 
 #include "CPictureDecoder.h"
 #include "CPictureHeader.h"
+#include "PngChunk.h"
 #include "ScratchFolder.h"
 
 namespace {
 
-TEST(CPictureHeaderTest, EveryFormatGivesTheSizeItDecodesTo) {
-  // Large enough for JPEG 2000's default resolution levels.
-  const cv::Mat picture(50, 70, CV_8UC3, cv::Scalar(10, 120, 230));
-  cv::Mat floats;
-  picture.convertTo(floats, CV_32FC3, 1.0 / 255.0);
+// A picture of 70 x 50 pixels, none like its neighbours, of the given type.
+cv::Mat Pattern(int type) {
+  cv::Mat picture(50, 70, type);
+  cv::randu(picture, cv::Scalar::all(0), cv::Scalar::all(type == CV_16UC3 ? 65535 : 255));
+  return picture;
+}
+
+cv::Mat Decoded(const std::string& path, CString* why) {
+  CPictureDecoder decoder;
+  if (!decoder.Open(path.c_str(), why)) return cv::Mat();
+  cv::Mat decoded = decoder.Decode(why);
+  // The decoder gives the bottom row first.
+  if (!decoded.empty()) cv::flip(decoded, decoded, 0);
+  return decoded;
+}
+
+TEST(CPictureHeaderTest, EachFormatReadDecodesToItsSizeAndItsPixels) {
+  cv::theRNG().state = 73;
   const struct {
     const char* extension;  // what OpenCV writes
-    char kind;              // 'c' colour, 'f' floating point; written here when 0
-    const char* expected;   // the extension the header gives
+    int type;
+    std::vector<int> settings;
+    const char* expected;  // the extension the header gives
   } rows[] = {
-      {".bmp", 'c', "bmp"},   {".png", 'c', "png"}, {".jpg", 'c', "jpg"}, {".tif", 'c', "tif"},
-      {".webp", 'c', "webp"}, {".ppm", 'c', "ppm"}, {".pam", 'c', "pam"}, {".ras", 'c', "ras"},
-      {".jp2", 'c', "jp2"},   {".hdr", 'f', "hdr"}, {".pfm", 'f', "pfm"}, {".pgm", 0, "pgm"},
-      {".pbm", 0, "pbm"},
+      {".bmp", CV_8UC3, {}, "bmp"},
+      {".bmp", CV_8UC1, {}, "bmp"},  // eight bits through a grey colour table
+      {".bmp", CV_8UC4, {}, "bmp"},  // 32 bits, alpha dropped
+      {".png", CV_8UC3, {}, "png"},
+      {".png", CV_8UC1, {}, "png"},
+      {".png", CV_8UC4, {}, "png"},
+      {".png", CV_16UC3, {}, "png"},
+      {".jpg", CV_8UC3, {}, "jpg"},
+      {".jpg", CV_8UC1, {}, "jpg"},
+      {".jpg", CV_8UC3, {cv::IMWRITE_JPEG_PROGRESSIVE, 1}, "jpg"},
   };
-  // The grey and bitmap kinds, which OpenCV writes only from other pictures
-  // than these, with a comment where a number may stand.
-  std::string grey = "P5\n# grey\n70 50\n255\n";
-  grey += std::string(70 * 50, '\x40');
-  std::string bitmap = "P4 70\n50\n";
-  bitmap += std::string(9 * 50, '\x0F');
   ScratchFolder folder;
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.extension);
+    SCOPED_TRACE(std::string(row.extension) + " of type " + std::to_string(row.type));
     std::vector<uchar> bytes;
-    if (row.kind == 0) {
-      const std::string& text = std::string(row.extension) == ".pgm" ? grey : bitmap;
-      bytes.assign(text.begin(), text.end());
-    } else {
-      ASSERT_TRUE(cv::imencode(row.extension, row.kind == 'f' ? floats : picture, bytes));
-    }
+    ASSERT_TRUE(cv::imencode(row.extension, Pattern(row.type), bytes, row.settings));
     CPictureHeader header;
     ASSERT_TRUE(CPictureHeader::Read(bytes.data(), bytes.size(), &header));
     EXPECT_EQ(header.GetWidth(), 70);
@@ -55,13 +66,140 @@ TEST(CPictureHeaderTest, EveryFormatGivesTheSizeItDecodesTo) {
 
     const std::string path = folder / (std::string("picture") + row.extension);
     ScratchFolder::Write(path, std::string(bytes.begin(), bytes.end()));
-    CPictureDecoder decoder;
     CString why;
-    ASSERT_TRUE(decoder.Open(path.c_str(), &why)) << why.GetString();
-    const cv::Mat decoded = decoder.Decode(&why);
-    EXPECT_EQ(decoded.cols, 70) << why.GetString();
-    EXPECT_EQ(decoded.rows, 50);
+    const cv::Mat decoded = Decoded(path, &why);
+    ASSERT_EQ(decoded.size(), cv::Size(70, 50)) << why.GetString();
+    const cv::Mat before = cv::imdecode(bytes, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
+    EXPECT_EQ(cv::norm(decoded, before, cv::NORM_INF), 0.0);
   }
+}
+
+// Crafted BMPs of the kinds OpenCV does not write, with what they show.
+std::string Bmp(int width, int height, int bits, uint32_t compression, const std::string& table,
+                const std::string& pixels, const std::string& masks = "") {
+  auto little = [](uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i));
+    return out;
+  };
+  const uint32_t pixelsAt = static_cast<uint32_t>(14 + 40 + masks.size() + table.size());
+  std::string info = little(40, 4) + little(static_cast<uint32_t>(width), 4) +
+                     little(static_cast<uint32_t>(height), 4) + little(1, 2) +
+                     little(static_cast<uint32_t>(bits), 2) + little(compression, 4) +
+                     little(static_cast<uint32_t>(pixels.size()), 4) + little(0, 8) +
+                     little(static_cast<uint32_t>(table.size() / 4), 4) + little(0, 4);
+  return "BM" + little(pixelsAt + static_cast<uint32_t>(pixels.size()), 4) + little(0, 4) +
+         little(pixelsAt, 4) + info + masks + table + pixels;
+}
+
+TEST(CPictureHeaderTest, BmpsOfEveryKindReadShowTheirPixels) {
+  const std::string table("\x10\x20\x30\0\x40\x50\x60\0\x70\x80\x90\0", 12);
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<cv::Vec3b> top;  // the top row, left to right, blue first
+  } rows[] = {
+      {"one bit, two rows bottom first",
+       Bmp(3, 2, 1, 0, table.substr(0, 8), std::string("\xA0\0\0\0\x40\0\0\0", 8)),
+       {{0x10, 0x20, 0x30}, {0x40, 0x50, 0x60}, {0x10, 0x20, 0x30}}},
+      {"four bits, top row first",
+       Bmp(3, -1, 4, 0, table, std::string("\x12\x00\0\0", 4)),
+       {{0x40, 0x50, 0x60}, {0x70, 0x80, 0x90}, {0x10, 0x20, 0x30}}},
+      {"eight bits run-length: a run, stored pixels, the end",
+       Bmp(4, 1, 8, 1, table, std::string("\x02\x01\x00\x03\x02\x00\x01\x00\x00\x01", 10)),
+       {{0x40, 0x50, 0x60}, {0x40, 0x50, 0x60}, {0x70, 0x80, 0x90}, {0x10, 0x20, 0x30}}},
+      {"four bits run-length, halves in turn, a pixel left out",
+       Bmp(3, 1, 4, 2, table, std::string("\x02\x21\x00\x01", 4)),
+       {{0x70, 0x80, 0x90}, {0x40, 0x50, 0x60}, {0x10, 0x20, 0x30}}},
+      {"sixteen bits, five a colour",
+       Bmp(1, 1, 16, 0, "", std::string("\x1F\x7C\0\0", 4)),
+       {{0xF8, 0, 0xF8}}},
+      {"sixteen bits, masks of 5, 6 and 5",
+       Bmp(1, 1, 16, 3, "", std::string("\xE0\x07\0\0", 4),
+           std::string("\0\xF8\0\0\xE0\x07\0\0\x1F\0\0\0", 12)),
+       {{0, 0xFC, 0}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ScratchFolder folder;
+    const std::string path = folder / "picture.bmp";
+    ScratchFolder::Write(path, row.bytes);
+    CString why;
+    const cv::Mat decoded = Decoded(path, &why);
+    ASSERT_EQ(decoded.cols, static_cast<int>(row.top.size())) << why.GetString();
+    for (int x = 0; x < decoded.cols; ++x)
+      EXPECT_EQ(decoded.at<cv::Vec3b>(0, x), row.top[static_cast<size_t>(x)]) << x;
+  }
+}
+
+// Every other format the image library reads is refused by its signature,
+// named, and not decoded; so is a file that carries two formats' signatures,
+// whichever decoder the library would have picked for it.
+std::string WithDicomSignature(std::string bytes) {
+  if (bytes.size() < 132) bytes.resize(132, '\0');
+  return bytes.replace(128, 4, "DICM");
+}
+
+TEST(CPictureHeaderTest, EveryOtherFormatIsRefusedByName) {
+  const cv::Mat picture = Pattern(CV_8UC3);
+  cv::Mat floats;
+  picture.convertTo(floats, CV_32FC3, 1.0 / 255.0);
+  auto encoded = [&](const char* extension, const cv::Mat& image) {
+    std::vector<uchar> bytes;
+    EXPECT_TRUE(cv::imencode(extension, image, bytes)) << extension;
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const std::string png = encoded(".png", picture);
+  std::string tga(18, '\0');
+  tga[2] = 2;
+  tga[12] = tga[14] = 1;
+  tga[16] = 24;
+  tga += "abc";
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* why;
+  } rows[] = {
+      {"TIFF", encoded(".tif", picture),
+       "its format is TIFF, which this program does not read; it reads BMP, PNG, JPEG and TGA pictures"},
+      {"WebP", encoded(".webp", picture), "its format is WebP,"},
+      {"JPEG 2000", encoded(".jp2", picture), "its format is JPEG 2000,"},
+      {"OpenEXR", encoded(".exr", floats), "its format is OpenEXR,"},
+      {"Radiance HDR", encoded(".hdr", floats), "its format is Radiance HDR,"},
+      {"PFM", encoded(".pfm", floats), "its format is PBM, PGM, PPM, PAM or PFM,"},
+      {"PPM", encoded(".ppm", picture), "its format is PBM, PGM, PPM, PAM or PFM,"},
+      {"PAM", encoded(".pam", picture), "its format is PBM, PGM, PPM, PAM or PFM,"},
+      {"PGM with a comment", "P5\n# grey\n70 50\n255\n" + std::string(70 * 50, '\x40'), "PGM"},
+      {"PBM", "P4 70\n50\n" + std::string(9 * 50, '\x0F'), "PBM"},
+      {"Sun raster", encoded(".ras", picture), "its format is Sun raster,"},
+      {"GIF", "GIF89a" + std::string(40, '\0'), "its format is GIF,"},
+      {"DICOM", WithDicomSignature(std::string(140, '\0')), "its format is DICOM,"},
+      {"PNG with a DICOM signature", WithDicomSignature(png),
+       "it carries the signatures of PNG and DICOM files at once"},
+      {"TGA with a DICOM signature", WithDicomSignature(tga),
+       "it carries the signatures of TGA and DICOM files at once"},
+      {"JPEG 2000 code stream with a DICOM signature",
+       WithDicomSignature(std::string("\xFF\x4F\xFF\x51", 4) + std::string(60, '\0')),
+       "it carries the signatures of JPEG 2000 and DICOM files at once"},
+  };
+  ScratchFolder folder;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    CPictureHeader header;
+    CString why;
+    EXPECT_FALSE(CPictureHeader::Read(reinterpret_cast<const BYTE*>(row.bytes.data()), row.bytes.size(),
+                                      &header, &why));
+    EXPECT_NE(why.Find(row.why), -1) << why.GetString();
+    const std::string path = folder / "picture";
+    ScratchFolder::Write(path, row.bytes);
+    CPictureDecoder decoder;
+    CString decoderWhy;
+    EXPECT_FALSE(decoder.Open(path.c_str(), &decoderWhy));
+    EXPECT_EQ(decoderWhy, why);
+  }
+  // The TGA alone is one.
+  CPictureHeader header;
+  EXPECT_TRUE(CPictureHeader::Read(reinterpret_cast<const BYTE*>(tga.data()), tga.size(), &header));
 }
 
 // Bytes that start like a picture and stop, or say nothing sensible, are no
@@ -97,23 +235,6 @@ TEST(CPictureHeaderTest, CutOrSenselessHeadersAreNoPicture) {
   }
 }
 
-// A TIFF tag given twice: the size is the one the decoder takes, the first,
-// so a picture cannot pass as small and be decoded as large.
-TEST(CPictureHeaderTest, ATiffSizeGivenTwiceIsTheFirst) {
-  auto entry = [](uint16_t tag, uint16_t value) {
-    const unsigned char e[12] = {
-        static_cast<unsigned char>(tag & 0xff),   static_cast<unsigned char>(tag >> 8),   3, 0, 1, 0, 0, 0,
-        static_cast<unsigned char>(value & 0xff), static_cast<unsigned char>(value >> 8), 0, 0};
-    return std::string(reinterpret_cast<const char*>(e), 12);
-  };
-  const std::string tiff = std::string("II*\0\x08\0\0\0\x03\0", 10) + entry(256, 40000) + entry(256, 1) +
-                           entry(257, 25000) + std::string(4, '\0');
-  CPictureHeader header;
-  ASSERT_TRUE(CPictureHeader::Read(reinterpret_cast<const BYTE*>(tiff.data()), tiff.size(), &header));
-  EXPECT_EQ(header.GetWidth(), 40000);
-  EXPECT_EQ(header.GetHeight(), 25000);
-}
-
 // Pictures whose headers give a size in two places, or in a form a reader
 // could skip, crafted from pictures OpenCV writes: the size read is the one
 // the decoder decodes to, or the picture is refused with why. Otherwise a
@@ -125,10 +246,7 @@ std::string Encoded(const char* extension) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-std::string Big32(uint32_t value) {
-  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-          static_cast<char>(value)};
-}
+using PngChunk::Big32;
 
 std::string Big16(uint16_t value) { return {static_cast<char>(value >> 8), static_cast<char>(value)}; }
 
@@ -157,22 +275,13 @@ std::string JpegWithSecondFrame() {
   return jpeg.insert(frame + second.size(), second);
 }
 
-uint32_t Crc32(const std::string& bytes) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (char c : bytes) {
-    crc ^= static_cast<uint8_t>(c);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
 // The PNG with a second image header chunk, of another size and a right
 // checksum, after its first.
 std::string PngWithSecondHeader() {
   std::string png = Encoded(".png");
-  std::string chunk = "IHDR" + png.substr(16, 13);
-  chunk.replace(4, 8, Big32(7000) + Big32(5000));
-  return png.insert(33, Big32(13) + chunk + Big32(Crc32(chunk)));
+  std::string header = png.substr(16, 13);
+  header.replace(0, 8, Big32(7000) + Big32(5000));
+  return png.insert(33, PngChunk::Chunk("IHDR", header));
 }
 
 // The BMP stored top row first, which its negative height says.
@@ -203,6 +312,18 @@ std::string TiffWithWidthTwice() {
   return tiff + std::string(4, '\0') + std::string(240, '\x80');
 }
 
+// A TIFF of 40000 x 25000 pixels whose width is given again as 1.
+std::string TiffWithLargeWidthFirst() {
+  auto entry = [](uint16_t tag, uint16_t value) {
+    const unsigned char e[12] = {
+        static_cast<unsigned char>(tag & 0xff),   static_cast<unsigned char>(tag >> 8),   3, 0, 1, 0, 0, 0,
+        static_cast<unsigned char>(value & 0xff), static_cast<unsigned char>(value >> 8), 0, 0};
+    return std::string(reinterpret_cast<const char*>(e), 12);
+  };
+  return std::string("II*\0\x08\0\0\0\x03\0", 10) + entry(256, 40000) + entry(256, 1) + entry(257, 25000) +
+         std::string(4, '\0');
+}
+
 TEST(CPictureHeaderTest, TheSizeReadIsTheOneTheDecoderTakesOrThePictureIsRefused) {
   const struct {
     const char* what;
@@ -211,14 +332,17 @@ TEST(CPictureHeaderTest, TheSizeReadIsTheOneTheDecoderTakesOrThePictureIsRefused
     int height;
     const char* why;  // part of why it is refused
   } rows[] = {
-      {"JPEG 2000 box smaller than its code stream", Jp2WithBoxSize(7, 5), 0, 0, "7 x 5 pixels"},
-      {"JPEG 2000 box larger than its code stream", Jp2WithBoxSize(7000, 5000), 0, 0, "image data 70 x 50"},
-      {"JPEG 2000 box and code stream agreeing", Jp2WithBoxSize(70, 50), 70, 50, ""},
-      {"JPEG 2000 code stream alone", Codestream(), 70, 50, ""},
+      // Formats not read are refused whatever sizes they give.
+      {"JPEG 2000 box smaller than its code stream", Jp2WithBoxSize(7, 5), 0, 0, "its format is JPEG 2000,"},
+      {"JPEG 2000 box larger than its code stream", Jp2WithBoxSize(7000, 5000), 0, 0,
+       "its format is JPEG 2000,"},
+      {"JPEG 2000 box and code stream agreeing", Jp2WithBoxSize(70, 50), 0, 0, "its format is JPEG 2000,"},
+      {"JPEG 2000 code stream alone", Codestream(), 0, 0, "its format is JPEG 2000,"},
       {"JPEG with a second frame header", JpegWithSecondFrame(), 70, 50, ""},
       {"PNG with a second image header", PngWithSecondHeader(), 70, 50, ""},
       {"BMP with a negative height", BmpTopRowFirst(), 70, 50, ""},
-      {"TIFF width given as a byte, then again", TiffWithWidthTwice(), 60, 4, ""},
+      {"TIFF width given as a byte, then again", TiffWithWidthTwice(), 0, 0, "its format is TIFF,"},
+      {"TIFF width given twice, the first large", TiffWithLargeWidthFirst(), 0, 0, "its format is TIFF,"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -235,9 +359,12 @@ TEST(CPictureHeaderTest, TheSizeReadIsTheOneTheDecoderTakesOrThePictureIsRefused
     EXPECT_TRUE(why.IsEmpty());
     EXPECT_EQ(header.GetWidth(), row.width);
     EXPECT_EQ(header.GetHeight(), row.height);
-    // What the decoder makes of it, when it makes anything, is that size.
-    const cv::Mat decoded = cv::imdecode(std::vector<uchar>(row.bytes.begin(), row.bytes.end()),
-                                         cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
+    // What the decoder makes of it, when it makes anything (libjpeg and
+    // libpng refuse a second frame or image header), is that size.
+    ScratchFolder folder;
+    const std::string path = folder / "picture";
+    ScratchFolder::Write(path, row.bytes);
+    const cv::Mat decoded = Decoded(path, &why);
     if (!decoded.empty()) {
       EXPECT_EQ(decoded.cols, header.GetWidth());
       EXPECT_EQ(decoded.rows, header.GetHeight());

@@ -5,9 +5,12 @@
 // opens and saves as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -265,3 +268,47 @@ TEST_F(CScenePictureBudgetTest, LargeRunLengthPicturesOpenUpToTheBoundAndTheRest
 }
 
 }  // namespace
+
+// The documents that found a picture of a format the program does not read
+// (TIFF, JPEG 2000) or a picture with two formats' signatures (a JPEG 2000
+// code stream with DICOM's at byte 128), whose decoders took gigabytes for
+// pictures of a few pixels: they open at once without the picture, name it
+// and why, and keep its bytes to be saved again as they were.
+TEST_F(CScenePictureBudgetTest, APictureOfAFormatNotReadIsNamedAndKept) {
+  const struct {
+    const char* file;
+    const char* why;
+  } rows[] = {
+      {"tiff-1x1-one-16368-tile.3DQorAnimation",
+       "picture 1 of its picture table: its format is TIFF, which this program does not read; it reads BMP, "
+       "PNG, JPEG and TGA pictures."},
+      {"j2k-256x255-16-components-1x1-tiles.3DQorAnimation",
+       "picture 1 of its picture table: its format is JPEG 2000, which this program does not read"},
+      {"picture-j2k-with-dicom-signature-at-128.3DQorAnimation",
+       "picture 1 of its picture table: it carries the signatures of JPEG 2000 and DICOM files at once, and "
+       "a file "
+       "that could be read as two formats is not read."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    const std::string path = std::string(DROMLET_TEST_DATA) + "/fuzz/document/" + row.file;
+    std::ifstream in(path, std::ios::binary);
+    const Bytes document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The version, the record count, the extension (three letters), the size.
+    ASSERT_GT(document.size(), 16u);
+    const size_t size =
+        document[12] | (document[13] << 8) | (document[14] << 16) | (size_t{document[15]} << 24);
+    ASSERT_LE(16 + size, document.size());
+    const Bytes picture(document.begin() + 16, document.begin() + 16 + static_cast<std::ptrdiff_t>(size));
+
+    CScene scene;
+    AnimationList animations;
+    scene.ReadContent(path.c_str(), &animations.list);
+    const CString note = scene.GetMissingPicturesNote();
+    EXPECT_NE(note.Find(row.why), -1) << note.GetString();
+    EXPECT_EQ(TextureLevelSize(scene, 0), std::make_pair(0, 0));
+    const Bytes record = scene.Textures().SlotRecord(0);
+    ASSERT_GE(record.size(), picture.size());
+    EXPECT_TRUE(std::equal(picture.begin(), picture.end(), record.end() - static_cast<std::ptrdiff_t>(size)));
+  }
+}
