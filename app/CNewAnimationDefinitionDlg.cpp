@@ -105,12 +105,17 @@ void CNewAnimationDefinitionDlg::OnDocumentChanged(const CDocumentChange& change
     // laid out from the lengths. Columns the edit moved on the way are no
     // guide to the colours painted.
     if (!change.GetSequenceEvents().empty()) m_cells->ForgetPainted();
+    // Cells or columns chosen in the animation before name nothing of this
+    // one: a copy would take them from it.
+    if (m_pGrid) m_pGrid->SelectRange(CGXRange(), FALSE);
     ShowNewAnimation();
     // The document may keep a sequence selected (the initial positions
     // after New, Open and the animation commands).
     FollowSelectedSequence();
     PaintGrid();
-    if (change.Has(CDocumentChange::kDocument)) ResetTimeline();
+    // No play of this animation has been seen yet. A play going on shows
+    // its position again with its next frame.
+    ResetTimeline();
     return;
   }
   // The columns move with the sequences that came, went or swapped, in the
@@ -160,7 +165,9 @@ void CNewAnimationDefinitionDlg::OnDocumentChanged(const CDocumentChange& change
     // any refresh.
     RefreshSequences(first, last, edited);
     m_bRelayoutColumns = false;
-  } else if (change.Has(CDocumentChange::kSelectedSequence)) {
+  } else if (change.Has(CDocumentChange::kSelectedSequence) || !PaintedSelectionHolds()) {
+    // The rows' marks follow the selection wherever it was made: the view,
+    // the Object Definition list, a command.
     PaintGrid();
   }
 }

@@ -136,6 +136,9 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener, pub
   // Colours the header row, the name column, the selected column and the
   // selected objects' cells.
   void PaintGrid();
+  // Whether the last paint shows the objects' selection as it is now: no
+  // object was selected or let go, and no row came or went, since.
+  bool PaintedSelectionHolds() const;
   // Has the document delete every empty sequence (shorter than
   // CSequenceLengthRules::kEmptyLength) but the one at keep (none when -1),
   // whose index after the removal it returns; the columns and their width

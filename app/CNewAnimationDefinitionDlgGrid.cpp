@@ -147,6 +147,15 @@ void CNewAnimationDefinitionDlg::RebuildGrid() {
   RemoveEmptySequences();
 }
 
+bool CNewAnimationDefinitionDlg::PaintedSelectionHolds() const {
+  const CAnimationGridCells::Paint& painted = m_cells->Painted();
+  const CQor3DObjectList* objects =
+      m_pDocument && m_pDocument->GetScene() ? m_pDocument->GetScene()->GetObjectList() : nullptr;
+  return objects && painted.valid && painted.list == objects &&
+         painted.listChanges == objects->GetChangeCount() &&
+         painted.selectionChanges == CQor3DObject::GetSelectionChanges();
+}
+
 void CNewAnimationDefinitionDlg::PaintGrid() {
   if (!m_pGrid) return;
   const ROWCOL rows = m_pGrid->GetRowCount();
@@ -156,8 +165,7 @@ void CNewAnimationDefinitionDlg::PaintGrid() {
   const CQor3DObjectList* objects =
       m_pDocument && m_pDocument->GetScene() ? m_pDocument->GetScene()->GetObjectList() : nullptr;
   const unsigned selectionChanges = CQor3DObject::GetSelectionChanges();
-  if (objects && painted.valid && painted.list == objects &&
-      painted.listChanges == objects->GetChangeCount() && painted.selectionChanges == selectionChanges) {
+  if (PaintedSelectionHolds()) {
     // Neither the rows nor any object's selection changed since the last
     // paint: its reading holds, without a walk over every object.
     selected = painted.selected;

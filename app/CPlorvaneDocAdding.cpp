@@ -205,6 +205,10 @@ void CPlorvaneDoc::OnReplaceWithImport() {
   // Controller's rows stay where they were and the same after a reopen.
   m_pScene->ReplaceObject(old, object);
   edit.Add(CDocumentChange::Objects());
+  // The new object stands, turns and is sized as its records put it at the
+  // selected column, as the old one stood, rather than where it was added.
+  edit.Add(CDocumentChange::Records({object}, -1));
+  ShowEditedColumnEnd(SelectedColumn());
 }
 
 void CPlorvaneDoc::FitToAnimationBounds(CQor3DObject* object) {

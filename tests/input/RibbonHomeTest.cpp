@@ -12,12 +12,17 @@
 #include <filesystem>
 
 #include "CColorChooser.h"
+#include "CDocumentChange.h"
+#include "CDocumentEdit.h"
+#include "CQor3DAnimationSequence.h"
+#include "CQor3DAnimationSimulStep.h"
 #include "CDockableDialogWrapper.h"
 #include "CommandIds.h"
 #include "CubeWithNormals.h"
 #include "InputFixture.h"
 #include "MessageBoxRecorder.h"
 #include "ScratchFolder.h"
+#include "ScreenPixels.h"
 
 // The buttons, menus and check boxes of the Home category, used with the
 // pointer on the shown ribbon.
@@ -47,6 +52,20 @@ class RibbonHomeTest : public InputTest {
     ClickObject(b, wxMOD_CONTROL);
     b->SetPositionY(2);
     return {a, b};
+  }
+
+  // Saves the document as a file of the name in the test's folder with the
+  // File menu, and opens it again.
+  void SaveAndOpen(const std::string& name) {
+    const std::string path = m_folder / name;
+    {
+      ChooserAnswer answer(path);
+      ASSERT_TRUE(m_menus->Choose("File", ID_FILE_SAVE_AS));
+    }
+    {
+      ChooserAnswer answer(path);
+      ASSERT_TRUE(m_menus->Choose("File", ID_FILE_OPEN));
+    }
   }
 
   ScratchFolder m_folder;
@@ -350,18 +369,78 @@ TEST_P(RibbonHomeTest, ASnapFromJustBelowZeroShowsAndSavesZero) {
   EXPECT_TRUE(text.Contains("Y Pos: 0.00")) << text;
   EXPECT_FALSE(text.Contains("-0.00")) << text;
 
-  const std::string path = m_folder / "snapped.3DQorAnimation";
-  {
-    ChooserAnswer answer(path);
-    ASSERT_TRUE(m_menus->Choose("File", ID_FILE_SAVE_AS));
-  }
-  {
-    ChooserAnswer answer(path);
-    ASSERT_TRUE(m_menus->Choose("File", ID_FILE_OPEN));
-  }
+  ASSERT_NO_FATAL_FAILURE(SaveAndOpen("snapped.3DQorAnimation"));
   ASSERT_EQ(Objects().size(), 1u);
   const CQor3DAnimationInitialSpot* spot = m_doc->GetCurrentAnimation()->FindSpot(Objects()[0]);
   ASSERT_NE(spot, nullptr);
   EXPECT_EQ(spot->m_y, 0.0);
   EXPECT_FALSE(std::signbit(spot->m_y));
+}
+
+// Replace with Import of the object clicked where the selected column puts
+// it (its initial spot, or its step): the screen shows the new model there
+// at once, and the saved file, opened again, holds it there.
+TEST_P(RibbonHomeTest, ReplaceWithImportShowsTheModelWhereTheOldObjectStood) {
+  CQor3DObject* cube = AddWithRibbon(ID_ADD_CUBE);
+  ASSERT_NE(cube, nullptr);
+  ShowAnimationController();
+  ASSERT_TRUE(m_ribbon->Click(ID_INSERT_SEQUENCE_BUTTON));
+  // The set-up, not what is tested: the cube starts left of the middle and
+  // the sequence takes it right of it.
+  const double start = 28.8, end = 31.2;
+  {
+    CDocumentEdit edit = m_doc->OpenEdit();
+    edit.Spot(cube);
+    PlaceAt(cube, start, 30);
+    edit.Step(0, cube)->SetX(end).SetY(0.5).SetZ(30);
+    edit.Add(CDocumentChange::Records({cube}, -1));
+  }
+  const int initial = CNewAnimationDefinitionDlg::kInitialColumn;
+  const int first = CNewAnimationDefinitionDlg::kFirstSequenceColumn;
+  // Where the view shows each place, and what it shows there while the
+  // object stands at the other one.
+  auto around = [&](double x) {
+    const wxPoint at = m_view->ClientToScreen(ProjectedInView(m_view, x, 0.5, 30));
+    return wxRect(at - wxPoint(4, 4), wxSize(9, 9));
+  };
+  const wxRect places[2] = {around(start), around(end)};
+  std::vector<unsigned long> empty[2];
+  ASSERT_TRUE(m_grid->Click(0, first));
+  empty[0] = ShownPixels(places[0]);
+  ASSERT_TRUE(m_grid->Click(0, initial));
+  empty[1] = ShownPixels(places[1]);
+  ASSERT_FALSE(empty[0].empty());
+
+  const struct {
+    int column, place;
+    double x;
+  } cases[] = {{initial, 0, start}, {first, 1, end}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    ASSERT_TRUE(m_grid->Click(0, c.column));
+    CQor3DObject* old = Objects()[0];
+    ASSERT_NEAR(old->GetPositionX(), c.x, 1e-5);
+    ClickObject(old);
+    ASSERT_TRUE(old->IsSelected());
+    {
+      ChooserAnswer answer(CubeFile());
+      ASSERT_TRUE(m_ribbon->Click(ID_BUTTON_REPLACE_W_IMPORT));
+    }
+    ASSERT_EQ(Objects().size(), 1u);
+    CQor3DObject* model = Objects()[0];
+    ASSERT_NE(model, old);
+    EXPECT_EQ(Normals(model).size(), 36u) << "the model replaced the cube";
+    EXPECT_NEAR(model->GetPositionX(), c.x, 1e-5);
+    m_input->WaitFor([&] { return ShownPixels(places[c.place]) != empty[c.place]; },
+                     "the screen to show the model where the cube stood");
+  }
+
+  ASSERT_NO_FATAL_FAILURE(SaveAndOpen("replaced.3DQorAnimation"));
+  ASSERT_EQ(Objects().size(), 1u);
+  CQor3DObject* model = Objects()[0];
+  EXPECT_EQ(Normals(model).size(), 36u);
+  // Opened, the initial positions show.
+  EXPECT_NEAR(model->GetPositionX(), start, 1e-5);
+  ASSERT_EQ(m_doc->GetCurrentAnimation()->GetSequenceCount(), 1);
+  EXPECT_NEAR(m_doc->GetCurrentAnimation()->GetSequenceAt(0)->FindStep(model)->GetX(), end, 1e-5);
 }
