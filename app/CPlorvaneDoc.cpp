@@ -91,23 +91,36 @@ void CPlorvaneDoc::SetCurrentAnimation(CQor3DAnimation* animation) {
   Announce(CDocumentChange::CurrentAnimation());
 }
 
-CQor3DAnimationInitialSpot* CPlorvaneDoc::FindSpot(const CQor3DObject* object) const {
+const CQor3DAnimationInitialSpot* CPlorvaneDoc::FindSpot(const CQor3DObject* object) const {
+  return SpotToWrite(object);
+}
+
+const CQor3DAnimationSimulStep* CPlorvaneDoc::FindStep(int sequence, const CQor3DObject* object) const {
+  return StepToWrite(sequence, object);
+}
+
+CPlorvaneDoc::EditTarget CPlorvaneDoc::GetEditTarget(const CQor3DObject* object) const {
+  const WriteTarget target = TargetToWrite(object);
+  return {target.spot, target.step};
+}
+
+CQor3DAnimationInitialSpot* CPlorvaneDoc::SpotToWrite(const CQor3DObject* object) const {
   return m_pCurrentAnimation && object ? m_pCurrentAnimation->FindSpot(object) : nullptr;
 }
 
-CQor3DAnimationSimulStep* CPlorvaneDoc::FindStep(int sequence, const CQor3DObject* object) const {
+CQor3DAnimationSimulStep* CPlorvaneDoc::StepToWrite(int sequence, const CQor3DObject* object) const {
   if (!m_pCurrentAnimation || !object || sequence < 0 || sequence >= m_pCurrentAnimation->GetSequenceCount())
     return nullptr;
   const CQor3DAnimationSequence* found = m_pCurrentAnimation->GetSequenceAt(sequence);
   return found ? found->FindStep(object) : nullptr;
 }
 
-CPlorvaneDoc::EditTarget CPlorvaneDoc::GetEditTarget(const CQor3DObject* object) const {
-  EditTarget target;
+CPlorvaneDoc::WriteTarget CPlorvaneDoc::TargetToWrite(const CQor3DObject* object) const {
+  WriteTarget target;
   if (m_nSequenceIndex < 0)
-    target.spot = FindSpot(object);
+    target.spot = SpotToWrite(object);
   else
-    target.step = FindStep(m_nSequenceIndex, object);
+    target.step = StepToWrite(m_nSequenceIndex, object);
   return target;
 }
 
@@ -256,7 +269,9 @@ bool CPlorvaneDoc::AddSceneObjectsToAnimations() {
 }
 
 void CPlorvaneDoc::RegisterObjectsInAnimations() {
-  if (AddSceneObjectsToAnimations()) Announce(CDocumentChange::Registered());
+  CDocumentEdit edit = OpenEdit();
+  edit.KeepObjects();
+  if (AddSceneObjectsToAnimations()) edit.Add(CDocumentChange::Registered());
 }
 
 bool CPlorvaneDoc::RemoveFromAnimations(CQor3DObject* object) {
@@ -271,6 +286,7 @@ bool CPlorvaneDoc::RemoveFromAnimations(CQor3DObject* object) {
 void CPlorvaneDoc::DeleteObjects(const std::vector<CQor3DObject*>& objects) {
   if (objects.empty()) return;
   CDocumentEdit edit = OpenEdit();
+  edit.KeepObjects();
   // The objects' display lists belong to the view's context.
   MakeViewCurrent();
   for (CQor3DObject* object : objects) {
@@ -361,7 +377,7 @@ bool CPlorvaneDoc::StoreObjectPosition(CQor3DObject* object) {
     changed |= StoreIfChanged(spot->m_sizeZ, object->GetSizeZ());
   } else {
     // A sequence index that names no sequence names no step to record into.
-    CQor3DAnimationSimulStep* step = object ? FindStep(m_nSequenceIndex, object) : nullptr;
+    CQor3DAnimationSimulStep* step = object ? StepToWrite(m_nSequenceIndex, object) : nullptr;
     CQor3DObject* own = step ? step->GetObject() : nullptr;
     if (!own) return false;
     m_pKept->Keep(step);
@@ -376,7 +392,7 @@ bool CPlorvaneDoc::RecordMovedPosition(CQor3DObject* object) {
   // moved nothing leaves the document unmodified.
   CDocumentEdit edit = OpenEdit();
   bool changed = false;
-  const EditTarget target = GetEditTarget(object);
+  const WriteTarget target = TargetToWrite(object);
   if (CQor3DAnimationInitialSpot* spot = target.spot) {
     edit.Keep(spot);
     changed |= StoreIfChanged(spot->m_x, object->GetPositionX());
@@ -400,7 +416,7 @@ bool CPlorvaneDoc::RecordMovedPosition(CQor3DObject* object) {
 }
 
 bool CPlorvaneDoc::RecordSize(CQor3DObject* object) {
-  CQor3DAnimationInitialSpot* spot = object ? FindSpot(object) : nullptr;
+  CQor3DAnimationInitialSpot* spot = object ? SpotToWrite(object) : nullptr;
   if (!spot) return false;
   CDocumentEdit edit = OpenEdit();
   edit.Keep(spot);

@@ -91,17 +91,19 @@ class CPlorvaneDoc : public CCommandTarget {
   // The Animation Controller's column of the selected sequence.
   int SelectedColumn() const;
   // The object's initial spot in the current animation; null without one.
-  CQor3DAnimationInitialSpot* FindSpot(const CQor3DObject* object) const;
+  // To be read: an edit hands out the records it may write
+  // (CDocumentEdit::Spot, Step, Target).
+  const CQor3DAnimationInitialSpot* FindSpot(const CQor3DObject* object) const;
   // The object's step in the current animation's sequence of the index;
   // null when there is no current animation, no such sequence or no step.
-  CQor3DAnimationSimulStep* FindStep(int sequence, const CQor3DObject* object) const;
+  const CQor3DAnimationSimulStep* FindStep(int sequence, const CQor3DObject* object) const;
   // Where an edit of the object goes: with the initial positions selected
   // (a sequence index below 0) its initial spot, else its step in the
   // selected sequence. The other part is null, and so is the one that does
-  // not exist.
+  // not exist. To be read, as FindSpot.
   struct EditTarget {
-    CQor3DAnimationInitialSpot* spot = nullptr;
-    CQor3DAnimationSimulStep* step = nullptr;
+    const CQor3DAnimationInitialSpot* spot = nullptr;
+    const CQor3DAnimationSimulStep* step = nullptr;
   };
   EditTarget GetEditTarget(const CQor3DObject* object) const;
 
@@ -449,16 +451,19 @@ class CPlorvaneDoc : public CCommandTarget {
   // With Propagate Positions: the object's steps from the selected sequence
   // on (from the first while the initial positions are selected) become
   // moves to the values on the chosen axes.
-  bool PropagateSnap(CQor3DObject* object, const bool axes[3], const double values[3]);
+  bool PropagateSnap(CDocumentEdit& edit, CQor3DObject* object, const bool axes[3], const double values[3]);
   // Writes a snap's values on the axes into the object's initial spot or its
   // step in the selected sequence (a step that turns or orbits only when
   // anyKind), and propagates them when asked. True when a record changed.
-  bool WriteSnap(CQor3DObject* object, const bool axes[3], const double values[3], bool anyKind,
-                 bool propagate);
+  bool WriteSnap(CDocumentEdit& edit, CQor3DObject* object, const bool axes[3], const double values[3],
+                 bool anyKind, bool propagate);
   // While the animation plays a snap changes nothing and says so: true then.
   bool SnapRefused() const;
   // The selection's rows from the selected sequence on, when changed.
-  void AnnounceSnap(const CTypedPtrArray<CPtrArray, CQor3DObject*>& selected, bool changed);
+  void AnnounceSnap(CDocumentEdit& edit, const CTypedPtrArray<CPtrArray, CQor3DObject*>& selected,
+                    bool changed);
+  // The objects' places, kept by the edit before a snap moves them.
+  static void KeepPlaces(CDocumentEdit& edit, const CTypedPtrArray<CPtrArray, CQor3DObject*>& selected);
   void BindUpdateRules();
   void OnUpdateInteractionMode(CCmdUI& ui, int mode);
   // Whether any target of the frame's routing (the document alone without
@@ -469,7 +474,7 @@ class CPlorvaneDoc : public CCommandTarget {
   void MakeViewCurrent();
   // After Group and Ungroup: the views and panes refresh, the first object
   // turns the camera to the front, and the counter rises.
-  void AfterObjectsRegrouped();
+  void AfterObjectsRegrouped(CDocumentEdit& edit);
   void AddSequenceCommands();
   // A new sequence of the length with a step for every object of the
   // scene, not yet in an animation.
@@ -527,6 +532,15 @@ class CPlorvaneDoc : public CCommandTarget {
 
   // ---- The open edit (CPlorvaneDocEdits.cpp) ----
   friend class CDocumentEdit;
+  // The records FindSpot, FindStep and GetEditTarget find, to be written:
+  // within the document, and through an edit that keeps them first.
+  CQor3DAnimationInitialSpot* SpotToWrite(const CQor3DObject* object) const;
+  CQor3DAnimationSimulStep* StepToWrite(int sequence, const CQor3DObject* object) const;
+  struct WriteTarget {
+    CQor3DAnimationInitialSpot* spot = nullptr;
+    CQor3DAnimationSimulStep* step = nullptr;
+  };
+  WriteTarget TargetToWrite(const CQor3DObject* object) const;
   // Whatever changed announces itself here: within an open edit it joins
   // the edit, otherwise it is published at once.
   void Announce(const CDocumentChange& change);
@@ -541,6 +555,18 @@ class CPlorvaneDoc : public CCommandTarget {
   bool EditStored() const;
   bool CloseEdit();
   void CancelEdit();
+  // What the edit keeps of what no record shows (CDocumentEdit::KeepObjects
+  // and the like).
+  void KeepObjectsInEdit();
+  void KeepLookInEdit(CQor3DObject* object);
+  void KeepPlaceInEdit(CQor3DObject* object);
+  void KeepPicturesInEdit();
+  void KeepAnimationNameInEdit(CQor3DAnimation* animation);
+  // The objects that came since the list was kept go again, with their
+  // records.
+  void TakeBackObjects(const std::vector<CQor3DObject*>& kept);
+  // What the object writes into a document.
+  std::vector<unsigned char> LookOf(CQor3DObject* object) const;
   // A dropped edit's list of animations and current one, with the sequence
   // selected in it, come back; the animations that came in it go.
   void PutAnimationsBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current, int sequence);
@@ -553,7 +579,6 @@ class CPlorvaneDoc : public CCommandTarget {
   std::unique_ptr<CQor3DRecordPool::Preparation> m_nextSequenceRoom;
   bool m_bNextSequenceRoomWanted = false;
   CDocumentChange m_editChange;
-  bool m_bEditStored = false;
   // Changes of stored content said to the open edit, counted.
   unsigned m_nEditStoredChanges = 0;
   // Whether the view was shown the picture with the open edit's change, and

@@ -5,7 +5,11 @@
 // sequences, by the Propagate switches, is done here for every editor.
 
 #include <algorithm>
+#include <exception>
 #include <limits>
+#include <memory>
+#include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "CDocumentEdit.h"
@@ -18,9 +22,13 @@
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
+#include "CMemFile.h"
+#include "CArchive.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CommandIds.h"
 #include "CTextCodec.h"
+#include "SameBits.h"
 #include "CDocumentFrame.h"
 #include "CSequenceColumns.h"
 
@@ -43,7 +51,6 @@ void EachRecord(const std::vector<CQor3DObject*>& objects, Find find, Index inde
 CDocumentEdit CPlorvaneDoc::OpenEdit() {
   if (m_nOpenEdits++ == 0) {
     m_editChange = CDocumentChange();
-    m_bEditStored = false;
     m_bEditEvaluated = false;
     m_pEditShownBy = nullptr;
   }
@@ -51,7 +58,7 @@ CDocumentEdit CPlorvaneDoc::OpenEdit() {
   return CDocumentEdit(this);
 }
 
-bool CPlorvaneDoc::EditStored() const { return m_bEditStored || m_pKept->Changed(); }
+bool CPlorvaneDoc::EditStored() const { return m_pKept->Changed(); }
 
 unsigned CPlorvaneDoc::EditWritesTold() const { return m_pKept->GetTold() + m_nEditStoredChanges; }
 
@@ -62,7 +69,10 @@ bool CPlorvaneDoc::CloseEdit() {
     m_pKept->Close();
     return false;
   }
-  const bool stored = EditStored();
+  // Kept content an inner edit that was dropped could not put back is a
+  // change too.
+  const bool unrestored = m_pKept->TakeUnrestored();
+  const bool stored = EditStored() || unrestored;
   // The picture shown last in the edit followed every record it wrote: the
   // view's player need not look at them again.
   const bool evaluated = m_bEditEvaluated && m_nEvaluatedWrites == EditWritesTold();
@@ -70,7 +80,7 @@ bool CPlorvaneDoc::CloseEdit() {
   CDocumentChange change = std::move(m_editChange);
   m_editChange = CDocumentChange();
   m_pKept->Close();
-  m_bEditStored = false;
+  m_nEditStoredChanges = 0;
   if (m_pEditShownBy) change.ShownBy(m_pEditShownBy);
   m_pEditShownBy = nullptr;
   // Records written without a word of which: every row may show it.
@@ -108,11 +118,12 @@ void CPlorvaneDoc::CancelEdit() {
   if (--m_nOpenEdits > 0) return;
   CDocumentChange change = std::move(m_editChange);
   m_editChange = CDocumentChange();
-  const bool stored = m_bEditStored;
-  m_bEditStored = false;
+  m_nEditStoredChanges = 0;
   m_pEditShownBy = nullptr;
-  // What was put back shows again as it was.
-  if (!change.IsEmpty()) Publish(change.SetStores(stored));
+  // What was put back shows again as it was. What could not be put back
+  // (an object deleted for good, a look) stays a change of the document.
+  const bool unrestored = m_pKept->TakeUnrestored();
+  if (!change.IsEmpty() || unrestored) Publish(change.SetStores(unrestored));
 }
 
 void CPlorvaneDoc::PutAnimationsBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current,
@@ -146,26 +157,21 @@ void CPlorvaneDoc::PutAnimationsBack(const std::vector<CQor3DAnimation*>& list, 
 }
 
 void CPlorvaneDoc::AddToEdit(const CDocumentChange& change) {
-  // What the records the edit kept cannot show is stored by the change's
-  // own account; the rest is found by comparing them at the close. Animations
-  // that came or went show in the list of them, where the edit kept it.
-  const bool listed = !change.HasFinding() && m_pKept->KeepsAnimations() &&
-                      (change.GetKinds() & CDocumentChange::kUnkeptKinds) == CDocumentChange::kAnimations;
-  if (change.StoresForCertain() && !listed) m_bEditStored = true;
+  // The change tells the listeners where to look; whether it stored
+  // anything is found at the close from what the edit kept.
   if ((change.GetKinds() & CDocumentChange::kStoredKinds) != 0) ++m_nEditStoredChanges;
   m_editChange.Merge(change);
 }
 
 void CPlorvaneDoc::Announce(const CDocumentChange& change) {
-  // Within an open edit the change joins it, and is announced when it
-  // closes.
-  if (m_nOpenEdits > 0)
-    AddToEdit(change);
-  else
-    Publish(change);
+  // Every change goes through an edit: within an open one it joins it, and
+  // alone it is an edit of its own, announced when it closes.
+  CDocumentEdit edit = OpenEdit();
+  edit.Add(change);
 }
 
 void CPlorvaneDoc::Publish(CDocumentChange change) {
+  // Only a closed or dropped edit publishes, with its finding.
   if (change.StoresRecords()) {
     ++m_nRecordEdits;
     if (!m_bModified) {
@@ -241,24 +247,152 @@ bool CPlorvaneDoc::CarryForward(CDocumentEdit& edit, const std::vector<CQor3DObj
   return written;
 }
 
+void CPlorvaneDoc::KeepObjectsInEdit() {
+  CQor3DObjectList* list = m_pScene->GetObjectList();
+  if (m_pKept->KeepsState(list, CEditedRecords::kObjectList)) return;
+  auto kept = std::make_shared<const std::vector<CQor3DObject*>>(list->Objects());
+  const size_t records = CountRecords();
+  const int counter = m_nObjectCounter;
+  CEditedRecords::KeptState state;
+  state.changed = [this, list, kept, records] {
+    return m_pScene->GetObjectList() != list || list->Objects() != *kept || CountRecords() != records;
+  };
+  state.putBack = [this, list, kept, counter] {
+    if (m_pScene->GetObjectList() != list) return;
+    TakeBackObjects(*kept);
+    m_nObjectCounter = counter;
+  };
+  m_pKept->KeepState(list, CEditedRecords::kObjectList, std::move(state));
+}
+
+void CPlorvaneDoc::TakeBackObjects(const std::vector<CQor3DObject*>& kept) {
+  const std::unordered_set<const CQor3DObject*> stay(kept.begin(), kept.end());
+  std::vector<CQor3DObject*> came;
+  for (CQor3DObject* object : m_pScene->GetObjectList()->Objects())
+    if (stay.count(object) == 0) came.push_back(object);
+  if (came.empty()) return;
+  MakeViewCurrent();
+  for (CQor3DObject* object : came) {
+    RemoveFromAnimations(object);
+    if (m_pScene->GetViewFromObject() == object) m_pScene->SetViewFromObject(nullptr);
+    m_pScene->DeleteObject(object);
+  }
+  ++m_nRecordEdits;
+  m_editChange.Merge(CDocumentChange().ObjectsRemoved(static_cast<int>(came.size())));
+}
+
+std::vector<BYTE> CPlorvaneDoc::LookOf(CQor3DObject* object) const {
+  // A nested animation writes its own document, which its look does not
+  // change.
+  if (CQor3DTypeCode::IsNestedAnimation(object->GetTypeCode())) return {};
+  CMemFile file;
+  CArchive ar(&file, CArchive::store);
+  object->Save(m_pScene->GetFileVersion(), ar, m_pScene);
+  ar.Close();
+  return file.GetData();
+}
+
+void CPlorvaneDoc::KeepLookInEdit(CQor3DObject* object) {
+  if (!object || m_pKept->KeepsState(object, CEditedRecords::kLook) || m_nOpenEdits == 0) return;
+  auto kept = std::make_shared<const std::vector<BYTE>>(LookOf(object));
+  CEditedRecords::KeptState state;
+  state.changed = [this, object, kept] { return LookOf(object) != *kept; };
+  // A look is compiled into the object's lists: it is not put back, and a
+  // dropped edit that changed one leaves the document marked.
+  state.putBack = [] {};
+  m_pKept->KeepState(object, CEditedRecords::kLook, std::move(state));
+}
+
+void CPlorvaneDoc::KeepPlaceInEdit(CQor3DObject* object) {
+  if (!object || m_pKept->KeepsState(object, CEditedRecords::kPlace) || m_nOpenEdits == 0) return;
+  const double kept[3] = {object->GetPositionX(), object->GetSettablePositionY(), object->GetPositionZ()};
+  CEditedRecords::KeptState state;
+  state.changed = [object, kept] {
+    const double now[3] = {object->GetPositionX(), object->GetSettablePositionY(), object->GetPositionZ()};
+    return !SameBits(now, kept, 3);
+  };
+  state.putBack = [object, kept] {
+    object->SetPositionX(kept[0]);
+    object->SetPositionY(kept[1]);
+    object->SetPositionZ(kept[2]);
+  };
+  m_pKept->KeepState(object, CEditedRecords::kPlace, std::move(state));
+}
+
+void CPlorvaneDoc::KeepPicturesInEdit() {
+  CSceneTextureTable& textures = m_pScene->Textures();
+  if (m_pKept->KeepsState(&textures, CEditedRecords::kPictures) || m_nOpenEdits == 0) return;
+  auto mark = std::make_shared<const CSceneTextureTable::Mark>(textures.MarkState());
+  CEditedRecords::KeptState state;
+  state.changed = [&textures, mark] {
+    const CSceneTextureTable::Mark now = textures.MarkState();
+    return now.ids != mark->ids || now.names.size() != mark->names.size() ||
+           now.paths.size() != mark->paths.size();
+  };
+  state.putBack = [this, &textures, mark] {
+    MakeViewCurrent();
+    textures.TakeBack(*mark);
+  };
+  m_pKept->KeepState(&textures, CEditedRecords::kPictures, std::move(state));
+}
+
+void CPlorvaneDoc::KeepAnimationNameInEdit(CQor3DAnimation* animation) {
+  if (!animation || m_pKept->KeepsState(animation, CEditedRecords::kAnimationName) || m_nOpenEdits == 0)
+    return;
+  const std::string name = animation->GetName().str();
+  CEditedRecords::KeptState state;
+  state.changed = [animation, name] { return animation->GetName().str() != name; };
+  state.putBack = [animation, name] { animation->SetName(CString(name)); };
+  m_pKept->KeepState(animation, CEditedRecords::kAnimationName, std::move(state));
+}
+
 // ---- The edit handle ----
 
-CDocumentEdit::CDocumentEdit(CPlorvaneDoc* doc) : m_pDoc(doc) {}
+CDocumentEdit::CDocumentEdit(CPlorvaneDoc* doc) : m_pDoc(doc), m_nUncaught(std::uncaught_exceptions()) {}
 
 CDocumentEdit::~CDocumentEdit() {
-  if (m_bOpen) Close();
+  if (!m_bOpen) return;
+  if (std::uncaught_exceptions() <= m_nUncaught) {
+    Close();
+    return;
+  }
+  // An exception leaves the edit's scope: what was written goes back. A
+  // listener that throws now could only end the program.
+  try {
+    Cancel();
+  } catch (...) {
+  }
+}
+
+void CDocumentEdit::KeepObjects() { m_pDoc->KeepObjectsInEdit(); }
+
+void CDocumentEdit::KeepLook(CQor3DObject* object) { m_pDoc->KeepLookInEdit(object); }
+
+void CDocumentEdit::KeepPlace(CQor3DObject* object) { m_pDoc->KeepPlaceInEdit(object); }
+
+void CDocumentEdit::KeepPictures() { m_pDoc->KeepPicturesInEdit(); }
+
+void CDocumentEdit::KeepAnimationName(CQor3DAnimation* animation) {
+  m_pDoc->KeepAnimationNameInEdit(animation);
 }
 
 CQor3DAnimationInitialSpot* CDocumentEdit::Spot(CQor3DObject* object) {
-  CQor3DAnimationInitialSpot* spot = m_pDoc->FindSpot(object);
+  CQor3DAnimationInitialSpot* spot = m_pDoc->SpotToWrite(object);
   Keep(spot);
   return spot;
 }
 
 CQor3DAnimationSimulStep* CDocumentEdit::Step(int sequence, CQor3DObject* object) {
-  CQor3DAnimationSimulStep* step = m_pDoc->FindStep(sequence, object);
+  CQor3DAnimationSimulStep* step = m_pDoc->StepToWrite(sequence, object);
   Keep(step);
   return step;
+}
+
+CDocumentEdit::Target CDocumentEdit::TargetOf(CQor3DObject* object) {
+  const CPlorvaneDoc::WriteTarget found = m_pDoc->TargetToWrite(object);
+  Keep(found.spot);
+  Keep(found.step);
+  return {found.spot, found.step};
 }
 
 void CDocumentEdit::Keep(CQor3DAnimationInitialSpot* spot) { m_pDoc->m_pKept->Keep(spot); }

@@ -105,7 +105,7 @@ void CPlorvaneDoc::ShowEditedColumnEnd(int column) {
   // saying where may have written any.
   const bool said =
       m_editChange.Has(CDocumentChange::kRecords) || m_editChange.Has(CDocumentChange::kSequences);
-  const bool written = m_nOpenEdits == 0 || m_bEditStored || !m_pKept->IsEmpty();
+  const bool written = m_nOpenEdits == 0 || m_nEditStoredChanges > 0 || !m_pKept->IsEmpty();
   if (said)
     ShowColumnEnd(column, m_editChange);
   else
