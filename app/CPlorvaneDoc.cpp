@@ -1,5 +1,8 @@
 #include "CPlorvaneDoc.h"
 
+#include "CDocumentEdits.h"
+#include "CSequenceEditing.h"
+
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -45,7 +48,8 @@ bool StorePosition(CQor3DAnimationSimulStep& step, CQor3DObject& object) {
 }
 }  // namespace
 
-CPlorvaneDoc::CPlorvaneDoc() : m_pKept(std::make_unique<CEditedRecords>()) {
+CPlorvaneDoc::CPlorvaneDoc()
+    : m_pEdits(std::make_unique<CDocumentEdits>()), m_pSequenceEditing(std::make_unique<CSequenceEditing>()) {
   m_pScene = new CScene(kTempFolder);
   m_nInteractionMode = 1;
   m_pScene->SetMouseMode1();
@@ -126,14 +130,13 @@ CPlorvaneDoc::WriteTarget CPlorvaneDoc::TargetToWrite(const CQor3DObject* object
 
 void CPlorvaneDoc::DeleteAnimations() {
   m_pCurrentAnimation = nullptr;
-  m_nextSequenceRoom.reset();
-  m_bNextSequenceRoomWanted = false;
+  m_pSequenceEditing->DropNextRoom();
   // A player must not outlive the animation it plays.
   ++m_nRecordEdits;
   for (int i = 0; i < m_arrAnimations.GetSize(); ++i) {
     CQor3DAnimation* animation = m_arrAnimations.GetAt(i);
     if (!animation) continue;
-    m_pKept->Forget(animation);
+    m_pEdits->Kept().Forget(animation);
     animation->Clear();
     delete animation;
   }
@@ -276,7 +279,7 @@ void CPlorvaneDoc::RegisterObjectsInAnimations() {
 
 bool CPlorvaneDoc::RemoveFromAnimations(CQor3DObject* object) {
   // An open edit forgets what it kept of the records that go.
-  m_pKept->Forget(object);
+  m_pEdits->Kept().Forget(object);
   const size_t before = CountRecords();
   for (int a = 0; a < m_arrAnimations.GetSize(); ++a)
     if (CQor3DAnimation* animation = m_arrAnimations.GetAt(a)) animation->RemoveObject(object);
@@ -368,7 +371,7 @@ bool CPlorvaneDoc::StoreObjectPosition(CQor3DObject* object) {
       return false;
     }
     // An open edit compares and puts back what it kept.
-    m_pKept->Keep(spot);
+    m_pEdits->Kept().Keep(spot);
     changed |= StoreIfChanged(spot->m_x, object->GetPositionX());
     changed |= StoreIfChanged(spot->m_y, object->GetSettablePositionY());
     changed |= StoreIfChanged(spot->m_z, object->GetPositionZ());
@@ -380,7 +383,7 @@ bool CPlorvaneDoc::StoreObjectPosition(CQor3DObject* object) {
     CQor3DAnimationSimulStep* step = object ? StepToWrite(m_nSequenceIndex, object) : nullptr;
     CQor3DObject* own = step ? step->GetObject() : nullptr;
     if (!own) return false;
-    m_pKept->Keep(step);
+    m_pEdits->Kept().Keep(step);
     changed = StorePosition(*step, *own);
   }
   return changed;

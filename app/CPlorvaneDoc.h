@@ -12,8 +12,6 @@
 #include "CCommandTarget.h"
 #include "CDocumentChange.h"
 #include "CDocumentEdit.h"
-#include "CQor3DRecordPool.h"
-#include "CQor3DSequenceClipboard.h"
 #include "CSequenceColumns.h"
 #include "CString.h"
 #include "CTypedPtrArray.h"
@@ -22,14 +20,16 @@ class CCmdUI;
 class CDocumentFrame;
 class CDocumentListener;
 class CDocumentView;
-class CEditedRecords;
+class CDocumentEdits;
 class CQor3DAnimation;
 class CQor3DAnimationInitialSpot;
 class CQor3DAnimationSequence;
 class CQor3DAnimationSimulStep;
 class CQor3DObject;
 class CScene;
+class CSequenceEditing;
 class CSequenceLengthRules;
+class CQor3DSequenceClipboard;
 class wxWindow;
 
 class CPlorvaneDoc : public CCommandTarget {
@@ -262,10 +262,10 @@ class CPlorvaneDoc : public CCommandTarget {
   void ShowEditedColumnEnd(int column);
   // The copy buffer: empty until the first copy, replaced whole by each. It
   // outlives its objects (Delete, New, Open).
-  const CQor3DSequenceClipboard& GetClipboard() const { return m_clipboard; }
-  CQor3DSequenceClipboard& GetClipboard() { return m_clipboard; }
+  const CQor3DSequenceClipboard& GetClipboard() const;
+  CQor3DSequenceClipboard& GetClipboard();
   // The cells of the last copy.
-  const CSequenceColumns::Cells& GetCopyRange() const { return m_copyRange; }
+  const CSequenceColumns::Cells& GetCopyRange() const;
   // The object of the scene's "Object List" that the buffer's pointer
   // stood for when it was copied, or null when that object is gone. The
   // pointer is only compared, never followed.
@@ -482,9 +482,6 @@ class CPlorvaneDoc : public CCommandTarget {
   // A new sequence of the length put in the animation at the index, with a
   // step for every object of the scene that starts where the object was.
   void InsertSequenceWithSteps(CQor3DAnimation* animation, int at, double length);
-  // Room for this many new steps made ready, the next sequence's room
-  // taken over.
-  std::unique_ptr<CQor3DRecordPool::Preparation> RoomForNewSteps(std::size_t steps);
   // A paste that would pass 100%: the user's choice applied to the lengths,
   // the buffer's included. False when the paste is not to go on.
   bool FitPaste(CSequenceLengthRules& rules, int s);
@@ -524,11 +521,8 @@ class CPlorvaneDoc : public CCommandTarget {
   CDocumentFrame* m_pFrame = nullptr;
   unsigned m_nRecordEdits = 0;
   bool m_bModified = false;
-  std::vector<CDocumentListener*> m_listeners;
   CSequenceColumns* m_pSequenceColumns = nullptr;
   double m_dPercent = 10.0;
-  CQor3DSequenceClipboard m_clipboard;
-  CSequenceColumns::Cells m_copyRange;
 
   // ---- The open edit (CPlorvaneDocEdits.cpp) ----
   friend class CDocumentEdit;
@@ -542,19 +536,17 @@ class CPlorvaneDoc : public CCommandTarget {
   };
   WriteTarget TargetToWrite(const CQor3DObject* object) const;
   // Whatever changed announces itself here: within an open edit it joins
-  // the edit, otherwise it is published at once.
+  // the edit, otherwise it is an edit of its own.
   void Announce(const CDocumentChange& change);
-  // Tells every listener (but the one that shows it) of the change, after
-  // any change still being told; a change of stored records marks the
-  // document and comes with the mark.
+  // Tells every listener (but the one that shows it) of a closed or dropped
+  // edit's change; a change that stored something marks the document and
+  // comes with the mark.
   void Publish(CDocumentChange change);
-  // What an edit said it changed, for the listeners.
-  void AddToEdit(const CDocumentChange& change);
-  // What the open edit was told of writing so far, counted.
-  unsigned EditWritesTold() const;
-  bool EditStored() const;
   bool CloseEdit();
   void CancelEdit();
+  // A dropped edit's list of animations and current one, with the sequence
+  // selected in it, come back; the animations that came in it go.
+  void PutAnimationsBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current, int sequence);
   // What the edit keeps of what no record shows (CDocumentEdit::KeepObjects
   // and the like).
   void KeepObjectsInEdit();
@@ -567,26 +559,10 @@ class CPlorvaneDoc : public CCommandTarget {
   void TakeBackObjects(const std::vector<CQor3DObject*>& kept);
   // What the object writes into a document.
   std::vector<unsigned char> LookOf(CQor3DObject* object) const;
-  // A dropped edit's list of animations and current one, with the sequence
-  // selected in it, come back; the animations that came in it go.
-  void PutAnimationsBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current, int sequence);
-  int m_nOpenEdits = 0;
-  std::unique_ptr<CEditedRecords> m_pKept;
-  // Room for the steps of one more sequence, made ready beside the program
-  // once it is idle after an insert: the next insert finds it ready instead
-  // of waiting for the system to clear fresh memory. It ends (what it made
-  // kept by the steps' pool) when a sequence is made or the animations go.
-  std::unique_ptr<CQor3DRecordPool::Preparation> m_nextSequenceRoom;
-  bool m_bNextSequenceRoomWanted = false;
-  CDocumentChange m_editChange;
-  // Changes of stored content said to the open edit, counted.
-  unsigned m_nEditStoredChanges = 0;
-  // Whether the view was shown the picture with the open edit's change, and
-  // how much the edit had been told of writing then: a close told of
-  // nothing more announces the change as evaluated.
-  bool m_bEditEvaluated = false;
-  unsigned m_nEvaluatedWrites = 0;
-  const CDocumentListener* m_pEditShownBy = nullptr;
-  bool m_bAnnouncing = false;
-  std::vector<CDocumentChange> m_waitingChanges;
+  // The edits' bookkeeping: the open edit, what it kept, its change, and
+  // the listeners.
+  std::unique_ptr<CDocumentEdits> m_pEdits;
+  // What the sequence edits keep between commands: the copy buffer and
+  // room for the next sequence's steps.
+  std::unique_ptr<CSequenceEditing> m_pSequenceEditing;
 };
