@@ -279,7 +279,8 @@ void CPlorvaneDoc::KeepPicturesInEdit() {
 }
 
 void CPlorvaneDoc::KeepAnimationNameInEdit(CQor3DAnimation* animation) {
-  if (!animation || m_pEdits->Kept().KeepsState(animation, CEditedRecords::kAnimationName) || !m_pEdits->IsOpen())
+  if (!animation || m_pEdits->Kept().KeepsState(animation, CEditedRecords::kAnimationName) ||
+      !m_pEdits->IsOpen())
     return;
   const std::string name = animation->GetName().str();
   CEditedRecords::KeptState state;

@@ -105,8 +105,8 @@ void CPlorvaneDoc::ShowColumnEnd(int column) { ShowColumnEnd(column, CDocumentCh
 void CPlorvaneDoc::ShowEditedColumnEnd(int column) {
   // What the open edit says it wrote; an edit that wrote records without
   // saying where may have written any.
-  const bool said =
-      m_pEdits->Pending().Has(CDocumentChange::kRecords) || m_pEdits->Pending().Has(CDocumentChange::kSequences);
+  const bool said = m_pEdits->Pending().Has(CDocumentChange::kRecords) ||
+                    m_pEdits->Pending().Has(CDocumentChange::kSequences);
   const bool written = !m_pEdits->IsOpen() || m_pEdits->AnyWriteTold();
   if (said)
     ShowColumnEnd(column, m_pEdits->Pending());
@@ -306,7 +306,8 @@ void CPlorvaneDoc::MoveSequenceRight() {
 }
 
 CQor3DObject* CPlorvaneDoc::CopiedObjectInScene(const CQor3DObject* copied) const {
-  return m_pScene ? m_pSequenceEditing->Clipboard().FindCopiedObject(*m_pScene->GetObjectList(), copied) : nullptr;
+  return m_pScene ? m_pSequenceEditing->Clipboard().FindCopiedObject(*m_pScene->GetObjectList(), copied)
+                  : nullptr;
 }
 
 void CPlorvaneDoc::CopySequence() {
@@ -318,8 +319,8 @@ void CPlorvaneDoc::CopySequence() {
   const CSequenceColumns::Cells& copied = m_pSequenceEditing->CopyRange();
   if (!m_pCurrentAnimation) return;
   // Columns left of the first sequence column are the initial positions.
-  m_pSequenceEditing->Clipboard().Copy(*m_pCurrentAnimation, *m_pScene->GetObjectList(), m_pScene, copied.left - kFirst,
-                   copied.right - kFirst);
+  m_pSequenceEditing->Clipboard().Copy(*m_pCurrentAnimation, *m_pScene->GetObjectList(), m_pScene,
+                                       copied.left - kFirst, copied.right - kFirst);
 }
 
 bool CPlorvaneDoc::FitPaste(CSequenceLengthRules& rules, int s) {
@@ -360,7 +361,8 @@ bool CPlorvaneDoc::FitPaste(CSequenceLengthRules& rules, int s) {
   // At 100%") comes off the buffer's own lengths, so that neither this paste
   // nor a later one of the same buffer passes 100%.
   const double left = m_pSequenceEditing->Clipboard().Measure(animation, s).uncovered;
-  if (CQor3DAnimation::PassesWhole(left + pasted)) m_pSequenceEditing->Clipboard().ShortenToFit(animation, s, left);
+  if (CQor3DAnimation::PassesWhole(left + pasted))
+    m_pSequenceEditing->Clipboard().ShortenToFit(animation, s, left);
   return true;
 }
 
@@ -372,7 +374,8 @@ bool CPlorvaneDoc::PasteSequence() {
   // again) go onto the rows in order; a document without rows has nothing
   // to take them, and pasting the lengths alone would change the animation
   // without its values.
-  const CQor3DSequenceClipboard::Pairing pairing = m_pSequenceEditing->Clipboard().Pair(*m_pScene->GetObjectList());
+  const CQor3DSequenceClipboard::Pairing pairing =
+      m_pSequenceEditing->Clipboard().Pair(*m_pScene->GetObjectList());
   if (pairing.IsEmpty()) {
     AfxMessageBox(kNothingToPaste);
     return false;
@@ -534,7 +537,8 @@ CQor3DAnimation* CPlorvaneDoc::BuildInitialAnimation(int pickId) {
   CScene* scene = m_pScene;
   if (!scene) return nullptr;
   // Grid row r holds step r - 1.
-  return m_pSequenceEditing->Clipboard().BuildAnimation(scene, *scene->GetObjectList(), m_pSequenceEditing->CopyRange().top - 1,
-                                    m_pSequenceEditing->CopyRange().bottom - 1, pickId,
-                                    [scene](int typeCode) { return scene->CreateObject(typeCode); });
+  return m_pSequenceEditing->Clipboard().BuildAnimation(
+      scene, *scene->GetObjectList(), m_pSequenceEditing->CopyRange().top - 1,
+      m_pSequenceEditing->CopyRange().bottom - 1, pickId,
+      [scene](int typeCode) { return scene->CreateObject(typeCode); });
 }

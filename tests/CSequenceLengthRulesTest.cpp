@@ -23,7 +23,8 @@ void Fill(CQor3DAnimation& animation, const std::vector<double>& lengths) {
 
 std::vector<double> Lengths(const CQor3DAnimation& animation) {
   std::vector<double> lengths;
-  for (int i = 0; i < animation.GetSequenceCount(); ++i) lengths.push_back(animation.GetSequenceAt(i)->GetLength());
+  for (int i = 0; i < animation.GetSequenceCount(); ++i)
+    lengths.push_back(animation.GetSequenceAt(i)->GetLength());
   return lengths;
 }
 
@@ -40,8 +41,14 @@ TEST(CSequenceLengthRulesTest, EachRuleLeavesTheLengthsItShould) {
   };
   const Case cases[] = {
       {"a length below 0 is stored as 0", {0.5, 0.5}, [](Rules& r) { r.SetLength(0, -0.2); }, {0.0, 0.5}},
-      {"a length that is no number is not stored", {0.5, 0.5}, [&](Rules& r) { r.SetLength(0, nan); }, {0.5, 0.5}},
-      {"a length too short to show is empty", {0.5, 0.5}, [](Rules& r) { r.SetLength(1, 0.00001); }, {0.5, 0.0}},
+      {"a length that is no number is not stored",
+       {0.5, 0.5},
+       [&](Rules& r) { r.SetLength(0, nan); },
+       {0.5, 0.5}},
+      {"a length too short to show is empty",
+       {0.5, 0.5},
+       [](Rules& r) { r.SetLength(1, 0.00001); },
+       {0.5, 0.0}},
       {"the neighbour gives what it has room for",
        {0.2, 0.3, 0.5},
        [](Rules& r) { r.RescaleNeighbour(0, 0.4, kRefused); },
@@ -58,14 +65,19 @@ TEST(CSequenceLengthRulesTest, EachRuleLeavesTheLengthsItShould) {
        {0.2, 0.3, 0.5},
        [](Rules& r) { r.RescaleNeighbour(0, 0.7, kAllowed); },
        {0.7, 0.0, 0.3}},
-      {"the only sequence has no neighbour", {1.0}, [](Rules& r) { r.RescaleNeighbour(0, 0.5, kAllowed); }, {1.0}},
+      {"the only sequence has no neighbour",
+       {1.0},
+       [](Rules& r) { r.RescaleNeighbour(0, 0.5, kAllowed); },
+       {1.0}},
       {"past the last, the ones before give leftwards",
        {0.4, 0.3, 0.3},
        [](Rules& r) { r.TakeFromSequences(3, 0.5, 1); },
        {0.2, 0.0, 0.3}},
       {"a drag with Rescale All Columns shares the rest by width",
        {0.5, 0.25, 0.25},
-       [](Rules& r) { r.ApplyDragChoice(Rules::kRescaleAllColumns, 0, 0.6, 0.5, {50, 30, 20}, 50, kRefused); },
+       [](Rules& r) {
+         r.ApplyDragChoice(Rules::kRescaleAllColumns, 0, 0.6, 0.5, {50, 30, 20}, 50, kRefused);
+       },
        {0.6, 0.24, 0.16}},
       {"a drag stopped at 100% takes what the others leave",
        {0.7, 0.25, 0.25},
@@ -73,11 +85,15 @@ TEST(CSequenceLengthRulesTest, EachRuleLeavesTheLengthsItShould) {
        {0.5, 0.25, 0.25}},
       {"a dragged length past 100% with Rescale All Columns takes the whole",
        {0.5, 0.5},
-       [](Rules& r) { r.ApplyDraggedLength(Rules::kRescaleAllColumns, 1, 1.5, {100, 100}, kRefused); },
+       [](Rules& r) {
+         r.ApplyDraggedLength(Rules::kRescaleAllColumns, 1, 1.5, {100, 100}, kRefused);
+       },
        {0.0, 1.0}},
       {"a dragged length stopped at 100% takes what the others leave",
        {0.3, 0.5},
-       [](Rules& r) { r.ApplyDraggedLength(Rules::kStopAt100, 0, 0.9, {60, 100}, kRefused); },
+       [](Rules& r) {
+         r.ApplyDraggedLength(Rules::kStopAt100, 0, 0.9, {60, 100}, kRefused);
+       },
        {0.5, 0.5}},
   };
   for (const Case& c : cases) {
