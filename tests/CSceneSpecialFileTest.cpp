@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,30 +41,60 @@ class CSceneSpecialFileTest : public GLTest {
     return path;
   }
 
-  // Runs the call and tells whether it returned within a few seconds. One
-  // that did not is blocked on the FIFO: a writer opens and closes it until
-  // the call returns, so that the test can fail rather than hang.
-  static bool ReturnsAtOnce(const std::string& fifo, const std::function<void()>& call) {
+  // Runs the call and tells whether it never waited on the FIFO: whether
+  // the calling thread never slept in an open or a read, where a FIFO
+  // without a writer holds its reader. A call that does is let go (a
+  // writer opens and closes the FIFO), so that the test fails rather than
+  // hangs.
+  static bool NeverWaitsOn(const std::string& fifo, const std::function<void()>& call) {
     std::atomic<bool> done{false};
-    std::atomic<bool> freed{false};
-    std::thread watchdog([&] {
-      const auto until = std::chrono::steady_clock::now() + 5s;
-      while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+    std::atomic<bool> waited{false};
+    const pid_t caller = static_cast<pid_t>(::syscall(SYS_gettid));
+    std::thread watch([&] {
       while (!done) {
-        freed = true;
-        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) ::close(fd);
-        std::this_thread::sleep_for(5ms);
+        if (SleepsInOpenOrRead(caller)) {
+          waited = true;
+          const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+          if (fd >= 0) ::close(fd);
+        }
+        std::this_thread::sleep_for(1ms);
       }
     });
     call();
     done = true;
-    watchdog.join();
-    return !freed;
+    watch.join();
+    return !waited;
+  }
+
+  // Whether the thread of this process sleeps in an open or a read: a
+  // regular file never makes it sleep there (a disk read waits
+  // uninterruptibly, as another state).
+  static bool SleepsInOpenOrRead(pid_t thread) {
+    const std::string task = "/proc/self/task/" + std::to_string(thread);
+    std::ifstream status(task + "/stat");
+    std::string line;
+    std::getline(status, line);
+    const size_t name = line.rfind(')');
+    if (name == std::string::npos || name + 2 >= line.size() || line[name + 2] != 'S') return false;
+    std::ifstream inCall(task + "/syscall");
+    long number = -1;
+    if (!(inCall >> number)) return false;  // running
+    return number == SYS_openat || number == SYS_read || number == SYS_readv || number == SYS_pread64
+#ifdef SYS_open
+           || number == SYS_open
+#endif
+        ;
   }
 
   std::string m_folder;
 };
+
+// The watch itself: a reader that opens the FIFO as a file is caught
+// waiting, and let go.
+TEST_F(CSceneSpecialFileTest, AReaderThatWaitsOnAFifoIsCaught) {
+  const std::string fifo = Fifo("plain.obj");
+  EXPECT_FALSE(NeverWaitsOn(fifo, [&] { std::ifstream in(fifo); }));
+}
 
 TEST_F(CSceneSpecialFileTest, ModelImportsOfAFifoReturnAtOnceWithAMessage) {
   for (const char* name : {"model.obj", "model.stl", "model.dae", "model.dxf", "model.3ds"}) {
@@ -70,7 +102,7 @@ TEST_F(CSceneSpecialFileTest, ModelImportsOfAFifoReturnAtOnceWithAMessage) {
     CScene scene;
     const std::string fifo = Fifo(name);
     std::unique_ptr<CQor3DObject> object;
-    EXPECT_TRUE(ReturnsAtOnce(fifo, [&] { object.reset(scene.ImportFile(fifo.c_str(), 0)); }));
+    EXPECT_TRUE(NeverWaitsOn(fifo, [&] { object.reset(scene.ImportFile(fifo.c_str(), 0)); }));
     // A model that cannot be read comes as a cube, with the reason.
     ASSERT_TRUE(object);
     EXPECT_EQ(object->GetTypeCode(), 4);
@@ -84,7 +116,7 @@ TEST_F(CSceneSpecialFileTest, DocumentsThatAreFifosAreRefusedAtOnce) {
   const std::string fifo = Fifo("document.3DQorAnimation");
   CScene scene;
   AnimationList animations;
-  EXPECT_TRUE(ReturnsAtOnce(fifo, [&] {
+  EXPECT_TRUE(NeverWaitsOn(fifo, [&] {
     try {
       scene.ReadContent(fifo.c_str(), &animations.list);
       ADD_FAILURE() << "a FIFO opened as a document";
@@ -97,8 +129,8 @@ TEST_F(CSceneSpecialFileTest, DocumentsThatAreFifosAreRefusedAtOnce) {
   }));
   // Imported as a nested animation, through the model import too.
   EXPECT_TRUE(
-      ReturnsAtOnce(fifo, [&] { EXPECT_EQ(scene.ImportAnimationDocument(fifo.c_str(), 18), nullptr); }));
-  EXPECT_TRUE(ReturnsAtOnce(fifo, [&] { EXPECT_EQ(scene.ImportFile(fifo.c_str(), 0), nullptr); }));
+      NeverWaitsOn(fifo, [&] { EXPECT_EQ(scene.ImportAnimationDocument(fifo.c_str(), 18), nullptr); }));
+  EXPECT_TRUE(NeverWaitsOn(fifo, [&] { EXPECT_EQ(scene.ImportFile(fifo.c_str(), 0), nullptr); }));
   EXPECT_EQ(scene.GetLastImportError(), CString(("Cannot read the animation document \"" + fifo +
                                                  "\": it is not a regular file (a pipe, device or socket).")
                                                     .c_str()));
@@ -127,7 +159,7 @@ TEST_F(CSceneSpecialFileTest, OtherReadersOfAFifoReturnAtOnce) {
     SCOPED_TRACE(row.name);
     const std::string fifo = Fifo(row.name);
     bool refused = false;
-    EXPECT_TRUE(ReturnsAtOnce(fifo, [&] { refused = row.refuses(scene, fifo); }));
+    EXPECT_TRUE(NeverWaitsOn(fifo, [&] { refused = row.refuses(scene, fifo); }));
     EXPECT_TRUE(refused);
   }
   EXPECT_EQ(scene.GetTextureIds()->GetSize(), 0);

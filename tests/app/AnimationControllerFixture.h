@@ -34,7 +34,8 @@ class AnimationControllerTest : public DocumentTest {
     wxAuiNotebook* notebook = m_frame->GetPaneNotebook();
     notebook->SetSelection(
         static_cast<size_t>(notebook->GetPageIndex(m_frame->GetAnimationControllerPane())));
-    Pump();
+    ASSERT_TRUE(WaitFor([&] { return m_grid->IsShownOnScreen(); }, "the Animation Controller's table shown"));
+    Settle();
   }
 
   // A sequence of the length in which every object stays where it is.
@@ -51,7 +52,7 @@ class AnimationControllerTest : public DocumentTest {
   void Relayout() {
     m_pane->RequestRelayout();
     m_pane->RefreshGrid();
-    Pump(20);
+    Settle();
   }
 
   // Where a cell lies: the part of the table that shows it and a point in

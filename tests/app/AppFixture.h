@@ -6,29 +6,12 @@
 
 #include <wx/app.h>
 #include <wx/config.h>
-#include <wx/evtloop.h>
-#include <wx/utils.h>
-
-#include <chrono>
 
 #include "CMainFrame.h"
 #include "CPlorvaneApp.h"
+#include "ProgramWait.h"
 
 inline CPlorvaneApp& TheApp() { return *static_cast<CPlorvaneApp*>(wxTheApp); }
-
-// Lets pending events and idle handlers run for a while.
-inline void Pump(int milliseconds = 50) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  do {
-    wxTheApp->ProcessPendingEvents();
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
-      while (loop->Pending()) loop->Dispatch();
-    } else {
-      wxYield();
-    }
-    wxMilliSleep(5);
-  } while (std::chrono::steady_clock::now() < end);
-}
 
 class AppTest : public ::testing::Test {
  protected:
@@ -42,9 +25,14 @@ class AppTest : public ::testing::Test {
     options.history = history;
     auto* frame = new CMainFrame(options);
     frame->SetSize(place);
-    frame->Show();
-    Pump();
+    ShowFrame(frame);
     return frame;
+  }
+  // Shows the frame and lets the program handle its showing.
+  static void ShowFrame(CMainFrame* frame) {
+    frame->Show();
+    WaitFor([frame] { return frame->IsShownOnScreen(); }, "the frame on the screen");
+    Settle();
   }
   static void CloseFrame(CMainFrame*& frame) {
     delete frame;

@@ -3,14 +3,15 @@
 #include <wx/aui/auibook.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/eventfilter.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/ribbon/bar.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/xrc/xmlres.h>
 
-#include <chrono>
 #include <memory>
 
 #include "AppFixture.h"
@@ -217,13 +218,13 @@ TEST_F(MainFrameTest, ThreePanesAreOneNotebookDockedAtTheBottom) {
   // A pane's dialog fills the pane.
   CDockableDialogWrapper* objects = m_frame->GetObjectDefinitionPane();
   objects->SetSize(420, 230);
-  Pump();
-  EXPECT_EQ(objects->GetDialog()->GetSize(), objects->GetClientSize());
+  EXPECT_TRUE(WaitFor([&] { return objects->GetDialog()->GetSize() == objects->GetClientSize(); },
+                      "the dialog to fill the pane"));
 }
 
 TEST_F(MainFrameTest, PasteClickKeepsItsDialogShown) {
   m_frame->GetPaneNotebook()->SetSelection(2);
-  Pump();
+  Settle();
   wxWindow* dialog = m_frame->GetPasteClickPane()->GetDialog();
   ASSERT_TRUE(dialog->IsShown());
   for (int id : {wxID_OK, wxID_CANCEL}) {
@@ -237,7 +238,7 @@ TEST_F(MainFrameTest, PasteClickKeepsItsDialogShown) {
     press.SetEventObject(dialog);
     dialog->GetEventHandler()->ProcessEvent(press);
   }
-  Pump();
+  Settle();
   EXPECT_TRUE(dialog->IsShown());
   EXPECT_EQ(m_frame->GetPasteClickPane()->GetDialog(), dialog);
   EXPECT_EQ(static_cast<wxStaticText*>(dialog->FindWindow(1001))->GetLabel(), CPasteBoxDlg::kText);
@@ -281,14 +282,42 @@ TEST_F(MainFrameTest, ADamagedPaneLayoutIsForgottenAndThePanesShow) {
   }
 }
 
-TEST(AboutBoxTest, ClosesItselfAfterTwoSeconds) {
+// The box closes itself when its timer, started at two seconds as the box
+// is shown, fires; until then it stays up. How long the machine takes to
+// get there does not matter.
+TEST(AboutBoxTest, ClosesItselfWhenItsTwoSecondTimerFires) {
   CAboutDlg about(nullptr);
   EXPECT_EQ(static_cast<wxStaticText*>(about.FindWindow(1000))->GetLabel(), "Dromlet Version: 2.0");
-  const auto start = std::chrono::steady_clock::now();
-  about.ShowModal();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_GE(seconds, 1.9);
-  EXPECT_LT(seconds, 6.0);
+  // The box's timer as it fires, seen before the box handles it.
+  struct TimerWatch : wxEventFilter {
+    explicit TimerWatch(const CAboutDlg& box) : box(box) { wxEvtHandler::AddFilter(this); }
+    ~TimerWatch() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+      if (event.GetEventType() == wxEVT_TIMER && event.GetId() == ID_TIMER_ABOUT) {
+        ++fired;
+        interval = static_cast<wxTimerEvent&>(event).GetInterval();
+        upWhenFired = box.IsShown() && box.IsModal();
+      }
+      return Event_Skip;
+    }
+    const CAboutDlg& box;
+    int fired = 0;
+    int interval = 0;
+    bool upWhenFired = false;
+  } watch(about);
+  // A box that never closes fails the test rather than holding it.
+  wxTimer fault;
+  fault.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    ADD_FAILURE() << "the about box was still up after two minutes";
+    about.EndModal(wxID_ABORT);
+  });
+  fault.StartOnce(120000);
+  const int result = about.ShowModal();
+  fault.Stop();
+  EXPECT_EQ(watch.fired, 1);
+  EXPECT_EQ(watch.interval, CAboutDlg::kCloseAfterMs);
+  EXPECT_TRUE(watch.upWhenFired) << "closed before its timer fired";
+  EXPECT_EQ(result, wxID_CANCEL);
   EXPECT_FALSE(about.IsShown());
 }
 
@@ -298,7 +327,7 @@ TEST_F(MainFrameTest, ClosingTheFrameWhileTheViewHasTheFocusReachesNoDocument) {
   CPlorvaneView* view = m_frame->GetActiveView();
   m_frame->Raise();
   view->SetFocus();
-  Pump(100);
+  Settle();
   if (wxWindow::FindFocus() != view) GTEST_SKIP() << "the display gave the view no focus";
   CloseFrame(m_frame);
 
@@ -311,6 +340,6 @@ TEST_F(MainFrameTest, ClosingTheFrameWhileTheViewHasTheFocusReachesNoDocument) {
   lost.SetEventObject(view);
   view->GetEventHandler()->ProcessEvent(lost);
   m_frame->SetSize(900, 600);
-  Pump(50);
+  Settle();
   EXPECT_EQ(view->GetDocument(), nullptr);
 }

@@ -104,7 +104,13 @@ TEST_F(AnimationControllerTest, TimelineRoundsHalfUpAndShowsThePercentAndSequenc
 
 TEST_F(AnimationControllerTest, LayoutFollowsThePaneSize) {
   m_pane->SetSize(800, 300);
-  Pump(20);
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        const wxSize size = m_pane->GetClientSize();
+        return m_pane->GetSize() == wxSize(800, 300) &&
+               m_grid->GetRect() == wxRect(5, 45, size.x - 10, size.y - 60);
+      },
+      "the table laid out in the pane at its new size"));
   const wxSize client = m_pane->GetClientSize();
   EXPECT_EQ(m_grid->GetRect(), wxRect(5, 45, client.x - 10, client.y - 60));
   // The two texts sit at the right end of the row, each as wide as its
@@ -420,7 +426,7 @@ TEST_F(AnimationControllerTest, ClickedColumnsShowAFreshEvaluationAfterEveryKind
     edit();
     // Every column on the screen, to be clicked.
     m_grid->SetColWidth(first, first + 25, 40);
-    Pump();
+    Settle();
     for (int column :
          {first + 5, first + 6, first + 7, first + 15, first + 4, first + 19, first, first + 9}) {
       Click(2, column);
@@ -453,13 +459,13 @@ TEST_F(AnimationControllerTest, EveryKeyAimedAtThePaneOrItsGridIsConsumed) {
 
   // Tab while the pane has the focus does not move it.
   m_pane->SetFocus();
-  Pump(20);
+  Settle();
   wxWindow* focus = wxWindow::FindFocus();
   wxKeyEvent tab(wxEVT_CHAR_HOOK);
   tab.m_keyCode = WXK_TAB;
   tab.SetEventObject(focus ? focus : m_pane);
   EXPECT_TRUE((focus ? focus : m_pane)->GetEventHandler()->ProcessEvent(tab));
-  Pump(20);
+  Settle();
   EXPECT_EQ(wxWindow::FindFocus(), focus);
 
   // Keys elsewhere are left alone.
@@ -490,9 +496,10 @@ TEST_F(AnimationControllerTest, DISABLED_Screenshot) {
   Relayout();
   Click(2, 4);
   m_frame->Raise();
-  Pump(500);
   m_frame->Move(0, 0);
-  Pump(300);
+  ASSERT_TRUE(
+      WaitFor([&] { return m_frame->GetScreenPosition() == wxPoint(0, 0); }, "the frame at the top left"));
+  Settle();
   EXPECT_EQ(wxExecute(wxString::Format("import -window root %s", path), wxEXEC_SYNC), 0);
 }
 
@@ -572,7 +579,7 @@ TEST_F(AnimationControllerTest, TheTableAndTheSceneShowTheObjectsOwnSelectionAft
   for (const auto& [what, step] : steps) {
     SCOPED_TRACE(what);
     ASSERT_NO_FATAL_FAILURE(step());
-    Pump();
+    Settle();
     CQor3DObjectList* list = scene()->GetObjectList();
     std::vector<CQor3DObject*> flagged;
     ASSERT_EQ(m_grid->GetRowCount(), static_cast<ROWCOL>(list->GetSize()));

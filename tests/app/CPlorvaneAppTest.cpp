@@ -96,7 +96,7 @@ TEST(PlorvaneAppTest, StartingWithADocumentPathOpensIt) {
   ASSERT_TRUE(app.InitInstance(arguments, false));
   CMainFrame* frame = app.GetMainFrame();
   ASSERT_NE(frame, nullptr);
-  Pump();
+  Settle();
   EXPECT_EQ(frame->GetDocShell()->GetPathName(), wxString(path));
   EXPECT_TRUE(frame->GetTitle().StartsWith("dromlet-app-"));
   // The toolkit's notes for its own developers (a focus lost that a window
@@ -139,7 +139,7 @@ TEST(PlorvaneAppTest, StartingWithAnUnreadablePathShowsWhyAndStartsANewDocument)
   ASSERT_TRUE(app.InitInstance(arguments, false));
   CMainFrame* frame = app.GetMainFrame();
   ASSERT_NE(frame, nullptr);
-  Pump();
+  Settle();
   EXPECT_EQ(answer.m_messages.size(), 1u);
   EXPECT_TRUE(frame->GetDocShell()->GetPathName().empty());
   CPlorvaneDoc* doc = frame->GetDocument();
@@ -162,7 +162,7 @@ TEST(PlorvaneAppTest, StartingWithANameThatIsNotUtf8OpensItByItsBytes) {
   ASSERT_TRUE(app.InitInstance(arguments, false));
   CMainFrame* frame = app.GetMainFrame();
   ASSERT_NE(frame, nullptr);
-  Pump();
+  Settle();
   EXPECT_TRUE(answer.m_messages.empty());
   EXPECT_EQ(CTextCodec::ToFilePath(frame->GetDocShell()->GetPathName()), CString(path.c_str()));
   ASSERT_EQ(frame->GetDocument()->GetAnimationCount(), 1);

@@ -104,8 +104,8 @@ TEST_F(ViewMouseTest, AClickAtAnObjectsCentreSelectsItInAWideASquareAndATallWind
   const wxSize sizes[] = {{640, 240}, {400, 400}, {240, 560}};
   for (const wxSize& size : sizes) {
     m_view->SetSize(size);
-    Pump();
-    ASSERT_EQ(m_view->GetClientSize(), size);
+    ASSERT_TRUE(WaitFor([&] { return m_view->GetClientSize() == size && DrawsAtItsSize(m_view); },
+                        "the view drawn at its new size"));
     Click(CentreOf(cube));
     EXPECT_EQ(Selected(), std::vector<CQor3DObject*>{cube}) << size.x << "x" << size.y;
     // A click away from it deselects again.

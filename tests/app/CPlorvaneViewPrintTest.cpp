@@ -11,6 +11,7 @@
 #include "CViewPrintout.h"
 #include "CommandIds.h"
 #include "DocumentFixture.h"
+#include "ViewProjection.h"
 
 namespace {
 
@@ -148,10 +149,10 @@ TEST_F(ViewPrintTest, PrintPreviewOpensAndASecondPreviewClosesIt) {
   EXPECT_TRUE(preview->IsShown());
   // The main window stays usable while the preview is shown.
   EXPECT_TRUE(m_frame->IsEnabled());
-  Pump();
+  Settle();
   EXPECT_TRUE(m_frame->RouteCommand(ID_FILE_PRINT_PREVIEW));
   EXPECT_EQ(m_view->GetPreviewFrame(), nullptr);
-  Pump();
+  Settle();
 }
 
 // What Print Preview shows of the page: the whole view, as large as the
@@ -179,7 +180,8 @@ TEST_F(ViewPrintTest, ThePreviewShowsTheWholeViewCentredWithinTheMargins) {
     CViewPrintout::PageSetup().GetPrintData().SetOrientation(c.orientation);
     m_frame->SetSize(frameSize);
     m_frame->Layout();
-    Pump(200);
+    ASSERT_TRUE(WaitFor([&] { return m_frame->GetSize() == frameSize && DrawsAtItsSize(m_view); },
+                        "the view drawn in the frame at its new size"));
     m_view->Render();
     const wxImage picture = m_view->ReadPicture();
     ASSERT_TRUE(picture.IsOk());
@@ -187,7 +189,7 @@ TEST_F(ViewPrintTest, ThePreviewShowsTheWholeViewCentredWithinTheMargins) {
     ASSERT_TRUE(m_frame->RouteCommand(ID_FILE_PRINT_PREVIEW));
     wxPreviewFrame* frame = m_view->GetPreviewFrame();
     ASSERT_NE(frame, nullptr);
-    Pump();
+    Settle();
     wxPrintPreviewBase* preview = nullptr;
     for (wxWindow* child : frame->GetChildren())
       if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) preview = bar->GetPrintPreview();
@@ -205,7 +207,7 @@ TEST_F(ViewPrintTest, ThePreviewShowsTheWholeViewCentredWithinTheMargins) {
     }
     const wxImage shown = painted.ConvertToImage();
     EXPECT_TRUE(m_frame->RouteCommand(ID_FILE_PRINT_PREVIEW));  // closes it
-    Pump();
+    Settle();
 
     const PixelBox page = BoxOf(shown, [](int r, int g, int b) { return r == 255 && g == 255 && b == 255; });
     const PixelBox view = BoxOf(shown, [](int r, int g, int b) { return g > r + 80 && g > b + 80; });

@@ -109,8 +109,8 @@ TEST_F(ViewSpaceMouseTest, EventsArriveByThemselvesWhileTheViewRuns) {
   m_fake->PushButton(2, true);
   m_fake->PushMotion(0, 0, 100, 0, 0, 0);
   m_fake->PushMotion(0, 0, 100, 0, 0, 0);
-  Pump(200);
-  EXPECT_EQ(m_fake->Pending(), 0);
+  EXPECT_TRUE(WaitFor([&] { return m_fake->Pending() == 0; }, "the view to read the device's events"));
+  Settle();
   const CameraState moved = Camera();
   SetCamera(start);
   Scene()->MoveCameraForward(0.5);
@@ -151,8 +151,7 @@ TEST_F(ViewSpaceMouseTest, ALibraryThatDoesNotLoadIsToldOnceAndTheViewWorks) {
   m_view->ResetScene();
   ASSERT_FALSE(m_view->IsGLReady());
   m_view->Show();
-  Pump(100);
-  EXPECT_TRUE(m_view->IsGLReady());
+  EXPECT_TRUE(WaitFor([&] { return m_view->IsGLReady(); }, "the view's OpenGL set up again"));
   EXPECT_EQ(boxes.Shown().size(), 1u);
 
   // The view works on.

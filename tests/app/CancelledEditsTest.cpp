@@ -119,7 +119,7 @@ TEST_F(CancelledEditsTest, ADroppedEditPutsBackTheSequencesThatCameWentOrMoved) 
                                                                Sequence(3)};
       MakeAndDrop(inner, c.edit,
                   [&] { EXPECT_EQ(m_doc->GetCurrentAnimation()->GetSequenceCount(), c.sequencesAfter); });
-      Pump();
+      Settle();
       EXPECT_FALSE(m_doc->IsModified());
       for (int s = 0; s < 4; ++s) EXPECT_EQ(Sequence(s), sequences[static_cast<size_t>(s)]) << s;
       EXPECT_LENGTHS(Lengths(), {0.1, 0.1, 0.2, 0.2});
@@ -187,7 +187,7 @@ TEST_F(CancelledEditsTest, ADroppedEditPutsBackTheAnimationsThatCameOrWent) {
       const std::vector<CQor3DAnimationSequence*> sequences = {Sequence(0), Sequence(1), Sequence(2),
                                                                Sequence(3)};
       MakeAndDrop(inner, c.edit, [&] { EXPECT_EQ(m_doc->GetAnimationCount(), c.animationsAfter); });
-      Pump();
+      Settle();
       EXPECT_FALSE(m_doc->IsModified());
       ASSERT_EQ(m_doc->GetAnimationCount(), 2);
       EXPECT_EQ(m_doc->GetAnimationAt(0), first);

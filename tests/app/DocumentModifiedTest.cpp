@@ -33,8 +33,7 @@ class DocumentModifiedTest : public DocumentTest {
     options.history = &m_history;
     m_frame = new CMainFrame(options);
     m_frame->SetSize(1000, 700);
-    m_frame->Show();
-    Pump();
+    ShowFrame(m_frame);
     ASSERT_NO_FATAL_FAILURE(OpenNewDocument());
   }
   std::string Title() const { return m_frame->GetTitle().ToStdString(); }

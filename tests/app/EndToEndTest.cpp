@@ -111,6 +111,12 @@ class EndToEndTest : public AnimationControllerTest {
     }
     return out;
   }
+  // The document as the view shows it once the program is idle.
+  std::string Shown() {
+    Settle();
+    m_view->Render();
+    return Describe();
+  }
 
   void SendToView(wxEventType type, wxPoint at, bool leftDown) {
     wxMouseEvent event(type);
@@ -160,7 +166,7 @@ TEST_F(EndToEndTest, ASessionSavedAndOpenedAgainComesBackIdentically) {
   // The middle cube dragged in the second sequence, then snapped.
   Click(2, 4);
   ASSERT_EQ(m_doc->GetSequenceIndex(), 1);
-  Pump(20);
+  Settle();
   CQor3DObject* moved = cubes[1];
   const double x0 = moved->GetPositionX();
   DragInView(moved, wxPoint(160, 0));
@@ -197,10 +203,9 @@ TEST_F(EndToEndTest, ASessionSavedAndOpenedAgainComesBackIdentically) {
   }
   const std::vector<char> saved = ReadBytes(path);
   ASSERT_FALSE(saved.empty());
-  // The picture is drawn once the program is idle, and the drawing places
-  // the nested object's parts: both descriptions are of what was shown.
-  Pump(20);
-  const std::string before = Describe();
+  // The drawing places the nested object's parts: both descriptions are of
+  // what the view shows once the program is idle.
+  const std::string before = Shown();
 
   Run(ID_FILE_NEW);
   ASSERT_EQ(m_doc->GetScene()->GetObjectList()->GetSize(), 0.0);
@@ -208,9 +213,8 @@ TEST_F(EndToEndTest, ASessionSavedAndOpenedAgainComesBackIdentically) {
     ChooserAnswer answer(path);
     Run(ID_FILE_OPEN);
   }
-  Pump(20);
   EXPECT_EQ(m_frame->GetDocShell()->GetPathName(), wxFileName(path).GetAbsolutePath());
-  EXPECT_EQ(Describe(), before);
+  EXPECT_EQ(Shown(), before);
   // The first animation current, its initial positions selected and shown.
   ASSERT_EQ(m_doc->GetAnimationCount(), 2);
   CQor3DAnimation* first = m_doc->GetAnimationAt(0);
@@ -243,8 +247,10 @@ TEST_F(EndToEndTest, ASessionSavedAndOpenedAgainComesBackIdentically) {
     Relayout();
     m_frame->Move(0, 0);
     m_frame->Raise();
+    ASSERT_TRUE(
+        WaitFor([&] { return m_frame->GetScreenPosition() == wxPoint(0, 0); }, "the frame at the top left"));
+    Settle();
     m_view->Render();
-    Pump(500);
     EXPECT_EQ(wxExecute(wxString::Format("import -window root %s", shot), wxEXEC_SYNC), 0);
   }
 }

@@ -47,10 +47,19 @@ class GridCellsAtScaleTest : public AnimationControllerTest {
     const CGXCellSource* pane = m_grid->GetCellSource();
     CountingSource counting(pane);
     m_grid->SetCellSource(&counting);
-    Pump(20);
+    Settle();
     counting.asked = 0;
+    wxWindow* cells = m_grid->GetTable()->GetGridWindow();
+    bool drawn = false;
+    auto paint = [&](wxPaintEvent& event) {
+      drawn = true;
+      event.Skip();
+    };
+    cells->Bind(wxEVT_PAINT, paint);
     edit();
-    Pump(20);
+    WaitFor([&] { return drawn; }, "the table to draw the edit");
+    Settle();
+    cells->Unbind(wxEVT_PAINT, paint);
     m_grid->SetCellSource(pane);
     return counting.asked;
   }

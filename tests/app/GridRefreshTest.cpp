@@ -27,7 +27,7 @@ class GridRefreshTest : public SequenceEditingTest {
   // The table as it is, then as a refresh from no cells makes it: the same.
   void ExpectAsFullRefresh(const char* edit) {
     SCOPED_TRACE(edit);
-    Pump();
+    Settle();
     const Table now = Read(m_grid->GetTable());
     m_pane->ResetGrid();
     const Table full = Read(m_grid->GetTable());

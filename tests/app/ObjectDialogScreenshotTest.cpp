@@ -10,7 +10,8 @@ namespace {
 // Captures the dialog's part of the screen into folder/name.
 void Capture(CExchangeDialog& dialog, const wxString& folder, const char* name) {
   dialog.Raise();
-  Pump(600);
+  WaitFor([&] { return dialog.IsShownOnScreen(); }, "the dialog on the screen");
+  Settle();
   const wxRect r = dialog.GetScreenRect();
   EXPECT_EQ(wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s/%s", r.width, r.height, r.x,
                                        r.y, folder, name),

@@ -263,7 +263,7 @@ class RandomEditsTest : public SequenceEditingTest {
       PictureHeard heard;
       m_doc->AddListener(&heard);
       edit.make();
-      Pump();
+      Settle();
       m_doc->RemoveListener(&heard);
       // An edit that moved an object says so to the picture, which draws
       // only changes that may show.
@@ -294,7 +294,7 @@ class RandomEditsTest : public SequenceEditingTest {
         // The saved file, opened again, shows the same cells.
         const std::vector<wxString> shown = Texts();
         ASSERT_TRUE(m_doc->OnOpenDocument(m_path.c_str()));
-        Pump();
+        Settle();
         EXPECT_EQ(Texts(), shown) << "after opening the saved file again";
         before = Saved();
       }

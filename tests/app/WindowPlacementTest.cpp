@@ -2,6 +2,7 @@
 
 #include <wx/config.h>
 
+#include <string>
 #include <vector>
 
 #include "AppFixture.h"
@@ -11,10 +12,11 @@ namespace {
 
 const wxRect kLaptop(0, 0, 1280, 800);
 
-// Waits until the window shows the rectangle, or a while.
+// Waits until the window shows the rectangle.
 bool WaitForRect(wxWindow* window, const wxRect& rect) {
-  for (int i = 0; i < 100 && window->GetRect() != rect; ++i) Pump(20);
-  return window->GetRect() == rect;
+  return WaitFor([&] { return window->GetRect() == rect; },
+                 "the window at " + std::to_string(rect.x) + "," + std::to_string(rect.y) + " " +
+                     std::to_string(rect.width) + "x" + std::to_string(rect.height));
 }
 
 }  // namespace
@@ -76,8 +78,7 @@ class WindowPlacementFrameTest : public AppTest {
     options.app = &TheApp();
     m_frame = new CMainFrame(options);
     m_frame->RestorePlacement(areas);
-    m_frame->Show();
-    Pump();
+    ShowFrame(m_frame);
   }
 };
 
@@ -113,7 +114,7 @@ TEST_F(WindowPlacementFrameTest, TheSizeAndPlaceAreKeptForTheNextStart) {
   Open({desktop});
   EXPECT_TRUE(WaitForRect(m_frame, left));
   m_frame->Maximize(true);
-  Pump();
+  Settle();
   const bool maximised = m_frame->IsMaximized();
   CloseFrame(m_frame);
   kept = CWindowPlacement::Read(*wxConfigBase::Get());

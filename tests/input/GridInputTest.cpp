@@ -179,26 +179,33 @@ TEST_P(GridInputTest, ADoubleClickShowsTheDialogFirstAndThePictureFollows) {
     wxRect watched, shownAt;
     std::vector<unsigned long> picture;
   } first(view);
+  const size_t size = static_cast<size_t>(view.width) * view.height;
+  // The part of the view left of the dialog, which shows the object.
+  const auto columns = [&] { return std::max(0, std::min(view.width, first.shownAt.x - view.x)); };
+  const auto leftPart = [&](const std::vector<unsigned long>& pixels) {
+    std::vector<unsigned long> part;
+    for (int y = 0; y < view.height; ++y)
+      part.insert(part.end(), pixels.begin() + y * view.width, pixels.begin() + y * view.width + columns());
+    return part;
+  };
   std::vector<unsigned long> followed;
   ASSERT_TRUE(m_input->WhileDialogOpen(
       [&] { EXPECT_TRUE(m_grid->DoubleClick(1, CNewAnimationDefinitionDlg::kInitialColumn)); },
       [&](wxDialog* dialog) {
-        followed = ShownPixels(view);
+        // The picture follows once the dialog has shown.
+        m_input->WaitFor(
+            [&] {
+              followed = ShownPixels(view);
+              return followed.size() == size && unselected.size() == size && !first.picture.empty() &&
+                     leftPart(followed) != leftPart(unselected);
+            },
+            "the picture of the selection to follow");
         m_input->ClickMiddleOf(dialog->FindWindow(CObjectAnimationInitialPositionDlg::IDC_CANCEL));
       }));
-  const size_t size = static_cast<size_t>(view.width) * view.height;
   ASSERT_EQ(unselected.size(), size);
   ASSERT_EQ(first.picture.size(), size);
   ASSERT_EQ(followed.size(), size);
-  // The part of the view left of the dialog, which shows the object.
-  const int columns = std::min(view.width, first.shownAt.x - view.x);
-  ASSERT_GT(columns, view.width / 4) << "the dialog hides the picture";
-  const auto leftPart = [&](const std::vector<unsigned long>& pixels) {
-    std::vector<unsigned long> part;
-    for (int y = 0; y < view.height; ++y)
-      part.insert(part.end(), pixels.begin() + y * view.width, pixels.begin() + y * view.width + columns);
-    return part;
-  };
+  ASSERT_GT(columns(), view.width / 4) << "the dialog hides the picture";
   EXPECT_TRUE(leftPart(first.picture) == leftPart(unselected))
       << "the picture was drawn before the dialog showed";
   EXPECT_FALSE(leftPart(followed) == leftPart(unselected)) << "the picture of the selection did not follow";

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
+#include <wx/eventfilter.h>
 
 #include <chrono>
 #include <cmath>
@@ -13,23 +13,47 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+// Longer than the play timer's 20 ms, as a frame of tens of thousands of
+// cubes on a software renderer.
+const auto kSlowFrame = 60ms;
+
+// Holds each picture the view draws while it plays until kSlowFrame has
+// passed since the picture began: frames as slow as a large scene's,
+// whatever the renderer's speed.
+class SlowFrames : public wxEventFilter {
+ public:
+  explicit SlowFrames(const CPlorvaneView* view) : m_view(view) { wxEvtHandler::AddFilter(this); }
+  ~SlowFrames() override { wxEvtHandler::RemoveFilter(this); }
+  SlowFrames(const SlowFrames&) = delete;
+  SlowFrames& operator=(const SlowFrames&) = delete;
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() == wxEVT_PAINT && event.GetEventObject() == m_view && m_view->IsPlaying()) {
+      const auto end = std::chrono::steady_clock::now() + kSlowFrame;
+      while (std::chrono::steady_clock::now() < end) {
+      }
+    }
+    return Event_Skip;
+  }
+
+ private:
+  const CPlorvaneView* m_view;
+};
+}  // namespace
+
 // Playing a document whose frames take longer than the play timer's 20 ms:
 // between frames the input and the idle pass still get their turn, run by
 // the toolkit's own loop as for a person.
 class PlayInputTest : public InputTest {
  protected:
-  // Rows of cubes on the floor, each moved in two sequences, until one frame
-  // of them takes longer than the play timer's period.
-  void AddCubesUntilFramesAreSlow() {
+  // A row of cubes on the floor, each moved in two sequences.
+  void AddCubes() {
     CScene* scene = m_doc->GetScene();
-    int added = 0;
-    while (added < 30000 && FrameMilliseconds() < 100) {
-      m_view->MakeCurrent();
-      for (int i = 0; i < 1500; ++i, ++added) {
-        CQor3DObject* cube = scene->CreateObject(CQor3DTypeCode::kCube);
-        scene->AddObject(cube, static_cast<float>(added % 100), 0.5f, static_cast<float>(added / 100), 0);
-        if (!m_firstCube) m_firstCube = cube;
-      }
+    m_view->MakeCurrent();
+    for (int i = 0; i < 100; ++i) {
+      CQor3DObject* cube = scene->CreateObject(CQor3DTypeCode::kCube);
+      scene->AddObject(cube, static_cast<float>(i), 0.5f, 0, 0);
+      if (!m_firstCube) m_firstCube = cube;
     }
     m_doc->RegisterObjectsInAnimations();
     for (int s = 0; s < 2; ++s) {
@@ -37,14 +61,6 @@ class PlayInputTest : public InputTest {
       for (CQor3DObject* object : Objects()) sequence->AddStepForObject(object);
       m_doc->GetCurrentAnimation()->AddSequence(sequence);
     }
-    m_view->Render();
-    ASSERT_GT(FrameMilliseconds(), 20.0) << "with " << added << " cubes";
-  }
-  double FrameMilliseconds() {
-    const auto start = std::chrono::steady_clock::now();
-    m_view->Render();
-    glFinish();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
   bool Enabled(int command) const { return m_frame->GetRibbonIndex().IsEnabled(command); }
 
@@ -53,7 +69,8 @@ class PlayInputTest : public InputTest {
 INPUT_TEST_SIZES(PlayInputTest);
 
 TEST_P(PlayInputTest, BetweenSlowFramesTheIdlePassRunsAndAClickOnStopIsAnsweredWithinAFrame) {
-  ASSERT_NO_FATAL_FAILURE(AddCubesUntilFramesAreSlow());
+  AddCubes();
+  const SlowFrames slow(m_view);
   // A step small enough that the play position never wraps: the frames
   // drawn are counted from it.
   ASSERT_TRUE(m_ribbon->Enter(ID_SET_FRAMES_EDIT, "1000000"));
