@@ -166,13 +166,13 @@ void CDefinedObjectsDlg::OnEdit() {
   std::vector<CQor3DObject*> edited{object};
   edited.insert(edited.end(), selected.begin(), selected.end());
   CObjectDialogFactory& dialogs = CObjectDialogFactory::Get();
-  // Without a spot or a step there is nothing to edit and no dialog opens.
-  const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
   // The dialog writes the records of the objects (and may rename the one
   // it edits) within one edit of the document: OK closes it, Cancel drops
   // it with all it wrote.
   CDocumentEdit edit = m_pDoc->OpenEdit();
   edit.KeepName(object);
+  // Without a spot or a step there is nothing to edit and no dialog opens.
+  const CDocumentEdit::Target target = edit.TargetOf(object);
   const CString name = object->GetName();
   bool opened = false;
   bool accepted = false;

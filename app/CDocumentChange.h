@@ -57,10 +57,6 @@ class CDocumentChange {
   };
   static constexpr unsigned kStoredKinds =
       kRecords | kSequences | kObjects | kAnimations | kAppearance | kRegistered | kLengths;
-  // The kinds of stored content that no record an edit keeps can show:
-  // records, sequences and lengths are found changed by comparing them.
-  static constexpr unsigned kUnkeptKinds = kObjects | kAnimations | kAppearance | kRegistered;
-
   // One sequence that came, went or swapped places with another, at the
   // indices it had when it happened.
   struct SequenceEvent {
@@ -134,17 +130,10 @@ class CDocumentChange {
   // Whether the change holds any kind at all.
   bool IsEmpty() const { return m_kinds == 0; }
   unsigned GetKinds() const { return m_kinds; }
-  // Whether a stored record changed: the document is modified from now on.
-  // Until the document compared, every kind of stored content counts.
-  bool StoresRecords() const {
-    return m_stores == kUnknown ? (m_kinds & kStoredKinds) != 0 : m_stores == kYes;
-  }
-  // Whether the change stored something whatever the records an edit kept
-  // show: the finding it comes with, else whether it names a kind no kept
-  // record can show.
-  bool StoresForCertain() const {
-    return m_stores == kUnknown ? (m_kinds & kUnkeptKinds) != 0 : m_stores == kYes;
-  }
+  // Whether a stored value changed, as the edit found it when it closed:
+  // the document is modified from now on. A change without the finding
+  // (not yet closed) stored nothing.
+  bool StoresRecords() const { return m_stores == kYes; }
   // The objects whose records changed; empty for every object.
   const std::vector<CQor3DObject*>& GetObjects() const { return m_objects; }
   // The first sequence whose records may have changed; -1 for the initial

@@ -11,8 +11,16 @@
 // An edit opened while another is open joins it: only the outermost Close
 // compares and announces. Cancelling an inner edit puts back what it kept,
 // as it was when it opened; the edit around it goes on.
-// An edit that goes out of scope open is closed.
+// An edit that goes out of scope open is closed, unless an exception is
+// leaving the scope: then it is dropped, so that no half-made change is
+// kept or marked.
+//
+// Whether the document is modified is decided in one place, the close: by
+// what the edit kept and what it holds now. A change the edit is told of
+// (Add) says what the listeners are to look at, never whether anything
+// was stored.
 
+#include <exception>
 #include <vector>
 
 #include "CDocumentChange.h"
@@ -35,6 +43,14 @@ class CDocumentEdit {
   // sequence of the index there; kept, and null when there is none.
   CQor3DAnimationInitialSpot* Spot(CQor3DObject* object);
   CQor3DAnimationSimulStep* Step(int sequence, CQor3DObject* object);
+  // Where an edit of the object goes (CPlorvaneDoc::GetEditTarget), kept:
+  // its initial spot with the initial positions selected, else its step in
+  // the selected sequence.
+  struct Target {
+    CQor3DAnimationInitialSpot* spot = nullptr;
+    CQor3DAnimationSimulStep* step = nullptr;
+  };
+  Target TargetOf(CQor3DObject* object);
   // Records found elsewhere that the edit is about to write.
   void Keep(CQor3DAnimationInitialSpot* spot);
   void Keep(CQor3DAnimationSimulStep* step);
@@ -60,6 +76,17 @@ class CDocumentEdit {
   // The animation left the document's list: the edit takes it, and deletes
   // it when it closes or puts it back when it is dropped.
   void AnimationRemoved(CQor3DAnimation* animation);
+  // Stored content that no record shows, before the edit changes it: the
+  // scene's objects in their order with every animation's records (an
+  // object that came in the edit goes again when it is dropped), what the
+  // object writes into a document (its colour, textures, normals), the
+  // scene's pictures, an animation's name.
+  void KeepObjects();
+  void KeepLook(CQor3DObject* object);
+  // Where the object stands (its position), which a document keeps too.
+  void KeepPlace(CQor3DObject* object);
+  void KeepPictures();
+  void KeepAnimationName(CQor3DAnimation* animation);
   // The object's records are about to be deleted: nothing kept of them is
   // compared or put back.
   void Forget(const CQor3DObject* object);
@@ -69,10 +96,8 @@ class CDocumentEdit {
   void Replace(const CQor3DObject* old, CQor3DObject* replacement);
 
   // What else the edit changes, for the listeners: records of which objects,
-  // the picture, lengths and so on. The change stores by its own finding
-  // where it comes with one, and kinds of stored content that no kept record
-  // can show (objects added, animations created) count as stored; records,
-  // sequences and lengths stored what the kept ones show at the close.
+  // the picture, lengths and so on. Whether anything was stored is the
+  // close's finding from what the edit kept, whatever the kinds say.
   void Add(const CDocumentChange& change);
   // The listener whose own command this is, and shows it already.
   void ShownBy(const CDocumentListener* listener);
@@ -92,4 +117,7 @@ class CDocumentEdit {
 
   CPlorvaneDoc* m_pDoc;
   bool m_bOpen = true;
+  // Exceptions in flight when the edit opened: more at its end mean one
+  // is leaving its scope.
+  int m_nUncaught;
 };

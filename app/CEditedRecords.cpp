@@ -160,6 +160,7 @@ void CEditedRecords::Close() {
     outer.animations = std::move(inner.animations);
     outer.animations.sequence = outer.selectedSequence;
   }
+  for (auto& state : inner.states) outer.states.push_back(std::move(state));
 }
 
 bool CEditedRecords::Cancel(const CQor3DAnimation* shown, std::vector<ListStep>& steps,
@@ -185,6 +186,17 @@ bool CEditedRecords::Cancel(const CQor3DAnimation* shown, std::vector<ListStep>&
     }
   for (const KeptList& list : level.lists)
     if (PutBack(list, list.animation == shown ? &steps : nullptr)) wrote = true;
+  // The last kept goes back first: the first kept value is the one left.
+  // Putting back may forget what it takes away, which would change the
+  // level's list while it is walked.
+  const auto states = std::move(level.states);
+  level.states.clear();
+  for (auto state = states.rbegin(); state != states.rend(); ++state)
+    if (state->kept.changed()) {
+      state->kept.putBack();
+      wrote = true;
+      if (state->kept.changed()) m_bUnrestored = true;
+    }
   animations = std::move(level.animations);
   for (CQor3DAnimation* animation : animations.list)
     m_goneAnimations.erase(std::remove(m_goneAnimations.begin(), m_goneAnimations.end(), animation),
@@ -302,6 +314,20 @@ void CEditedRecords::KeepName(CQor3DObject* object) {
   if (Level* level = Innermost(); level && object) level->names.emplace(object, object->GetName().str());
 }
 
+void CEditedRecords::KeepState(const void* owner, What what, KeptState state) {
+  ++m_nTold;
+  Level* level = Innermost();
+  if (!level || KeepsState(owner, what)) return;
+  level->states.push_back({owner, what, std::move(state)});
+}
+
+bool CEditedRecords::KeepsState(const void* owner, What what) const {
+  for (const Level& level : m_levels)
+    for (const Level::State& state : level.states)
+      if (state.owner == owner && state.what == what) return true;
+  return false;
+}
+
 void CEditedRecords::KeepSequences(CQor3DAnimation* animation) {
   ++m_nTold;
   KeepListBefore(animation, [](std::vector<CQor3DAnimationSequence*>&) {});
@@ -363,6 +389,7 @@ void CEditedRecords::Forget(const CQor3DObject* object) {
     for (auto it = level.steps.begin(); it != level.steps.end();)
       it = names(*it->first, it->second) ? level.steps.erase(it) : std::next(it);
     level.names.erase(const_cast<CQor3DObject*>(object));
+    DropStates(level, object);
   }
   // A sequence put back holds the objects the others hold.
   for (CQor3DAnimationSequence* gone : m_gone) gone->RemoveObject(object);
@@ -383,6 +410,7 @@ void CEditedRecords::Replace(const CQor3DObject* old, CQor3DObject* replacement)
       level.names.erase(name);
       if (replacement) level.names.insert_or_assign(replacement, std::move(kept));
     }
+    DropStates(level, old);
   }
   for (CQor3DAnimationSequence* gone : m_gone)
     gone->ReplaceObject(const_cast<CQor3DObject*>(old), replacement);
@@ -394,6 +422,7 @@ void CEditedRecords::Forget(const CQor3DAnimation* animation) {
   ++m_nTold;
   if (!animation) return;
   for (Level& level : m_levels) {
+    DropStates(level, animation);
     level.lists.erase(
         std::remove_if(level.lists.begin(), level.lists.end(),
                        [animation](const KeptList& list) { return list.animation == animation; }),
@@ -454,7 +483,16 @@ bool CEditedRecords::Changed() const {
       for (size_t o = 0; o < i && !outside; ++o) outside = m_levels[o].ListOf(list.animation) != nullptr;
       if (!outside && ListChanged(list)) return true;
     }
+  for (const Level& level : m_levels)
+    for (const Level::State& state : level.states)
+      if (state.kept.changed()) return true;
   return false;
+}
+
+void CEditedRecords::DropStates(Level& level, const void* owner) {
+  level.states.erase(std::remove_if(level.states.begin(), level.states.end(),
+                                    [owner](const Level::State& state) { return state.owner == owner; }),
+                     level.states.end());
 }
 
 bool CEditedRecords::IsEmpty() const {

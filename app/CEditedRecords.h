@@ -11,8 +11,10 @@
 // write on its own, so that dropping it puts back only what it wrote, as it
 // was when it opened; closing it hands what it kept to the edit around it.
 
+#include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "CDocumentChange.h"
@@ -97,6 +99,23 @@ class CEditedRecords {
   // sequences goes.
   void Forget(const CQor3DAnimation* animation);
 
+  // Stored content that no record shows (the objects of the scene, how an
+  // object looks, the pictures, an animation's name), kept by its owner as
+  // two questions: whether it now differs from what was kept, and how to
+  // put it back. Each is kept under its owner (the object, the animation,
+  // the list) and what of it is kept, once, by the outermost edit that
+  // keeps it; Forget of the owner drops it.
+  struct KeptState {
+    std::function<bool()> changed;
+    std::function<void()> putBack;
+  };
+  enum What { kObjectList, kLook, kPlace, kPictures, kAnimationName };
+  void KeepState(const void* owner, What what, KeptState state);
+  bool KeepsState(const void* owner, What what) const;
+  // Whether the last edit dropped left kept content it could not put back;
+  // asking clears it.
+  bool TakeUnrestored() { return std::exchange(m_bUnrestored, false); }
+
   // Whether a kept record, name, sequence, length or list of animations now
   // holds another value, bit for bit, than when the outermost edit kept it.
   bool Changed() const;
@@ -138,10 +157,17 @@ class CEditedRecords {
     std::unordered_map<CQor3DObject*, std::string> names;
     std::vector<KeptList> lists;
     KeptAnimations animations;
+    struct State {
+      const void* owner;
+      What what;
+      KeptState kept;
+    };
+    std::vector<State> states;
     int selectedSequence = -1;
 
     bool IsEmpty() const {
-      return spots.empty() && steps.empty() && names.empty() && lists.empty() && !animations.array;
+      return spots.empty() && steps.empty() && names.empty() && lists.empty() && !animations.array &&
+             states.empty();
     }
     const KeptList* ListOf(const CQor3DAnimation* animation) const;
   };
@@ -170,6 +196,8 @@ class CEditedRecords {
   // Deletes the sequences and animations that went, once no edit can put
   // them back.
   void DeleteGone();
+  // What the level kept of the owner goes.
+  static void DropStates(Level& level, const void* owner);
 
   std::vector<Level> m_levels;
   // The sequences that went while an edit was open, kept for a cancel.
@@ -177,4 +205,5 @@ class CEditedRecords {
   // The animations that went while an edit was open, likewise.
   std::vector<CQor3DAnimation*> m_goneAnimations;
   unsigned m_nTold = 0;
+  bool m_bUnrestored = false;
 };

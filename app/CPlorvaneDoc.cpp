@@ -1,5 +1,8 @@
 #include "CPlorvaneDoc.h"
 
+#include "CDocumentEdits.h"
+#include "CSequenceEditing.h"
+
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -45,7 +48,8 @@ bool StorePosition(CQor3DAnimationSimulStep& step, CQor3DObject& object) {
 }
 }  // namespace
 
-CPlorvaneDoc::CPlorvaneDoc() : m_pKept(std::make_unique<CEditedRecords>()) {
+CPlorvaneDoc::CPlorvaneDoc()
+    : m_pEdits(std::make_unique<CDocumentEdits>()), m_pSequenceEditing(std::make_unique<CSequenceEditing>()) {
   m_pScene = new CScene(kTempFolder);
   m_nInteractionMode = 1;
   m_pScene->SetMouseMode1();
@@ -91,36 +95,48 @@ void CPlorvaneDoc::SetCurrentAnimation(CQor3DAnimation* animation) {
   Announce(CDocumentChange::CurrentAnimation());
 }
 
-CQor3DAnimationInitialSpot* CPlorvaneDoc::FindSpot(const CQor3DObject* object) const {
+const CQor3DAnimationInitialSpot* CPlorvaneDoc::FindSpot(const CQor3DObject* object) const {
+  return SpotToWrite(object);
+}
+
+const CQor3DAnimationSimulStep* CPlorvaneDoc::FindStep(int sequence, const CQor3DObject* object) const {
+  return StepToWrite(sequence, object);
+}
+
+CPlorvaneDoc::EditTarget CPlorvaneDoc::GetEditTarget(const CQor3DObject* object) const {
+  const WriteTarget target = TargetToWrite(object);
+  return {target.spot, target.step};
+}
+
+CQor3DAnimationInitialSpot* CPlorvaneDoc::SpotToWrite(const CQor3DObject* object) const {
   return m_pCurrentAnimation && object ? m_pCurrentAnimation->FindSpot(object) : nullptr;
 }
 
-CQor3DAnimationSimulStep* CPlorvaneDoc::FindStep(int sequence, const CQor3DObject* object) const {
+CQor3DAnimationSimulStep* CPlorvaneDoc::StepToWrite(int sequence, const CQor3DObject* object) const {
   if (!m_pCurrentAnimation || !object || sequence < 0 || sequence >= m_pCurrentAnimation->GetSequenceCount())
     return nullptr;
   const CQor3DAnimationSequence* found = m_pCurrentAnimation->GetSequenceAt(sequence);
   return found ? found->FindStep(object) : nullptr;
 }
 
-CPlorvaneDoc::EditTarget CPlorvaneDoc::GetEditTarget(const CQor3DObject* object) const {
-  EditTarget target;
+CPlorvaneDoc::WriteTarget CPlorvaneDoc::TargetToWrite(const CQor3DObject* object) const {
+  WriteTarget target;
   if (m_nSequenceIndex < 0)
-    target.spot = FindSpot(object);
+    target.spot = SpotToWrite(object);
   else
-    target.step = FindStep(m_nSequenceIndex, object);
+    target.step = StepToWrite(m_nSequenceIndex, object);
   return target;
 }
 
 void CPlorvaneDoc::DeleteAnimations() {
   m_pCurrentAnimation = nullptr;
-  m_nextSequenceRoom.reset();
-  m_bNextSequenceRoomWanted = false;
+  m_pSequenceEditing->DropNextRoom();
   // A player must not outlive the animation it plays.
   ++m_nRecordEdits;
   for (int i = 0; i < m_arrAnimations.GetSize(); ++i) {
     CQor3DAnimation* animation = m_arrAnimations.GetAt(i);
     if (!animation) continue;
-    m_pKept->Forget(animation);
+    m_pEdits->Kept().Forget(animation);
     animation->Clear();
     delete animation;
   }
@@ -256,12 +272,14 @@ bool CPlorvaneDoc::AddSceneObjectsToAnimations() {
 }
 
 void CPlorvaneDoc::RegisterObjectsInAnimations() {
-  if (AddSceneObjectsToAnimations()) Announce(CDocumentChange::Registered());
+  CDocumentEdit edit = OpenEdit();
+  edit.KeepObjects();
+  if (AddSceneObjectsToAnimations()) edit.Add(CDocumentChange::Registered());
 }
 
 bool CPlorvaneDoc::RemoveFromAnimations(CQor3DObject* object) {
   // An open edit forgets what it kept of the records that go.
-  m_pKept->Forget(object);
+  m_pEdits->Kept().Forget(object);
   const size_t before = CountRecords();
   for (int a = 0; a < m_arrAnimations.GetSize(); ++a)
     if (CQor3DAnimation* animation = m_arrAnimations.GetAt(a)) animation->RemoveObject(object);
@@ -271,6 +289,7 @@ bool CPlorvaneDoc::RemoveFromAnimations(CQor3DObject* object) {
 void CPlorvaneDoc::DeleteObjects(const std::vector<CQor3DObject*>& objects) {
   if (objects.empty()) return;
   CDocumentEdit edit = OpenEdit();
+  edit.KeepObjects();
   // The objects' display lists belong to the view's context.
   MakeViewCurrent();
   for (CQor3DObject* object : objects) {
@@ -352,7 +371,7 @@ bool CPlorvaneDoc::StoreObjectPosition(CQor3DObject* object) {
       return false;
     }
     // An open edit compares and puts back what it kept.
-    m_pKept->Keep(spot);
+    m_pEdits->Kept().Keep(spot);
     changed |= StoreIfChanged(spot->m_x, object->GetPositionX());
     changed |= StoreIfChanged(spot->m_y, object->GetSettablePositionY());
     changed |= StoreIfChanged(spot->m_z, object->GetPositionZ());
@@ -361,10 +380,10 @@ bool CPlorvaneDoc::StoreObjectPosition(CQor3DObject* object) {
     changed |= StoreIfChanged(spot->m_sizeZ, object->GetSizeZ());
   } else {
     // A sequence index that names no sequence names no step to record into.
-    CQor3DAnimationSimulStep* step = object ? FindStep(m_nSequenceIndex, object) : nullptr;
+    CQor3DAnimationSimulStep* step = object ? StepToWrite(m_nSequenceIndex, object) : nullptr;
     CQor3DObject* own = step ? step->GetObject() : nullptr;
     if (!own) return false;
-    m_pKept->Keep(step);
+    m_pEdits->Kept().Keep(step);
     changed = StorePosition(*step, *own);
   }
   return changed;
@@ -376,7 +395,7 @@ bool CPlorvaneDoc::RecordMovedPosition(CQor3DObject* object) {
   // moved nothing leaves the document unmodified.
   CDocumentEdit edit = OpenEdit();
   bool changed = false;
-  const EditTarget target = GetEditTarget(object);
+  const WriteTarget target = TargetToWrite(object);
   if (CQor3DAnimationInitialSpot* spot = target.spot) {
     edit.Keep(spot);
     changed |= StoreIfChanged(spot->m_x, object->GetPositionX());
@@ -400,7 +419,7 @@ bool CPlorvaneDoc::RecordMovedPosition(CQor3DObject* object) {
 }
 
 bool CPlorvaneDoc::RecordSize(CQor3DObject* object) {
-  CQor3DAnimationInitialSpot* spot = object ? FindSpot(object) : nullptr;
+  CQor3DAnimationInitialSpot* spot = object ? SpotToWrite(object) : nullptr;
   if (!spot) return false;
   CDocumentEdit edit = OpenEdit();
   edit.Keep(spot);

@@ -12,8 +12,6 @@
 #include "CCommandTarget.h"
 #include "CDocumentChange.h"
 #include "CDocumentEdit.h"
-#include "CQor3DRecordPool.h"
-#include "CQor3DSequenceClipboard.h"
 #include "CSequenceColumns.h"
 #include "CString.h"
 #include "CTypedPtrArray.h"
@@ -22,14 +20,16 @@ class CCmdUI;
 class CDocumentFrame;
 class CDocumentListener;
 class CDocumentView;
-class CEditedRecords;
+class CDocumentEdits;
 class CQor3DAnimation;
 class CQor3DAnimationInitialSpot;
 class CQor3DAnimationSequence;
 class CQor3DAnimationSimulStep;
 class CQor3DObject;
 class CScene;
+class CSequenceEditing;
 class CSequenceLengthRules;
+class CQor3DSequenceClipboard;
 class wxWindow;
 
 class CPlorvaneDoc : public CCommandTarget {
@@ -91,17 +91,19 @@ class CPlorvaneDoc : public CCommandTarget {
   // The Animation Controller's column of the selected sequence.
   int SelectedColumn() const;
   // The object's initial spot in the current animation; null without one.
-  CQor3DAnimationInitialSpot* FindSpot(const CQor3DObject* object) const;
+  // To be read: an edit hands out the records it may write
+  // (CDocumentEdit::Spot, Step, Target).
+  const CQor3DAnimationInitialSpot* FindSpot(const CQor3DObject* object) const;
   // The object's step in the current animation's sequence of the index;
   // null when there is no current animation, no such sequence or no step.
-  CQor3DAnimationSimulStep* FindStep(int sequence, const CQor3DObject* object) const;
+  const CQor3DAnimationSimulStep* FindStep(int sequence, const CQor3DObject* object) const;
   // Where an edit of the object goes: with the initial positions selected
   // (a sequence index below 0) its initial spot, else its step in the
   // selected sequence. The other part is null, and so is the one that does
-  // not exist.
+  // not exist. To be read, as FindSpot.
   struct EditTarget {
-    CQor3DAnimationInitialSpot* spot = nullptr;
-    CQor3DAnimationSimulStep* step = nullptr;
+    const CQor3DAnimationInitialSpot* spot = nullptr;
+    const CQor3DAnimationSimulStep* step = nullptr;
   };
   EditTarget GetEditTarget(const CQor3DObject* object) const;
 
@@ -260,10 +262,10 @@ class CPlorvaneDoc : public CCommandTarget {
   void ShowEditedColumnEnd(int column);
   // The copy buffer: empty until the first copy, replaced whole by each. It
   // outlives its objects (Delete, New, Open).
-  const CQor3DSequenceClipboard& GetClipboard() const { return m_clipboard; }
-  CQor3DSequenceClipboard& GetClipboard() { return m_clipboard; }
+  const CQor3DSequenceClipboard& GetClipboard() const;
+  CQor3DSequenceClipboard& GetClipboard();
   // The cells of the last copy.
-  const CSequenceColumns::Cells& GetCopyRange() const { return m_copyRange; }
+  const CSequenceColumns::Cells& GetCopyRange() const;
   // The object of the scene's "Object List" that the buffer's pointer
   // stood for when it was copied, or null when that object is gone. The
   // pointer is only compared, never followed.
@@ -449,16 +451,19 @@ class CPlorvaneDoc : public CCommandTarget {
   // With Propagate Positions: the object's steps from the selected sequence
   // on (from the first while the initial positions are selected) become
   // moves to the values on the chosen axes.
-  bool PropagateSnap(CQor3DObject* object, const bool axes[3], const double values[3]);
+  bool PropagateSnap(CDocumentEdit& edit, CQor3DObject* object, const bool axes[3], const double values[3]);
   // Writes a snap's values on the axes into the object's initial spot or its
   // step in the selected sequence (a step that turns or orbits only when
   // anyKind), and propagates them when asked. True when a record changed.
-  bool WriteSnap(CQor3DObject* object, const bool axes[3], const double values[3], bool anyKind,
-                 bool propagate);
+  bool WriteSnap(CDocumentEdit& edit, CQor3DObject* object, const bool axes[3], const double values[3],
+                 bool anyKind, bool propagate);
   // While the animation plays a snap changes nothing and says so: true then.
   bool SnapRefused() const;
   // The selection's rows from the selected sequence on, when changed.
-  void AnnounceSnap(const CTypedPtrArray<CPtrArray, CQor3DObject*>& selected, bool changed);
+  void AnnounceSnap(CDocumentEdit& edit, const CTypedPtrArray<CPtrArray, CQor3DObject*>& selected,
+                    bool changed);
+  // The objects' places, kept by the edit before a snap moves them.
+  static void KeepPlaces(CDocumentEdit& edit, const CTypedPtrArray<CPtrArray, CQor3DObject*>& selected);
   void BindUpdateRules();
   void OnUpdateInteractionMode(CCmdUI& ui, int mode);
   // Whether any target of the frame's routing (the document alone without
@@ -469,7 +474,7 @@ class CPlorvaneDoc : public CCommandTarget {
   void MakeViewCurrent();
   // After Group and Ungroup: the views and panes refresh, the first object
   // turns the camera to the front, and the counter rises.
-  void AfterObjectsRegrouped();
+  void AfterObjectsRegrouped(CDocumentEdit& edit);
   void AddSequenceCommands();
   // A new sequence of the length with a step for every object of the
   // scene, not yet in an animation.
@@ -477,9 +482,6 @@ class CPlorvaneDoc : public CCommandTarget {
   // A new sequence of the length put in the animation at the index, with a
   // step for every object of the scene that starts where the object was.
   void InsertSequenceWithSteps(CQor3DAnimation* animation, int at, double length);
-  // Room for this many new steps made ready, the next sequence's room
-  // taken over.
-  std::unique_ptr<CQor3DRecordPool::Preparation> RoomForNewSteps(std::size_t steps);
   // A paste that would pass 100%: the user's choice applied to the lengths,
   // the buffer's included. False when the paste is not to go on.
   bool FitPaste(CSequenceLengthRules& rules, int s);
@@ -519,49 +521,48 @@ class CPlorvaneDoc : public CCommandTarget {
   CDocumentFrame* m_pFrame = nullptr;
   unsigned m_nRecordEdits = 0;
   bool m_bModified = false;
-  std::vector<CDocumentListener*> m_listeners;
   CSequenceColumns* m_pSequenceColumns = nullptr;
   double m_dPercent = 10.0;
-  CQor3DSequenceClipboard m_clipboard;
-  CSequenceColumns::Cells m_copyRange;
 
   // ---- The open edit (CPlorvaneDocEdits.cpp) ----
   friend class CDocumentEdit;
+  // The records FindSpot, FindStep and GetEditTarget find, to be written:
+  // within the document, and through an edit that keeps them first.
+  CQor3DAnimationInitialSpot* SpotToWrite(const CQor3DObject* object) const;
+  CQor3DAnimationSimulStep* StepToWrite(int sequence, const CQor3DObject* object) const;
+  struct WriteTarget {
+    CQor3DAnimationInitialSpot* spot = nullptr;
+    CQor3DAnimationSimulStep* step = nullptr;
+  };
+  WriteTarget TargetToWrite(const CQor3DObject* object) const;
   // Whatever changed announces itself here: within an open edit it joins
-  // the edit, otherwise it is published at once.
+  // the edit, otherwise it is an edit of its own.
   void Announce(const CDocumentChange& change);
-  // Tells every listener (but the one that shows it) of the change, after
-  // any change still being told; a change of stored records marks the
-  // document and comes with the mark.
+  // Tells every listener (but the one that shows it) of a closed or dropped
+  // edit's change; a change that stored something marks the document and
+  // comes with the mark.
   void Publish(CDocumentChange change);
-  // What an edit said it changed, for the listeners.
-  void AddToEdit(const CDocumentChange& change);
-  // What the open edit was told of writing so far, counted.
-  unsigned EditWritesTold() const;
-  bool EditStored() const;
   bool CloseEdit();
   void CancelEdit();
   // A dropped edit's list of animations and current one, with the sequence
   // selected in it, come back; the animations that came in it go.
   void PutAnimationsBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current, int sequence);
-  int m_nOpenEdits = 0;
-  std::unique_ptr<CEditedRecords> m_pKept;
-  // Room for the steps of one more sequence, made ready beside the program
-  // once it is idle after an insert: the next insert finds it ready instead
-  // of waiting for the system to clear fresh memory. It ends (what it made
-  // kept by the steps' pool) when a sequence is made or the animations go.
-  std::unique_ptr<CQor3DRecordPool::Preparation> m_nextSequenceRoom;
-  bool m_bNextSequenceRoomWanted = false;
-  CDocumentChange m_editChange;
-  bool m_bEditStored = false;
-  // Changes of stored content said to the open edit, counted.
-  unsigned m_nEditStoredChanges = 0;
-  // Whether the view was shown the picture with the open edit's change, and
-  // how much the edit had been told of writing then: a close told of
-  // nothing more announces the change as evaluated.
-  bool m_bEditEvaluated = false;
-  unsigned m_nEvaluatedWrites = 0;
-  const CDocumentListener* m_pEditShownBy = nullptr;
-  bool m_bAnnouncing = false;
-  std::vector<CDocumentChange> m_waitingChanges;
+  // What the edit keeps of what no record shows (CDocumentEdit::KeepObjects
+  // and the like).
+  void KeepObjectsInEdit();
+  void KeepLookInEdit(CQor3DObject* object);
+  void KeepPlaceInEdit(CQor3DObject* object);
+  void KeepPicturesInEdit();
+  void KeepAnimationNameInEdit(CQor3DAnimation* animation);
+  // The objects that came since the list was kept go again, with their
+  // records.
+  void TakeBackObjects(const std::vector<CQor3DObject*>& kept);
+  // What the object writes into a document.
+  std::vector<unsigned char> LookOf(CQor3DObject* object) const;
+  // The edits' bookkeeping: the open edit, what it kept, its change, and
+  // the listeners.
+  std::unique_ptr<CDocumentEdits> m_pEdits;
+  // What the sequence edits keep between commands: the copy buffer and
+  // room for the next sequence's steps.
+  std::unique_ptr<CSequenceEditing> m_pSequenceEditing;
 };

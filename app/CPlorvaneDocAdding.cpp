@@ -76,6 +76,8 @@ void CPlorvaneDoc::OnViewFront() {
 
 void CPlorvaneDoc::AddNewObject(CQor3DObject* object) {
   if (!object) return;
+  CDocumentEdit edit = OpenEdit();
+  edit.KeepObjects();
   object->SetImmediateMode(false);
   object->SetName(NextObjectName());
   m_pScene->AddObject(object, kAddX, kAddY, kAddZ, 0);
@@ -84,7 +86,7 @@ void CPlorvaneDoc::AddNewObject(CQor3DObject* object) {
   // A new object is a change of the document even in one without
   // animations.
   AddSceneObjectsToAnimations();
-  Announce(CDocumentChange::Objects());
+  edit.Add(CDocumentChange::Objects());
   // The first object of a document is seen from the front.
   if (m_nObjectCounter <= 1) OnViewFront();
   ++m_nObjectCounter;
@@ -147,6 +149,9 @@ void CPlorvaneDoc::OnAddImport() {
   if (path.empty()) return;
   CQor3DObject* object = ImportObject(path, false);
   if (!object) return;
+  // One edit: the object, its records, and its size after them.
+  CDocumentEdit edit = OpenEdit();
+  edit.KeepObjects();
   AddNewObject(object);
   // After the registration: the initial spots keep the size and height the
   // object had when it was added.
@@ -157,7 +162,7 @@ void CPlorvaneDoc::OnAddImport() {
     if (auto* nested = dynamic_cast<CQor3DAnimationObject*>(object))
       nested->SetFramesPerSecond(view ? view->GetFrameRate() : CDocumentView::kInitialFramesPerSecond);
   }
-  Announce(CDocumentChange::Records({object}, -1));
+  edit.Add(CDocumentChange::Records({object}, -1));
 }
 
 void CPlorvaneDoc::OnAddImportProportional() {
@@ -192,6 +197,7 @@ void CPlorvaneDoc::OnReplaceWithImport() {
   // records and name passes to the new object with them, so that a drop
   // puts back its values and never the deleted object.
   CDocumentEdit edit = OpenEdit();
+  edit.KeepObjects();
   object->SetImmediateMode(false);
   m_pScene->AddObject(object, 0, 0, 0, 0);
   SetUnitSize(object);

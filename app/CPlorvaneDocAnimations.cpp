@@ -132,11 +132,11 @@ void CPlorvaneDoc::OnRenameAnimation() {
       return;
     }
   }
-  const bool renamed = m_pCurrentAnimation->GetName().str() != name.str();
+  // A name given again stores nothing; the combo shows it all the same.
+  CDocumentEdit edit = OpenEdit();
+  edit.KeepAnimationName(m_pCurrentAnimation);
   m_pCurrentAnimation->SetName(name);
-  // A name given again stores nothing; the combo shows it all the same. A
-  // new one is stored whatever list of animations an edit around kept.
-  Announce(CDocumentChange::Animations().SetStores(renamed));
+  edit.Add(CDocumentChange::Animations());
 }
 
 void CPlorvaneDoc::OnCreateNewAnimation() {
@@ -158,7 +158,7 @@ void CPlorvaneDoc::OnCreateNewAnimation() {
   // One edit: the list grew and the new animation is the current one.
   SetCurrentAnimation(animation);
   SetSequenceIndex(-1);
-  Announce(CDocumentChange::Animations());
+  edit.Add(CDocumentChange::Animations());
 }
 
 void CPlorvaneDoc::OnUpdateDeleteAnimation(CCmdUI& ui) { ui.Enable(m_arrAnimations.GetSize() > 1); }
@@ -176,7 +176,7 @@ void CPlorvaneDoc::OnDeleteAnimation() {
   SetCurrentAnimation(nullptr);
   // The edit deletes it when it closes.
   edit.AnimationRemoved(removed);
-  Announce(CDocumentChange::Animations());
+  edit.Add(CDocumentChange::Animations());
   MakeCurrent(std::max(i - 1, 0));
 }
 
@@ -244,7 +244,7 @@ void CPlorvaneDoc::OnCopyAnimation() {
   }
   // One edit: the copy is a stored animation of its own, and the current
   // one.
-  Announce(CDocumentChange::Animations());
+  edit.Add(CDocumentChange::Animations());
   MakeCurrent(m_arrAnimations.GetSize() - 1);
 }
 

@@ -5,10 +5,15 @@
 // sequences, by the Propagate switches, is done here for every editor.
 
 #include <algorithm>
+#include <exception>
 #include <limits>
+#include <memory>
+#include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "CDocumentEdit.h"
+#include "CDocumentEdits.h"
 #include "CDocumentListener.h"
 #include "CDocumentView.h"
 #include "CEditedRecords.h"
@@ -18,9 +23,13 @@
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
+#include "CMemFile.h"
+#include "CArchive.h"
+#include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CommandIds.h"
 #include "CTextCodec.h"
+#include "SameBits.h"
 #include "CDocumentFrame.h"
 #include "CSequenceColumns.h"
 
@@ -41,44 +50,15 @@ void EachRecord(const std::vector<CQor3DObject*>& objects, Find find, Index inde
 }  // namespace
 
 CDocumentEdit CPlorvaneDoc::OpenEdit() {
-  if (m_nOpenEdits++ == 0) {
-    m_editChange = CDocumentChange();
-    m_bEditStored = false;
-    m_bEditEvaluated = false;
-    m_pEditShownBy = nullptr;
-  }
-  m_pKept->Open(m_nSequenceIndex);
+  m_pEdits->Open(m_nSequenceIndex);
   return CDocumentEdit(this);
 }
 
-bool CPlorvaneDoc::EditStored() const { return m_bEditStored || m_pKept->Changed(); }
-
-unsigned CPlorvaneDoc::EditWritesTold() const { return m_pKept->GetTold() + m_nEditStoredChanges; }
-
 bool CPlorvaneDoc::CloseEdit() {
-  // An edit inside another finds nothing yet: comparing every record kept
-  // at each of them would cost the whole edit once per inner close.
-  if (--m_nOpenEdits > 0) {
-    m_pKept->Close();
-    return false;
-  }
-  const bool stored = EditStored();
-  // The picture shown last in the edit followed every record it wrote: the
-  // view's player need not look at them again.
-  const bool evaluated = m_bEditEvaluated && m_nEvaluatedWrites == EditWritesTold();
-  m_bEditEvaluated = false;
-  CDocumentChange change = std::move(m_editChange);
-  m_editChange = CDocumentChange();
-  m_pKept->Close();
-  m_bEditStored = false;
-  if (m_pEditShownBy) change.ShownBy(m_pEditShownBy);
-  m_pEditShownBy = nullptr;
-  // Records written without a word of which: every row may show it.
-  if (stored && (change.GetKinds() & CDocumentChange::kStoredKinds) == 0)
-    change.Merge(CDocumentChange::AllRecords());
-  if (evaluated) change.Evaluated();
-  if (change.IsEmpty()) return false;
-  Publish(change.SetStores(stored));
+  CDocumentChange change;
+  if (!m_pEdits->Close(change) || change.IsEmpty()) return false;
+  const bool stored = change.StoresRecords();
+  Publish(std::move(change));
   return stored;
 }
 
@@ -88,31 +68,31 @@ void CPlorvaneDoc::CancelEdit() {
   std::vector<CDocumentChange::SequenceEvent> putBack;
   CEditedRecords::KeptAnimations animations;
   // The view's player kept states of what the edit wrote: it plays anew.
-  if (m_pKept->Cancel(m_pCurrentAnimation, putBack, animations)) ++m_nRecordEdits;
+  if (m_pEdits->Kept().Cancel(m_pCurrentAnimation, putBack, animations)) ++m_nRecordEdits;
   if (!putBack.empty()) {
+    CDocumentChange events;
     for (const CDocumentChange::SequenceEvent& event : putBack) {
       if (event.type == CDocumentChange::SequenceEvent::kInserted)
-        m_editChange.SequenceInserted(event.sequence);
+        events.SequenceInserted(event.sequence);
       else if (event.type == CDocumentChange::SequenceEvent::kRemoved)
-        m_editChange.SequenceRemoved(event.sequence);
+        events.SequenceRemoved(event.sequence);
       else
-        m_editChange.SequencesSwapped(event.sequence, event.other);
+        events.SequencesSwapped(event.sequence, event.other);
     }
-    m_editChange.Merge(
+    m_pEdits->Note(events);
+    m_pEdits->Note(
         CDocumentChange::Sequences(-1, std::numeric_limits<int>::max()).And(CDocumentChange::kLengths));
     // The selection stays on a sequence that is there.
     const int count = m_pCurrentAnimation ? m_pCurrentAnimation->GetSequenceCount() : 0;
     if (m_nSequenceIndex > count - 1) SetSequenceIndex(count - 1);
   }
   if (animations.array) PutAnimationsBack(animations.list, animations.current, animations.sequence);
-  if (--m_nOpenEdits > 0) return;
-  CDocumentChange change = std::move(m_editChange);
-  m_editChange = CDocumentChange();
-  const bool stored = m_bEditStored;
-  m_bEditStored = false;
-  m_pEditShownBy = nullptr;
-  // What was put back shows again as it was.
-  if (!change.IsEmpty()) Publish(change.SetStores(stored));
+  CDocumentChange change;
+  bool unrestored = false;
+  if (!m_pEdits->EndDropped(change, unrestored)) return;
+  // What was put back shows again as it was. What could not be put back
+  // (an object deleted for good, a look) stays a change of the document.
+  if (!change.IsEmpty() || unrestored) Publish(change.SetStores(unrestored));
 }
 
 void CPlorvaneDoc::PutAnimationsBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current,
@@ -134,38 +114,26 @@ void CPlorvaneDoc::PutAnimationsBack(const std::vector<CQor3DAnimation*>& list, 
   }
   for (CQor3DAnimation* animation : now) {
     if (std::find(list.begin(), list.end(), animation) != list.end()) continue;
-    m_pKept->Forget(animation);
+    m_pEdits->Kept().Forget(animation);
     animation->Clear();
     delete animation;
   }
   ++m_nRecordEdits;
   // Objects may have come while the ones put back were out of the list.
   AddSceneObjectsToAnimations();
-  m_editChange.Merge(CDocumentChange::Animations());
+  m_pEdits->Note(CDocumentChange::Animations());
   if (m_pCurrentAnimation) ShowColumnEnd(SelectedColumn());
 }
 
-void CPlorvaneDoc::AddToEdit(const CDocumentChange& change) {
-  // What the records the edit kept cannot show is stored by the change's
-  // own account; the rest is found by comparing them at the close. Animations
-  // that came or went show in the list of them, where the edit kept it.
-  const bool listed = !change.HasFinding() && m_pKept->KeepsAnimations() &&
-                      (change.GetKinds() & CDocumentChange::kUnkeptKinds) == CDocumentChange::kAnimations;
-  if (change.StoresForCertain() && !listed) m_bEditStored = true;
-  if ((change.GetKinds() & CDocumentChange::kStoredKinds) != 0) ++m_nEditStoredChanges;
-  m_editChange.Merge(change);
-}
-
 void CPlorvaneDoc::Announce(const CDocumentChange& change) {
-  // Within an open edit the change joins it, and is announced when it
-  // closes.
-  if (m_nOpenEdits > 0)
-    AddToEdit(change);
-  else
-    Publish(change);
+  // Every change goes through an edit: within an open one it joins it, and
+  // alone it is an edit of its own, announced when it closes.
+  CDocumentEdit edit = OpenEdit();
+  edit.Add(change);
 }
 
 void CPlorvaneDoc::Publish(CDocumentChange change) {
+  // Only a closed or dropped edit publishes, with its finding.
   if (change.StoresRecords()) {
     ++m_nRecordEdits;
     if (!m_bModified) {
@@ -173,32 +141,12 @@ void CPlorvaneDoc::Publish(CDocumentChange change) {
       change.And(CDocumentChange::kModifiedMark);
     }
   }
-  // A change that arrives while the listeners hear of another waits for
-  // them to finish: nobody hears of a change inside another.
-  m_waitingChanges.push_back(std::move(change));
-  if (m_bAnnouncing) return;
-  m_bAnnouncing = true;
-  while (!m_waitingChanges.empty()) {
-    const CDocumentChange next = std::move(m_waitingChanges.front());
-    m_waitingChanges.erase(m_waitingChanges.begin());
-    // A listener may add or remove listeners while it is told.
-    const std::vector<CDocumentListener*> listeners = m_listeners;
-    for (CDocumentListener* listener : listeners)
-      if (listener != next.GetShownBy() &&
-          std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
-        listener->OnDocumentChanged(next);
-  }
-  m_bAnnouncing = false;
+  m_pEdits->Tell(std::move(change));
 }
 
-void CPlorvaneDoc::AddListener(CDocumentListener* listener) {
-  if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
-    m_listeners.push_back(listener);
-}
+void CPlorvaneDoc::AddListener(CDocumentListener* listener) { m_pEdits->AddListener(listener); }
 
-void CPlorvaneDoc::RemoveListener(CDocumentListener* listener) {
-  m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
-}
+void CPlorvaneDoc::RemoveListener(CDocumentListener* listener) { m_pEdits->RemoveListener(listener); }
 
 void CPlorvaneDoc::SetModifiedFlag(bool modified) {
   if (m_bModified == modified) return;
@@ -216,7 +164,7 @@ void CPlorvaneDoc::ShowSequence(int index) {
   // Alone (a click), nothing was written that the view's player has not
   // heard of, so it replays from the states it kept; inside another edit
   // the records may have changed unannounced, and it evaluates afresh.
-  const CDocumentChange written = m_nOpenEdits == 0 ? CDocumentChange() : CDocumentChange::AllRecords();
+  const CDocumentChange written = m_pEdits->IsOpen() ? CDocumentChange::AllRecords() : CDocumentChange();
   CDocumentEdit edit = OpenEdit();
   SetSequenceIndex(index);
   ShowColumnEnd(SelectedColumn(), written);
@@ -241,36 +189,165 @@ bool CPlorvaneDoc::CarryForward(CDocumentEdit& edit, const std::vector<CQor3DObj
   return written;
 }
 
+void CPlorvaneDoc::KeepObjectsInEdit() {
+  CQor3DObjectList* list = m_pScene->GetObjectList();
+  if (m_pEdits->Kept().KeepsState(list, CEditedRecords::kObjectList)) return;
+  auto kept = std::make_shared<const std::vector<CQor3DObject*>>(list->Objects());
+  const size_t records = CountRecords();
+  const int counter = m_nObjectCounter;
+  CEditedRecords::KeptState state;
+  state.changed = [this, list, kept, records] {
+    return m_pScene->GetObjectList() != list || list->Objects() != *kept || CountRecords() != records;
+  };
+  state.putBack = [this, list, kept, counter] {
+    if (m_pScene->GetObjectList() != list) return;
+    TakeBackObjects(*kept);
+    m_nObjectCounter = counter;
+  };
+  m_pEdits->Kept().KeepState(list, CEditedRecords::kObjectList, std::move(state));
+}
+
+void CPlorvaneDoc::TakeBackObjects(const std::vector<CQor3DObject*>& kept) {
+  const std::unordered_set<const CQor3DObject*> stay(kept.begin(), kept.end());
+  std::vector<CQor3DObject*> came;
+  for (CQor3DObject* object : m_pScene->GetObjectList()->Objects())
+    if (stay.count(object) == 0) came.push_back(object);
+  if (came.empty()) return;
+  MakeViewCurrent();
+  for (CQor3DObject* object : came) {
+    RemoveFromAnimations(object);
+    if (m_pScene->GetViewFromObject() == object) m_pScene->SetViewFromObject(nullptr);
+    m_pScene->DeleteObject(object);
+  }
+  ++m_nRecordEdits;
+  m_pEdits->Note(CDocumentChange().ObjectsRemoved(static_cast<int>(came.size())));
+}
+
+std::vector<BYTE> CPlorvaneDoc::LookOf(CQor3DObject* object) const {
+  // A nested animation writes its own document, which its look does not
+  // change.
+  if (CQor3DTypeCode::IsNestedAnimation(object->GetTypeCode())) return {};
+  CMemFile file;
+  CArchive ar(&file, CArchive::store);
+  object->Save(m_pScene->GetFileVersion(), ar, m_pScene);
+  ar.Close();
+  return file.GetData();
+}
+
+void CPlorvaneDoc::KeepLookInEdit(CQor3DObject* object) {
+  if (!object || m_pEdits->Kept().KeepsState(object, CEditedRecords::kLook) || !m_pEdits->IsOpen()) return;
+  auto kept = std::make_shared<const std::vector<BYTE>>(LookOf(object));
+  CEditedRecords::KeptState state;
+  state.changed = [this, object, kept] { return LookOf(object) != *kept; };
+  // A look is compiled into the object's lists: it is not put back, and a
+  // dropped edit that changed one leaves the document marked.
+  state.putBack = [] {};
+  m_pEdits->Kept().KeepState(object, CEditedRecords::kLook, std::move(state));
+}
+
+void CPlorvaneDoc::KeepPlaceInEdit(CQor3DObject* object) {
+  if (!object || m_pEdits->Kept().KeepsState(object, CEditedRecords::kPlace) || !m_pEdits->IsOpen()) return;
+  const double kept[3] = {object->GetPositionX(), object->GetSettablePositionY(), object->GetPositionZ()};
+  CEditedRecords::KeptState state;
+  state.changed = [object, kept] {
+    const double now[3] = {object->GetPositionX(), object->GetSettablePositionY(), object->GetPositionZ()};
+    return !SameBits(now, kept, 3);
+  };
+  state.putBack = [object, kept] {
+    object->SetPositionX(kept[0]);
+    object->SetPositionY(kept[1]);
+    object->SetPositionZ(kept[2]);
+  };
+  m_pEdits->Kept().KeepState(object, CEditedRecords::kPlace, std::move(state));
+}
+
+void CPlorvaneDoc::KeepPicturesInEdit() {
+  CSceneTextureTable& textures = m_pScene->Textures();
+  if (m_pEdits->Kept().KeepsState(&textures, CEditedRecords::kPictures) || !m_pEdits->IsOpen()) return;
+  auto mark = std::make_shared<const CSceneTextureTable::Mark>(textures.MarkState());
+  CEditedRecords::KeptState state;
+  state.changed = [&textures, mark] {
+    const CSceneTextureTable::Mark now = textures.MarkState();
+    return now.ids != mark->ids || now.names.size() != mark->names.size() ||
+           now.paths.size() != mark->paths.size();
+  };
+  state.putBack = [this, &textures, mark] {
+    MakeViewCurrent();
+    textures.TakeBack(*mark);
+  };
+  m_pEdits->Kept().KeepState(&textures, CEditedRecords::kPictures, std::move(state));
+}
+
+void CPlorvaneDoc::KeepAnimationNameInEdit(CQor3DAnimation* animation) {
+  if (!animation || m_pEdits->Kept().KeepsState(animation, CEditedRecords::kAnimationName) ||
+      !m_pEdits->IsOpen())
+    return;
+  const std::string name = animation->GetName().str();
+  CEditedRecords::KeptState state;
+  state.changed = [animation, name] { return animation->GetName().str() != name; };
+  state.putBack = [animation, name] { animation->SetName(CString(name)); };
+  m_pEdits->Kept().KeepState(animation, CEditedRecords::kAnimationName, std::move(state));
+}
+
 // ---- The edit handle ----
 
-CDocumentEdit::CDocumentEdit(CPlorvaneDoc* doc) : m_pDoc(doc) {}
+CDocumentEdit::CDocumentEdit(CPlorvaneDoc* doc) : m_pDoc(doc), m_nUncaught(std::uncaught_exceptions()) {}
 
 CDocumentEdit::~CDocumentEdit() {
-  if (m_bOpen) Close();
+  if (!m_bOpen) return;
+  if (std::uncaught_exceptions() <= m_nUncaught) {
+    Close();
+    return;
+  }
+  // An exception leaves the edit's scope: what was written goes back. A
+  // listener that throws now could only end the program.
+  try {
+    Cancel();
+  } catch (...) {
+  }
+}
+
+void CDocumentEdit::KeepObjects() { m_pDoc->KeepObjectsInEdit(); }
+
+void CDocumentEdit::KeepLook(CQor3DObject* object) { m_pDoc->KeepLookInEdit(object); }
+
+void CDocumentEdit::KeepPlace(CQor3DObject* object) { m_pDoc->KeepPlaceInEdit(object); }
+
+void CDocumentEdit::KeepPictures() { m_pDoc->KeepPicturesInEdit(); }
+
+void CDocumentEdit::KeepAnimationName(CQor3DAnimation* animation) {
+  m_pDoc->KeepAnimationNameInEdit(animation);
 }
 
 CQor3DAnimationInitialSpot* CDocumentEdit::Spot(CQor3DObject* object) {
-  CQor3DAnimationInitialSpot* spot = m_pDoc->FindSpot(object);
+  CQor3DAnimationInitialSpot* spot = m_pDoc->SpotToWrite(object);
   Keep(spot);
   return spot;
 }
 
 CQor3DAnimationSimulStep* CDocumentEdit::Step(int sequence, CQor3DObject* object) {
-  CQor3DAnimationSimulStep* step = m_pDoc->FindStep(sequence, object);
+  CQor3DAnimationSimulStep* step = m_pDoc->StepToWrite(sequence, object);
   Keep(step);
   return step;
 }
 
-void CDocumentEdit::Keep(CQor3DAnimationInitialSpot* spot) { m_pDoc->m_pKept->Keep(spot); }
+CDocumentEdit::Target CDocumentEdit::TargetOf(CQor3DObject* object) {
+  const CPlorvaneDoc::WriteTarget found = m_pDoc->TargetToWrite(object);
+  Keep(found.spot);
+  Keep(found.step);
+  return {found.spot, found.step};
+}
 
-void CDocumentEdit::Keep(CQor3DAnimationSimulStep* step) { m_pDoc->m_pKept->Keep(step); }
+void CDocumentEdit::Keep(CQor3DAnimationInitialSpot* spot) { m_pDoc->m_pEdits->Kept().Keep(spot); }
 
-void CDocumentEdit::KeepName(CQor3DObject* object) { m_pDoc->m_pKept->KeepName(object); }
+void CDocumentEdit::Keep(CQor3DAnimationSimulStep* step) { m_pDoc->m_pEdits->Kept().Keep(step); }
+
+void CDocumentEdit::KeepName(CQor3DObject* object) { m_pDoc->m_pEdits->Kept().KeepName(object); }
 
 void CDocumentEdit::KeepRecords(const std::vector<CQor3DObject*>& objects, int first, int last) {
   CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
   if (!animation || objects.empty()) return;
-  CEditedRecords& kept = *m_pDoc->m_pKept;
+  CEditedRecords& kept = m_pDoc->m_pEdits->Kept();
   if (first < 0)
     EachRecord(
         objects, [&](CQor3DObject* object) { return animation->FindSpot(object); },
@@ -285,48 +362,48 @@ void CDocumentEdit::KeepRecords(const std::vector<CQor3DObject*>& objects, int f
   }
 }
 
-void CDocumentEdit::KeepSequences() { m_pDoc->m_pKept->KeepSequences(m_pDoc->GetCurrentAnimation()); }
+void CDocumentEdit::KeepSequences() { m_pDoc->m_pEdits->Kept().KeepSequences(m_pDoc->GetCurrentAnimation()); }
 
 void CDocumentEdit::SequenceInserted(int sequence) {
-  m_pDoc->m_pKept->SequenceInserted(m_pDoc->GetCurrentAnimation(), sequence);
-  m_pDoc->m_editChange.SequenceInserted(sequence);
+  m_pDoc->m_pEdits->Kept().SequenceInserted(m_pDoc->GetCurrentAnimation(), sequence);
+  m_pDoc->m_pEdits->Note(CDocumentChange().SequenceInserted(sequence));
 }
 
 void CDocumentEdit::SequenceRemoved(int sequence, CQor3DAnimationSequence* removed) {
-  m_pDoc->m_pKept->SequenceRemoved(m_pDoc->GetCurrentAnimation(), sequence, removed);
-  m_pDoc->m_editChange.SequenceRemoved(sequence);
+  m_pDoc->m_pEdits->Kept().SequenceRemoved(m_pDoc->GetCurrentAnimation(), sequence, removed);
+  m_pDoc->m_pEdits->Note(CDocumentChange().SequenceRemoved(sequence));
 }
 
 void CDocumentEdit::SequencesSwapped(int first, int second) {
-  m_pDoc->m_pKept->SequencesSwapped(m_pDoc->GetCurrentAnimation(), first, second);
-  m_pDoc->m_editChange.SequencesSwapped(first, second);
+  m_pDoc->m_pEdits->Kept().SequencesSwapped(m_pDoc->GetCurrentAnimation(), first, second);
+  m_pDoc->m_pEdits->Note(CDocumentChange().SequencesSwapped(first, second));
 }
 
 void CDocumentEdit::KeepAnimations() {
-  m_pDoc->m_pKept->KeepAnimations(m_pDoc->m_arrAnimations, m_pDoc->m_pCurrentAnimation);
+  m_pDoc->m_pEdits->Kept().KeepAnimations(m_pDoc->m_arrAnimations, m_pDoc->m_pCurrentAnimation);
 }
 
 void CDocumentEdit::AnimationRemoved(CQor3DAnimation* animation) {
-  m_pDoc->m_pKept->AnimationRemoved(animation);
+  m_pDoc->m_pEdits->Kept().AnimationRemoved(animation);
 }
 
-void CDocumentEdit::Forget(const CQor3DObject* object) { m_pDoc->m_pKept->Forget(object); }
+void CDocumentEdit::Forget(const CQor3DObject* object) { m_pDoc->m_pEdits->Kept().Forget(object); }
 
 void CDocumentEdit::Replace(const CQor3DObject* old, CQor3DObject* replacement) {
-  m_pDoc->m_pKept->Replace(old, replacement);
+  m_pDoc->m_pEdits->Kept().Replace(old, replacement);
 }
 
 void CDocumentEdit::Add(const CDocumentChange& change) {
   // After the close it is a change of its own.
   if (m_bOpen)
-    m_pDoc->AddToEdit(change);
+    m_pDoc->m_pEdits->Add(change);
   else
     m_pDoc->Announce(change);
 }
 
-void CDocumentEdit::ShownBy(const CDocumentListener* listener) { m_pDoc->m_pEditShownBy = listener; }
+void CDocumentEdit::ShownBy(const CDocumentListener* listener) { m_pDoc->m_pEdits->ShownBy(listener); }
 
-bool CDocumentEdit::Stored() const { return m_pDoc->EditStored(); }
+bool CDocumentEdit::Stored() const { return m_pDoc->m_pEdits->Stored(); }
 
 bool CDocumentEdit::Close() {
   if (!m_bOpen) return false;

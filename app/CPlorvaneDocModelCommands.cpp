@@ -36,6 +36,9 @@ void CPlorvaneDoc::OnLoadObjectModel() {
   MakeViewCurrent();
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   m_pScene->GetSelectedObjects(selected);
+  CDocumentEdit edit = OpenEdit();
+  for (int i = 0; i < selected.GetSize(); ++i) edit.KeepLook(selected.GetAt(i));
+  edit.Add(CDocumentChange::Appearance());
   // Each nested animation object takes a cube of its own, which it owns
   // from then on and deletes with itself; one nobody took goes at once.
   for (int i = 0; i < selected.GetSize(); ++i) {
@@ -61,6 +64,9 @@ void CPlorvaneDoc::OnReplaceObject() {
   MakeViewCurrent();
   CQor3DObject* cube = m_pScene->CreateObject(CQor3DTypeCode::kCube);
   if (!cube) return;
+  // One edit: the cube, and its spots as placeholders.
+  CDocumentEdit edit = OpenEdit();
+  edit.KeepObjects();
   AddNewObject(cube);
 
   CTavrikReplaceObjectDlg dialog(nullptr);
@@ -71,9 +77,11 @@ void CPlorvaneDoc::OnReplaceObject() {
     CQor3DAnimation* animation = m_arrAnimations.GetAt(i);
     CQor3DAnimationInitialSpot* spot = animation ? animation->FindSpot(cube) : nullptr;
     if (!spot) continue;
+    edit.Keep(spot);
     spot->m_isPlaceholder = true;
     spot->m_anchorFace = face;
   }
+  edit.Add(CDocumentChange::Records({cube}, -1));
 }
 
 void CPlorvaneDoc::OnReservedCommand() {}
@@ -83,6 +91,8 @@ void CPlorvaneDoc::OnLoadRobotParts() {
   m_pScene->CompactObjectList();
   CQor3DObject* arm = m_pScene->CreateObject(CQor3DTypeCode::kRobot2Joint);
   if (!arm) return;
+  CDocumentEdit edit = OpenEdit();
+  edit.KeepObjects();
   AddNewObject(arm);
   arm->SetStyleLoadedModel();
   // A cancelled part keeps an empty path; the arm draws nothing for it.

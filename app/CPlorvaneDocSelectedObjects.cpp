@@ -79,10 +79,12 @@ void CPlorvaneDoc::MakeViewCurrent() {
 void CPlorvaneDoc::OnChangeColor() {
   wxColour chosen;
   if (CColorChooser::Choose(nullptr, *wxBLACK, chosen)) {
+    CDocumentEdit edit = OpenEdit();
+    edit.KeepLook(m_pScene->GetSelectedObject());
     // A model's recolouring compiles its display list anew.
     MakeViewCurrent();
     m_pScene->SetSelectedObjectColor(chosen.Red() / 255.0, chosen.Green() / 255.0, chosen.Blue() / 255.0);
-    Announce(CDocumentChange::Appearance());
+    edit.Add(CDocumentChange::Appearance());
   }
 }
 
@@ -90,6 +92,12 @@ void CPlorvaneDoc::OnSetTexture() {
   const wxString path = CFileChooser::ChooseFile(nullptr, true, kTextureFilter, "jpg");
   if (path.empty()) return;
   MakeViewCurrent();
+  CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
+  m_pScene->GetSelectedObjects(selected);
+  // The picture joins the document's pictures, and the objects show it.
+  CDocumentEdit edit = OpenEdit();
+  edit.KeepPictures();
+  for (int i = 0; i < selected.GetSize(); ++i) edit.KeepLook(selected.GetAt(i));
   const CString file = CTextCodec::ToFilePath(path);
   CSceneTextureTable& textures = m_pScene->Textures();
   const CSceneTextureTable::Mark before = textures.MarkState();
@@ -110,19 +118,20 @@ void CPlorvaneDoc::OnSetTexture() {
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
-  m_pScene->GetSelectedObjects(selected);
   for (int i = 0; i < selected.GetSize(); ++i)
     if (!KeepsOwnTexture(selected.GetAt(i))) SetTextures(selected.GetAt(i), texture);
-  Announce(CDocumentChange::Appearance());
+  edit.Add(CDocumentChange::Appearance());
 }
 
 void CPlorvaneDoc::OnRemoveTexture() {
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   m_pScene->GetSelectedObjects(selected);
-  for (int i = 0; i < selected.GetSize(); ++i)
+  CDocumentEdit edit = OpenEdit();
+  for (int i = 0; i < selected.GetSize(); ++i) {
+    edit.KeepLook(selected.GetAt(i));
     if (!KeepsOwnTexture(selected.GetAt(i))) SetTextures(selected.GetAt(i), -1);
-  if (selected.GetSize() > 0) Announce(CDocumentChange::Appearance());
+  }
+  if (selected.GetSize() > 0) edit.Add(CDocumentChange::Appearance());
 }
 
 // ---- Alignment ----
@@ -220,16 +229,27 @@ void CPlorvaneDoc::OnViewTop() {
 // ---- Normals ----
 
 void CPlorvaneDoc::OnFlipAllNormals() {
+  m_bLastFlipAll = true;
+  // Stored only where an object writes its normals: a primitive makes its
+  // own anew when it is read, and flipping it changes nothing saved.
+  CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
+  m_pScene->GetSelectedObjects(selected);
+  CDocumentEdit edit = OpenEdit();
+  for (int i = 0; i < selected.GetSize(); ++i) edit.KeepLook(selected.GetAt(i));
   MakeViewCurrent();
   m_pScene->FlipAllNormals();
-  Announce(CDocumentChange::Appearance());
-  m_bLastFlipAll = true;
+  edit.Add(CDocumentChange::Appearance());
 }
 
 void CPlorvaneDoc::OnFlipSomeNormals() {
+  m_bLastFlipAll = false;
   MakeViewCurrent();
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   m_pScene->GetSelectedObjects(selected);
+  // Each model read again takes its object's place; a primitive, which has
+  // no model file, stays, and stores nothing.
+  CDocumentEdit edit = OpenEdit();
+  edit.KeepObjects();
   const std::vector<CQor3DObject*> replacements = m_pScene->FlipSomeNormals();
   CString kept;
   for (int k = 0; k < selected.GetSize() && k < static_cast<int>(replacements.size()); ++k) {
@@ -251,10 +271,10 @@ void CPlorvaneDoc::OnFlipSomeNormals() {
     m_pScene->CompactObjectList();
     for (int a = 0; a < m_arrAnimations.GetSize(); ++a)
       m_arrAnimations.GetAt(a)->ReplaceObject(old, replacement);
+    edit.Replace(old, replacement);
     m_pScene->DeleteObject(old);
   }
-  Announce(CDocumentChange::Objects());
-  m_bLastFlipAll = false;
+  edit.Add(CDocumentChange::Objects());
   if (!kept.IsEmpty()) {
     CString text;
     text.Format("No model file could be read again for %s; left as it was.", kept.GetString());
@@ -271,9 +291,9 @@ void CPlorvaneDoc::OnFlipNormals() {
 
 // ---- Grouping ----
 
-void CPlorvaneDoc::AfterObjectsRegrouped() {
+void CPlorvaneDoc::AfterObjectsRegrouped(CDocumentEdit& edit) {
   AddSceneObjectsToAnimations();
-  Announce(CDocumentChange::Objects());
+  edit.Add(CDocumentChange::Objects());
   if (m_nObjectCounter <= 1) OnViewFront();
   ++m_nObjectCounter;
 }
@@ -283,6 +303,8 @@ void CPlorvaneDoc::OnGroupSelection() {
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   m_pScene->GetSelectedObjects(selected);
   MakeViewCurrent();
+  CDocumentEdit edit = OpenEdit();
+  edit.KeepObjects();
   CQor3DObject* group = m_pScene->GroupSelection(name);
   if (!group) {
     if (selected.GetSize() > 0)
@@ -294,11 +316,13 @@ void CPlorvaneDoc::OnGroupSelection() {
   m_pScene->AddObject(group, static_cast<float>(group->GetPositionX()),
                       static_cast<float>(group->GetPositionY()), static_cast<float>(group->GetPositionZ()),
                       0);
-  AfterObjectsRegrouped();
+  AfterObjectsRegrouped(edit);
 }
 
 void CPlorvaneDoc::OnUngroup() {
   MakeViewCurrent();
+  CDocumentEdit edit = OpenEdit();
+  edit.KeepObjects();
   std::vector<CQor3DObject*> groups;
   // Once per animation; the first call takes every selected group apart and
   // leaves nothing selected for the others.
@@ -315,7 +339,7 @@ void CPlorvaneDoc::OnUngroup() {
     if (m_pScene->GetViewFromObject() == group) m_pScene->SetViewFromObject(nullptr);
     CScene::DeleteObjectTree(group);
   }
-  AfterObjectsRegrouped();
+  AfterObjectsRegrouped(edit);
 }
 
 // ---- Scene flags and the view's propagation ----

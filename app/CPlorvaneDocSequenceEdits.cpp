@@ -17,6 +17,8 @@
 #include "CDocumentView.h"
 #include "CEditedRecords.h"
 #include "CPlorvaneDoc.h"
+#include "CDocumentEdits.h"
+#include "CSequenceEditing.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
@@ -103,19 +105,16 @@ void CPlorvaneDoc::ShowColumnEnd(int column) { ShowColumnEnd(column, CDocumentCh
 void CPlorvaneDoc::ShowEditedColumnEnd(int column) {
   // What the open edit says it wrote; an edit that wrote records without
   // saying where may have written any.
-  const bool said =
-      m_editChange.Has(CDocumentChange::kRecords) || m_editChange.Has(CDocumentChange::kSequences);
-  const bool written = m_nOpenEdits == 0 || m_bEditStored || !m_pKept->IsEmpty();
+  const bool said = m_pEdits->Pending().Has(CDocumentChange::kRecords) ||
+                    m_pEdits->Pending().Has(CDocumentChange::kSequences);
+  const bool written = !m_pEdits->IsOpen() || m_pEdits->AnyWriteTold();
   if (said)
-    ShowColumnEnd(column, m_editChange);
+    ShowColumnEnd(column, m_pEdits->Pending());
   else
     ShowColumnEnd(column, written ? CDocumentChange::AllRecords() : CDocumentChange());
   // The view's player took in every record written so far; the edit's
   // close tells whether more came after.
-  if (m_nOpenEdits > 0 && m_pCurrentAnimation && GetView()) {
-    m_bEditEvaluated = true;
-    m_nEvaluatedWrites = EditWritesTold();
-  }
+  if (m_pCurrentAnimation && GetView()) m_pEdits->PictureShown();
 }
 
 void CPlorvaneDoc::ShowColumnEnd(int column, const CDocumentChange& written) {
@@ -157,22 +156,12 @@ int CPlorvaneDoc::RemoveEmptySequences(CDocumentEdit& edit, CSequenceLengthRules
   return keep;
 }
 
-std::unique_ptr<CQor3DRecordPool::Preparation> CPlorvaneDoc::RoomForNewSteps(std::size_t steps) {
-  // Fresh memory is cleared by the system, a few milliseconds per ten
-  // thousand steps, which the insert would otherwise wait for: the room the
-  // last new sequence left ready is kept by the steps' pool now, and what it
-  // lacks is made ready on helper threads while the steps are made.
-  m_nextSequenceRoom.reset();
-  m_bNextSequenceRoomWanted = false;
-  return CQor3DAnimationSimulStep::PrepareRoom(steps);
-}
-
 CQor3DAnimationSequence* CPlorvaneDoc::CreateSequenceWithSteps(double length) {
   CQor3DAnimationSequence* sequence = CQor3DAnimationSequence::Create(m_pScene, length);
   // Only a new sequence lacks its steps, one for each object in list
   // order: the other animations and sequences hold every object already.
   const std::vector<CQor3DObject*> objects = m_pScene->GetObjectList()->Objects();
-  const auto room = RoomForNewSteps(objects.size());
+  const auto room = m_pSequenceEditing->RoomForNewSteps(objects.size());
   sequence->AddStepsForObjects(objects);
   return sequence;
 }
@@ -186,7 +175,7 @@ void CPlorvaneDoc::InsertSequenceWithSteps(CQor3DAnimation* animation, int at, d
   // A step for each object in list order, where the sequence before left
   // it.
   const std::vector<CQor3DObject*> objects = m_pScene->GetObjectList()->Objects();
-  const auto room = RoomForNewSteps(objects.size());
+  const auto room = m_pSequenceEditing->RoomForNewSteps(objects.size());
   animation->AddStepsWhereObjectsWere(at, objects);
 }
 
@@ -194,10 +183,7 @@ void CPlorvaneDoc::OnIdle() {
   // Helper threads make the next new sequence's room ready once the
   // picture of this one is drawn (the drawing has the processors to
   // itself), while the person looks at it.
-  if (!m_bNextSequenceRoomWanted) return;
-  m_bNextSequenceRoomWanted = false;
-  m_nextSequenceRoom =
-      CQor3DAnimationSimulStep::PrepareRoom(static_cast<std::size_t>(m_pScene->GetObjectList()->GetSize()));
+  m_pSequenceEditing->PrepareNextRoom(static_cast<std::size_t>(m_pScene->GetObjectList()->GetSize()));
 }
 
 void CPlorvaneDoc::InsertSequence(bool atEnd) {
@@ -244,7 +230,7 @@ void CPlorvaneDoc::InsertSequence(bool atEnd) {
   // before its end or lengths changed; otherwise the objects stay as they
   // are.
   if (overflow || at <= selected) ShowEditedColumnEnd(SelectedColumn());
-  m_bNextSequenceRoomWanted = true;
+  m_pSequenceEditing->WantNextRoom();
 }
 
 void CPlorvaneDoc::DeleteSequence() {
@@ -320,30 +306,32 @@ void CPlorvaneDoc::MoveSequenceRight() {
 }
 
 CQor3DObject* CPlorvaneDoc::CopiedObjectInScene(const CQor3DObject* copied) const {
-  return m_pScene ? m_clipboard.FindCopiedObject(*m_pScene->GetObjectList(), copied) : nullptr;
+  return m_pScene ? m_pSequenceEditing->Clipboard().FindCopiedObject(*m_pScene->GetObjectList(), copied)
+                  : nullptr;
 }
 
 void CPlorvaneDoc::CopySequence() {
-  m_clipboard.Clear();
+  m_pSequenceEditing->Clipboard().Clear();
   if (!m_pSequenceColumns) return;
   // Of the selected ranges the last one counts; no selection at all copies
   // the initial positions.
-  m_copyRange = m_pSequenceColumns->SelectedCells();
+  m_pSequenceEditing->SetCopyRange(m_pSequenceColumns->SelectedCells());
+  const CSequenceColumns::Cells& copied = m_pSequenceEditing->CopyRange();
   if (!m_pCurrentAnimation) return;
   // Columns left of the first sequence column are the initial positions.
-  m_clipboard.Copy(*m_pCurrentAnimation, *m_pScene->GetObjectList(), m_pScene, m_copyRange.left - kFirst,
-                   m_copyRange.right - kFirst);
+  m_pSequenceEditing->Clipboard().Copy(*m_pCurrentAnimation, *m_pScene->GetObjectList(), m_pScene,
+                                       copied.left - kFirst, copied.right - kFirst);
 }
 
 bool CPlorvaneDoc::FitPaste(CSequenceLengthRules& rules, int s) {
   const CQor3DAnimation& animation = *m_pCurrentAnimation;
-  const CQor3DSequenceClipboard::Footprint footprint = m_clipboard.Measure(animation, s);
+  const CQor3DSequenceClipboard::Footprint footprint = m_pSequenceEditing->Clipboard().Measure(animation, s);
   const double pasted = footprint.pasted;
   const double uncovered = footprint.uncovered;
   if (!CQor3DAnimation::PassesWhole(uncovered + pasted)) return true;
   if (!m_pSequenceColumns->AskDragChoice()) return false;
   const int count = animation.GetSequenceCount();
-  const int m = static_cast<int>(m_clipboard.Sequences().size());
+  const int m = static_cast<int>(m_pSequenceEditing->Clipboard().Sequences().size());
   const int neighbour = s + m + 1 < count ? s + m + 1 : s - 1;
   if (neighbour < 0) {
     AfxMessageBox("This option cannot be completed.");
@@ -363,7 +351,7 @@ bool CPlorvaneDoc::FitPaste(CSequenceLengthRules& rules, int s) {
     case CSequenceLengthRules::kRescaleAllColumns:
       if (uncovered > 0)
         for (int j = 0; j < count; ++j)
-          if (!m_clipboard.Covers(animation, s, j))
+          if (!m_pSequenceEditing->Clipboard().Covers(animation, s, j))
             rules.SetLength(j, rules.Length(j) * (1 - pasted) / uncovered);
       break;
     default:
@@ -372,20 +360,22 @@ bool CPlorvaneDoc::FitPaste(CSequenceLengthRules& rules, int s) {
   // What the others could not make room for (all of the paste's, for "Stop
   // At 100%") comes off the buffer's own lengths, so that neither this paste
   // nor a later one of the same buffer passes 100%.
-  const double left = m_clipboard.Measure(animation, s).uncovered;
-  if (CQor3DAnimation::PassesWhole(left + pasted)) m_clipboard.ShortenToFit(animation, s, left);
+  const double left = m_pSequenceEditing->Clipboard().Measure(animation, s).uncovered;
+  if (CQor3DAnimation::PassesWhole(left + pasted))
+    m_pSequenceEditing->Clipboard().ShortenToFit(animation, s, left);
   return true;
 }
 
 bool CPlorvaneDoc::PasteSequence() {
   CQor3DAnimation* animation = m_pCurrentAnimation;
   CSequenceColumns* columns = m_pSequenceColumns;
-  if (!animation || !columns || m_clipboard.IsEmpty()) return false;
+  if (!animation || !columns || m_pSequenceEditing->Clipboard().IsEmpty()) return false;
   // Cells copied in another document (or in this file before it was opened
   // again) go onto the rows in order; a document without rows has nothing
   // to take them, and pasting the lengths alone would change the animation
   // without its values.
-  const CQor3DSequenceClipboard::Pairing pairing = m_clipboard.Pair(*m_pScene->GetObjectList());
+  const CQor3DSequenceClipboard::Pairing pairing =
+      m_pSequenceEditing->Clipboard().Pair(*m_pScene->GetObjectList());
   if (pairing.IsEmpty()) {
     AfxMessageBox(kNothingToPaste);
     return false;
@@ -394,7 +384,7 @@ bool CPlorvaneDoc::PasteSequence() {
                                             MB_YESNO | MB_ICONQUESTION) != IDYES)
     return false;
   const int s = m_nSequenceIndex;
-  const int m = static_cast<int>(m_clipboard.Sequences().size());
+  const int m = static_cast<int>(m_pSequenceEditing->Clipboard().Sequences().size());
   CDocumentEdit edit = OpenEdit();
   edit.KeepSequences();
   CSequenceLengthRules rules = RulesFor(edit);
@@ -423,7 +413,7 @@ bool CPlorvaneDoc::PasteSequence() {
       unnamed = true;
     edit.Keep(step);
   };
-  m_clipboard.Write(
+  m_pSequenceEditing->Clipboard().Write(
       *animation, pairing, s,
       [&](double length) {
         CQor3DAnimationSequence* sequence = CreateSequenceWithSteps(length);
@@ -547,7 +537,8 @@ CQor3DAnimation* CPlorvaneDoc::BuildInitialAnimation(int pickId) {
   CScene* scene = m_pScene;
   if (!scene) return nullptr;
   // Grid row r holds step r - 1.
-  return m_clipboard.BuildAnimation(scene, *scene->GetObjectList(), m_copyRange.top - 1,
-                                    m_copyRange.bottom - 1, pickId,
-                                    [scene](int typeCode) { return scene->CreateObject(typeCode); });
+  return m_pSequenceEditing->Clipboard().BuildAnimation(
+      scene, *scene->GetObjectList(), m_pSequenceEditing->CopyRange().top - 1,
+      m_pSequenceEditing->CopyRange().bottom - 1, pickId,
+      [scene](int typeCode) { return scene->CreateObject(typeCode); });
 }

@@ -8,6 +8,7 @@
 #include "CCLocaleScope.h"
 #include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
+#include "CSequenceEditing.h"
 #include "CSequenceLengthRules.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
@@ -145,5 +146,11 @@ void CPlorvaneDoc::OnUpdateMoveSequenceRight(CCmdUI& ui) {
 }
 
 void CPlorvaneDoc::OnUpdatePasteSequence(CCmdUI& ui) {
-  ui.Enable(m_pSequenceColumns && !m_clipboard.IsEmpty());
+  ui.Enable(m_pSequenceColumns && !m_pSequenceEditing->Clipboard().IsEmpty());
 }
+
+const CQor3DSequenceClipboard& CPlorvaneDoc::GetClipboard() const { return m_pSequenceEditing->Clipboard(); }
+
+CQor3DSequenceClipboard& CPlorvaneDoc::GetClipboard() { return m_pSequenceEditing->Clipboard(); }
+
+const CSequenceColumns::Cells& CPlorvaneDoc::GetCopyRange() const { return m_pSequenceEditing->CopyRange(); }

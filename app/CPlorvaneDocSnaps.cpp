@@ -84,11 +84,12 @@ void CPlorvaneDoc::OnGridSnap() {
 
 bool CPlorvaneDoc::PropagatesPositions() const { return m_bPropagatePositionsOn; }
 
-bool CPlorvaneDoc::PropagateSnap(CQor3DObject* object, const bool axes[3], const double values[3]) {
+bool CPlorvaneDoc::PropagateSnap(CDocumentEdit& edit, CQor3DObject* object, const bool axes[3],
+                                 const double values[3]) {
   const int first = m_nSequenceIndex < 0 ? 0 : m_nSequenceIndex;
   bool changed = false;
   for (int i = first; i < m_pCurrentAnimation->GetSequenceCount(); ++i) {
-    CQor3DAnimationSimulStep* step = FindStep(i, object);
+    CQor3DAnimationSimulStep* step = edit.Step(i, object);
     if (!step) continue;
     changed |= step->GetKind() != CQor3DAnimationSimulStep::kMove;
     step->SetKind(CQor3DAnimationSimulStep::kMove);
@@ -97,10 +98,10 @@ bool CPlorvaneDoc::PropagateSnap(CQor3DObject* object, const bool axes[3], const
   return changed;
 }
 
-bool CPlorvaneDoc::WriteSnap(CQor3DObject* object, const bool axes[3], const double values[3], bool anyKind,
-                             bool propagate) {
+bool CPlorvaneDoc::WriteSnap(CDocumentEdit& edit, CQor3DObject* object, const bool axes[3],
+                             const double values[3], bool anyKind, bool propagate) {
   bool changed = false;
-  const EditTarget target = GetEditTarget(object);
+  const CDocumentEdit::Target target = edit.TargetOf(object);
   if (CQor3DAnimationInitialSpot* spot = target.spot) {
     if (axes[0]) changed |= StoreIfChanged(spot->m_x, values[0]);
     if (axes[1]) changed |= StoreIfChanged(spot->m_y, values[1]);
@@ -109,7 +110,7 @@ bool CPlorvaneDoc::WriteSnap(CQor3DObject* object, const bool axes[3], const dou
     if (anyKind || step->GetKind() == CQor3DAnimationSimulStep::kMove)
       changed |= SetStepTarget(step, axes, values);
   }
-  if (propagate) changed |= PropagateSnap(object, axes, values);
+  if (propagate) changed |= PropagateSnap(edit, object, axes, values);
   return changed;
 }
 
@@ -122,12 +123,17 @@ bool CPlorvaneDoc::SnapRefused() const {
   return true;
 }
 
-void CPlorvaneDoc::AnnounceSnap(const CTypedPtrArray<CPtrArray, CQor3DObject*>& selected, bool changed) {
+void CPlorvaneDoc::AnnounceSnap(CDocumentEdit& edit, const CTypedPtrArray<CPtrArray, CQor3DObject*>& selected,
+                                bool changed) {
   if (!changed) return;
   std::vector<CQor3DObject*> edited;
   edited.reserve(static_cast<size_t>(selected.GetSize()));
   for (int i = 0; i < selected.GetSize(); ++i) edited.push_back(selected.GetAt(i));
-  Announce(CDocumentChange::Records(std::move(edited), m_nSequenceIndex));
+  edit.Add(CDocumentChange::Records(std::move(edited), m_nSequenceIndex));
+}
+
+void CPlorvaneDoc::KeepPlaces(CDocumentEdit& edit, const CTypedPtrArray<CPtrArray, CQor3DObject*>& selected) {
+  for (int i = 0; i < selected.GetSize(); ++i) edit.KeepPlace(selected.GetAt(i));
 }
 
 void CPlorvaneDoc::SnapSelection(int code, bool x, bool y, bool z) {
@@ -137,6 +143,10 @@ void CPlorvaneDoc::SnapSelection(int code, bool x, bool y, bool z) {
   const bool propagate = PropagatesPositions();
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   m_pScene->GetSelectedObjects(selected);
+  // One edit for the snap and the recording; the objects' places are kept
+  // with their records, so that a dropped snap puts both back.
+  CDocumentEdit edit = OpenEdit();
+  KeepPlaces(edit, selected);
   bool changed = false;
   for (int i = 0; i < selected.GetSize(); ++i) {
     CQor3DObject* object = selected.GetAt(i);
@@ -150,11 +160,10 @@ void CPlorvaneDoc::SnapSelection(int code, bool x, bool y, bool z) {
     changed |= before[0] != object->GetPositionX() || before[1] != object->GetSettablePositionY() ||
                before[2] != object->GetPositionZ();
     // A turning or orbiting step keeps its pivot.
-    changed |= WriteSnap(object, axes, values, false, propagate);
+    changed |= WriteSnap(edit, object, axes, values, false, propagate);
   }
-  // One announcement for the snap and the recording.
   changed |= RecordSelectionPositions(false);
-  AnnounceSnap(selected, changed);
+  AnnounceSnap(edit, selected, changed);
 }
 
 void CPlorvaneDoc::OnSnapToFloor() {
@@ -163,6 +172,8 @@ void CPlorvaneDoc::OnSnapToFloor() {
   if (SnapRefused()) return;
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   m_pScene->GetSelectedObjects(selected);
+  CDocumentEdit edit = OpenEdit();
+  KeepPlaces(edit, selected);
   bool changed = false;
   if (m_pScene->GetSelectedObject()) {
     const bool axes[3] = {false, true, false};
@@ -171,13 +182,12 @@ void CPlorvaneDoc::OnSnapToFloor() {
       CQor3DObject* object = selected.GetAt(i);
       const double y = m_pScene->GetFloorOffset(object);
       const double values[3] = {0.0, y, 0.0};
-      changed |= WriteSnap(object, axes, values, true, propagate);
+      changed |= WriteSnap(edit, object, axes, values, true, propagate);
       const double before = object->GetSettablePositionY();
       object->SetPositionY(y);
       changed |= before != object->GetSettablePositionY();
     }
   }
-  // One announcement for the snap and the recording.
   changed |= RecordSelectionPositions(false);
-  AnnounceSnap(selected, changed);
+  AnnounceSnap(edit, selected, changed);
 }

@@ -271,11 +271,9 @@ void CPlorvaneView::NudgeSelection(int key) {
   CDocumentEdit edit = m_pDoc->OpenEdit();
   const std::vector<CQor3DObject*> objects(selected.begin(), selected.end());
   for (CQor3DObject* object : objects) {
-    const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
+    const CDocumentEdit::Target target = edit.TargetOf(object);
     CQor3DAnimationInitialSpot* spot = target.spot;
     CQor3DAnimationSimulStep* step = target.step;
-    edit.Keep(spot);
-    edit.Keep(step);
     if (m_bCtrlDown) {
       const double degrees = row->sign * kTurnStep;
       TurnObject(object, axis, degrees);
@@ -335,9 +333,7 @@ void CPlorvaneView::TurnSelectionY(double degrees) {
     // In matrix mode the object keeps the angle last given, not the sum its
     // matrix turned through: the record adds the turn to the angle it held,
     // so that it holds the angle the object now shows.
-    const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
-    edit.Keep(target.step);
-    edit.Keep(target.spot);
+    const CDocumentEdit::Target target = edit.TargetOf(object);
     if (target.step) {
       target.step->SetRotationY(target.step->GetRotationY() + degrees);
     } else if (CQor3DAnimationInitialSpot* spot = target.spot) {

@@ -235,9 +235,7 @@ void CPlorvaneView::OnRButtonUp(wxMouseEvent& event) {
       if (!active[0] && !active[1] && !active[2]) continue;
       double matrix[16];
       CopyMatrix(matrix, object->GetMatrix());
-      const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
-      edit.Keep(target.step);
-      edit.Keep(target.spot);
+      const CDocumentEdit::Target target = edit.TargetOf(object);
       bool turned = false;
       if (sequence >= 0) {
         CQor3DAnimationSimulStep* step = target.step;
@@ -247,7 +245,7 @@ void CPlorvaneView::OnRButtonUp(wxMouseEvent& event) {
           // The step turns by what the earlier sequences have not turned.
           double before = 0;
           for (int s = 0; s < sequence; ++s) {
-            if (CQor3DAnimationSimulStep* earlier = m_pDoc->FindStep(s, object))
+            if (const CQor3DAnimationSimulStep* earlier = m_pDoc->FindStep(s, object))
               before += axis == 0   ? earlier->GetRotationX()
                         : axis == 1 ? earlier->GetRotationY()
                                     : earlier->GetRotationZ();
@@ -315,9 +313,7 @@ void CPlorvaneView::OnMouseWheel(wxMouseEvent& event) {
     object->SetPositionY(object->GetSettablePositionY() + (towardsUser ? kWheelStep : -kWheelStep));
     if (!animation) continue;
     objects.push_back(object);
-    const CPlorvaneDoc::EditTarget target = m_pDoc->GetEditTarget(object);
-    edit.Keep(target.spot);
-    edit.Keep(target.step);
+    const CDocumentEdit::Target target = edit.TargetOf(object);
     if (target.spot) target.spot->m_y = object->GetSettablePositionY();
     if (target.step) target.step->SetY(object->GetSettablePositionY());
     ClearHandles(object);
@@ -411,14 +407,13 @@ void CPlorvaneView::RefreshAfterEdit(bool edited) {
   if (sequence < 0) return;
   bool turned = false;
   for (CQor3DObject* object : objects) {
-    CQor3DAnimationSimulStep* step = m_pDoc->FindStep(sequence, object);
+    const CQor3DAnimationSimulStep* step = m_pDoc->FindStep(sequence, object);
     if (!step || (step->GetKind() != CQor3DAnimationSimulStep::kRotateAbout &&
                   step->GetKind() != CQor3DAnimationSimulStep::kOrbit))
       continue;
     const double* matrix = object->GetMatrix();
     if (step->HasMatrix() && std::equal(matrix, matrix + 16, step->GetMatrix())) continue;
-    edit.Keep(step);
-    step->SetMatrix(matrix);
+    edit.Step(sequence, object)->SetMatrix(matrix);
     turned = true;
   }
   if (turned) edit.Add(shown);

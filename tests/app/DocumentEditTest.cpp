@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "CDocShell.h"
 #include "CDocumentChange.h"
 #include "CDocumentEdit.h"
 #include "CDocumentListener.h"
@@ -20,6 +23,10 @@
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CScene.h"
+#include "CTextCodec.h"
+#include "CommandIds.h"
+#include "CubeWithNormals.h"
+#include "MessageBoxRecorder.h"
 #include "DocumentFixture.h"
 
 namespace {
@@ -161,31 +168,34 @@ TEST_F(DocumentEditTest, AnEditOpenedInsideAnotherJoinsIt) {
   EXPECT_TRUE(m_doc->IsModified());
 }
 
-// A change stores by one rule whether the editor adds it to the edit or it
-// is announced into the edit: by the finding it comes with, else by a kind
-// no kept record can show; records, sequences and lengths stored what the
-// kept ones show at the close.
-TEST_F(DocumentEditTest, AChangeJoiningAnEditStoresByOneRuleHoweverItJoins) {
+// Whether an edit stored anything is the close's finding from what it
+// kept, whatever the change it was told of says, and however the change
+// joins it: a kind no record shows stores nothing by its kind alone.
+TEST_F(DocumentEditTest, AnEditStoresByWhatItKeptWhateverItIsTold) {
   struct Case {
     const char* name;
     CDocumentChange change;
+    bool write;  // a kept step written with another value
     bool stores;
   };
   const Case cases[] = {
-      {"records nothing kept shows changed", CDocumentChange::Records({m_cube}, 0), false},
-      {"records found stored", CDocumentChange::Records({m_cube}, 0).SetStores(true), true},
-      {"an animation's name given again", CDocumentChange::Animations().SetStores(false), false},
-      {"an animation added", CDocumentChange::Animations(), true},
-      {"the look of objects", CDocumentChange::Appearance(), true},
-      {"lengths nothing kept shows changed", CDocumentChange::Lengths(), false},
-      {"the picture", CDocumentChange::Picture(), false},
+      {"records, nothing written", CDocumentChange::Records({m_cube}, 0), false, false},
+      {"records a writer says it stored", CDocumentChange::Records({m_cube}, 0).SetStores(true), false,
+       false},
+      {"an animation, none added", CDocumentChange::Animations(), false, false},
+      {"the look of objects, none changed", CDocumentChange::Appearance(), false, false},
+      {"objects, none came or went", CDocumentChange::Objects(), false, false},
+      {"records registered, none added", CDocumentChange::Registered(), false, false},
+      {"lengths, none changed", CDocumentChange::Lengths(), false, false},
+      {"the picture, a kept step written", CDocumentChange::Picture(), true, true},
   };
   for (const Case& c : cases) {
     for (const bool announced : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (announced ? ", announced" : ", added"));
       m_doc->SetModifiedFlag(false);
       CDocumentEdit edit = m_doc->OpenEdit();
-      edit.Step(0, m_cube);
+      CQor3DAnimationSimulStep* step = edit.Step(0, m_cube);
+      if (c.write) step->SetX(step->GetX() + 1);
       if (announced) {
         // A handle closed inside the edit announces what it adds after.
         CDocumentEdit inner = m_doc->OpenEdit();
@@ -199,6 +209,34 @@ TEST_F(DocumentEditTest, AChangeJoiningAnEditStoresByOneRuleHoweverItJoins) {
       EXPECT_EQ(m_doc->IsModified(), c.stores);
     }
   }
+}
+
+// An edit left by an exception is dropped: what it wrote goes back, and
+// nothing is marked or kept half made.
+TEST_F(DocumentEditTest, AnEditLeftByAnExceptionIsDropped) {
+  const double x = m_step->GetX();
+  const double spotX = m_spot->m_x;
+  bool thrown = false;
+  try {
+    CDocumentEdit outer = m_doc->OpenEdit();
+    CDocumentEdit edit = m_doc->OpenEdit();
+    edit.Step(0, m_cube)->SetX(x + 7);
+    edit.Spot(m_cube)->m_x = spotX + 7;
+    edit.Add(CDocumentChange::Records({m_cube}, -1));
+    throw std::runtime_error("a fault in the middle of an edit");
+  } catch (const std::runtime_error&) {
+    thrown = true;
+  }
+  ASSERT_TRUE(thrown);
+  EXPECT_EQ(m_step->GetX(), x);
+  EXPECT_EQ(m_spot->m_x, spotX);
+  EXPECT_FALSE(m_doc->IsModified());
+  // The document takes edits again.
+  {
+    CDocumentEdit edit = m_doc->OpenEdit();
+    edit.Step(0, m_cube)->SetX(x + 1);
+  }
+  EXPECT_TRUE(m_doc->IsModified());
 }
 
 // Positions recorded inside an edit are the edit's: an edit that ends where
@@ -377,3 +415,92 @@ TEST_F(DocumentEditTest, TheControllerShowsTheSequenceTheDocumentSelects) {
 }
 
 }  // namespace
+
+namespace {
+class WritersTest : public DocumentTest {
+ protected:
+  std::vector<char> Saved() {
+    EXPECT_TRUE(m_frame->GetDocShell()->SaveTo(m_path));
+    return ReadBytes(m_path);
+  }
+  std::string m_path = File("writers.3DQorAnimation");
+};
+}  // namespace
+
+// Each writer of the document writes inside an edit: dropped within an
+// edit of the caller's it leaves the saved bytes as they were and the
+// document unmarked, and alone it marks the document exactly when the
+// saved bytes changed.
+TEST_F(WritersTest, EachWriterMarksWhatItStoredAndADropPutsItBack) {
+  const std::string model = File("cube.obj");
+  {
+    std::ofstream out(model);
+    out << kCubeWithNormalsObj;
+  }
+  ChooserAnswer answer(model);
+  MessageBoxRecorder boxes;
+  CQor3DObject* cube = AddCube("Cube");
+  m_doc->GetCurrentAnimation()->AddSequence(m_doc->GetScene()->CreateSequence(0.5));
+  m_doc->RegisterObjectsInAnimations();
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+  };
+  const Case cases[] = {
+      {"a cube added", [&] { m_frame->RouteCommand(ID_ADD_CUBE); }},
+      {"a model imported", [&] { m_frame->RouteCommand(ID_ADD_IMPORT); }},
+      {"a snap of all three axes",
+       [&] {
+         Select({cube});
+         cube->SetPositionX(30.4);
+         m_frame->RouteCommand(ID_SNAP_XYZ);
+       }},
+      {"a snap onto the floor",
+       [&] {
+         Select({cube});
+         cube->SetPositionY(3.5);
+         m_frame->RouteCommand(ID_SNAP_TO_FLOOR);
+       }},
+      {"the animation renamed",
+       [&] {
+         m_frame->SetRibbonText(ID_RENAME_ANIMATION_EDIT, "Walk");
+         m_frame->RouteCommand(ID_RENAME_ANIMATION);
+       }},
+      {"the animation named as it is",
+       [&] {
+         m_frame->SetRibbonText(ID_RENAME_ANIMATION_EDIT,
+                                CTextCodec::ToWx(m_doc->GetCurrentAnimation()->GetName()));
+         m_frame->RouteCommand(ID_RENAME_ANIMATION);
+       }},
+      {"all normals of a cube flipped",
+       [&] {
+         Select({cube});
+         m_frame->RouteCommand(ID_FLIP_NORMALS_ALL);
+       }},
+      {"some normals of a cube flipped",
+       [&] {
+         Select({cube});
+         m_frame->RouteCommand(ID_FLIP_NORMALS_SOME);
+       }},
+      {"the texture of an untextured cube removed",
+       [&] {
+         Select({cube});
+         m_frame->RouteCommand(ID_BUTTON_REMOVE_TEXTURE);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<char> before = Saved();
+    ASSERT_FALSE(m_doc->IsModified());
+    {
+      CDocumentEdit dropped = m_doc->OpenEdit();
+      c.write();
+      dropped.Cancel();
+    }
+    EXPECT_FALSE(m_doc->IsModified()) << "a dropped edit marked the document";
+    EXPECT_TRUE(Saved() == before) << "a dropped edit changed what a save writes";
+    c.write();
+    const bool marked = m_doc->IsModified();
+    EXPECT_EQ(marked, Saved() != before) << "marked: " << marked;
+  }
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/filehistory.h>
+#include <wx/image.h>
 #include <wx/textctrl.h>
 
 #include <functional>
@@ -90,7 +91,14 @@ TEST_F(DocumentModifiedTest, EveryKindOfEditMarksTheDocument) {
          dynamic_cast<wxTextCtrl*>(m_frame->FindRibbonControl(ID_RENAME_ANIMATION_EDIT))->ChangeValue("Run");
          Run(ID_CREATE_NEW_ANIMATION);
        }},
-      {"remove the textures", [this] { Run(ID_BUTTON_REMOVE_TEXTURE); }},
+      {"texture it",
+       [this] {
+         const std::string image = File("wood.bmp");
+         wxImage(4, 4).SaveFile(image, wxBITMAP_TYPE_BMP);
+         ChooserAnswer answer(image);
+         Run(ID_BUTTON_SET_TEXTURE);
+       }},
+      {"remove the texture", [this] { Run(ID_BUTTON_REMOVE_TEXTURE); }},
   };
   MessageBoxRecorder boxes;
   CQor3DObject* cube = nullptr;

@@ -112,7 +112,7 @@ TEST_F(EditRecordsTest, AConnectionsStepRecordsTheValueItsSetterTakes) {
   m_doc->SetSequenceIndex(0);
   Select({tube});
   for (int i = 0; i < 5; ++i) Wheel(120);
-  CQor3DAnimationSimulStep* step = m_doc->FindStep(0, tube);
+  const CQor3DAnimationSimulStep* step = m_doc->FindStep(0, tube);
   ASSERT_NE(step, nullptr);
   EXPECT_NEAR(step->GetY() + kLift, tube->GetPositionY(), 1e-6);
 }

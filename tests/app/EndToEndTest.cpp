@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "CQor3DSequenceClipboard.h"
 #include "AnimationControllerFixture.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"

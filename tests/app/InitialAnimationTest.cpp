@@ -7,6 +7,7 @@
 
 #include <wx/image.h>
 
+#include "CQor3DSequenceClipboard.h"
 #include "CDefinedObjectsDlg.h"
 #include "CMainFrame.h"
 #include "CQor3DAnimation.h"

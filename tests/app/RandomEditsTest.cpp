@@ -238,13 +238,9 @@ class RandomEditsTest : public SequenceEditingTest {
         {"add cube", [&] { AddCube("D"); }},
         {"rescale to 100%", [&] { m_frame->RouteCommand(ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON); }},
     };
-    // Edits of the records, sequences and lengths, made within an edit that
-    // is then dropped: the document is as it was.
-    std::vector<Edit> undoable;
-    for (const Edit& edit : edits)
-      for (const char* name : {"insert", "delete sequence", "move", "copy and paste", "set percentage",
-                               "column drag", "step dialog", "initial position dialog", "rescale to 100%"})
-        if (std::string(edit.name) == name) undoable.push_back(edit);
+    // Any of them made within an edit that is then dropped: the document is
+    // as it was.
+    const std::vector<Edit> undoable = edits;
     edits.push_back({kDropped, [this, undoable] {
                        CDocumentEdit dropped = m_doc->OpenEdit();
                        undoable[static_cast<size_t>(Pick(static_cast<int>(undoable.size())))].make();
@@ -281,15 +277,14 @@ class RandomEditsTest : public SequenceEditingTest {
       m_pane->ResetGrid();
       const Table full = Read(m_grid->GetTable());
       ASSERT_TRUE(SameTable(now, full));
-      // Marked exactly when what a save writes changed. A snap also counts
-      // the objects it moved where no record changed.
+      // Marked exactly when what a save writes changed.
       const std::vector<char> after = Saved();
       if (std::string(edit.name) == kDropped) {
         EXPECT_TRUE(after == before) << "a dropped edit changed what a save writes";
         EXPECT_FALSE(marked) << "a dropped edit marked the document";
       } else if (after != before) {
         EXPECT_TRUE(marked) << "a change was not marked";
-      } else if (std::string(edit.name) != "snap") {
+      } else {
         EXPECT_FALSE(marked) << "nothing stored, marked";
       }
       // Showing a column moves the objects, which a save writes.

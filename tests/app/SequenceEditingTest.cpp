@@ -7,6 +7,7 @@
 
 #include <wx/textctrl.h>
 
+#include "CQor3DSequenceClipboard.h"
 #include "CDocumentChange.h"
 #include "CDocumentEdit.h"
 #include "CDocumentListener.h"

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "CColorChooser.h"
+#include "CDocShell.h"
 #include "CDocumentChange.h"
 #include "CDocumentEdit.h"
 #include "CQor3DAnimationSequence.h"
@@ -443,4 +444,24 @@ TEST_P(RibbonHomeTest, ReplaceWithImportShowsTheModelWhereTheOldObjectStood) {
   EXPECT_NEAR(model->GetPositionX(), start, 1e-5);
   ASSERT_EQ(m_doc->GetCurrentAnimation()->GetSequenceCount(), 1);
   EXPECT_NEAR(m_doc->GetCurrentAnimation()->GetSequenceAt(0)->FindStep(model)->GetX(), end, 1e-5);
+}
+
+// A primitive makes its normals anew when it is read: flipping them, all
+// or some, stores nothing, and the document stays unmarked with the saved
+// bytes as they were.
+TEST_P(RibbonHomeTest, FlipNormalsOnPrimitivesLeavesTheDocumentUnmarked) {
+  auto [a, b] = TwoClickedCubes();
+  ASSERT_TRUE(a && b && a->IsSelected() && b->IsSelected());
+  const std::string path = m_folder / "primitives.3DQorAnimation";
+  ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(path));
+  const std::vector<char> saved = ReadBytes(path);
+  ASSERT_FALSE(m_doc->IsModified());
+  MessageBoxRecorder boxes;
+  for (const int entry : {ID_FLIP_NORMALS_ALL, ID_FLIP_NORMALS_SOME}) {
+    SCOPED_TRACE(entry);
+    ASSERT_TRUE(m_ribbon->Choose(ID_BUTTON_FLIP_NORMALS, entry));
+    EXPECT_FALSE(m_doc->IsModified()) << "nothing stored, marked";
+    ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(path));
+    EXPECT_TRUE(ReadBytes(path) == saved) << "the saved bytes changed";
+  }
 }
