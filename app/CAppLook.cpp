@@ -2,6 +2,8 @@
 
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
+#include <wx/checkbox.h>
+#include <wx/stattext.h>
 
 #include <cmath>
 
@@ -47,6 +49,20 @@ wxColour Blend(const wxColour& from, const wxColour& to, double share) {
   };
   return wxColour(mix(from.Red(), to.Red()), mix(from.Green(), to.Green()), mix(from.Blue(), to.Blue()));
 }
+
+// The captions beside the ribbon's edits and combo boxes, and the labels of
+// its check boxes, are read as an enabled button's label is: the toolkit's
+// own text colour is meant for its own backgrounds, and on a dark look's
+// panels it reads as disabled.
+void ColourCaptions(wxWindow* window, const wxColour& label) {
+  for (wxWindow* child : window->GetChildren()) {
+    if (dynamic_cast<wxStaticText*>(child) || dynamic_cast<wxCheckBox*>(child)) {
+      child->SetForegroundColour(label);
+      child->Refresh();
+    }
+    ColourCaptions(child, label);
+  }
+}
 }  // namespace
 
 bool CAppLook::Apply(wxRibbonBar* ribbon, int look) {
@@ -67,6 +83,7 @@ bool CAppLook::Apply(wxRibbonBar* ribbon, int look) {
   const wxColour page = art->GetColour(wxRIBBON_ART_PAGE_BACKGROUND_COLOUR);
   art->SetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_DISABLED_COLOUR, Blend(label, page, kDisabledFade));
   ribbon->SetArtProvider(art);
+  ColourCaptions(ribbon, label);
   ribbon->Realize();
   ribbon->Refresh();
   return look == 219;

@@ -51,11 +51,12 @@ wxString& CFileChooser::LastTitleRef() {
 }
 
 wxString CFileChooser::ChooseFile(wxWindow* parent, bool saveForm, const char* filter,
-                                  const char* defaultExtension, const wxString& title) {
+                                  const char* defaultExtension, const wxString& title, int filterIndex) {
   LastTitleRef() = title.empty() ? wxString(saveForm ? "Save As" : "Open") : title;
   if (const Handler handler = Current()) return Chosen(handler(saveForm, wxString()));
   wxFileDialog dialog(parent, LastTitleRef(), StartFolder(), wxEmptyString, filter,
                       saveForm ? wxFD_SAVE : wxFD_OPEN);
+  dialog.SetFilterIndex(filterIndex);
   if (dialog.ShowModal() != wxID_OK) return wxString();
   wxString path = dialog.GetPath();
   if (saveForm && defaultExtension && *defaultExtension && path.Find('.', true) <= path.Find('/', true))

@@ -26,9 +26,11 @@ class CFileChooser {
   // an extension gets the default extension, when one is given. The handler
   // is asked with no default name.
   // A title, when given, replaces "Open" or "Save As"; LastTitle keeps the
-  // last one asked for, also when a handler answers.
+  // last one asked for, also when a handler answers. The dialog opens on the
+  // filter's entry at filterIndex (from 0).
   static wxString ChooseFile(wxWindow* parent, bool saveForm, const char* filter,
-                             const char* defaultExtension = nullptr, const wxString& title = wxString());
+                             const char* defaultExtension = nullptr, const wxString& title = wxString(),
+                             int filterIndex = 0);
   static const wxString& LastTitle() { return LastTitleRef(); }
   // The folder of the document now open; empty while it is untitled.
   static void SetDocumentFolder(const wxString& folder);

@@ -30,6 +30,7 @@
 #include "CTextCodec.h"
 #include "CWndMessageEvent.h"
 #include "MessageBox.h"
+#include "StoreIfChanged.h"
 
 CNewAnimationDefinitionDlg::CNewAnimationDefinitionDlg(wxWindow* parent) {
   CResources::Load();
@@ -373,14 +374,20 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
     const CString caption =
         CObjectDialogFactory::SequenceCaption(m_pDocument->GetSequenceIndex(), sequence->GetLength());
     accepted = m_stepEditor && m_stepEditor(step, selected, q, animation, pastePosition, caption);
-    // A step that turns about a pivot takes its object's matrix.
+    // A step that turns about a pivot takes its object's matrix. A value
+    // equal to the one stored keeps the stored bits: the evaluation may give
+    // -0.0 where the file held 0.0, and a dialog confirmed unchanged leaves
+    // the document as it was.
     for (int i = 0; i < selected.GetSize(); ++i) {
       CQor3DObject* object = selected.GetAt(i);
       CQor3DAnimationSimulStep* own = sequence->FindStep(object);
       if (own && (own->GetKind() == CQor3DAnimationSimulStep::kRotateAbout ||
                   own->GetKind() == CQor3DAnimationSimulStep::kOrbit)) {
         edit.Keep(own);
-        own->SetMatrix(object->GetMatrix());
+        double matrix[16];
+        std::copy(own->GetMatrix(), own->GetMatrix() + 16, matrix);
+        for (int v = 0; v < 16; ++v) StoreIfChanged(matrix[v], object->GetMatrix()[v]);
+        own->SetMatrix(matrix);
       }
     }
   } else {

@@ -36,6 +36,10 @@ const char* const kImportFilter =
     "Sketchup (*.skp)|*.skp;*.SKP|"
     "Models (*.obj;*.stl;*.dxf;*.dae;*.3ds)|*.obj;*.OBJ;*.stl;*.STL;*.dxf;*.DXF;*.dae;*.DAE;*.3ds;*.3DS|"
     "All Files (*.*)|*";
+// The chooser opens on the models' entry of the filter: what a person
+// imports most is a model, and a folder of models shown through the
+// documents' entry looks empty.
+constexpr int kImportFilterModels = 2;
 
 void StandOnFloor(CQor3DObject* object) { object->SetPositionY(object->GetSizeY() / 2); }
 
@@ -116,7 +120,8 @@ void CPlorvaneDoc::OnAddPresetFilledCylinder() {
 wxString CPlorvaneDoc::ChooseImportFile() {
   // Every import reads a file that is there: the chooser is the one for
   // opening a file.
-  return CFileChooser::ChooseFile(DialogParent(), false, kImportFilter);
+  return CFileChooser::ChooseFile(DialogParent(), false, kImportFilter, nullptr, wxString(),
+                                  kImportFilterModels);
 }
 
 CQor3DObject* CPlorvaneDoc::ImportObject(const wxString& path, bool asDocument) {

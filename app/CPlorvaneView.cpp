@@ -209,6 +209,7 @@ void CPlorvaneView::OnIdle(wxIdleEvent& event) {
     if (m_bPaintWaiting) Refresh(false);
     m_bPaintWaiting = false;
   }
+  PreparePlayerWhenIdle();
   // The input that came while the frame was drawn has been answered and the
   // idle pass has run: the next frame may come.
   if (!m_bArmAfterIdle) return;
@@ -311,6 +312,39 @@ CQor3DAnimationPlayer& CPlorvaneView::PlayerFor(const CQor3DAnimation& animation
   m_pPlayerAnimation = &animation;
   m_nPlayerEdits = edits;
   return *m_player;
+}
+
+namespace {
+// The objects a slice of the player's preparing takes on: a few
+// milliseconds of work at most, so that a click waits for little.
+constexpr size_t kObjectsPreparedAtOnce = 8192;
+}  // namespace
+
+bool CPlorvaneView::PlayerWaitsForPreparing() const {
+  // Not while playing (play keeps its own states) or while a drag holds the
+  // pointer (the objects are in the middle of a change).
+  if (!m_pDoc || m_bPlaying || HasCapture()) return false;
+  const CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
+  if (!animation) return false;
+  return !m_player || m_pPlayerAnimation != animation || m_nPlayerEdits != m_pDoc->GetRecordEdits() ||
+         !m_player->Prepared();
+}
+
+void CPlorvaneView::PreparePlayerWhenIdle() {
+  if (m_bPreparePosted || !PlayerWaitsForPreparing()) return;
+  m_bPreparePosted = true;
+  CallAfter([this] { PreparePlayerSlice(); });
+}
+
+void CPlorvaneView::PreparePlayerSlice() {
+  m_bPreparePosted = false;
+  if (!PlayerWaitsForPreparing()) return;
+  // The player started anew when the animation or its records changed
+  // untold, as a column shown would start it.
+  if (PlayerFor(*m_pDoc->GetCurrentAnimation()).Prepare(kObjectsPreparedAtOnce)) {
+    m_bPreparePosted = true;
+    CallAfter([this] { PreparePlayerSlice(); });
+  }
 }
 
 void CPlorvaneView::DriveNestedObjects(int sequenceIndex, double fraction) {

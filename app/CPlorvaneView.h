@@ -99,6 +99,9 @@ class CPlorvaneView : public wxGLCanvas,
   // before the picture its first click changed. While playing, every frame
   // is drawn as it comes.
   void DrawAfterIdle() override;
+  // Whether the player of the current animation has work to do ahead of
+  // the next column shown, which the idle passes do.
+  bool PlayerWaitsForPreparing() const;
 
   // Keyboard editing of the selection: Left, Up, Right, Down, X or Z as
   // their virtual-key codes (37 to 40, 0x58, 0x5A) move it, resize it with
@@ -198,6 +201,13 @@ class CPlorvaneView : public wxGLCanvas,
   // The player's kept states that the change's records reach are made anew.
   static void ForgetWrittenStates(CQor3DAnimationPlayer& player, const CDocumentChange& change);
   CQor3DAnimationPlayer& PlayerFor(const CQor3DAnimation& animation);
+  // While the program is idle, the player of the current animation builds
+  // ahead, a slice at a time, what the first column shown would otherwise
+  // wait for (after an open, a new document, another animation, play).
+  // Each slice is an event of its own: input that comes meanwhile is
+  // answered between two slices, and a click takes over what is left.
+  void PreparePlayerWhenIdle();
+  void PreparePlayerSlice();
   // The play position's step: 1 / frames per pass; 0 for a rate of 0 or
   // less, which holds the animation at its start.
   double TimeStep() const;
@@ -227,6 +237,7 @@ class CPlorvaneView : public wxGLCanvas,
   bool m_bPlaying = false;
   bool m_bArmAfterIdle = false;   // a played frame waits for idle to arm the timer
   bool m_bDrawAfterIdle = false;  // paints until the next idle pass wait for it
+  bool m_bPreparePosted = false;  // a slice of the player's preparing is on its way
   bool m_bPaintWaiting = false;   // a paint came while they waited
   // Where the left button went down, and whether the pointer has moved
   // since with it held: a drag edits, a plain click only selects.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "CDetailValues.h"
 #include "CDocumentEdit.h"
 #include "CDocumentFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
@@ -23,6 +24,7 @@
 #include "CScene.h"
 #include "CommandIds.h"
 #include "MessageBox.h"
+#include "StoreIfChanged.h"
 
 namespace {
 typedef CTypedPtrArray<CPtrArray, CQor3DObject*> ObjectArray;
@@ -338,8 +340,15 @@ void CPlorvaneView::TurnSelectionY(double degrees) {
       target.step->SetRotationY(target.step->GetRotationY() + degrees);
     } else if (CQor3DAnimationInitialSpot* spot = target.spot) {
       spot->m_rotY = object->IsMatrixMode() ? spot->m_rotY + degrees : object->GetRotationAngleY();
-      spot->m_hasMatrix = true;
-      std::copy(object->GetMatrix(), object->GetMatrix() + 16, spot->m_matrix);
+      // A spot that holds a matrix holds the one its angles give, as the
+      // position dialog builds it: the object's own matrix gathers rounding
+      // turn by turn, so that turning back would not give back the stored
+      // bits. Values equal to the stored ones keep their bits.
+      if (spot->m_hasMatrix) {
+        double matrix[16];
+        CDetailValues::RotationMatrix(spot->m_rotX, spot->m_rotY, spot->m_rotZ, matrix);
+        for (int v = 0; v < 16; ++v) StoreIfChanged(spot->m_matrix[v], matrix[v]);
+      }
     }
   }
   RefreshAfterEdit();

@@ -122,6 +122,73 @@ void CQor3DAnimationPlayer::Invalidate() {
   DropCheckpoints();
 }
 
+bool CQor3DAnimationPlayer::Prepare(size_t objectsPerCall) {
+  if (m_prepared) return false;
+  // An animation evaluated in full keeps nothing; one without sequences
+  // shows its spots alone.
+  if (!CanUseCheckpoints() || m_animation->m_sequences.empty()) {
+    m_prepared = true;
+    return false;
+  }
+  MakeRoomForCheckpoints();
+  const size_t whole = std::max<size_t>(objectsPerCall, 1);
+  size_t budget = whole;
+  for (std::vector<Entry>* entries : {&m_checkpoints[0].entries, &m_last.entries, &m_shown.entries})
+    if (!GrowRoom(*entries, budget)) return true;
+  // Once the room is made, the first checkpoint is a call of its own.
+  if (!m_checkpoints[0].built) {
+    if (budget < whole) return true;
+    CaptureSpotsAside();
+  }
+  m_prepared = true;
+  return false;
+}
+
+bool CQor3DAnimationPlayer::GrowRoom(std::vector<Entry>& entries, size_t& budget) const {
+  const size_t count = m_objects.size();
+  if (entries.size() >= count) return true;
+  entries.reserve(count);
+  const size_t grown = std::min(count - entries.size(), budget);
+  entries.resize(entries.size() + grown);
+  budget -= grown;
+  return entries.size() >= count;
+}
+
+bool CQor3DAnimationPlayer::CaptureSpotsAside() {
+  // The start last reached and the end shown go with the first
+  // checkpoint: their room holds the objects' states meanwhile.
+  if (m_last.built || m_shown.built) return false;
+  std::vector<Entry>& before = m_last.entries;
+  before.resize(m_objects.size());
+  std::atomic<bool> plain{true};
+  ForEachSlice(m_objects.size(), [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      Entry& entry = before[i];
+      entry.object = m_objects[i];
+      entry.object->SaveEvaluatedState(entry.state);
+      // Put back whole, the position before included.
+      entry.positionSets = 2;
+      // State beyond what is kept (a turn in progress) would be lost.
+      if (!entry.object->HoldsEvaluatedState(entry.state, false))
+        plain.store(false, std::memory_order_relaxed);
+    }
+  });
+  if (!plain.load(std::memory_order_relaxed)) return false;
+  m_positionSets.assign(m_objects.size(), 0);
+  CaptureSpots();
+  ForEachSlice(m_objects.size(), [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) PutBack(before[i]);
+  });
+  return true;
+}
+
+void CQor3DAnimationPlayer::CaptureSpots() {
+  m_animation->ApplySpots();
+  for (const size_t place : m_spotObjects)
+    if (place != kNowhere) ++m_positionSets[place];
+  Capture(m_checkpoints[0]);
+}
+
 void CQor3DAnimationPlayer::Restart(const CQor3DAnimation& animation) {
   m_animation = &animation;
   // Nothing taken from the animation played before is looked at again:
@@ -172,6 +239,7 @@ void CQor3DAnimationPlayer::InvalidateFrom(int sequence, const Written& written)
 }
 
 void CQor3DAnimationPlayer::KeepCheckpointsThrough(int sequence, bool keepShown) {
+  m_prepared = false;
   if (!keepShown) ForgetShownFrom(sequence);
   // The start of a sequence depends on the ones before it alone: the
   // checkpoint at the start of this one holds, later ones go. Their room is
@@ -185,6 +253,7 @@ void CQor3DAnimationPlayer::KeepCheckpointsThrough(int sequence, bool keepShown)
 }
 
 void CQor3DAnimationPlayer::DropCheckpoints() {
+  m_prepared = false;
   for (Checkpoint& checkpoint : m_checkpoints) checkpoint.built = false;
   MakeRoomForCheckpoints();
   m_last.built = false;
@@ -546,10 +615,7 @@ void CQor3DAnimationPlayer::ReachSequenceStart(int index) {
   } else if (m_checkpoints[k].built) {
     Restore(m_checkpoints[k], index != from);
   } else {
-    m_animation->ApplySpots();
-    for (const size_t place : m_spotObjects)
-      if (place != kNowhere) ++m_positionSets[place];
-    Capture(m_checkpoints[0]);
+    CaptureSpots();
   }
   for (int j = from; j < index; ++j) {
     ApplyInFull(j);

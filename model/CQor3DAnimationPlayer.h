@@ -46,6 +46,18 @@ class CQor3DAnimationPlayer {
   void Evaluate(double t);
   // Forgets every checkpoint; the next Evaluate builds them again.
   void Invalidate();
+  // Does ahead, a part at a time, what the first Evaluate after a Restart or
+  // an Invalidate builds whatever the time asked for: the look at the
+  // records, the room of the states it keeps (fresh memory costs more than
+  // the states written into it), and the state at the start of the first
+  // sequence. Each call does about the work of the objects given; true
+  // while more remains. The objects are left as they were, bit for bit.
+  // What was not done ahead, Evaluate does itself; edits told since are
+  // followed as ever.
+  bool Prepare(size_t objectsPerCall);
+  // Whether Prepare has nothing left to do since the player last forgot
+  // what it kept.
+  bool Prepared() const { return m_prepared; }
   // Plays the animation given as a new player would, knowing nothing of
   // what was played before, but in the room the kept states took: tens of
   // thousands of them written into fresh memory cost more than their
@@ -161,6 +173,15 @@ class CQor3DAnimationPlayer {
   // Leaves every object as the evaluation does after the spots and the
   // sequences before the one at index.
   void ReachSequenceStart(int index);
+  // The spots applied and their state kept as the first checkpoint, with
+  // m_positionSets at zero before.
+  void CaptureSpots();
+  // The first checkpoint built, the objects put back as they were; false
+  // when an object is not in a state the player can put back.
+  bool CaptureSpotsAside();
+  // Grows the room of the entries by at most budget, which it lessens;
+  // true once it holds one entry for every object.
+  bool GrowRoom(std::vector<Entry>& entries, size_t& budget) const;
   // Forgets the states kept, not the shape; their room stays.
   void DropCheckpoints();
   void MakeRoomForCheckpoints();
@@ -231,4 +252,5 @@ class CQor3DAnimationPlayer {
   std::vector<int> m_positionSets;
   CWorkerPool* m_pool;
   size_t m_fewestOnThreads = kFewestObjectsOnThreads;
+  bool m_prepared = false;
 };

@@ -432,6 +432,69 @@ TEST(AnimationPlayerTest, PlaysAsANewPlayerAfterARestart) {
   PlayBoth(played, player, fresh, Times());
 }
 
+// Prepared ahead, in slices or whole, before the first column is shown:
+// the objects stay as they were, bit for bit, and every time plays as a
+// fresh evaluation, also after edits told or untold before the preparing
+// was done.
+TEST(AnimationPlayerTest, PlaysAsAFreshEvaluationAfterPreparingAheadInSlices) {
+  constexpr size_t kWhole = std::numeric_limits<size_t>::max();
+  auto move = [](int sequence, int object) {
+    return [=](World& w) {
+      w.animation.GetSequenceAt(sequence)->GetStepAt(object)->Set(
+          w.objects[static_cast<size_t>(object)].get(), true, 0, 70 + object, 3, 9, 0, 45, 0);
+    };
+  };
+  struct Case {
+    const char* name;
+    size_t perCall;
+    int calls;  // -1: until done
+    std::function<void(World&)> edit = {};
+    int told = 0;  // the first sequence told of, or kNotTold
+    // Played before the preparing, and the player then started anew, as
+    // after an open.
+    bool playedBefore = false;
+  };
+  constexpr int kNotTold = -2;
+  const Case cases[] = {
+      {"prepared whole at once", kWhole, -1},
+      {"prepared in slices of a few objects", 7, -1},
+      {"prepared in part, then a step written and told", 7, 4, move(3, 5), 3},
+      {"prepared whole, then a step written and told", 7, -1, move(0, 2), 0},
+      {"prepared whole, then a spot written and told", kWhole, -1,
+       [](World& w) { w.animation.GetSpotAt(4)->m_x = 42; }, -1},
+      {"prepared in part, then a sequence added untold", 7, 2,
+       [](World& w) { w.animation.InsertSequenceAt(2, CQor3DAnimationSequence::Create(nullptr, 0.05)); },
+       kNotTold},
+      {"prepared after a play and a restart", 5, -1, {}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World played(12, 20), fresh(12, 20);
+    CQor3DAnimationPlayer player(played.animation);
+    if (c.playedBefore) {
+      PlayBoth(played, player, fresh, {Within(played.animation, 9, 1.0), Within(played.animation, 3, 0.5)});
+      player.Restart(played.animation);
+    }
+    // Objects somewhere no evaluation puts them: the preparing must leave
+    // them there.
+    for (World* w : {&played, &fresh})
+      for (size_t i = 0; i < w->objects.size(); i += 3) w->objects[i]->SetPositionX(-11.0f * i);
+    EXPECT_FALSE(player.Prepared());
+    int calls = 0;
+    while ((c.calls < 0 || calls < c.calls) && player.Prepare(c.perCall)) ASSERT_LT(++calls, 1000);
+    EXPECT_EQ(player.Prepared(), c.calls < 0);
+    ExpectSameState(played, fresh, -1);
+    if (c.edit) {
+      c.edit(played);
+      c.edit(fresh);
+      if (c.told != kNotTold) player.InvalidateFrom(c.told);
+    }
+    PlayBoth(played, player, fresh, {Within(played.animation, 2, 1.0), Within(played.animation, 2, 1.0)});
+    PlayBoth(played, player, fresh, JumpsAround(played.animation, 3));
+    PlayBoth(played, player, fresh, Times());
+  }
+}
+
 // The end of a column shown again, after steps were written and told: of
 // a few objects in that column (they alone are evaluated again), in a later
 // or an earlier column, or of more objects than are evaluated alone.

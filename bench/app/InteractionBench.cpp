@@ -49,8 +49,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "AnimatedDocuments.h"
 #include "CDocumentEdit.h"
 #include "CDocShell.h"
 #include "CGXTavrikGridWnd.h"
@@ -508,6 +510,55 @@ void BM_PlayStopClick(benchmark::State& state) {
   state.counters["frame_ms"] = Median(frames);
 }
 
+// The first click on a cell of the third sequence after the document was
+// opened (a saved document of cubes, each with a spot and a step in every
+// one of 50 sequences) or built anew (the scene's own cubes and still
+// sequences), the program left until idle in between as a person looks at
+// the document before clicking. Beside it, as in every round, the
+// do-nothing click and an unchanged frame; "to_picture_ms" is the click's
+// time until the view began to draw. "ready_ms" is the open or the build
+// until idle, "ready_picture_ms" the time from its start until the view
+// began to draw.
+void FirstCellClick(benchmark::State& state, bool open) {
+  const int objects = static_cast<int>(state.range(0));
+  InteractionScene& scene = SceneOf(objects);
+  const std::string path = open ? AnimatedDocumentFiles::Shared().Path(CQor3DTypeCode::kCube, objects,
+                                                                       InteractionScene::kSequences)
+                                : std::string();
+  std::vector<double> times, toPicture, ready, readyPicture;
+  Yardsticks yardsticks;
+  for (auto _ : state) {
+    ready.push_back(scene.Measure([&] {
+      if (open)
+        scene.m_frame->GetDocShell()->OpenDocumentFile(path);
+      else
+        scene.BuildDocument(objects);
+    }));
+    readyPicture.push_back(scene.ToPicture());
+    if (scene.m_doc->GetScene()->GetObjectList()->GetSize() != objects) {
+      state.SkipWithError("the document is not there");
+      break;
+    }
+    const HeldProcessor held;
+    yardsticks.Measure(scene, nullptr);
+    const wxPoint at = scene.m_grid->CellPoint(1, 5);
+    scene.m_input.MoveTo(at);
+    UntilIdle();
+    const double ms = scene.Measure([&] { scene.m_input.Click(); });
+    times.push_back(ms);
+    toPicture.push_back(scene.ToPicture());
+    yardsticks.Note(ms);
+    state.SetIterationTime(ms / 1000);
+  }
+  state.counters["ms"] = Median(times);
+  state.counters["to_picture_ms"] = Median(toPicture);
+  state.counters["ready_ms"] = Median(ready);
+  state.counters["ready_picture_ms"] = Median(readyPicture);
+  yardsticks.Report(state);
+}
+void BM_FirstCellClickAfterOpen(benchmark::State& state) { FirstCellClick(state, true); }
+void BM_FirstCellClickAfterBuild(benchmark::State& state) { FirstCellClick(state, false); }
+
 // One frame of the scene, nothing changed: drawn and swapped.
 void BM_UnchangedFrame(benchmark::State& state) {
   InteractionScene& scene = SceneOf(static_cast<int>(state.range(0)));
@@ -568,6 +619,9 @@ const bool kRegistered = [] {
       {"BM_InputPlayStopClick", BM_PlayStopClick},
       {"BM_InputUnchangedFrame", BM_UnchangedFrame},
       {"BM_InputSelectedFrame", BM_SelectedFrame},
+      // Last: each round puts another document into the scene.
+      {"BM_InputFirstCellClickAfterOpen", BM_FirstCellClickAfterOpen},
+      {"BM_InputFirstCellClickAfterBuild", BM_FirstCellClickAfterBuild},
   };
   for (const int objects : {1000, 10000, 30000})
     for (const auto& [name, run] : interactions)

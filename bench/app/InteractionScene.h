@@ -11,6 +11,7 @@
 
 #include "AnsweringDragDlg.h"
 #include "BenchFrame.h"
+#include "CDocShell.h"
 #include "CMainFrame.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CPlorvaneApp.h"
@@ -68,16 +69,12 @@ class InteractionScene {
         m_pictureCpu = 1000 * (ThreadSeconds() - cpuBegan);
       }
     });
-    m_frame->GetDocShell()->NewDocument();
     m_pane = m_frame->GetAnimationControllerDlg();
     m_pane->SetDragDialogFactory(
         [](CNewAnimationDefinitionDlg* owner) { return std::make_unique<AnsweringDragDlg>(owner); });
-    m_view->MakeCurrent();
-    AddCubeFloor(*m_doc, objects, 100);
-    AddStillSequences(*m_doc, kSequences, kLength);
+    BuildDocument(objects);
     m_frame->ShowAnimationControllerPane();
     m_pane->ShowNewAnimation();
-    m_frame->RouteCommand(ID_VIEW_RESET_FRONT);
     // Inserts of a tenth of a percent: fifty of them still fit.
     if (auto* edit = dynamic_cast<wxTextCtrl*>(m_frame->FindRibbonControl(ID_SET_PERCENTAGE_EDIT))) {
       edit->ChangeValue("0.1");
@@ -94,6 +91,17 @@ class InteractionScene {
     m_ribbon.reset();
     m_frame->Destroy();
     m_realInput->Settle();
+  }
+
+  // A new document filled with the cubes and their still sequences, shown
+  // from the front: what the scene starts with.
+  void BuildDocument(int objects) {
+    m_frame->GetDocShell()->NewDocument();
+    m_view->MakeCurrent();
+    AddCubeFloor(*m_doc, objects, 100);
+    AddStillSequences(*m_doc, kSequences, kLength);
+    m_pane->ShowNewAnimation();
+    m_frame->RouteCommand(ID_VIEW_RESET_FRONT);
   }
 
   // The time from the input until idle.

@@ -254,7 +254,8 @@ TEST_F(ViewKeysTest, CtrlXTurnsAndRecordsWithPropagationWhileShiftDeleteCutsWith
   const Values spotMatrix = Matrix(Spot(cube)->m_matrix);
   const int objects = static_cast<int>(m_doc->GetScene()->GetObjectList()->GetSize());
   // Cut: the object's setter keeps 5 while its matrix turns 5 further; the
-  // spot records the 25 degrees the object now shows, with its matrix;
+  // spot records the 25 degrees the object now shows, with the matrix those
+  // angles give (the object's, but for the rounding its turns gathered);
   // nothing propagates; the Delete question never comes.
   Type(WXK_DELETE, kShift);
   EXPECT_NEAR(cube->GetRotationAngleY(), 5, 1e-5);
@@ -262,7 +263,7 @@ TEST_F(ViewKeysTest, CtrlXTurnsAndRecordsWithPropagationWhileShiftDeleteCutsWith
   EXPECT_EQ(Turn(Step(0, cube)), stepTurn);
   EXPECT_EQ(Matrix(Step(0, cube)->GetMatrix()), stepMatrix);
   EXPECT_NE(Matrix(Spot(cube)->m_matrix), spotMatrix);
-  EXPECT_EQ(Matrix(Spot(cube)->m_matrix), Matrix(cube->GetMatrix()));
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(Spot(cube)->m_matrix[i], cube->GetMatrix()[i], 1e-12) << i;
   EXPECT_EQ(m_doc->GetScene()->GetObjectList()->GetSize(), objects);
   EXPECT_TRUE(boxes.Shown().empty());
 

@@ -5,7 +5,9 @@
 #include <wx/modalhook.h>
 #include <wx/utils.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -13,6 +15,10 @@
 #include <vector>
 
 #include "CAnimationDragDlg.h"
+#include "CDocumentChange.h"
+#include "CDocumentEdit.h"
+#include "CObjectAnimationDetailDlg.h"
+#include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DTypeCode.h"
@@ -297,6 +303,132 @@ TEST_P(AnimationEditsInputTest, EditsThatStoreNothingNewMarkNothing) {
     EXPECT_EQ(Current()->GetSequenceAt(0)->FindStep(cube)->GetX(), 40);
     EXPECT_FALSE(m_doc->IsModified());
     EXPECT_FALSE(m_frame->GetTitle().Contains("*"));
+  }
+}
+
+// A document another program wrote holds 0.0 in a pivot step's matrix
+// where this program's evaluation gives -0.0: the step's dialog confirmed
+// with nothing changed marks nothing, and Save As writes the bytes opened.
+TEST_P(AnimationEditsInputTest, AStepDialogConfirmedUnchangedKeepsTheBytesOpened) {
+  CQor3DObject* cube = CubeWithSequences({0.25, 0.25});
+  ASSERT_NE(cube, nullptr);
+  CQor3DAnimationSimulStep* step = Current()->GetSequenceAt(1)->FindStep(cube);
+  step->Set(cube, true, CQor3DAnimationSimulStep::kRotateAbout, 31, 0.5, 29, 0, 135, 0);
+  // The matrix as the evaluation leaves it at the end of the step's
+  // sequence, every -0.0 in it written as 0.0.
+  m_doc->ShowColumnEnd(CNewAnimationDefinitionDlg::kFirstSequenceColumn + 1);
+  double written[16];
+  int negativeZeros = 0;
+  for (int i = 0; i < 16; ++i) {
+    const double value = cube->GetMatrix()[i];
+    negativeZeros += value == 0 && std::signbit(value);
+    written[i] = value == 0 ? 0.0 : value;
+  }
+  ASSERT_GT(negativeZeros, 0) << "the evaluation gives no -0.0 here";
+  step->SetMatrix(written);
+  const std::string path = File("other.3DQorAnimation");
+  ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(path));
+  const std::vector<char> opened = ReadBytes(path);
+  {
+    ChooserAnswer answer(path);
+    ASSERT_TRUE(m_menus->Choose("File", ID_FILE_OPEN));
+  }
+  ShowAnimationController();
+  ASSERT_FALSE(m_doc->IsModified());
+  bool stepDialog = false;
+  ASSERT_TRUE(m_input->WhileDialogOpen(
+      [&] { EXPECT_TRUE(m_grid->DoubleClick(1, CNewAnimationDefinitionDlg::kFirstSequenceColumn + 1)); },
+      [&](wxDialog* dialog) {
+        stepDialog = dynamic_cast<CObjectAnimationDetailDlg*>(dialog) != nullptr;
+        m_input->ClickMiddleOf(dialog->FindWindow(CObjectAnimationDetailDlg::IDC_OK));
+      }));
+  m_input->Settle();
+  EXPECT_TRUE(stepDialog);
+  EXPECT_FALSE(m_doc->IsModified());
+  EXPECT_FALSE(m_frame->GetTitle().Contains("*"));
+  const std::string saved = File("saved.3DQorAnimation");
+  {
+    ChooserAnswer answer(saved);
+    ASSERT_TRUE(m_menus->Choose("File", ID_FILE_SAVE_AS));
+  }
+  EXPECT_TRUE(ReadBytes(saved) == opened) << "Save wrote other bytes than were opened";
+}
+
+// The first click on a column after an open shows what an evaluation of the
+// records from the start shows: once the program has prepared its player
+// while idle, and when records were written before it could.
+TEST_P(AnimationEditsInputTest, TheFirstClickAfterAnOpenShowsWhatTheRecordsGive) {
+  std::vector<CQor3DObject*> cubes{AddWithRibbon(ID_ADD_CUBE), AddWithRibbon(ID_ADD_CUBE),
+                                   AddWithRibbon(ID_ADD_CUBE)};
+  for (double length : {0.05, 0.05, 0.05}) Current()->AddSequence(m_doc->GetScene()->CreateSequence(length));
+  Current()->AddObjects(Objects());
+  for (int s = 0; s < 3; ++s)
+    for (size_t i = 0; i < cubes.size(); ++i)
+      Current()->GetSequenceAt(s)->FindStep(cubes[i])->Set(cubes[i], true, (s + static_cast<int>(i)) % 3,
+                                                           2.0 * s + i, 0.5, 3.0 - s, 10.0 * i, 25.0 * s, 0);
+  const std::string path = File("moving.3DQorAnimation");
+  ASSERT_TRUE(m_frame->GetDocShell()->SaveTo(path));
+  // The column clicked: the end of the second sequence (the last one shown
+  // whole at the smaller size).
+  constexpr int kColumn = CNewAnimationDefinitionDlg::kFirstSequenceColumn + 1;
+  const struct {
+    const char* name;
+    bool idleFirst;
+    std::function<void(CQor3DAnimation&, CQor3DObject&)> write;  // inside an edit, before any idle
+  } cases[] = {
+      {"prepared while idle", true, {}},
+      {"a step written before", false,
+       [](CQor3DAnimation& animation, CQor3DObject& cube) {
+         animation.GetSequenceAt(1)->FindStep(&cube)->SetX(-6);
+       }},
+      {"a spot written before", false,
+       [](CQor3DAnimation& animation, CQor3DObject& cube) { animation.FindSpot(&cube)->m_z = 17; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.idleFirst) {
+      ChooserAnswer answer(path);
+      ASSERT_TRUE(m_menus->Choose("File", ID_FILE_OPEN));
+      ASSERT_TRUE(m_input->WaitFor([&] { return !m_view->PlayerWaitsForPreparing(); },
+                                   "the player to be prepared while idle"));
+    } else {
+      ASSERT_TRUE(m_frame->GetDocShell()->OpenDocumentFile(path));
+      EXPECT_TRUE(m_view->PlayerWaitsForPreparing());
+      CQor3DObject* cube = m_doc->GetScene()->GetObjectList()->GetAt(1);
+      CDocumentEdit edit = m_doc->OpenEdit();
+      edit.Keep(Current()->GetSequenceAt(1)->FindStep(cube));
+      edit.Keep(Current()->FindSpot(cube));
+      c.write(*Current(), *cube);
+      edit.Add(CDocumentChange::Records({cube}, -1));
+      edit.Close();
+    }
+    ShowAnimationController();
+    ASSERT_TRUE(m_grid->Click(1, kColumn));
+    m_input->Settle();
+    ASSERT_EQ(m_doc->GetSequenceIndex(), 1);
+    // What the click shows, beside an evaluation from the start.
+    std::vector<CQor3DObject::EvaluatedState> shown, evaluated;
+    const auto take = [&](std::vector<CQor3DObject::EvaluatedState>& states) {
+      for (CQor3DObject* object : Objects()) object->SaveEvaluatedState(states.emplace_back());
+    };
+    take(shown);
+    Current()->Evaluate(0.05 + 0.05);
+    take(evaluated);
+    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_EQ(evaluated.size(), 3u);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      SCOPED_TRACE(i);
+      const CQor3DObject::EvaluatedState& a = shown[i];
+      const CQor3DObject::EvaluatedState& b = evaluated[i];
+      EXPECT_EQ(0, std::memcmp(a.position, b.position, sizeof a.position));
+      EXPECT_EQ(0, std::memcmp(a.rotation, b.rotation, sizeof a.rotation));
+      EXPECT_EQ(0, std::memcmp(a.matrix, b.matrix, sizeof a.matrix));
+      EXPECT_EQ(0, std::memcmp(a.size, b.size, sizeof a.size));
+      EXPECT_EQ(a.visible, b.visible);
+    }
+    if (!c.idleFirst) EXPECT_TRUE(m_doc->IsModified()) << "the edit is kept";
+    // The next case opens the file again without asking.
+    m_doc->SetModifiedFlag(false);
   }
 }
 

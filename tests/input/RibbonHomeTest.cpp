@@ -101,9 +101,11 @@ TEST_P(RibbonHomeTest, ImportAndProportionalImportAddTheChosenModel) {
   EXPECT_TRUE(boxes.Shown().empty());
 }
 
-// Proportional Import and Replace with Import ask for a file to open. The
-// person moves from the button to the chooser and closes it: the button is
-// not left drawn highlighted.
+// Import, Proportional Import and Replace with Import ask for a file to
+// open, showing the models (a folder of models seen through the documents'
+// entry would look empty). The person moves from the button to the chooser
+// and closes it: a button of a panel shown whole is not left drawn
+// highlighted (Import's panel opens as a menu-like popup at these sizes).
 TEST_P(RibbonHomeTest, ImportChoosersAreForOpeningAndLeaveTheirButtonUnhighlighted) {
   ClickObject(AddWithRibbon(ID_ADD_CUBE));  // Replace with Import needs one
   const auto barOf = [&](int button) -> wxRibbonButtonBar* {
@@ -112,15 +114,21 @@ TEST_P(RibbonHomeTest, ImportChoosersAreForOpeningAndLeaveTheirButtonUnhighlight
         if (bar->GetItemById(button)) return bar;
     return nullptr;
   };
-  for (int button : {ID_ADD_IMPORT_PROP, ID_BUTTON_REPLACE_W_IMPORT}) {
-    wxString title;
+  for (int button : {ID_ADD_IMPORT, ID_ADD_IMPORT_PROP, ID_BUTTON_REPLACE_W_IMPORT}) {
+    wxString title, shownEntry;
     long style = 0;
     bool closed = false;
     const bool opened = m_input->WhileDialogOpen(
         [&] { EXPECT_TRUE(m_ribbon->Click(button)); },
         [&](wxDialog* chooser) {
           // A file dialog's message is its title.
-          if (auto* file = dynamic_cast<wxFileDialog*>(chooser)) title = file->GetMessage();
+          if (auto* file = dynamic_cast<wxFileDialog*>(chooser)) {
+            title = file->GetMessage();
+            // The wildcard alternates entries' names and their patterns.
+            const wxArrayString parts = wxSplit(file->GetWildcard(), '|', '\0');
+            const size_t entry = 2 * static_cast<size_t>(file->GetFilterIndex());
+            if (entry < parts.size()) shownEntry = parts[entry];
+          }
           style = chooser->GetWindowStyleFlag();
           m_input->MoveTo(m_view->GetScreenRect().GetBottomRight() - wxSize(20, 20));
           m_input->Key(WXK_ESCAPE);
@@ -130,8 +138,10 @@ TEST_P(RibbonHomeTest, ImportChoosersAreForOpeningAndLeaveTheirButtonUnhighlight
     ASSERT_TRUE(opened) << button;
     EXPECT_TRUE(closed) << "Escape closes the chooser";
     EXPECT_EQ(title, "Open") << button;
+    EXPECT_TRUE(shownEntry.StartsWith("Models (*.obj;")) << button << ": " << shownEntry;
     EXPECT_TRUE(style & wxFD_OPEN) << button;
     EXPECT_FALSE(style & wxFD_SAVE) << button;
+    if (button == ID_ADD_IMPORT) continue;
     wxRibbonButtonBar* bar = barOf(button);
     ASSERT_NE(bar, nullptr) << button;
     EXPECT_TRUE(m_input->WaitFor(

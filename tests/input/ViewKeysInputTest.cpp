@@ -2,9 +2,13 @@
 
 #include <wx/menu.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "CCommandTable.h"
+#include "CQor3DAnimation.h"
+#include "CQor3DAnimationInitialSpot.h"
 #include "CommandIds.h"
 #include "InputFixture.h"
 #include "MessageBoxRecorder.h"
@@ -146,6 +150,44 @@ TEST_P(ViewKeysInputTest, CutFromTheContextMenuTurnsTheObject) {
   ASSERT_TRUE(m_input->ChooseFromMenu(
       m_view, [&] { m_input->Key(WXK_F10, wxMOD_SHIFT); }, at, CCommandTable::ResourceId(ID_EDIT_CUT)));
   EXPECT_NEAR(cube->GetRotationAngleY(), 5, 1e-5);
+}
+
+// Cut and Undo on the initial position: the spot keeps the angle the cube
+// was turned to, and through Save and Open the cube shows the turn it
+// showed; turned back as often, the document saves the bytes it saved
+// before.
+TEST_P(ViewKeysInputTest, CutAndUndoTurnedBackSaveTheBytesSavedBefore) {
+  CQor3DObject* cube = AddAndClickCube();
+  ASSERT_NE(cube, nullptr);
+  ASSERT_EQ(m_doc->GetSequenceIndex(), -1) << "the initial position is edited";
+  const auto saveAs = [&](const std::string& name) {
+    const std::string path = File(name);
+    ChooserAnswer answer(path);
+    EXPECT_TRUE(m_menus->Choose("File", ID_FILE_SAVE_AS));
+    return ReadBytes(path);
+  };
+  const std::vector<char> before = saveAs("before.3DQorAnimation");
+  ASSERT_FALSE(before.empty());
+  ClickObject(cube);
+  for (int i = 0; i < 7; ++i) m_input->Key(WXK_DELETE, wxMOD_SHIFT);
+  m_input->Settle();
+  EXPECT_EQ(m_doc->GetCurrentAnimation()->FindSpot(cube)->m_rotY, 35);
+  double shown[16];
+  std::copy(cube->GetMatrix(), cube->GetMatrix() + 16, shown);
+  saveAs("turned.3DQorAnimation");
+  {
+    ChooserAnswer answer(File("turned.3DQorAnimation"));
+    ASSERT_TRUE(m_menus->Choose("File", ID_FILE_OPEN));
+  }
+  m_input->Settle();
+  cube = m_doc->GetScene()->GetObjectList()->GetAt(0);
+  ASSERT_NE(cube, nullptr);
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(cube->GetMatrix()[i], shown[i], 1e-12) << i;
+  ClickObject(cube);
+  for (int i = 0; i < 7; ++i) m_input->Key(WXK_BACK, wxMOD_ALT);
+  m_input->Settle();
+  EXPECT_EQ(m_doc->GetCurrentAnimation()->FindSpot(cube)->m_rotY, 0);
+  EXPECT_TRUE(saveAs("back.3DQorAnimation") == before) << "turned back, the document saves other bytes";
 }
 
 // The context menu's Copy changes nothing, and Paste, which nothing
