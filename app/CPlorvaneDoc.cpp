@@ -342,17 +342,23 @@ bool CPlorvaneDoc::RecordSelectionPositions(bool announce) {
   CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
   m_pScene->GetSelectedObjects(selected);
   std::vector<CQor3DObject*> changed;
+  // Open before the writes (or joining the caller's), so that what they
+  // write is kept and compared.
+  CDocumentEdit edit = OpenEdit();
   for (int i = 0; i < selected.GetSize(); ++i)
     if (StoreObjectPosition(selected.GetAt(i))) changed.push_back(selected.GetAt(i));
   // One announcement for the whole selection.
   if (changed.empty()) return false;
-  if (announce) Announce(CDocumentChange::Records(std::move(changed), m_nSequenceIndex));
+  if (announce) edit.Add(CDocumentChange::Records(std::move(changed), m_nSequenceIndex));
   return true;
 }
 
 bool CPlorvaneDoc::RecordObjectPosition(CQor3DObject* object) {
+  // The edit is open before the write, so that it keeps the record and its
+  // close compares it.
+  CDocumentEdit edit = OpenEdit();
   if (!StoreObjectPosition(object)) return false;
-  Announce(CDocumentChange::Records({object}, m_nSequenceIndex));
+  edit.Add(CDocumentChange::Records({object}, m_nSequenceIndex));
   return true;
 }
 

@@ -210,9 +210,17 @@ void CPlorvaneDoc::KeepObjectsInEdit() {
 void CPlorvaneDoc::TakeBackObjects(const std::vector<CQor3DObject*>& kept) {
   const std::unordered_set<const CQor3DObject*> stay(kept.begin(), kept.end());
   std::vector<CQor3DObject*> came;
-  for (CQor3DObject* object : m_pScene->GetObjectList()->Objects())
-    if (stay.count(object) == 0) came.push_back(object);
-  if (came.empty()) return;
+  size_t stayed = 0;
+  for (CQor3DObject* object : m_pScene->GetObjectList()->Objects()) {
+    if (stay.count(object) == 0)
+      came.push_back(object);
+    else
+      ++stayed;
+  }
+  // An object the edit deleted for good (a replace, a delete) cannot come
+  // back: the objects that came in its place stay, so that nothing is lost,
+  // and the document stays marked.
+  if (came.empty() || stayed != kept.size()) return;
   MakeViewCurrent();
   for (CQor3DObject* object : came) {
     RemoveFromAnimations(object);

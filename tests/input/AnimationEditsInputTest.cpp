@@ -426,7 +426,9 @@ TEST_P(AnimationEditsInputTest, TheFirstClickAfterAnOpenShowsWhatTheRecordsGive)
       EXPECT_EQ(0, std::memcmp(a.size, b.size, sizeof a.size));
       EXPECT_EQ(a.visible, b.visible);
     }
-    if (!c.idleFirst) EXPECT_TRUE(m_doc->IsModified()) << "the edit is kept";
+    if (!c.idleFirst) {
+      EXPECT_TRUE(m_doc->IsModified()) << "the edit is kept";
+    }
     // The next case opens the file again without asking.
     m_doc->SetModifiedFlag(false);
   }
