@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -32,9 +33,26 @@ int ModeOf(int beginOpcode) {
   }
 }
 
+const CQor3DGLCommand* At(const CQor3DGLCommand* command) { return command; }
+const CQor3DGLCommand* At(const CQor3DGLCommand& command) { return &command; }
+
 template <typename Commands>
 std::shared_ptr<const CQor3DVertexRuns> ConvertAll(const Commands& commands) {
   CQor3DVertexRunConverter converter;
+  // The arrays are made once at their full size rather than grown (and
+  // copied) vertex by vertex: a quad becomes six vertices of two triangles.
+  std::size_t vertices = 0;
+  bool quads = false;
+  for (const auto& each : commands) {
+    const CQor3DGLCommand* command = At(each);
+    if (!command) continue;
+    const int opcode = command->GetOpcode();
+    if (opcode == CQor3DGLCommand::kVertex)
+      ++vertices;
+    else if (opcode == CQor3DGLCommand::kBeginQuads)
+      quads = true;
+  }
+  converter.Reserve(quads ? vertices / 2 * 3 + 2 : vertices);
   {
     CQor3DGLCommandPlayer player([&converter](const CQor3DGLCommand& played) { converter.Take(played); });
     for (const auto& command : commands) {
@@ -50,7 +68,8 @@ std::shared_ptr<const CQor3DVertexRuns> ConvertAll(const Commands& commands) {
 
 }  // namespace
 
-std::shared_ptr<const CQor3DVertexRuns> CQor3DVertexRunConverter::Convert(const CQor3DGLCommandArray& commands) {
+std::shared_ptr<const CQor3DVertexRuns> CQor3DVertexRunConverter::Convert(
+    const CQor3DGLCommandArray& commands) {
   return ConvertAll(commands);
 }
 
@@ -60,6 +79,10 @@ std::shared_ptr<const CQor3DVertexRuns> CQor3DVertexRunConverter::Convert(
 }
 
 CQor3DVertexRunConverter::CQor3DVertexRunConverter() : m_runs(std::make_shared<CQor3DVertexRuns>()) {}
+
+void CQor3DVertexRunConverter::Reserve(std::size_t vertices) {
+  m_runs->m_vertices.reserve(std::min(vertices, kMaxVertices) * CQor3DVertexRuns::kFloats);
+}
 
 void CQor3DVertexRunConverter::Take(const CQor3DGLCommand& command) {
   const int opcode = command.GetOpcode();
@@ -122,10 +145,13 @@ void CQor3DVertexRunConverter::TakeVertex(const CQor3DGLCommand& command) {
     m_primitiveAttributes = m_known;
   }
   std::vector<float>& v = m_runs->m_vertices;
-  v.push_back(static_cast<float>(command.GetA()));
-  v.push_back(static_cast<float>(command.GetB()));
-  v.push_back(static_cast<float>(command.GetC()));
-  v.insert(v.end(), m_current.begin(), m_current.end());
+  const std::size_t at = v.size();
+  v.resize(at + CQor3DVertexRuns::kFloats);
+  float* out = v.data() + at;
+  out[0] = static_cast<float>(command.GetA());
+  out[1] = static_cast<float>(command.GetB());
+  out[2] = static_cast<float>(command.GetC());
+  std::copy(m_current.begin(), m_current.end(), out + 3);
 }
 
 void CQor3DVertexRunConverter::EndPrimitive() {
@@ -150,14 +176,22 @@ void CQor3DVertexRunConverter::EndPrimitive() {
     // As triangles, split as the driver splits the quads of a display list
     // (corners 0, 1, 3 and 1, 2, 3): another split shades a quad of
     // several colours or normals otherwise.
+    // In place, from the last quad back: quad q's six corners go to
+    // vertices 6q.., which lie at or after its own four and after every
+    // earlier quad's, so nothing not yet moved is overwritten.
     std::vector<float>& v = m_runs->m_vertices;
-    const std::size_t floats = CQor3DVertexRuns::kFloats;
-    std::vector<float> quads(v.begin() + static_cast<std::ptrdiff_t>(m_primitiveFirst * floats), v.end());
-    v.resize(m_primitiveFirst * floats);
-    for (std::size_t q = 0; q < count / 4; ++q) {
+    constexpr std::size_t floats = CQor3DVertexRuns::kFloats;
+    const std::size_t quadCount = count / 4;
+    v.resize((m_primitiveFirst + quadCount * 6) * floats);
+    float* base = v.data() + m_primitiveFirst * floats;
+    std::array<float, 4 * floats> quad;
+    for (std::size_t q = quadCount; q-- > 0;) {
+      std::copy(base + 4 * q * floats, base + (4 * q + 4) * floats, quad.begin());
+      float* to = base + 6 * q * floats;
       for (std::size_t corner : {0, 1, 3, 1, 2, 3}) {
-        const auto from = quads.begin() + static_cast<std::ptrdiff_t>((4 * q + corner) * floats);
-        v.insert(v.end(), from, from + static_cast<std::ptrdiff_t>(floats));
+        std::copy(quad.begin() + static_cast<std::ptrdiff_t>(corner * floats),
+                  quad.begin() + static_cast<std::ptrdiff_t>((corner + 1) * floats), to);
+        to += floats;
       }
     }
     count = count / 4 * 6;
@@ -189,7 +223,8 @@ void CQor3DVertexRunConverter::RestoreAfterRun() {
   std::vector<CQor3DGLCommand> restore;
   const std::array<float, 9>& c = m_current;
   if (attributes & CQor3DVertexRuns::kNormal)
-    restore.emplace_back(CQor3DGLCommand::kNormal, c[kNormalValues], c[kNormalValues + 1], c[kNormalValues + 2]);
+    restore.emplace_back(CQor3DGLCommand::kNormal, c[kNormalValues], c[kNormalValues + 1],
+                         c[kNormalValues + 2]);
   if (attributes & CQor3DVertexRuns::kColor)
     restore.emplace_back(CQor3DGLCommand::kColor4, c[kColorValues], c[kColorValues + 1], c[kColorValues + 2],
                          c[kColorValues + 3]);

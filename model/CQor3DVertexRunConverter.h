@@ -29,6 +29,8 @@ class CQor3DVertexRunConverter {
   CQor3DVertexRunConverter(const CQor3DVertexRunConverter&) = delete;
   CQor3DVertexRunConverter& operator=(const CQor3DVertexRunConverter&) = delete;
 
+  // Room for this many vertices in the arrays, made before the calls come.
+  void Reserve(std::size_t vertices);
   // One call as the player hands it on.
   void Take(const CQor3DGLCommand& command);
   // The runs made; the converter is empty afterwards.
