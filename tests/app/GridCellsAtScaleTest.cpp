@@ -48,6 +48,10 @@ class GridCellsAtScaleTest : public AnimationControllerTest {
     CountingSource counting(pane);
     m_grid->SetCellSource(&counting);
     Settle();
+    // The table keeps the last cell's look it asked for; which cell that is
+    // depends on the order the last paint took. Leave a cell of the first
+    // row there, so the count starts alike at every size.
+    m_grid->GetTable()->CellToRect(0, 0);
     counting.asked = 0;
     wxWindow* cells = m_grid->GetTable()->GetGridWindow();
     bool drawn = false;
