@@ -3,6 +3,7 @@
 // each further one (recorded commands and compiled lists, the OpenGL
 // driver's included), measured side by side in one run.
 
+#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -107,6 +108,23 @@ Opened Open(const std::string& path) {
   return opened;
 }
 
+// The heap the opened document of one copy holds once it has been drawn:
+// what the driver keeps for the first frame (buffers of the vertex runs,
+// lists compiled at the first draw) counted, and what the program let go
+// of once the driver held it not.
+double DrawnMegabytes(const std::string& path) {
+  auto scene = std::make_unique<CScene>();
+  scene->InitGL();
+  AnimationArray animations;
+  const double before = HeapMegabytes();
+  scene->ReadContent(path.c_str(), &animations);
+  scene->Draw(-1);
+  glFinish();
+  const double drawn = HeapMegabytes() - before;
+  DeleteAnimations(animations);
+  return drawn;
+}
+
 // The open of a document of one copy beside that of ten, in each iteration:
 // what the first copy costs, and what each of the nine further ones adds,
 // in memory and in time.
@@ -125,6 +143,7 @@ void BM_ReopenCopies(benchmark::State& state) {
   }
   const double further = (many.megabytes - one.megabytes) / (kCopies - 1);
   state.counters["first_MB"] = one.megabytes;
+  state.counters["first_drawn_MB"] = DrawnMegabytes(Documents().Path(1));
   state.counters["further_copy_MB"] = further;
   state.counters["further_over_first"] = one.megabytes > 0.0 ? further / one.megabytes : 0.0;
   state.counters["open_1_ms"] = 1000.0 * one.seconds;

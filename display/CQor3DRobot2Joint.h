@@ -122,6 +122,9 @@ class CQor3DRobot2Joint : public CQor3DRobotObject {
   void DrawStyle1();
   void DrawFrameStyle();
   void DrawLoadedModels();
+  // One part's list (-1 and 0 name none), and the recorded geometry drawn
+  // after it: the vertex runs of the loaded child that shows that list.
+  void DrawPart(int list);
   // Texture switching of styles 1 to 9: white under the texture of the index
   // while it names a texture of the scene's table, else nothing at all.
   void TextureOn(int id);

@@ -16,6 +16,7 @@
 #include <initializer_list>
 
 #include "CQor3DRobot2Joint.h"
+#include "CQor3DVertexRunDrawer.h"
 
 namespace {
 
@@ -286,14 +287,19 @@ void CQor3DRobot2Joint::DrawFrameStyle() {
   glPopMatrix();
 }
 
-namespace {
-
-void CallPart(int list) {
+void CQor3DRobot2Joint::DrawPart(int list) {
   // -1 and 0 name no list: the part draws nothing.
-  if (list > 0) glCallList(static_cast<GLuint>(list));
+  if (list <= 0) return;
+  glCallList(static_cast<GLuint>(list));
+  // A model's geometry is not in its list but in the vertex runs drawn
+  // after it; the child the import gave for the part holds them.
+  const GLuint part = static_cast<GLuint>(list);
+  const CQor3DObject* shown = nullptr;
+  m_children.ForEach([&shown, part](CQor3DObject* child) {
+    if (!shown && child->GetAlternateDisplayList() == part) shown = child;
+  });
+  if (shown && shown->GetAlternateRuns()) CQor3DVertexRunDrawer::Draw(*shown->GetAlternateRuns());
 }
-
-}  // namespace
 
 // The part models carry their own colours and textures.
 void CQor3DRobot2Joint::DrawLoadedModels() {
@@ -310,7 +316,7 @@ void CQor3DRobot2Joint::DrawLoadedModels() {
   glPushMatrix();
   glTranslated(0.0, 0.0, L / 2.0);
   glScaled(a, kLowerArmDepth, L);
-  CallPart(m_lowerArmDisplayList);
+  DrawPart(m_lowerArmDisplayList);
   glPopMatrix();
   glPopMatrix();
   // The upper arm along the second link.
@@ -321,7 +327,7 @@ void CQor3DRobot2Joint::DrawLoadedModels() {
   glPushMatrix();
   glTranslated(0.0, s / 2.0, L / 2.0);
   glScaled(a, a, L - kUpperArmShortening);
-  CallPart(m_upperArmDisplayList);
+  DrawPart(m_upperArmDisplayList);
   glPopMatrix();
   glPopMatrix();
   glPopMatrix();
@@ -332,13 +338,13 @@ void CQor3DRobot2Joint::DrawLoadedModels() {
                m_endPoint[2] - m_position[2]);
   glRotated(m_baseYaw, 0.0, 1.0, 0.0);
   glScaled(kHeadScale, kHeadScale, kHeadScale);
-  CallPart(m_headDisplayList);
+  DrawPart(m_headDisplayList);
   glPopMatrix();
   // The base under the arm.
   glPushMatrix();
   glTranslated(0.0, -kBaseDrop, 0.0);
   glRotated(m_baseYaw, 0.0, 1.0, 0.0);
   glScaled(1.0, 1.0, 1.0);
-  CallPart(m_baseDisplayList);
+  DrawPart(m_baseDisplayList);
   glPopMatrix();
 }

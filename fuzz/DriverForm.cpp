@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -198,7 +199,12 @@ std::vector<CQor3DGLCommand> PlayedCalls(const std::vector<CQor3DGLCommand>& com
 std::string VertexRunsFault(const CQor3DVertexRuns& runs) {
   const std::vector<CQor3DVertexRuns::Step>& steps = runs.GetSteps();
   const std::size_t vertices = runs.GetVertexCount();
-  if (runs.GetVertices().size() % CQor3DVertexRuns::kFloats != 0) return "arrays of part of a vertex";
+  const std::vector<std::uint32_t>& indices = runs.GetIndices();
+  if (runs.GetVertices().size() != vertices * static_cast<std::size_t>(runs.GetFloatsPerVertex()))
+    return "arrays of part of a vertex";
+  if (indices.size() != runs.GetIndexCount()) return "an index array of another length";
+  for (std::uint32_t index : indices)
+    if (index >= vertices) return "an index past the arrays";
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const CQor3DVertexRuns::Step& step = steps[i];
     const std::string at = " at step " + std::to_string(i);
@@ -209,7 +215,12 @@ std::string VertexRunsFault(const CQor3DVertexRuns& runs) {
         return "a begin, end or vertex as a state step" + at;
       continue;
     }
-    if (step.first > vertices || step.count > vertices - step.first) return "a run outside the arrays" + at;
+    if (step.first > indices.size() || step.count > indices.size() - step.first)
+      return "a run outside the arrays" + at;
+    if ((step.attributes & ~runs.GetLayout()) != 0) return "a run of an attribute the arrays lack" + at;
+    for (std::size_t k = step.first; k < std::size_t{step.first} + step.count; ++k)
+      if (indices[k] < step.lowest || indices[k] > step.highest)
+        return "an index outside its run's range" + at;
     std::size_t group = 0;
     switch (step.mode) {
       case GL_TRIANGLES:

@@ -65,8 +65,7 @@ CQor3DObject::~CQor3DObject() {
 
 void CQor3DObject::ClearCommands() {
   m_recorded.reset();
-  m_recording.reset();
-  m_recordedRuns.reset();
+  m_recordedGeometry.Release();
   m_commandsPending = false;
 }
 

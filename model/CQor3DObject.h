@@ -12,13 +12,15 @@
 #include "CQor3DGLCommand.h"
 #include "CQor3DObjectList.h"
 #include "CQor3DRecordedCommands.h"
+#include "CQor3DRecordedGeometry.h"
 #include "CQor3DShapeDrawer.h"
 #include "CQor3DSharedLists.h"
 #include "CQor3DTypeCode.h"
-#include "CQor3DVertexRuns.h"
 #include "CString.h"
 #include "CTypedPtrArray.h"
 #include "WinTypes.h"
+
+class CQor3DVertexRuns;
 
 class CArchive;
 class CQor3DObjectHost;
@@ -247,17 +249,16 @@ class CQor3DObject {
   void DrawRecording(std::shared_ptr<const CQor3DSharedLists::Recording> recording);
 
   // ---- Recorded geometry ---------------------------------------------------
-  // Commands that may come from a document or a model are never compiled
-  // into a display list: the driver's list compiler cannot be shown safe
-  // against what a stranger writes. They are turned into vertex runs of the
-  // program's own (CQor3DVertexRunConverter) and drawn from them at draw
-  // time, after the geometry list, which then holds nothing of them.
+  // Never compiled into a display list: drawn from vertex runs after the
+  // lists (see CQor3DRecordedGeometry, which keeps them).
 
   // Draws the object's commands as they are now from vertex runs, and
   // empties the geometry list (taken into use, as by GetGeometryDisplayList).
   void ShowRecordedCommands();
   // The runs drawn after the geometry list; null for none.
-  const std::shared_ptr<const CQor3DVertexRuns>& GetRecordedRuns() const { return m_recordedRuns; }
+  const std::shared_ptr<const CQor3DVertexRuns>& GetRecordedRuns() const {
+    return m_recordedGeometry.GetRuns();
+  }
   // Shows the source's geometry where the object shows another's (see
   // SetOwnGeometry): its geometry list and its runs.
   void ShowAlternateGeometryOf(CQor3DObject& source);
@@ -265,8 +266,12 @@ class CQor3DObject {
   // placement: the geometry list and the recorded runs after it.
   void DrawGeometry();
   // The runs drawn after the alternate list; null for none.
-  void SetAlternateRuns(std::shared_ptr<const CQor3DVertexRuns> runs) { m_alternateRuns = std::move(runs); }
-  const std::shared_ptr<const CQor3DVertexRuns>& GetAlternateRuns() const { return m_alternateRuns; }
+  void SetAlternateRuns(std::shared_ptr<const CQor3DVertexRuns> runs) {
+    m_recordedGeometry.SetAlternateRuns(std::move(runs));
+  }
+  const std::shared_ptr<const CQor3DVertexRuns>& GetAlternateRuns() const {
+    return m_recordedGeometry.GetAlternateRuns();
+  }
 
   // ---- Shared geometry -----------------------------------------------------
   // A primitive whose geometry is nothing but its settings compiles it into a
@@ -744,7 +749,7 @@ class CQor3DObject {
   void BeginPlacedDraw(bool ownGeometry = false);
   // The geometry list is compiled anew with something else than the
   // recorded geometry: the runs are no longer drawn after it.
-  void DropRecordedRuns() { m_recordedRuns.reset(); }
+  void DropRecordedRuns() { m_recordedGeometry.DropRuns(); }
   // The size setters of the widgets: the value is kept as given, without the
   // smallest size, and the geometry is rebuilt when the value changed.
   void StoreSizeAsGiven(int axis, float value) {
@@ -905,12 +910,9 @@ class CQor3DObject {
 
   // The shared list drawn, held while drawn.
   std::shared_ptr<const CQor3DSharedLists::Entry> m_sharedGeometry;
-  // The recording the object draws; see DrawRecording.
-  std::shared_ptr<const CQor3DSharedLists::Recording> m_recording;
-  // The recorded geometry drawn after the geometry list, and after the
-  // alternate list; see ShowRecordedCommands.
-  std::shared_ptr<const CQor3DVertexRuns> m_recordedRuns;
-  std::shared_ptr<const CQor3DVertexRuns> m_alternateRuns;
+  // The recording the object draws (see DrawRecording) and the runs drawn
+  // after the geometry list and the alternate list.
+  CQor3DRecordedGeometry m_recordedGeometry;
   // Makes these the runs drawn after the geometry list, and empties it.
   void ShowRuns(std::shared_ptr<const CQor3DVertexRuns> runs);
   // Recording members record without calling OpenGL; see

@@ -9,7 +9,6 @@
 
 #include "CQor3DObjectHost.h"
 #include "CQor3DTypeCode.h"
-#include "CQor3DVertexRunConverter.h"
 #include "CQor3DVertexRunDrawer.h"
 #include "CVector3D.h"
 
@@ -43,12 +42,6 @@ void CompileList(CQor3DObject& object, unsigned int list, Body body) {
   glNewList(list, GL_COMPILE);
   body();
   glEndList();
-}
-
-// Runs made from commands, null when they draw nothing.
-std::shared_ptr<const CQor3DVertexRuns> RunsOf(const CQor3DGLCommandArray& commands) {
-  std::shared_ptr<const CQor3DVertexRuns> runs = CQor3DVertexRunConverter::Convert(commands);
-  return runs->GetSteps().empty() ? nullptr : runs;
 }
 
 // An axis-aligned box given by its eight corners.
@@ -177,7 +170,7 @@ void CQor3DObject::Draw() {
 void CQor3DObject::DrawPlacedGeometry(unsigned int list) {
   BeginPlacedDraw();
   glCallList(list);
-  if (m_alternateRuns) CQor3DVertexRunDrawer::Draw(*m_alternateRuns);
+  m_recordedGeometry.DrawAlternateRuns();
   glPopMatrix();
 }
 
@@ -188,7 +181,7 @@ void CQor3DObject::DrawPlacedOwnGeometry() {
   glCallList(CallsSharedListDirectly() ? m_sharedGeometry->GetList() : GeometryList());
   // Alternate geometry is compiled into the geometry list in place of the
   // recorded one.
-  if (m_recordedRuns && !m_alternateGeometry) CQor3DVertexRunDrawer::Draw(*m_recordedRuns);
+  if (!m_alternateGeometry) m_recordedGeometry.DrawRuns();
   glPopMatrix();
 }
 
@@ -434,7 +427,7 @@ void CQor3DObject::BuildGeometry() {
   // and nothing of them goes into the list being compiled (the geometry
   // list, when the object rebuilds it). Called on its own the object
   // empties its geometry list itself.
-  m_recordedRuns = RunsOf(StoredCommands());
+  m_recordedGeometry.SetRuns(CQor3DRecordedGeometry::RunsOf(StoredCommands()));
   if (CQor3DVertexRunDrawer::IsCompilingList()) return;
   CompileList(*this, GeometryList(), [] {});
 }
@@ -502,7 +495,7 @@ void CQor3DObject::DrawRecording(std::shared_ptr<const CQor3DSharedLists::Record
   m_recorded = recording->GetCommands();
   m_commandsPending = false;
   std::shared_ptr<const CQor3DVertexRuns> runs = recording->GetRuns();
-  m_recording = std::move(recording);
+  m_recordedGeometry.HoldRecording(std::move(recording));
   ShowRuns(std::move(runs));
 }
 
@@ -510,7 +503,7 @@ void CQor3DObject::ShowRuns(std::shared_ptr<const CQor3DVertexRuns> runs) {
   // Without a list of its own (OpenGL gave none) the object draws nothing,
   // as it did when its commands were compiled into that list.
   const GLuint list = GeometryList();
-  m_recordedRuns = list != 0 && runs && !runs->GetSteps().empty() ? std::move(runs) : nullptr;
+  m_recordedGeometry.SetRuns(list != 0 ? std::move(runs) : nullptr);
   if (list == 0) return;
   TakeGeometryListIntoUse();
   if (CQor3DVertexRunDrawer::IsCompilingList()) return;
@@ -519,10 +512,10 @@ void CQor3DObject::ShowRuns(std::shared_ptr<const CQor3DVertexRuns> runs) {
 
 void CQor3DObject::DrawGeometry() {
   glCallList(GetGeometryDisplayList());
-  if (m_recordedRuns && !m_alternateGeometry) CQor3DVertexRunDrawer::Draw(*m_recordedRuns);
+  if (!m_alternateGeometry) m_recordedGeometry.DrawRuns();
 }
 
-void CQor3DObject::ShowRecordedCommands() { ShowRuns(RunsOf(ReadCommands())); }
+void CQor3DObject::ShowRecordedCommands() { ShowRuns(CQor3DRecordedGeometry::RunsOf(ReadCommands())); }
 
 void CQor3DObject::ShowAlternateGeometryOf(CQor3DObject& source) {
   SetAlternateDisplayList(source.GetGeometryDisplayList());
@@ -612,7 +605,7 @@ int CQor3DObject::ReplayCommands() {
   const GLuint list = GeometryList();
   if (list == 0) return commands.GetSize();
   TakeGeometryListIntoUse();
-  m_recordedRuns = RunsOf(commands);
+  m_recordedGeometry.SetRuns(CQor3DRecordedGeometry::RunsOf(commands));
   DeleteDisplayList(list);
   glNewList(list, GL_COMPILE);
   return commands.GetSize();

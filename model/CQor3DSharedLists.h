@@ -11,7 +11,8 @@
 
 #include "CQor3DGLCommand.h"
 #include "CQor3DRecordedCommands.h"
-#include "CQor3DVertexRuns.h"
+
+class CQor3DVertexRuns;
 
 // Display lists that objects drawing the same thing share. A scene keeps one
 // table; objects live in that scene's OpenGL context.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "CQor3DGLCommandPlayer.h"
@@ -19,6 +20,24 @@ constexpr std::size_t kMaxVertices = std::size_t{1} << 26;
 constexpr std::size_t kNormalValues = 0;
 constexpr std::size_t kColorValues = 3;
 constexpr std::size_t kTexCoordValues = 7;
+
+// While the runs are made every vertex takes all its values: the position,
+// then the current values. Finish keeps of them what the runs take.
+constexpr std::size_t kFull = 12;
+constexpr std::size_t kFullNormalAt = 3;
+constexpr std::size_t kFullColorAt = 6;
+constexpr std::size_t kFullTexCoordAt = 10;
+constexpr std::uint32_t kNoVertex = ~std::uint32_t{0};
+
+std::uint64_t HashOf(const float* values, int count) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (int i = 0; i < count; ++i) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, values + i, sizeof bits);
+    hash = (hash ^ bits) * 0x100000001b3ull;
+  }
+  return hash ^ (hash >> 29);
+}
 
 int ModeOf(int beginOpcode) {
   switch (beginOpcode) {
@@ -81,7 +100,7 @@ std::shared_ptr<const CQor3DVertexRuns> CQor3DVertexRunConverter::Convert(
 CQor3DVertexRunConverter::CQor3DVertexRunConverter() : m_runs(std::make_shared<CQor3DVertexRuns>()) {}
 
 void CQor3DVertexRunConverter::Reserve(std::size_t vertices) {
-  m_runs->m_vertices.reserve(std::min(vertices, kMaxVertices) * CQor3DVertexRuns::kFloats);
+  m_runs->m_vertices.reserve(std::min(vertices, kMaxVertices) * kFull);
 }
 
 void CQor3DVertexRunConverter::Take(const CQor3DGLCommand& command) {
@@ -90,7 +109,7 @@ void CQor3DVertexRunConverter::Take(const CQor3DGLCommand& command) {
     // The player begins no primitive inside another.
     if (m_mode >= 0) EndPrimitive();
     m_mode = ModeOf(opcode);
-    m_primitiveFirst = m_runs->GetVertexCount();
+    m_primitiveFirst = VerticesTaken();
     m_primitiveHasVertex = false;
     return;
   }
@@ -139,14 +158,14 @@ void CQor3DVertexRunConverter::Take(const CQor3DGLCommand& command) {
 }
 
 void CQor3DVertexRunConverter::TakeVertex(const CQor3DGLCommand& command) {
-  if (m_runs->GetVertexCount() >= kMaxVertices) return;
+  if (VerticesTaken() >= kMaxVertices) return;
   if (!m_primitiveHasVertex) {
     m_primitiveHasVertex = true;
     m_primitiveAttributes = m_known;
   }
   std::vector<float>& v = m_runs->m_vertices;
   const std::size_t at = v.size();
-  v.resize(at + CQor3DVertexRuns::kFloats);
+  v.resize(at + kFull);
   float* out = v.data() + at;
   out[0] = static_cast<float>(command.GetA());
   out[1] = static_cast<float>(command.GetB());
@@ -157,7 +176,7 @@ void CQor3DVertexRunConverter::TakeVertex(const CQor3DGLCommand& command) {
 void CQor3DVertexRunConverter::EndPrimitive() {
   int mode = m_mode;
   m_mode = -1;
-  const std::size_t end = m_runs->GetVertexCount();
+  const std::size_t end = VerticesTaken();
   if (end <= m_primitiveFirst) return;
   std::size_t count = end - m_primitiveFirst;
   // Whole primitives only, as the player gives them; what a bound on the
@@ -165,11 +184,11 @@ void CQor3DVertexRunConverter::EndPrimitive() {
   const std::size_t group = mode == GL_TRIANGLES ? 3 : mode == GL_QUADS ? 4 : mode == GL_LINES ? 2 : 1;
   const std::size_t whole = count - count % group;
   if (whole < (mode == GL_POLYGON ? 3u : group)) {
-    m_runs->m_vertices.resize(m_primitiveFirst * CQor3DVertexRuns::kFloats);
+    m_runs->m_vertices.resize(m_primitiveFirst * kFull);
     return;
   }
   if (whole != count) {
-    m_runs->m_vertices.resize((m_primitiveFirst + whole) * CQor3DVertexRuns::kFloats);
+    m_runs->m_vertices.resize((m_primitiveFirst + whole) * kFull);
     count = whole;
   }
   if (mode == GL_QUADS) {
@@ -180,7 +199,7 @@ void CQor3DVertexRunConverter::EndPrimitive() {
     // vertices 6q.., which lie at or after its own four and after every
     // earlier quad's, so nothing not yet moved is overwritten.
     std::vector<float>& v = m_runs->m_vertices;
-    constexpr std::size_t floats = CQor3DVertexRuns::kFloats;
+    constexpr std::size_t floats = kFull;
     const std::size_t quadCount = count / 4;
     v.resize((m_primitiveFirst + quadCount * 6) * floats);
     float* base = v.data() + m_primitiveFirst * floats;
@@ -247,9 +266,74 @@ void CQor3DVertexRunConverter::AddState(const CQor3DGLCommand& command) {
   m_runs->m_steps.push_back(step);
 }
 
+std::size_t CQor3DVertexRunConverter::VerticesTaken() const { return m_runs->m_vertices.size() / kFull; }
+
+void CQor3DVertexRunConverter::IndexVertices() {
+  CQor3DVertexRuns& runs = *m_runs;
+  std::vector<float>& v = runs.m_vertices;
+  const std::size_t count = v.size() / kFull;
+  unsigned layout = 0;
+  for (const CQor3DVertexRuns::Step& step : runs.m_steps)
+    if (step.command < 0) layout |= step.attributes;
+  runs.m_layout = layout;
+  const int floats = CQor3DVertexRuns::FloatsOf(layout);
+  const std::size_t stride = static_cast<std::size_t>(floats);
+  // Each distinct vertex is kept once, in the order first met, and every
+  // vertex of the runs becomes its index: OpenGL then shades each once per
+  // stretch of a run rather than once per corner. Vertices are alike when
+  // every value kept is alike bit for bit, so the picture cannot change.
+  // The kept vertices are written over the full ones in place: the n-th
+  // distinct one ends before the full one it came from.
+  std::size_t slots = 16;
+  while (slots < 2 * count) slots <<= 1;
+  std::vector<std::uint32_t> table(slots, kNoVertex);
+  runs.m_indices.resize(count);
+  float* data = v.data();
+  std::size_t distinct = 0;
+  float kept[kFull];
+  for (std::size_t i = 0; i < count; ++i) {
+    const float* full = data + i * kFull;
+    float* out = kept;
+    out = std::copy(full, full + 3, out);
+    if (layout & CQor3DVertexRuns::kNormal)
+      out = std::copy(full + kFullNormalAt, full + kFullNormalAt + 3, out);
+    if (layout & CQor3DVertexRuns::kColor) out = std::copy(full + kFullColorAt, full + kFullColorAt + 4, out);
+    if (layout & CQor3DVertexRuns::kTexCoord)
+      std::copy(full + kFullTexCoordAt, full + kFullTexCoordAt + 2, out);
+    std::size_t slot = static_cast<std::size_t>(HashOf(kept, floats)) & (slots - 1);
+    std::uint32_t index = kNoVertex;
+    while (table[slot] != kNoVertex) {
+      if (std::memcmp(data + table[slot] * stride, kept, stride * sizeof(float)) == 0) {
+        index = table[slot];
+        break;
+      }
+      slot = (slot + 1) & (slots - 1);
+    }
+    if (index == kNoVertex) {
+      index = static_cast<std::uint32_t>(distinct);
+      table[slot] = index;
+      std::copy(kept, kept + stride, data + distinct * stride);
+      ++distinct;
+    }
+    runs.m_indices[i] = index;
+  }
+  v.resize(distinct * stride);
+  v.shrink_to_fit();
+  runs.m_vertexCount = distinct;
+  runs.m_indexCount = count;
+  for (CQor3DVertexRuns::Step& step : runs.m_steps) {
+    if (step.command >= 0 || step.count == 0) continue;
+    const auto first = runs.m_indices.begin() + step.first;
+    const auto range = std::minmax_element(first, first + step.count);
+    step.lowest = *range.first;
+    step.highest = *range.second;
+  }
+}
+
 std::shared_ptr<const CQor3DVertexRuns> CQor3DVertexRunConverter::Finish() {
   if (m_mode >= 0) EndPrimitive();
   RestoreAfterRun();
+  IndexVertices();
   std::shared_ptr<const CQor3DVertexRuns> made = std::move(m_runs);
   m_runs = std::make_shared<CQor3DVertexRuns>();
   m_current = {};

@@ -19,7 +19,8 @@
 // one run (a polygon is always a run of its own). After a run, before the
 // next state step and at the end, the attributes it took from the arrays
 // are set to the values its last vertex left, as the calls would have left
-// them. No OpenGL call is made here.
+// them. Each distinct vertex is kept once and the runs name theirs by
+// index. No OpenGL call is made here.
 class CQor3DVertexRunConverter {
  public:
   static std::shared_ptr<const CQor3DVertexRuns> Convert(const CQor3DGLCommandArray& commands);
@@ -43,6 +44,11 @@ class CQor3DVertexRunConverter {
   // The attribute values the runs since the last state step took from the
   // arrays, set again.
   void RestoreAfterRun();
+  // The vertices taken so far, each with all its values.
+  std::size_t VerticesTaken() const;
+  // Keeps each distinct vertex once, with the values the runs take, and
+  // turns the runs into stretches of indices.
+  void IndexVertices();
 
   std::shared_ptr<CQor3DVertexRuns> m_runs;
   // The current value of each attribute, and which the list has given

@@ -118,6 +118,41 @@ TEST_F(SceneRobotTest, AFileThatCannotBeImportedGivesACubeThatDrawsNothing) {
   EXPECT_EQ(other->GetChildren()->GetSize(), 3.0);
 }
 
+// A part's list holds nothing of its model: the model's recorded geometry
+// is drawn after it from the program's vertex runs. Each part, shown alone,
+// changes the picture; with no part shown the arm draws nothing.
+TEST_F(SceneRobotTest, EachPartLoadedFromAModelShowsInThePicture) {
+  const std::string folder = TestFolder("robot-drawn-parts");
+  // A closed box of twelve triangles, seen from every side.
+  WriteText(folder + "box.obj",
+            "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+            "f 1 3 2\nf 1 4 3\nf 5 6 7\nf 5 7 8\nf 1 2 6\nf 1 6 5\n"
+            "f 4 7 3\nf 4 8 7\nf 1 5 8\nf 1 8 4\nf 2 3 7\nf 2 7 6\n");
+  const std::string box = folder + "box.obj";
+  CQor3DRobot2Joint* arm = AddArmWithParts(box, box, box, box);
+  const int lists[4] = {arm->GetHeadDisplayList(), arm->GetUpperArmDisplayList(),
+                        arm->GetLowerArmDisplayList(), arm->GetBaseDisplayList()};
+  for (int list : lists) ASSERT_GT(list, 0);
+  auto show = [&](int only) {
+    arm->SetHeadDisplayList(only == 0 ? lists[0] : -1);
+    arm->SetUpperArmDisplayList(only == 1 ? lists[1] : -1);
+    arm->SetLowerArmDisplayList(only == 2 ? lists[2] : -1);
+    arm->SetBaseDisplayList(only == 3 ? lists[3] : -1);
+    scene->Draw(-1);
+    glFinish();
+    return ReadPixels();
+  };
+  const std::vector<Rgba> none = show(-1);
+  const char* const names[4] = {"head", "upper arm", "lower arm", "base"};
+  for (int part = 0; part < 4; ++part) {
+    SCOPED_TRACE(names[part]);
+    const std::vector<Rgba> shown = show(part);
+    int changed = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) changed += shown[i] != none[i] ? 1 : 0;
+    EXPECT_GT(changed, 20) << "the part's model is drawn";
+  }
+}
+
 TEST_F(SceneRobotTest, OneFileForTwoPartsKeepsTheOrientationOfItsFirstImport) {
   const std::string folder = TestFolder("robot-shared-part");
   const std::string shared = folder + "link.obj";
