@@ -20,14 +20,13 @@
 #include "CTypedPtrArray.h"
 #include "WinTypes.h"
 
-class CQor3DVertexRuns;
-
 class CArchive;
 class CQor3DObjectHost;
 class CStringArray;
 class CVector3D;
 class CQor3DAnimation;
 class CQor3DVertex;
+class CQor3DVertexRuns;
 class CQor3DTrianglePolygon;
 class CQor3DQuadPolygon;
 class CQor3DSizedPools;
@@ -255,23 +254,17 @@ class CQor3DObject {
   // Draws the object's commands as they are now from vertex runs, and
   // empties the geometry list (taken into use, as by GetGeometryDisplayList).
   void ShowRecordedCommands();
-  // The runs drawn after the geometry list; null for none.
-  const std::shared_ptr<const CQor3DVertexRuns>& GetRecordedRuns() const {
-    return m_recordedGeometry.GetRuns();
-  }
   // Shows the source's geometry where the object shows another's (see
   // SetOwnGeometry): its geometry list and its runs.
   void ShowAlternateGeometryOf(CQor3DObject& source);
   // Draws the own geometry where the matrix stands, without material or
   // placement: the geometry list and the recorded runs after it.
   void DrawGeometry();
-  // The runs drawn after the alternate list; null for none.
-  void SetAlternateRuns(std::shared_ptr<const CQor3DVertexRuns> runs) {
-    m_recordedGeometry.SetAlternateRuns(std::move(runs));
-  }
-  const std::shared_ptr<const CQor3DVertexRuns>& GetAlternateRuns() const {
-    return m_recordedGeometry.GetAlternateRuns();
-  }
+  // The runs drawn after the geometry list, and after the alternate list;
+  // null for none.
+  const std::shared_ptr<const CQor3DVertexRuns>& GetRecordedRuns() const;
+  const std::shared_ptr<const CQor3DVertexRuns>& GetAlternateRuns() const;
+  void SetAlternateRuns(std::shared_ptr<const CQor3DVertexRuns> runs);
 
   // ---- Shared geometry -----------------------------------------------------
   // A primitive whose geometry is nothing but its settings compiles it into a

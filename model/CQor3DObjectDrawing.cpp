@@ -515,6 +515,18 @@ void CQor3DObject::DrawGeometry() {
   if (!m_alternateGeometry) m_recordedGeometry.DrawRuns();
 }
 
+const std::shared_ptr<const CQor3DVertexRuns>& CQor3DObject::GetRecordedRuns() const {
+  return m_recordedGeometry.GetRuns();
+}
+
+const std::shared_ptr<const CQor3DVertexRuns>& CQor3DObject::GetAlternateRuns() const {
+  return m_recordedGeometry.GetAlternateRuns();
+}
+
+void CQor3DObject::SetAlternateRuns(std::shared_ptr<const CQor3DVertexRuns> runs) {
+  m_recordedGeometry.SetAlternateRuns(std::move(runs));
+}
+
 void CQor3DObject::ShowRecordedCommands() { ShowRuns(CQor3DRecordedGeometry::RunsOf(ReadCommands())); }
 
 void CQor3DObject::ShowAlternateGeometryOf(CQor3DObject& source) {
