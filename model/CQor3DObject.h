@@ -740,9 +740,9 @@ class CQor3DObject {
   // pops the matrix. ownGeometry: the own geometry is drawn next, and the
   // material is left to a shared list that sets all of it itself.
   void BeginPlacedDraw(bool ownGeometry = false);
-  // The geometry list is compiled anew with something else than the
-  // recorded geometry: the runs are no longer drawn after it.
-  void DropRecordedRuns() { m_recordedGeometry.DropRuns(); }
+  // Makes these the runs drawn after the geometry list, and empties it
+  // (unless a list is being compiled).
+  void ShowRuns(std::shared_ptr<const CQor3DVertexRuns> runs);
   // The size setters of the widgets: the value is kept as given, without the
   // smallest size, and the geometry is rebuilt when the value changed.
   void StoreSizeAsGiven(int axis, float value) {
@@ -906,8 +906,6 @@ class CQor3DObject {
   // The recording the object draws (see DrawRecording) and the runs drawn
   // after the geometry list and the alternate list.
   CQor3DRecordedGeometry m_recordedGeometry;
-  // Makes these the runs drawn after the geometry list, and empties it.
-  void ShowRuns(std::shared_ptr<const CQor3DVertexRuns> runs);
   // Recording members record without calling OpenGL; see
   // SetRecordingOnly.
   bool m_recordingOnly = false;

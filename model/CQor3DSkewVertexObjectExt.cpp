@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CQor3DTypeCode.h"
+#include "CQor3DVertexRunConverter.h"
 #include "CQor3DVertexSolidRecord.h"
 
 CQor3DSkewVertexObjectExt::CQor3DSkewVertexObjectExt() { m_typeCode = CQor3DTypeCode::kVertexSolid; }
@@ -66,20 +67,11 @@ void CQor3DSkewVertexObjectExt::ResizeBy(float delta, int axis) {
 }
 
 void CQor3DSkewVertexObjectExt::BuildGeometry() {
-  GLint compiling = 0;
-  glGetIntegerv(GL_LIST_INDEX, &compiling);
-  if (compiling != 0) {
-    EmitPolygons();
-    return;
-  }
+  // The polygons come from a model file: they are drawn from vertex runs
+  // after the emptied geometry list, in place of the recorded geometry, and
+  // nothing of them goes into a list being compiled.
   if (m_triangles.IsEmpty() && m_quads.IsEmpty()) return;
-  const GLuint list = GeometryList();
-  if (list == 0) return;
-  // The polygons take the place of the recorded geometry.
-  DropRecordedRuns();
-  glNewList(list, GL_COMPILE);
-  EmitPolygons();
-  glEndList();
+  ShowRuns(CQor3DVertexRunConverter::Convert(PolygonCommands()));
 }
 
 void CQor3DSkewVertexObjectExt::ResetToDefaults() {

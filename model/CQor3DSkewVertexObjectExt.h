@@ -5,7 +5,7 @@
 
 // An imported model as a vertex-defined solid, type code 16 (every import
 // that is not proportional, and the Wavefront OBJ reader). Like type 9 its
-// geometry is the compiled command list; it can also draw its polygon lists,
+// geometry is the recorded command list; it can also draw its polygon lists,
 // can be recoloured by rewriting its diffuse commands, and resizes its
 // geometry rather than only its transform.
 class CQor3DSkewVertexObjectExt : public CQor3DVertexSolid<CQor3DSkewObject2> {
@@ -25,9 +25,10 @@ class CQor3DSkewVertexObjectExt : public CQor3DVertexSolid<CQor3DSkewObject2> {
   // scales Y and Z with the new X by the remembered proportions, which stay.
   // Marks the geometry dirty.
   void ResizeBy(float delta, int axis) override;
-  // Inside a list being compiled: the polygon lists as immediate calls.
-  // Called on its own, with polygons to draw, it compiles them into the
-  // geometry list; without polygons it leaves the list as it is.
+  // With polygons to draw, makes them the vertex runs drawn after the
+  // emptied geometry list in place of the recorded geometry (nothing goes
+  // into a list being compiled); without polygons it leaves the geometry as
+  // it is.
   void BuildGeometry() override;
   // The plain object reset (not the skewed box's), then both polygon lists
   // deleted.

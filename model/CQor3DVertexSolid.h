@@ -1,10 +1,11 @@
 #pragma once
 
-#include <GL/gl.h>
-
 #include <climits>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
+#include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
 #include "CQor3DQuadPolygon.h"
 #include "CQor3DTrianglePolygon.h"
@@ -20,7 +21,8 @@ typedef CTypedPtrArray<CPtrArray, CQor3DQuadPolygon*> CQor3DQuadPolygonArray;
 // see CQor3DObject::ShowRecordedCommands). A rebuild of the display lists
 // leaves them alone; only loading, copying, recolouring and flipping normals
 // make them again. Besides the commands a solid owns
-// two lists of polygon records, which the extended solid can draw.
+// two lists of polygon records, which the extended solid can draw, from
+// vertex runs as well.
 template <class Base>
 class CQor3DVertexSolid : public Base {
  public:
@@ -59,37 +61,39 @@ class CQor3DVertexSolid : public Base {
   // list, or the alternate one of a template), without children.
   void DrawModel() { this->DrawPlacedShownGeometry(); }
 
-  // The polygons as immediate calls: triangles with colour and normal per
-  // corner, in the order 0, 2, 1; quads with one normal (the fifth vertex's
-  // position) and texture coordinates per corner.
-  void EmitPolygons() const {
-    glBegin(GL_TRIANGLES);
+  // The polygons as the recorded commands of a model: triangles with colour
+  // and normal per corner, in the order 0, 2, 1; quads with one normal (the
+  // fifth vertex's position) and texture coordinates per corner. They are
+  // drawn from the vertex runs made of them, never compiled into a list.
+  std::vector<CQor3DGLCommand> PolygonCommands() const {
+    std::vector<CQor3DGLCommand> commands;
+    // Nine commands a polygon, and the four that open and close them.
+    commands.reserve(4 + 9 * (static_cast<std::size_t>(m_triangles.GetSize()) +
+                              static_cast<std::size_t>(m_quads.GetSize())));
+    commands.emplace_back(CQor3DGLCommand::kBeginTriangles, 0.0);
     for (const CQor3DTrianglePolygon* triangle : m_triangles) {
       if (!triangle) continue;
       for (const CQor3DVertex* v :
            {&triangle->GetVertex0(), &triangle->GetVertex2(), &triangle->GetVertex1()}) {
-        glColor3f(static_cast<float>(v->GetColorR()), static_cast<float>(v->GetColorG()),
-                  static_cast<float>(v->GetColorB()));
-        glNormal3f(static_cast<float>(v->GetNormalX()), static_cast<float>(v->GetNormalY()),
-                   static_cast<float>(v->GetNormalZ()));
-        glVertex3f(static_cast<float>(v->GetX()), static_cast<float>(v->GetY()),
-                   static_cast<float>(v->GetZ()));
+        commands.emplace_back(CQor3DGLCommand::kColor3, v->GetColorR(), v->GetColorG(), v->GetColorB());
+        commands.emplace_back(CQor3DGLCommand::kNormal, v->GetNormalX(), v->GetNormalY(), v->GetNormalZ());
+        commands.emplace_back(CQor3DGLCommand::kVertex, v->GetX(), v->GetY(), v->GetZ());
       }
     }
-    glEnd();
-    glBegin(GL_QUADS);
+    commands.emplace_back(CQor3DGLCommand::kEndTriangles, 0.0);
+    commands.emplace_back(CQor3DGLCommand::kBeginQuads, 0.0);
     for (const CQor3DQuadPolygon* quad : m_quads) {
       if (!quad) continue;
       const CQor3DVertex& n = quad->GetNormalVertex();
-      glNormal3f(static_cast<float>(n.GetX()), static_cast<float>(n.GetY()), static_cast<float>(n.GetZ()));
+      commands.emplace_back(CQor3DGLCommand::kNormal, n.GetX(), n.GetY(), n.GetZ());
       for (const CQor3DVertex* v :
            {&quad->GetVertex0(), &quad->GetVertex1(), &quad->GetVertex2(), &quad->GetVertex3()}) {
-        glTexCoord2f(static_cast<float>(v->GetU()), static_cast<float>(v->GetV()));
-        glVertex3f(static_cast<float>(v->GetX()), static_cast<float>(v->GetY()),
-                   static_cast<float>(v->GetZ()));
+        commands.emplace_back(CQor3DGLCommand::kTexCoord, v->GetU(), v->GetV());
+        commands.emplace_back(CQor3DGLCommand::kVertex, v->GetX(), v->GetY(), v->GetZ());
       }
     }
-    glEnd();
+    commands.emplace_back(CQor3DGLCommand::kEndQuads, 0.0);
+    return commands;
   }
 
   // Deletes every polygon record and empties both lists.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <string>
@@ -177,8 +178,7 @@ TEST_F(CQor3DSkewVertexObjectTest, ExtendedSolidDrawsTrianglesAsZeroTwoOneAndOne
                                              Vertex(5, 6, 0), Vertex(0.0, 0.6, 0.8)));
   ASSERT_EQ(solid.GetTrianglePolygons()->GetSize(), 1);
 
-  // Called on its own, the builder compiles the polygons into the geometry
-  // list.
+  // Called on its own, the builder makes the polygons the geometry drawn.
   solid.BuildGeometry();
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
@@ -196,12 +196,20 @@ TEST_F(CQor3DSkewVertexObjectTest, ExtendedSolidDrawsTrianglesAsZeroTwoOneAndOne
   glDisable(GL_CULL_FACE);
   glCullFace(GL_BACK);
 
-  // Inside a list being compiled, it only emits: the last normal is the
-  // quad's fifth vertex.
+  // Inside a list being compiled nothing of them goes into the list; drawn,
+  // they leave the quad's fifth vertex the current normal, as their calls
+  // did.
   const GLuint list = glGenLists(1);
   glNewList(list, GL_COMPILE_AND_EXECUTE);
   solid.BuildGeometry();
   glEndList();
+  ClearView();
+  glCallList(list);
+  glFinish();
+  EXPECT_EQ(CountPixelsNot(kBlack), 0);
+  solid.DrawGeometry();
+  glFinish();
+  EXPECT_GT(CountPixelsNot(kBlack), 1000);
   GLfloat normal[4];
   glGetFloatv(GL_CURRENT_NORMAL, normal);
   EXPECT_FLOAT_EQ(normal[1], 0.6f);
@@ -213,6 +221,159 @@ TEST_F(CQor3DSkewVertexObjectTest, ExtendedSolidDrawsTrianglesAsZeroTwoOneAndOne
   ArchiveBytes::Read(SquareRecord(), [&](CArchive& ar) { imported.Load(13, ar, &m_scene); });
   imported.BuildGeometry();
   EXPECT_GT(PixelsOfGeometry(imported), 10000);
+}
+
+// The pixel of a point of the front view of [-1, 1] x [-1, 1].
+Rgba PixelAt(double x, double y) {
+  return ReadPixel(static_cast<int>((x + 1.0) * GLTestContext::kWidth / 2),
+                   static_cast<int>((y + 1.0) * GLTestContext::kHeight / 2));
+}
+
+// A colour that is mostly the one channel (0 red, 1 green, 2 blue).
+::testing::AssertionResult Mostly(const Rgba& pixel, int channel) {
+  const int values[3] = {pixel.r, pixel.g, pixel.b};
+  for (int i = 0; i < 3; ++i)
+    if ((i == channel) != (values[i] > 150) || (i != channel && values[i] >= 60))
+      return ::testing::AssertionFailure() << "channel " << i << " is " << values[i];
+  return ::testing::AssertionSuccess();
+}
+
+// A solid with one triangle in the left half of the view (red, green and
+// blue corners, the first lit from the front, the others not) and two quads
+// in the right half: the lower faces the front, the upper the back; both
+// carry the four corners of the texture.
+void AddPolygonsOfEveryKind(CQor3DSkewVertexObjectExt& solid) {
+  CQor3DVertex a = Vertex(-0.9, -0.9, 0), b = Vertex(-0.1, -0.9, 0), c = Vertex(-0.5, -0.1, 0);
+  a.SetColor(1, 0, 0);
+  b.SetColor(0, 1, 0);
+  c.SetColor(0, 0, 1);
+  a.SetNormal(0, 0, 1);
+  b.SetNormal(1, 0, 0);
+  c.SetNormal(0, 0, -1);
+  solid.AddTrianglePolygon(new CQor3DTrianglePolygon(a, b, c));
+  for (const double bottom : {-0.9, 0.1}) {
+    const double top = bottom + 0.8;
+    // The record takes the corners' positions only.
+    CQor3DQuadPolygon* quad =
+        new CQor3DQuadPolygon(Vertex(0.1, bottom, 0), Vertex(0.9, bottom, 0), Vertex(0.9, top, 0),
+                              Vertex(0.1, top, 0), Vertex(0, 0, bottom < 0 ? 1 : -1));
+    quad->GetVertex1().SetTexCoord(1, 0);
+    quad->GetVertex2().SetTexCoord(1, 1);
+    quad->GetVertex3().SetTexCoord(0, 1);
+    solid.AddQuadPolygon(quad);
+  }
+}
+
+// Builds the solid of AddPolygonsOfEveryKind and draws it: colours per
+// corner; the quads take the colour the triangle left, that of its second
+// corner, drawn last.
+void BuildAndExpectTheColours(CQor3DSkewVertexObjectExt& solid) {
+  solid.BuildGeometry();
+  ClearView();
+  solid.DrawGeometry();
+  glFinish();
+  EXPECT_TRUE(Mostly(PixelAt(-0.8, -0.85), 0));
+  EXPECT_TRUE(Mostly(PixelAt(-0.2, -0.85), 1));
+  EXPECT_TRUE(Mostly(PixelAt(-0.5, -0.2), 2));
+  EXPECT_EQ(PixelAt(0.5, -0.5), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(PixelAt(0.5, 0.5), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(PixelAt(0.5, 0.0), kBlack);
+}
+
+TEST_F(CQor3DSkewVertexObjectTest, ExtendedSolidShowsItsPolygonsColoursNormalsAndTextureCoordinates) {
+  CQor3DSkewVertexObjectExt solid;
+  AddPolygonsOfEveryKind(solid);
+  BuildAndExpectTheColours(solid);
+
+  // The texture coordinates of the quads' corners.
+  const Rgba kTexels[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, kTexels);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  ClearView();
+  glEnable(GL_TEXTURE_2D);
+  solid.DrawGeometry();
+  glDisable(GL_TEXTURE_2D);
+  glFinish();
+  for (const double bottom : {-0.9, 0.1}) {
+    EXPECT_EQ(PixelAt(0.3, bottom + 0.2), kTexels[0]);
+    EXPECT_EQ(PixelAt(0.7, bottom + 0.2), kTexels[1]);
+    EXPECT_EQ(PixelAt(0.3, bottom + 0.6), kTexels[2]);
+    EXPECT_EQ(PixelAt(0.7, bottom + 0.6), kTexels[3]);
+  }
+  glDeleteTextures(1, &texture);
+
+  // Normals: a light straight from the front lights what faces it.
+  ClearView();
+  const GLfloat kFront[4] = {0, 0, 1, 0};
+  glLightfv(GL_LIGHT0, GL_POSITION, kFront);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHTING);
+  solid.DrawGeometry();
+  glDisable(GL_LIGHTING);
+  glFinish();
+  EXPECT_GT(PixelAt(-0.8, -0.85).r, 150);
+  EXPECT_LT(PixelAt(-0.5, -0.2).r, 60);
+  EXPECT_GT(PixelAt(0.5, -0.5).r, 150);
+  EXPECT_LT(PixelAt(0.5, 0.5).r, 60);
+}
+
+TEST_F(CQor3DSkewVertexObjectTest, ExtendedSolidsPolygonsReachNoDisplayList) {
+  // A model's square, recorded: the polygons take its place.
+  CQor3DSkewVertexObjectExt solid;
+  ArchiveBytes::Read(SquareRecord(), [&](CArchive& ar) { solid.Load(13, ar, &m_scene); });
+  ASSERT_GT(PixelsOfGeometry(solid), 10000);
+  EXPECT_EQ(PixelAt(0, 0), (Rgba{255, 255, 255, 255}));
+  AddPolygonsOfEveryKind(solid);
+  solid.BuildGeometry();
+  EXPECT_GT(PixelsOfGeometry(solid), 10000);
+  EXPECT_EQ(PixelAt(0, 0), kBlack);
+  EXPECT_EQ(PixelAt(0.5, -0.5), (Rgba{0, 255, 0, 255}));
+
+  // The geometry list is there and draws nothing.
+  const GLuint geometry = solid.GetGeometryDisplayList();
+  ASSERT_NE(geometry, 0u);
+  EXPECT_TRUE(glIsList(geometry));
+  ClearView();
+  glCallList(geometry);
+  glFinish();
+  EXPECT_EQ(CountPixelsNot(kBlack), 0);
+
+  // Neither does a list compiled around the builder, nor the object's own
+  // lists compiled when it is drawn in a scene.
+  const GLuint around = glGenLists(1);
+  glNewList(around, GL_COMPILE);
+  solid.BuildGeometry();
+  glEndList();
+  solid.MarkGeometryDirty();
+  ClearView();
+  solid.Draw();
+  glFinish();
+  EXPECT_GT(CountPixelsNot(kBlack), 1000);
+  ClearView();
+  glCallList(around);
+  glCallList(solid.GetGeometryDisplayList());
+  glFinish();
+  EXPECT_EQ(CountPixelsNot(kBlack), 0);
+  glDeleteLists(around, 1);
+}
+
+TEST_F(CQor3DSkewVertexObjectTest, ExtendedSolidDrawsTheFinitePolygonsBesideNonFiniteOnes) {
+  CQor3DSkewVertexObjectExt solid;
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double huge = 1e300;  // beyond a float
+  CQor3DVertex odd = Vertex(nan, inf, -inf, nan, inf);
+  odd.SetNormal(nan, huge, -inf);
+  odd.SetColor(inf, nan, huge);
+  solid.AddTrianglePolygon(new CQor3DTrianglePolygon(odd, Vertex(0, 0, 0), Vertex(huge, -huge, nan)));
+  solid.AddQuadPolygon(new CQor3DQuadPolygon(odd, odd, Vertex(0, 0, 0), odd, odd));
+  AddPolygonsOfEveryKind(solid);
+  BuildAndExpectTheColours(solid);
 }
 
 TEST_F(CQor3DSkewVertexObjectTest, DrawingKeepsTheCompiledGeometryAndShowsATemplatesList) {
