@@ -1,9 +1,5 @@
 #include "PictureFiles.h"
 
-// clang-format off
-#include <cstdio>  // jpeglib.h needs FILE declared first
-#include <jpeglib.h>
-// clang-format on
 #include <png.h>
 
 #include <algorithm>
@@ -13,6 +9,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+
+#include "CJpegErrorTrap.h"
+#include "CJpegImageWriter.h"
 
 namespace PictureFiles {
 namespace {
@@ -178,53 +177,10 @@ bool ReadPng(const Bytes& in, cv::Mat* out) {
   return true;
 }
 
-struct JpegFailure {
-  jpeg_error_mgr manager;  // first: libjpeg hands back its address
-  std::jmp_buf jump;
-};
-
-[[noreturn]] void OnJpegError(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
-}
-
-void Quiet(j_common_ptr, int) {}
-
-bool WriteJpeg(const cv::Mat& image, const Settings& settings, unsigned char** buffer, unsigned long* size) {
-  jpeg_compress_struct info;
-  JpegFailure failure;
-  info.err = jpeg_std_error(&failure.manager);
-  failure.manager.error_exit = OnJpegError;
-  failure.manager.emit_message = Quiet;
-  jpeg_create_compress(&info);
-  if (setjmp(failure.jump)) {
-    jpeg_destroy_compress(&info);
-    return false;
-  }
-  jpeg_mem_dest(&info, buffer, size);
-  info.image_width = static_cast<JDIMENSION>(image.cols);
-  info.image_height = static_cast<JDIMENSION>(image.rows);
-  const int channels = image.channels();
-  info.input_components = channels;
-  info.in_color_space = channels == 1 ? JCS_GRAYSCALE : channels == 3 ? JCS_EXT_BGR : JCS_EXT_BGRX;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, settings.jpegQuality, TRUE);
-  if (settings.jpegProgressive) jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(image.ptr<JSAMPLE>(static_cast<int>(info.next_scanline)));
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  return true;
-}
-
 bool ReadJpeg(const Bytes& in, cv::Mat* out) {
   jpeg_decompress_struct info;
-  JpegFailure failure;
-  info.err = jpeg_std_error(&failure.manager);
-  failure.manager.error_exit = OnJpegError;
-  failure.manager.emit_message = Quiet;
+  CJpegErrorTrap failure;
+  info.err = failure.Install();
   jpeg_create_decompress(&info);
   if (setjmp(failure.jump)) {
     jpeg_destroy_decompress(&info);
@@ -260,12 +216,7 @@ Bytes Encode(const std::string& extension, const cv::Mat& image, const Settings&
     if (!WritePng(image, settings.pngCompression, &out)) out.clear();
     return out;
   }
-  if ((format == ".jpg" || format == ".jpeg") && image.depth() == CV_8U) {
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    if (WriteJpeg(image, settings, &buffer, &size) && buffer) out.assign(buffer, buffer + size);
-    std::free(buffer);
-  }
+  if (format == ".jpg" || format == ".jpeg") CJpegImageWriter::Encode(image, &out, nullptr);
   return out;
 }
 

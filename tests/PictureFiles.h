@@ -1,6 +1,7 @@
 #pragma once
 // Picture files for the tests, made and read without the image library's
-// codecs: BMP by the tests' own code, PNG with libpng, JPEG with libjpeg.
+// codecs: BMP by the tests' own code, PNG with libpng, JPEG with libjpeg
+// (written as the program writes its drawing's images).
 // Pictures are cv::Mat of 8 bits a channel (PNG also 16): one channel grey,
 // three blue, green, red, four the same with alpha last.
 
@@ -15,15 +16,13 @@ namespace PictureFiles {
 using Bytes = std::vector<uint8_t>;
 
 struct Settings {
-  int jpegQuality = 95;
-  bool jpegProgressive = false;
   int pngCompression = 1;  // zlib's level, 0 to 9
 };
 
 // The picture's file bytes in the format the extension names (".bmp",
 // ".png", ".jpg" or ".jpeg", any case). BMP keeps one, three or four
 // channels (one through a grey colour table, four as 32 bits), PNG all of
-// them, JPEG is baseline 4:2:0 or progressive and drops a fourth channel.
+// them, JPEG is baseline 4:2:0 of quality 95 and drops a fourth channel.
 // Empty when the format or the picture is none of these.
 Bytes Encode(const std::string& extension, const cv::Mat& image, const Settings& settings = {});
 // Writes the picture in the format its path's extension names; false when
