@@ -18,6 +18,7 @@
 #include "CDocumentFrame.h"
 #include "CPaneKeyFilter.h"
 #include "CPlorvaneDoc.h"
+#include "CDocumentEdit.h"
 #include "CDocumentView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"

@@ -11,13 +11,14 @@
 
 #include "CCommandTarget.h"
 #include "CDocumentChange.h"
-#include "CDocumentEdit.h"
+#include "CEditedDocument.h"
 #include "CSequenceColumns.h"
 #include "CString.h"
 #include "CTypedPtrArray.h"
 
 class CCmdUI;
 class CDocumentFrame;
+class CDocumentEdit;
 class CDocumentListener;
 class CDocumentView;
 class CDocumentEdits;
@@ -28,11 +29,10 @@ class CQor3DAnimationSimulStep;
 class CQor3DObject;
 class CScene;
 class CSequenceEditing;
-class CSequenceLengthRules;
 class CQor3DSequenceClipboard;
 class wxWindow;
 
-class CPlorvaneDoc : public CCommandTarget {
+class CPlorvaneDoc : public CCommandTarget, private CEditedDocument {
  public:
   // The name of the animation every new document starts with.
   static constexpr const char* kInitialAnimation = "Initial Animation";
@@ -260,6 +260,9 @@ class CPlorvaneDoc : public CCommandTarget {
   // The same within an open edit whose change names every record written so
   // far: the states before the first sequence it reaches are kept.
   void ShowEditedColumnEnd(int column);
+  // The same when the records written since the last announcement are
+  // those the change names (an empty change: none).
+  void ShowColumnEnd(int column, const CDocumentChange& written);
   // The copy buffer: empty until the first copy, replaced whole by each. It
   // outlives its objects (Delete, New, Open).
   const CQor3DSequenceClipboard& GetClipboard() const;
@@ -397,9 +400,6 @@ class CPlorvaneDoc : public CCommandTarget {
  private:
   // Clears and deletes every animation; no animation is current.
   void DeleteAnimations();
-  // The records written since the last announcement are those the change
-  // names (an empty change: none).
-  void ShowColumnEnd(int column, const CDocumentChange& written);
   // RegisterObjectsInAnimations without the announcement, for edits that
   // announce the objects they added themselves; true when a record was
   // added.
@@ -476,25 +476,6 @@ class CPlorvaneDoc : public CCommandTarget {
   // turns the camera to the front, and the counter rises.
   void AfterObjectsRegrouped(CDocumentEdit& edit);
   void AddSequenceCommands();
-  // A new sequence of the length with a step for every object of the
-  // scene, not yet in an animation.
-  CQor3DAnimationSequence* CreateSequenceWithSteps(double length);
-  // A new sequence of the length put in the animation at the index, with a
-  // step for every object of the scene that starts where the object was.
-  void InsertSequenceWithSteps(CQor3DAnimation* animation, int at, double length);
-  // A paste that would pass 100%: the user's choice applied to the lengths,
-  // the buffer's included. False when the paste is not to go on.
-  bool FitPaste(CSequenceLengthRules& rules, int s);
-  // The 100% rules on the current animation, telling the edit of the
-  // sequences they delete.
-  CSequenceLengthRules RulesFor(CDocumentEdit& edit);
-  // The empty sequences but keep go within the edit, the selection staying
-  // on what exists; keep's new index. removed tells whether any went.
-  int RemoveEmptySequences(CDocumentEdit& edit, CSequenceLengthRules& rules, int keep, bool& removed);
-  // The questions of the 100% rules: whether the neighbour rule may delete
-  // sequences; a percent refused, with why (true then).
-  static bool AskDeletion();
-  static bool PercentRefused(double percent);
   // The "Selected Animation:" combo has a selected entry.
   bool HasSelectedAnimation() const;
   // The text of the ribbon's "Percentage:" edit.
@@ -525,7 +506,6 @@ class CPlorvaneDoc : public CCommandTarget {
   double m_dPercent = 10.0;
 
   // ---- The open edit (CPlorvaneDocEdits.cpp) ----
-  friend class CDocumentEdit;
   // The records FindSpot, FindStep and GetEditTarget find, to be written:
   // within the document, and through an edit that keeps them first.
   CQor3DAnimationInitialSpot* SpotToWrite(const CQor3DObject* object) const;
@@ -538,22 +518,17 @@ class CPlorvaneDoc : public CCommandTarget {
   // Whatever changed announces itself here: within an open edit it joins
   // the edit, otherwise it is an edit of its own.
   void Announce(const CDocumentChange& change);
-  // Tells every listener (but the one that shows it) of a closed or dropped
-  // edit's change; a change that stored something marks the document and
-  // comes with the mark.
-  void Publish(CDocumentChange change);
-  bool CloseEdit();
-  void CancelEdit();
-  // A dropped edit's list of animations and current one, with the sequence
-  // selected in it, come back; the animations that came in it go.
-  void PutAnimationsBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current, int sequence);
-  // What the edit keeps of what no record shows (CDocumentEdit::KeepObjects
-  // and the like).
-  void KeepObjectsInEdit();
-  void KeepLookInEdit(CQor3DObject* object);
-  void KeepPlaceInEdit(CQor3DObject* object);
-  void KeepPicturesInEdit();
-  void KeepAnimationNameInEdit(CQor3DAnimation* animation);
+  // What the document's edits ask of it (CEditedDocument).
+  CQor3DAnimation* EditedAnimation() const override;
+  int EditedSequence() const override;
+  const CQor3DAnimationArray& EditedAnimations() const override;
+  void KeepObjects(CEditedRecords& edited) override;
+  void KeepLook(CEditedRecords& edited, CQor3DObject* object) override;
+  void KeepPictures(CEditedRecords& edited) override;
+  void RecordsPutBack(bool records, bool sequences) override;
+  void AnimationsPutBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current,
+                         int sequence) override;
+  void Publish(CDocumentChange change) override;
   // The objects that came since the list was kept go again, with their
   // records.
   void TakeBackObjects(const std::vector<CQor3DObject*>& kept);
