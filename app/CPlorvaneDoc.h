@@ -11,6 +11,7 @@
 
 #include "CCommandTarget.h"
 #include "CDocumentChange.h"
+#include "CDocumentReader.h"
 #include "CEditedDocument.h"
 #include "CSequenceColumns.h"
 #include "CString.h"
@@ -32,7 +33,7 @@ class CSequenceEditing;
 class CQor3DSequenceClipboard;
 class wxWindow;
 
-class CPlorvaneDoc : public CCommandTarget, private CEditedDocument {
+class CPlorvaneDoc : public CCommandTarget, public CDocumentReader, private CEditedDocument {
  public:
   // The name of the animation every new document starts with.
   static constexpr const char* kInitialAnimation = "Initial Animation";
@@ -45,7 +46,7 @@ class CPlorvaneDoc : public CCommandTarget, private CEditedDocument {
   // The frame whose panes, ribbon and view the document reaches; null in a
   // document without a window.
   void SetFrame(CDocumentFrame* frame) { m_pFrame = frame; }
-  CDocumentFrame* GetFrame() const { return m_pFrame; }
+  CDocumentFrame* GetFrame() const override { return m_pFrame; }
 
   // New. False only when the document could not be prepared.
   bool OnNewDocument();
@@ -61,20 +62,20 @@ class CPlorvaneDoc : public CCommandTarget, private CEditedDocument {
   // showing why, when the write failed.
   bool OnSaveDocument(const CString& path);
 
-  CScene* GetScene() const { return m_pScene; }
+  CScene* GetScene() const override { return m_pScene; }
   // The frame's view, null while the frame has none.
   CDocumentView* GetView() const;
 
   // ---- The animations and the editing state ----
 
   // The animations in list order; the document owns them.
-  int GetAnimationCount() const { return m_arrAnimations.GetSize(); }
+  int GetAnimationCount() const override { return m_arrAnimations.GetSize(); }
   // Null for an index outside the list.
-  CQor3DAnimation* GetAnimationAt(int index) const;
+  CQor3DAnimation* GetAnimationAt(int index) const override;
   // Appends an animation, which the document owns from then on.
   void AddAnimation(CQor3DAnimation* animation);
   // The animation that editing and playing use: one of the list, or null.
-  CQor3DAnimation* GetCurrentAnimation() const { return m_pCurrentAnimation; }
+  CQor3DAnimation* GetCurrentAnimation() const override { return m_pCurrentAnimation; }
   // An animation that is not in the list is not taken; the selected
   // sequence stays as it is. The listeners hear of another one.
   void SetCurrentAnimation(CQor3DAnimation* animation);
@@ -82,7 +83,7 @@ class CPlorvaneDoc : public CCommandTarget, private CEditedDocument {
   // positions. Stored as given: whoever reads a step through it goes through
   // FindStep, which checks it. The document owns it: the Animation
   // Controller shows it and hears of every change of it.
-  int GetSequenceIndex() const { return m_nSequenceIndex; }
+  int GetSequenceIndex() const override { return m_nSequenceIndex; }
   void SetSequenceIndex(int index);
   // The person picked the sequence (-1: the initial positions): it becomes
   // the selected one and every object shows its state at the sequence's
@@ -93,10 +94,10 @@ class CPlorvaneDoc : public CCommandTarget, private CEditedDocument {
   // The object's initial spot in the current animation; null without one.
   // To be read: an edit hands out the records it may write
   // (CDocumentEdit::Spot, Step, Target).
-  const CQor3DAnimationInitialSpot* FindSpot(const CQor3DObject* object) const;
+  const CQor3DAnimationInitialSpot* FindSpot(const CQor3DObject* object) const override;
   // The object's step in the current animation's sequence of the index;
   // null when there is no current animation, no such sequence or no step.
-  const CQor3DAnimationSimulStep* FindStep(int sequence, const CQor3DObject* object) const;
+  const CQor3DAnimationSimulStep* FindStep(int sequence, const CQor3DObject* object) const override;
   // Where an edit of the object goes: with the initial positions selected
   // (a sequence index below 0) its initial spot, else its step in the
   // selected sequence. The other part is null, and so is the one that does
@@ -198,11 +199,11 @@ class CPlorvaneDoc : public CCommandTarget, private CEditedDocument {
                     unsigned carried);
 
   void SetPastePosition(double x, double y, double z);
-  void GetPastePosition(double& x, double& y, double& z) const;
+  void GetPastePosition(double& x, double& y, double& z) const override;
   void SetPasteSize(double x, double y, double z);
-  void GetPasteSize(double& x, double& y, double& z) const;
+  void GetPasteSize(double& x, double& y, double& z) const override;
   void SetPasteRotation(double x, double y, double z, const double* matrix);
-  void GetPasteRotation(double& x, double& y, double& z, double* matrix) const;
+  void GetPasteRotation(double& x, double& y, double& z, double* matrix) const override;
 
   // ---- The current animation's sequences (CPlorvaneDocSequenceEdits.cpp) ----
   // What a paste says when the document has no row to take the copied cells.
@@ -394,7 +395,7 @@ class CPlorvaneDoc : public CCommandTarget, private CEditedDocument {
   // Whether the document holds changes that no Save has written. New, a
   // successful Open and a successful Save clear it; the frame hears of every
   // change of it, for the title.
-  bool IsModified() const { return m_bModified; }
+  bool IsModified() const override { return m_bModified; }
   void SetModifiedFlag(bool modified);
 
  private:
