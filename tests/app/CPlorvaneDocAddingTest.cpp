@@ -75,6 +75,19 @@ class AddingTest : public DocumentTest {
     WriteText(path, text);
     return path;
   }
+  // Add Import of a file that cannot be imported: a cube stands in and one
+  // message says why; its text.
+  CString ImportRefused(const std::string& path) {
+    ChooserAnswer answer(path);
+    MessageBoxRecorder boxes;
+    CQor3DObject* object = Run(ID_ADD_IMPORT);
+    EXPECT_NE(object, nullptr);
+    if (object) {
+      EXPECT_EQ(object->GetTypeCode(), 4) << "a cube stands in";
+    }
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+    return boxes.Shown().empty() ? CString() : boxes.Shown()[0].text;
+  }
 };
 
 TEST_F(AddingTest, ACubeInANewDocumentIsObjectTwoOnTheFloorSeenFromTheFront) {
@@ -168,14 +181,7 @@ TEST_F(AddingTest, AnImportedModelEndsAtUnitSizeWhileItsSpotKeepsTheSizeItCameWi
 }
 
 TEST_F(AddingTest, AModelThatCannotBeReadComesAsACubeAndSaysWhy) {
-  const std::string path = Model("broken.obj", "this is not a model\n");
-  ChooserAnswer answer(path);
-  MessageBoxRecorder boxes;
-  CQor3DObject* object = Run(ID_ADD_IMPORT);
-  ASSERT_NE(object, nullptr);
-  EXPECT_EQ(object->GetTypeCode(), 4);
-  ASSERT_EQ(boxes.Shown().size(), 1u);
-  EXPECT_NE(boxes.Shown()[0].text.Find("broken.obj"), -1);
+  EXPECT_NE(ImportRefused(Model("broken.obj", "this is not a model\n")).Find("broken.obj"), -1);
 
   // A cancelled dialog adds nothing.
   ChooserAnswer cancel("");
@@ -187,13 +193,7 @@ TEST_F(AddingTest, AModelThatCannotBeReadComesAsACubeAndSaysWhy) {
 TEST_F(AddingTest, ADrawingCutShortIsRefusedWithWhatIsWrongWithIt) {
   const std::string whole = FlatDxf();
   const std::string path = Model("cut.dxf", whole.substr(0, whole.find("0\nENDSEC")));
-  ChooserAnswer answer(path);
-  MessageBoxRecorder boxes;
-  CQor3DObject* object = Run(ID_ADD_IMPORT);
-  ASSERT_NE(object, nullptr);
-  EXPECT_EQ(object->GetTypeCode(), 4);
-  ASSERT_EQ(boxes.Shown().size(), 1u);
-  EXPECT_EQ(boxes.Shown()[0].text,
+  EXPECT_EQ(ImportRefused(path),
             CString(("Cannot read the model file \"" + path +
                      "\": it is not a complete DXF drawing: the file ends before its last section is closed.")
                         .c_str()));
@@ -280,14 +280,7 @@ TEST_F(AddingTest, CopiesOfAModelShareTheirCommandsAgainAfterSaveAndOpen) {
 // The chooser offers SketchUp files, but this build reads none: a person
 // who picks one is told that, not that the file is broken.
 TEST_F(AddingTest, ASketchUpFileSaysThisBuildCannotReadIt) {
-  const std::string path = Model("house.skp", "SketchUp Model\n");
-  ChooserAnswer answer(path);
-  MessageBoxRecorder boxes;
-  CQor3DObject* object = Run(ID_ADD_IMPORT);
-  ASSERT_NE(object, nullptr);
-  EXPECT_EQ(object->GetTypeCode(), 4);
-  ASSERT_EQ(boxes.Shown().size(), 1u);
-  const CString& text = boxes.Shown()[0].text;
+  const CString text = ImportRefused(Model("house.skp", "SketchUp Model\n"));
   EXPECT_NE(text.Find("this build cannot read SketchUp files"), -1) << text.GetString();
   EXPECT_NE(text.Find("house.skp"), -1) << text.GetString();
 }

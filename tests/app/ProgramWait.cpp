@@ -30,20 +30,21 @@ class ActiveLoop {
       m_activator = std::make_unique<wxEventLoopActivator>(m_own.get());
     }
   }
-  wxEventLoopBase* operator->() const { return wxEventLoopBase::GetActive(); }
 
  private:
   std::unique_ptr<wxGUIEventLoop> m_own;
   std::unique_ptr<wxEventLoopActivator> m_activator;
 };
 
-// One round of the program's work; whether there was any.
-bool HandleWhatCame(const ActiveLoop& loop, int& idleRounds) {
+}  // namespace
+
+bool HandleOneRound(int& idleRounds, const std::function<bool()>& dispatchMore) {
   // A round trip to the X server: it has done what the program asked of
   // it, and the events it sent back are queued.
   if (Display* display = wxGetX11Display()) XSync(display, False);
   bool handled = false;
-  while (loop->Pending()) {
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  while (loop && loop->Pending() && (!dispatchMore || dispatchMore())) {
     loop->Dispatch();
     handled = true;
   }
@@ -51,16 +52,17 @@ bool HandleWhatCame(const ActiveLoop& loop, int& idleRounds) {
     wxTheApp->ProcessPendingEvents();
     handled = true;
   }
+  // Idle handlers that ask for more idle time forever (a playing view) get
+  // a few rounds.
   if (wxTheApp->ProcessIdle() && ++idleRounds < kIdleRounds) handled = true;
   return handled;
 }
-}  // namespace
 
 void Settle() {
   const ActiveLoop loop;
   const auto end = std::chrono::steady_clock::now() + kPatience;
   int idleRounds = 0;
-  while (HandleWhatCame(loop, idleRounds)) {
+  while (HandleOneRound(idleRounds)) {
     if (std::chrono::steady_clock::now() >= end) {
       ADD_FAILURE() << "The program was still busy after "
                     << std::chrono::duration_cast<std::chrono::seconds>(kPatience).count() << " s";
@@ -74,7 +76,7 @@ bool WaitFor(const std::function<bool()>& state, const std::string& what) {
   const auto end = std::chrono::steady_clock::now() + kPatience;
   int idleRounds = 0;
   for (;;) {
-    const bool busy = HandleWhatCame(loop, idleRounds);
+    const bool busy = HandleOneRound(idleRounds);
     if (state()) return true;
     if (std::chrono::steady_clock::now() >= end) {
       ADD_FAILURE() << "Waited " << std::chrono::duration_cast<std::chrono::seconds>(kPatience).count()

@@ -14,6 +14,12 @@
 // next frame brings later is a state to wait for.
 void Settle();
 
+// One round of the program's work: a round trip to the X server, the events
+// that came back (while dispatchMore, when given, says so), the queued calls
+// and the idle handlers; a handler that asks for more idle time round after
+// round counts as done after a few rounds. Whether there was any work.
+bool HandleOneRound(int& idleRounds, const std::function<bool()>& dispatchMore = nullptr);
+
 // Runs the program until the state holds. A state that has not come after
 // a generous time (a fault, not a slow machine) fails the test, naming what
 // was waited for; false then.

@@ -23,44 +23,15 @@
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DTypeCode.h"
 #include "CommandIds.h"
+#include "DialogOnDisplay.h"
 #include "GridCellSpot.h"
 #include "InputFixture.h"
 #include "MessageBoxRecorder.h"
 
-// Last: its names are macros.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 namespace {
 // Whether a tooltip shows: a window of the screen, mapped, that the toolkit
 // marks as a tooltip.
-bool TooltipShown() {
-  Display* display = wxGetX11Display();
-  const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
-  const Atom tooltip = XInternAtom(display, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned int count = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
-  bool shown = false;
-  for (unsigned int i = 0; i < count && !shown; ++i) {
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
-      continue;
-    Atom actual = 0;
-    int format = 0;
-    unsigned long items = 0, left = 0;
-    unsigned char* value = nullptr;
-    if (XGetWindowProperty(display, children[i], type, 0, 16, False, XA_ATOM, &actual, &format, &items, &left,
-                           &value) == Success &&
-        value) {
-      const Atom* types = reinterpret_cast<const Atom*>(value);
-      for (unsigned long t = 0; t < items; ++t) shown = shown || types[t] == tooltip;
-      XFree(value);
-    }
-  }
-  if (children) XFree(children);
-  return shown;
-}
+bool TooltipShown() { return WindowOfTypeShown(wxGetX11Display(), "_NET_WM_WINDOW_TYPE_TOOLTIP"); }
 
 // Counts the modal dialogs that open and answers each with Cancel before it
 // shows: a question that should not come is seen without hanging the test.

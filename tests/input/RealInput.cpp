@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ProgramWait.h"
+
 namespace {
 // How far apart the pointer's stops are when it moves down a menu.
 const int kMenuScanStep = 3;
@@ -46,9 +48,8 @@ const int kLookEveryMs = 5;
 // pointer's motion over and lays out once a frame.
 const auto kFrame = std::chrono::milliseconds(20);
 // How long the program may stay busy in one settling (a playing animation
-// never stops) and how many idle rounds it gets.
+// never stops).
 const auto kBusyEnough = std::chrono::seconds(1);
-const int kIdleRounds = 20;
 // How long the program may stay busy before what it was given counts as
 // handled all the same: far longer than the aftermath of any action on a
 // loaded machine (a new look drawn whole), short beside a play.
@@ -124,29 +125,14 @@ bool RealInput::SettleUntil(const std::function<bool()>& state) {
 }
 
 bool RealInput::SettleRound() {
-  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-  Display* display = wxGetX11Display();
   const auto start = std::chrono::steady_clock::now();
   int idleRounds = 0;
   for (;;) {
-    // A round trip to the X server: it has done what the program asked of
-    // it, and the events it sent back are queued.
-    if (display) XSync(display, False);
-    bool handled = false;
     // The queue is looked at after each event, and the time too: a source
     // that is always ready (a play whose frames take longer than their
     // interval, an idle handler that always asks for more) keeps it full.
-    while (loop && loop->Pending() && std::chrono::steady_clock::now() - start < kBusyEnough) {
-      loop->Dispatch();
-      handled = true;
-    }
-    if (wxTheApp->HasPendingEvents()) {
-      wxTheApp->ProcessPendingEvents();
-      handled = true;
-    }
-    // Idle handlers that ask for more idle time forever (a playing view)
-    // get a few rounds.
-    if (wxTheApp->ProcessIdle() && ++idleRounds < kIdleRounds) handled = true;
+    const bool handled =
+        HandleOneRound(idleRounds, [&] { return std::chrono::steady_clock::now() - start < kBusyEnough; });
     // The toolkit hands the pointer's motion over, and lays out and draws,
     // at its next frame: settled is at least a frame after the action, with
     // nothing left to do. Something that never stops (a playing animation)
