@@ -4,7 +4,7 @@
 #include <string>
 
 #include "CNumberText.h"
-#include "CPlorvaneDoc.h"
+#include "CDocumentReader.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DAnimationSequence.h"
@@ -15,7 +15,7 @@
 #include "CSequenceColumns.h"
 
 namespace {
-const CQor3DObjectList* ListOf(const CPlorvaneDoc* doc) {
+const CQor3DObjectList* ListOf(const CDocumentReader* doc) {
   CScene* scene = doc ? doc->GetScene() : nullptr;
   return scene ? scene->GetObjectList() : nullptr;
 }
@@ -71,7 +71,7 @@ CString CAnimationGridCells::Text(const CQor3DAnimationInitialSpot* spot,
   return Numbers(kStepLabels, values);
 }
 
-void CAnimationGridCells::SetDocument(const CPlorvaneDoc* doc) {
+void CAnimationGridCells::SetDocument(const CDocumentReader* doc) {
   if (doc != m_doc) m_rowsList = nullptr;
   m_doc = doc;
   m_kept.clear();

@@ -17,7 +17,7 @@ class CQor3DAnimationInitialSpot;
 class CQor3DAnimationSequence;
 class CQor3DAnimationSimulStep;
 class CQor3DObject;
-class CPlorvaneDoc;
+class CDocumentReader;
 
 class CAnimationGridCells : public CGXCellSource {
  public:
@@ -41,7 +41,7 @@ class CAnimationGridCells : public CGXCellSource {
 
   // The document whose current animation's records the cells show; its
   // scene and animation are read anew for each cell drawn.
-  void SetDocument(const CPlorvaneDoc* doc);
+  void SetDocument(const CDocumentReader* doc);
   // The cells of rows top to bottom, in columns 1 to cols, kept as they are
   // now, and the document let go: the table keeps what it shows while no
   // document is there (its records may be gone); other cells show only
@@ -105,7 +105,7 @@ class CAnimationGridCells : public CGXCellSource {
   const std::vector<unsigned>& PositionsIn(const CQor3DAnimation& animation,
                                            const CQor3DAnimationSequence* sequence) const;
 
-  const CPlorvaneDoc* m_doc = nullptr;
+  const CDocumentReader* m_doc = nullptr;
   // What Keep kept, by row and column.
   std::unordered_map<unsigned long long, CGXStyle> m_kept;
   std::vector<CQor3DObject*> m_rows;

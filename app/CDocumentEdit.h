@@ -1,11 +1,12 @@
 #pragma once
 // One edit of the document, opened by the document (CPlorvaneDoc::OpenEdit)
 // for whoever writes: a command, the view's keys and mouse, a dialog and
-// its opener, a pane. Before a record is written the edit is told of it (or
-// hands it out itself), so that it keeps what the record held. Close ends
-// the edit: the document compares what was written with what was kept, marks
-// itself modified only when a stored value changed, and announces the whole
-// edit once. Cancel drops it: what was kept is put back (the sequences and
+// its opener, a pane. It talks to the edits' bookkeeping (CDocumentEdits)
+// and to the document's edited face (CEditedDocument), never to the
+// document itself, so a writer needs this header and not the document's. Before a record is written the edit
+// is told of it (or hands it out itself), so that it keeps what the record held. Close ends the edit: the
+// document compares what was written with what was kept, marks itself modified only when a stored value
+// changed, and announces the whole edit once. Cancel drops it: what was kept is put back (the sequences and
 // animations that came or went included) and nothing is marked.
 //
 // An edit opened while another is open joins it: only the outermost Close
@@ -25,8 +26,9 @@
 
 #include "CDocumentChange.h"
 
+class CDocumentEdits;
 class CDocumentListener;
-class CPlorvaneDoc;
+class CEditedDocument;
 class CQor3DAnimation;
 class CQor3DAnimationInitialSpot;
 class CQor3DAnimationSequence;
@@ -35,6 +37,9 @@ class CQor3DObject;
 
 class CDocumentEdit {
  public:
+  // Opens an edit of the document in its bookkeeping; it joins the edit
+  // open already, if any.
+  static CDocumentEdit Open(CDocumentEdits& edits, CEditedDocument& document);
   ~CDocumentEdit();
   CDocumentEdit(const CDocumentEdit&) = delete;
   CDocumentEdit& operator=(const CDocumentEdit&) = delete;
@@ -43,7 +48,7 @@ class CDocumentEdit {
   // sequence of the index there; kept, and null when there is none.
   CQor3DAnimationInitialSpot* Spot(CQor3DObject* object);
   CQor3DAnimationSimulStep* Step(int sequence, CQor3DObject* object);
-  // Where an edit of the object goes (CPlorvaneDoc::GetEditTarget), kept:
+  // Where an edit of the object goes (as GetEditTarget finds it), kept:
   // its initial spot with the initial positions selected, else its step in
   // the selected sequence.
   struct Target {
@@ -112,10 +117,10 @@ class CDocumentEdit {
   bool IsOpen() const { return m_bOpen; }
 
  private:
-  friend class CPlorvaneDoc;
-  explicit CDocumentEdit(CPlorvaneDoc* doc);
+  CDocumentEdit(CDocumentEdits& edits, CEditedDocument& document);
 
-  CPlorvaneDoc* m_pDoc;
+  CDocumentEdits& m_edits;
+  CEditedDocument& m_document;
   bool m_bOpen = true;
   // Exceptions in flight when the edit opened: more at its end mean one
   // is leaving its scope.

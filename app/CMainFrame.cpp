@@ -75,6 +75,8 @@ CMainFrame::CMainFrame(const Options& options)
     if (wxConfigBase* profile = wxConfigBase::Get(false)) m_paneLayout->Restore(*profile);
 }
 
+const CDocumentReader* CMainFrame::Reader() const { return m_pDoc.get(); }
+
 CMainFrame::~CMainFrame() {
   if (wxConfigBase* profile = wxConfigBase::Get(false)) {
     m_placement->Save(*profile);

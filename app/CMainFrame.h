@@ -22,6 +22,7 @@ class CDocShell;
 class CDockableDialogWrapper;
 class CNewAnimationDefinitionDlg;
 class CPaneLayout;
+class CDocumentReader;
 class CPlorvaneDoc;
 class CPlorvaneView;
 class CRibbonBar;
@@ -123,6 +124,8 @@ class CMainFrame : public wxFrame, public CCommandTarget, public CDocumentFrame,
   CWindowPlacement& GetPlacement() { return *m_placement; }
 
  private:
+  // The document as its readers see it; null without one.
+  const CDocumentReader* Reader() const;
   void LoadRibbon();
   void SettleRibbonLayout();
   bool CreateDockingWindows();

@@ -9,7 +9,7 @@
 #include "CDockableDialogWrapper.h"
 #include "CMainFrame.h"
 #include "CPaneLayout.h"
-#include "CPlorvaneDoc.h"
+#include "CDocumentReader.h"
 #include "CQor3DAnimation.h"
 #include "CTextCodec.h"
 #include "CommandIds.h"
@@ -29,13 +29,14 @@ void CMainFrame::SetAnimationItems(const std::vector<wxString>& names, int selec
 }
 
 void CMainFrame::ShowAnimations() {
-  if (!m_pDoc) return;
+  const CDocumentReader* doc = Reader();
+  if (!doc) return;
   std::vector<wxString> names;
   int current = -1;
-  names.reserve(static_cast<size_t>(m_pDoc->GetAnimationCount()));
-  for (int i = 0; i < m_pDoc->GetAnimationCount(); ++i) {
-    CQor3DAnimation* animation = m_pDoc->GetAnimationAt(i);
-    if (animation == m_pDoc->GetCurrentAnimation()) current = i;
+  names.reserve(static_cast<size_t>(doc->GetAnimationCount()));
+  for (int i = 0; i < doc->GetAnimationCount(); ++i) {
+    CQor3DAnimation* animation = doc->GetAnimationAt(i);
+    if (animation == doc->GetCurrentAnimation()) current = i;
     names.push_back(CTextCodec::ToWx(animation->GetName()));
   }
   // By index: names that differ only in letter case are different items.

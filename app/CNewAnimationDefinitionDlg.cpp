@@ -18,6 +18,7 @@
 #include "CDocumentFrame.h"
 #include "CPaneKeyFilter.h"
 #include "CPlorvaneDoc.h"
+#include "CDocumentEdit.h"
 #include "CDocumentView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
@@ -351,7 +352,7 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
   // it.
   if (CDocumentView* view = m_pDocument->GetView()) view->DrawAfterIdle();
   if (m_nSelectedColumn == kInitialColumn) {
-    if (CQor3DAnimationInitialSpot* spot = animation->FindSpot(target)) {
+    if (CQor3DAnimationInitialSpot* spot = edit.Spot(target)) {
       // The spots, and with "Set All Forward" every step of the objects.
       edit.KeepRecords(edited, -1, std::numeric_limits<int>::max());
       accepted = m_initialPositionEditor && m_initialPositionEditor(spot, selected, animation, pastePosition,
@@ -360,9 +361,9 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
   } else if (m_nSelectedColumn >= kFirstSequenceColumn) {
     // A column or a step that is not there is no target.
     const int q = m_nSelectedColumn - kFirstSequenceColumn;
-    CQor3DAnimationSequence* sequence =
+    const CQor3DAnimationSequence* sequence =
         q < animation->GetSequenceCount() ? animation->GetSequenceAt(q) : nullptr;
-    CQor3DAnimationSimulStep* step = sequence ? sequence->FindStep(target) : nullptr;
+    CQor3DAnimationSimulStep* step = sequence ? edit.Step(q, target) : nullptr;
     if (!step) {
       edit.Cancel();
       target->SetSelected(false);
@@ -380,10 +381,9 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
     // the document as it was.
     for (int i = 0; i < selected.GetSize(); ++i) {
       CQor3DObject* object = selected.GetAt(i);
-      CQor3DAnimationSimulStep* own = sequence->FindStep(object);
+      CQor3DAnimationSimulStep* own = edit.Step(q, object);
       if (own && (own->GetKind() == CQor3DAnimationSimulStep::kRotateAbout ||
                   own->GetKind() == CQor3DAnimationSimulStep::kOrbit)) {
-        edit.Keep(own);
         double matrix[16];
         std::copy(own->GetMatrix(), own->GetMatrix() + 16, matrix);
         for (int v = 0; v < 16; ++v) StoreIfChanged(matrix[v], object->GetMatrix()[v]);

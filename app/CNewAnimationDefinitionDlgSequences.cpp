@@ -6,7 +6,6 @@
 
 #include "CGXTavrikGridWnd.h"
 #include "CNewAnimationDefinitionDlg.h"
-#include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"
 
 CSequenceColumns::Cells CNewAnimationDefinitionDlg::SelectedCells() const {

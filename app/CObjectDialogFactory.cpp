@@ -10,7 +10,7 @@
 #include "CObjectAnimationInitialPositionDlg.h"
 #include "CNewAnimationDefinitionDlg.h"
 #include "CObjectPositionInfo.h"
-#include "CPlorvaneDoc.h"
+#include "CDocumentReader.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
 #include "CTextCodec.h"
@@ -85,8 +85,8 @@ bool CObjectDialogFactory::RunInitialPositionDialog(CQor3DAnimationInitialSpot* 
   return accepted;
 }
 
-bool CObjectDialogFactory::EditStep(CPlorvaneDoc* doc, int sequenceIndex, CQor3DAnimationSimulStep* step,
-                                    ObjectArray* objects) {
+bool CObjectDialogFactory::EditStep(const CDocumentReader* doc, int sequenceIndex,
+                                    CQor3DAnimationSimulStep* step, ObjectArray* objects) {
   CQor3DAnimation* animation = doc ? doc->GetCurrentAnimation() : nullptr;
   if (!animation || !step || sequenceIndex < 0 || sequenceIndex >= animation->GetSequenceCount())
     return false;
@@ -97,7 +97,7 @@ bool CObjectDialogFactory::EditStep(CPlorvaneDoc* doc, int sequenceIndex, CQor3D
                        SequenceCaption(sequenceIndex, sequence ? sequence->GetLength() : 0.0));
 }
 
-bool CObjectDialogFactory::EditInitialPosition(CPlorvaneDoc* doc, CQor3DAnimationInitialSpot* spot,
+bool CObjectDialogFactory::EditInitialPosition(const CDocumentReader* doc, CQor3DAnimationInitialSpot* spot,
                                                ObjectArray* objects) {
   CQor3DAnimation* animation = doc ? doc->GetCurrentAnimation() : nullptr;
   if (!animation || !spot) return false;

@@ -16,7 +16,7 @@ class CExchangeDialog;
 class CObjectAnimationDetailDlg;
 class CObjectAnimationInitialPositionDlg;
 class CNewAnimationDefinitionDlg;
-class CPlorvaneDoc;
+class CDocumentReader;
 class CQor3DAnimation;
 class CQor3DAnimationInitialSpot;
 class CQor3DAnimationSequence;
@@ -45,10 +45,12 @@ class CObjectDialogFactory {
   // "Object Movement Definition" for a step of the sequence at the index of
   // the document's current animation, captioned "Sequence n: p%". True when
   // it ended with OK.
-  bool EditStep(CPlorvaneDoc* doc, int sequenceIndex, CQor3DAnimationSimulStep* step, ObjectArray* objects);
+  bool EditStep(const CDocumentReader* doc, int sequenceIndex, CQor3DAnimationSimulStep* step,
+                ObjectArray* objects);
   // "Object Position Definition" for a spot of the current animation, with
   // the document's whole paste buffer. True when it ended with OK.
-  bool EditInitialPosition(CPlorvaneDoc* doc, CQor3DAnimationInitialSpot* spot, ObjectArray* objects);
+  bool EditInitialPosition(const CDocumentReader* doc, CQor3DAnimationInitialSpot* spot,
+                           ObjectArray* objects);
   // "Object Position Detail"; true when it ended with "Copy Object Position
   // Properties".
   bool ShowPositionInfo(CQor3DObject* object);

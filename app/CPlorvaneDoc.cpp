@@ -1,4 +1,5 @@
 #include "CPlorvaneDoc.h"
+#include "CDocumentEdit.h"
 
 #include "CDocumentEdits.h"
 #include "CSequenceEditing.h"
@@ -49,7 +50,8 @@ bool StorePosition(CQor3DAnimationSimulStep& step, CQor3DObject& object) {
 }  // namespace
 
 CPlorvaneDoc::CPlorvaneDoc()
-    : m_pEdits(std::make_unique<CDocumentEdits>()), m_pSequenceEditing(std::make_unique<CSequenceEditing>()) {
+    : m_pEdits(std::make_unique<CDocumentEdits>()),
+      m_pSequenceEditing(std::make_unique<CSequenceEditing>(*this)) {
   m_pScene = new CScene(kTempFolder);
   m_nInteractionMode = 1;
   m_pScene->SetMouseMode1();

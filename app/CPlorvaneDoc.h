@@ -11,13 +11,15 @@
 
 #include "CCommandTarget.h"
 #include "CDocumentChange.h"
-#include "CDocumentEdit.h"
+#include "CDocumentReader.h"
+#include "CEditedDocument.h"
 #include "CSequenceColumns.h"
 #include "CString.h"
 #include "CTypedPtrArray.h"
 
 class CCmdUI;
 class CDocumentFrame;
+class CDocumentEdit;
 class CDocumentListener;
 class CDocumentView;
 class CDocumentEdits;
@@ -28,11 +30,10 @@ class CQor3DAnimationSimulStep;
 class CQor3DObject;
 class CScene;
 class CSequenceEditing;
-class CSequenceLengthRules;
 class CQor3DSequenceClipboard;
 class wxWindow;
 
-class CPlorvaneDoc : public CCommandTarget {
+class CPlorvaneDoc : public CCommandTarget, public CDocumentReader, private CEditedDocument {
  public:
   // The name of the animation every new document starts with.
   static constexpr const char* kInitialAnimation = "Initial Animation";
@@ -45,7 +46,7 @@ class CPlorvaneDoc : public CCommandTarget {
   // The frame whose panes, ribbon and view the document reaches; null in a
   // document without a window.
   void SetFrame(CDocumentFrame* frame) { m_pFrame = frame; }
-  CDocumentFrame* GetFrame() const { return m_pFrame; }
+  CDocumentFrame* GetFrame() const override { return m_pFrame; }
 
   // New. False only when the document could not be prepared.
   bool OnNewDocument();
@@ -61,20 +62,20 @@ class CPlorvaneDoc : public CCommandTarget {
   // showing why, when the write failed.
   bool OnSaveDocument(const CString& path);
 
-  CScene* GetScene() const { return m_pScene; }
+  CScene* GetScene() const override { return m_pScene; }
   // The frame's view, null while the frame has none.
   CDocumentView* GetView() const;
 
   // ---- The animations and the editing state ----
 
   // The animations in list order; the document owns them.
-  int GetAnimationCount() const { return m_arrAnimations.GetSize(); }
+  int GetAnimationCount() const override { return m_arrAnimations.GetSize(); }
   // Null for an index outside the list.
-  CQor3DAnimation* GetAnimationAt(int index) const;
+  CQor3DAnimation* GetAnimationAt(int index) const override;
   // Appends an animation, which the document owns from then on.
   void AddAnimation(CQor3DAnimation* animation);
   // The animation that editing and playing use: one of the list, or null.
-  CQor3DAnimation* GetCurrentAnimation() const { return m_pCurrentAnimation; }
+  CQor3DAnimation* GetCurrentAnimation() const override { return m_pCurrentAnimation; }
   // An animation that is not in the list is not taken; the selected
   // sequence stays as it is. The listeners hear of another one.
   void SetCurrentAnimation(CQor3DAnimation* animation);
@@ -82,7 +83,7 @@ class CPlorvaneDoc : public CCommandTarget {
   // positions. Stored as given: whoever reads a step through it goes through
   // FindStep, which checks it. The document owns it: the Animation
   // Controller shows it and hears of every change of it.
-  int GetSequenceIndex() const { return m_nSequenceIndex; }
+  int GetSequenceIndex() const override { return m_nSequenceIndex; }
   void SetSequenceIndex(int index);
   // The person picked the sequence (-1: the initial positions): it becomes
   // the selected one and every object shows its state at the sequence's
@@ -93,10 +94,10 @@ class CPlorvaneDoc : public CCommandTarget {
   // The object's initial spot in the current animation; null without one.
   // To be read: an edit hands out the records it may write
   // (CDocumentEdit::Spot, Step, Target).
-  const CQor3DAnimationInitialSpot* FindSpot(const CQor3DObject* object) const;
+  const CQor3DAnimationInitialSpot* FindSpot(const CQor3DObject* object) const override;
   // The object's step in the current animation's sequence of the index;
   // null when there is no current animation, no such sequence or no step.
-  const CQor3DAnimationSimulStep* FindStep(int sequence, const CQor3DObject* object) const;
+  const CQor3DAnimationSimulStep* FindStep(int sequence, const CQor3DObject* object) const override;
   // Where an edit of the object goes: with the initial positions selected
   // (a sequence index below 0) its initial spot, else its step in the
   // selected sequence. The other part is null, and so is the one that does
@@ -198,11 +199,11 @@ class CPlorvaneDoc : public CCommandTarget {
                     unsigned carried);
 
   void SetPastePosition(double x, double y, double z);
-  void GetPastePosition(double& x, double& y, double& z) const;
+  void GetPastePosition(double& x, double& y, double& z) const override;
   void SetPasteSize(double x, double y, double z);
-  void GetPasteSize(double& x, double& y, double& z) const;
+  void GetPasteSize(double& x, double& y, double& z) const override;
   void SetPasteRotation(double x, double y, double z, const double* matrix);
-  void GetPasteRotation(double& x, double& y, double& z, double* matrix) const;
+  void GetPasteRotation(double& x, double& y, double& z, double* matrix) const override;
 
   // ---- The current animation's sequences (CPlorvaneDocSequenceEdits.cpp) ----
   // What a paste says when the document has no row to take the copied cells.
@@ -260,6 +261,9 @@ class CPlorvaneDoc : public CCommandTarget {
   // The same within an open edit whose change names every record written so
   // far: the states before the first sequence it reaches are kept.
   void ShowEditedColumnEnd(int column);
+  // The same when the records written since the last announcement are
+  // those the change names (an empty change: none).
+  void ShowColumnEnd(int column, const CDocumentChange& written);
   // The copy buffer: empty until the first copy, replaced whole by each. It
   // outlives its objects (Delete, New, Open).
   const CQor3DSequenceClipboard& GetClipboard() const;
@@ -391,15 +395,12 @@ class CPlorvaneDoc : public CCommandTarget {
   // Whether the document holds changes that no Save has written. New, a
   // successful Open and a successful Save clear it; the frame hears of every
   // change of it, for the title.
-  bool IsModified() const { return m_bModified; }
+  bool IsModified() const override { return m_bModified; }
   void SetModifiedFlag(bool modified);
 
  private:
   // Clears and deletes every animation; no animation is current.
   void DeleteAnimations();
-  // The records written since the last announcement are those the change
-  // names (an empty change: none).
-  void ShowColumnEnd(int column, const CDocumentChange& written);
   // RegisterObjectsInAnimations without the announcement, for edits that
   // announce the objects they added themselves; true when a record was
   // added.
@@ -476,25 +477,6 @@ class CPlorvaneDoc : public CCommandTarget {
   // turns the camera to the front, and the counter rises.
   void AfterObjectsRegrouped(CDocumentEdit& edit);
   void AddSequenceCommands();
-  // A new sequence of the length with a step for every object of the
-  // scene, not yet in an animation.
-  CQor3DAnimationSequence* CreateSequenceWithSteps(double length);
-  // A new sequence of the length put in the animation at the index, with a
-  // step for every object of the scene that starts where the object was.
-  void InsertSequenceWithSteps(CQor3DAnimation* animation, int at, double length);
-  // A paste that would pass 100%: the user's choice applied to the lengths,
-  // the buffer's included. False when the paste is not to go on.
-  bool FitPaste(CSequenceLengthRules& rules, int s);
-  // The 100% rules on the current animation, telling the edit of the
-  // sequences they delete.
-  CSequenceLengthRules RulesFor(CDocumentEdit& edit);
-  // The empty sequences but keep go within the edit, the selection staying
-  // on what exists; keep's new index. removed tells whether any went.
-  int RemoveEmptySequences(CDocumentEdit& edit, CSequenceLengthRules& rules, int keep, bool& removed);
-  // The questions of the 100% rules: whether the neighbour rule may delete
-  // sequences; a percent refused, with why (true then).
-  static bool AskDeletion();
-  static bool PercentRefused(double percent);
   // The "Selected Animation:" combo has a selected entry.
   bool HasSelectedAnimation() const;
   // The text of the ribbon's "Percentage:" edit.
@@ -525,7 +507,6 @@ class CPlorvaneDoc : public CCommandTarget {
   double m_dPercent = 10.0;
 
   // ---- The open edit (CPlorvaneDocEdits.cpp) ----
-  friend class CDocumentEdit;
   // The records FindSpot, FindStep and GetEditTarget find, to be written:
   // within the document, and through an edit that keeps them first.
   CQor3DAnimationInitialSpot* SpotToWrite(const CQor3DObject* object) const;
@@ -538,22 +519,17 @@ class CPlorvaneDoc : public CCommandTarget {
   // Whatever changed announces itself here: within an open edit it joins
   // the edit, otherwise it is an edit of its own.
   void Announce(const CDocumentChange& change);
-  // Tells every listener (but the one that shows it) of a closed or dropped
-  // edit's change; a change that stored something marks the document and
-  // comes with the mark.
-  void Publish(CDocumentChange change);
-  bool CloseEdit();
-  void CancelEdit();
-  // A dropped edit's list of animations and current one, with the sequence
-  // selected in it, come back; the animations that came in it go.
-  void PutAnimationsBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current, int sequence);
-  // What the edit keeps of what no record shows (CDocumentEdit::KeepObjects
-  // and the like).
-  void KeepObjectsInEdit();
-  void KeepLookInEdit(CQor3DObject* object);
-  void KeepPlaceInEdit(CQor3DObject* object);
-  void KeepPicturesInEdit();
-  void KeepAnimationNameInEdit(CQor3DAnimation* animation);
+  // What the document's edits ask of it (CEditedDocument).
+  CQor3DAnimation* EditedAnimation() const override;
+  int EditedSequence() const override;
+  const CQor3DAnimationArray& EditedAnimations() const override;
+  void KeepObjects(CEditedRecords& edited) override;
+  void KeepLook(CEditedRecords& edited, CQor3DObject* object) override;
+  void KeepPictures(CEditedRecords& edited) override;
+  void RecordsPutBack(bool records, bool sequences) override;
+  void AnimationsPutBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current,
+                         int sequence) override;
+  void Publish(CDocumentChange change) override;
   // The objects that came since the list was kept go again, with their
   // records.
   void TakeBackObjects(const std::vector<CQor3DObject*>& kept);

@@ -15,6 +15,7 @@
 #include "CCommandTable.h"
 #include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
+#include "CDocumentEdit.h"
 #include "CDocumentView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"

@@ -1,12 +1,10 @@
-// The one path every change of the document takes: an edit is opened,
-// written and closed (or dropped), and the listeners hear of it once, after
-// the document compared what was written with what was there; the modified
-// mark comes with the change that set it. Carrying an edit into the later
+// The document's side of the one path every change takes: it opens the
+// edits (CDocumentEdit), answers what they ask of it (CEditedDocument) and
+// publishes what they changed, the modified mark with the change that set
+// it. Carrying an edit into the later
 // sequences, by the Propagate switches, is done here for every editor.
 
 #include <algorithm>
-#include <exception>
-#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -26,76 +24,32 @@
 #include "CMemFile.h"
 #include "CArchive.h"
 #include "CQor3DTypeCode.h"
+#include "CRecordedCommands.h"
+#include "SameBits.h"
 #include "CScene.h"
 #include "CommandIds.h"
 #include "CTextCodec.h"
-#include "SameBits.h"
 #include "CDocumentFrame.h"
 #include "CSequenceColumns.h"
 
-namespace {
-// Hands each object's record to use: for a few objects found where it is,
-// for many through an index of the list, so that a large selection is kept
-// in time linear in the records.
-template <typename Find, typename Index, typename Use>
-void EachRecord(const std::vector<CQor3DObject*>& objects, Find find, Index index, Use use) {
-  if (objects.size() <= 16) {
-    for (CQor3DObject* object : objects) use(find(object));
-    return;
-  }
-  const auto all = index();
-  for (CQor3DObject* object : objects)
-    if (const auto found = all.find(object); found != all.end()) use(found->second);
-}
-}  // namespace
+CDocumentEdit CPlorvaneDoc::OpenEdit() { return CDocumentEdit::Open(*m_pEdits, *this); }
 
-CDocumentEdit CPlorvaneDoc::OpenEdit() {
-  m_pEdits->Open(m_nSequenceIndex);
-  return CDocumentEdit(this);
-}
+CQor3DAnimation* CPlorvaneDoc::EditedAnimation() const { return m_pCurrentAnimation; }
 
-bool CPlorvaneDoc::CloseEdit() {
-  CDocumentChange change;
-  if (!m_pEdits->Close(change) || change.IsEmpty()) return false;
-  const bool stored = change.StoresRecords();
-  Publish(std::move(change));
-  return stored;
-}
+int CPlorvaneDoc::EditedSequence() const { return m_nSequenceIndex; }
 
-void CPlorvaneDoc::CancelEdit() {
-  // Only what this edit kept goes back; an edit around it goes on. The
-  // columns follow the sequences put back as they followed the edit.
-  std::vector<CDocumentChange::SequenceEvent> putBack;
-  CEditedRecords::KeptAnimations animations;
+const CQor3DAnimationArray& CPlorvaneDoc::EditedAnimations() const { return m_arrAnimations; }
+
+void CPlorvaneDoc::RecordsPutBack(bool records, bool sequences) {
   // The view's player kept states of what the edit wrote: it plays anew.
-  if (m_pEdits->Kept().Cancel(m_pCurrentAnimation, putBack, animations)) ++m_nRecordEdits;
-  if (!putBack.empty()) {
-    CDocumentChange events;
-    for (const CDocumentChange::SequenceEvent& event : putBack) {
-      if (event.type == CDocumentChange::SequenceEvent::kInserted)
-        events.SequenceInserted(event.sequence);
-      else if (event.type == CDocumentChange::SequenceEvent::kRemoved)
-        events.SequenceRemoved(event.sequence);
-      else
-        events.SequencesSwapped(event.sequence, event.other);
-    }
-    m_pEdits->Note(events);
-    m_pEdits->Note(
-        CDocumentChange::Sequences(-1, std::numeric_limits<int>::max()).And(CDocumentChange::kLengths));
-    // The selection stays on a sequence that is there.
-    const int count = m_pCurrentAnimation ? m_pCurrentAnimation->GetSequenceCount() : 0;
-    if (m_nSequenceIndex > count - 1) SetSequenceIndex(count - 1);
-  }
-  if (animations.array) PutAnimationsBack(animations.list, animations.current, animations.sequence);
-  CDocumentChange change;
-  bool unrestored = false;
-  if (!m_pEdits->EndDropped(change, unrestored)) return;
-  // What was put back shows again as it was. What could not be put back
-  // (an object deleted for good, a look) stays a change of the document.
-  if (!change.IsEmpty() || unrestored) Publish(change.SetStores(unrestored));
+  if (records) ++m_nRecordEdits;
+  if (!sequences) return;
+  // The selection stays on a sequence that is there.
+  const int count = m_pCurrentAnimation ? m_pCurrentAnimation->GetSequenceCount() : 0;
+  if (m_nSequenceIndex > count - 1) SetSequenceIndex(count - 1);
 }
 
-void CPlorvaneDoc::PutAnimationsBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current,
+void CPlorvaneDoc::AnimationsPutBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current,
                                      int sequence) {
   std::vector<CQor3DAnimation*> now;
   now.reserve(static_cast<size_t>(m_arrAnimations.GetSize()));
@@ -189,9 +143,9 @@ bool CPlorvaneDoc::CarryForward(CDocumentEdit& edit, const std::vector<CQor3DObj
   return written;
 }
 
-void CPlorvaneDoc::KeepObjectsInEdit() {
+void CPlorvaneDoc::KeepObjects(CEditedRecords& edited) {
   CQor3DObjectList* list = m_pScene->GetObjectList();
-  if (m_pEdits->Kept().KeepsState(list, CEditedRecords::kObjectList)) return;
+  if (edited.KeepsState(list, CEditedRecords::kObjectList)) return;
   auto kept = std::make_shared<const std::vector<CQor3DObject*>>(list->Objects());
   const size_t records = CountRecords();
   const int counter = m_nObjectCounter;
@@ -204,7 +158,7 @@ void CPlorvaneDoc::KeepObjectsInEdit() {
     TakeBackObjects(*kept);
     m_nObjectCounter = counter;
   };
-  m_pEdits->Kept().KeepState(list, CEditedRecords::kObjectList, std::move(state));
+  edited.KeepState(list, CEditedRecords::kObjectList, std::move(state));
 }
 
 void CPlorvaneDoc::TakeBackObjects(const std::vector<CQor3DObject*>& kept) {
@@ -242,36 +196,70 @@ std::vector<BYTE> CPlorvaneDoc::LookOf(CQor3DObject* object) const {
   return file.GetData();
 }
 
-void CPlorvaneDoc::KeepLookInEdit(CQor3DObject* object) {
-  if (!object || m_pEdits->Kept().KeepsState(object, CEditedRecords::kLook) || !m_pEdits->IsOpen()) return;
+namespace {
+// What the look commands change of an object and of each of its parts,
+// which take the colour and textures given to the whole: the colour, the
+// four textures, and the commands it records (a model's colours and
+// normals).
+struct Look {
+  CQor3DObject* object;
+  double colour[3];
+  int textures[4];
+  CRecordedCommands commands;
+};
+
+// The looks of the object and its parts, each before its own parts.
+void ReadLooks(CQor3DObject* object, std::vector<Look>& looks) {
+  looks.push_back({object,
+                   {object->GetColorR(), object->GetColorG(), object->GetColorB()},
+                   {object->GetTextureId(), object->GetTopTextureId(), object->GetBottomTextureId(),
+                    object->GetSideTextureId()},
+                   CRecordedCommands(*object)});
+  if (CQor3DObjectList* parts = object->GetChildren())
+    parts->ForEach([&looks](CQor3DObject* part) { ReadLooks(part, looks); });
+}
+
+// Gives each object what was kept of its look. A whole hands its colour and
+// textures down to its parts, so each part is given its own after the
+// whole.
+void WriteLooks(const std::vector<Look>& looks) {
+  for (const Look& kept : looks) {
+    CQor3DObject* object = kept.object;
+    const double colour[3] = {object->GetColorR(), object->GetColorG(), object->GetColorB()};
+    if (!SameBits(colour, kept.colour, 3)) object->SetColor(kept.colour[0], kept.colour[1], kept.colour[2]);
+    const int textures[4] = {object->GetTextureId(), object->GetTopTextureId(), object->GetBottomTextureId(),
+                             object->GetSideTextureId()};
+    if (!std::equal(textures, textures + 4, kept.textures)) {
+      object->SetTextureId(kept.textures[0]);
+      object->SetTopTextureId(kept.textures[1]);
+      object->SetBottomTextureId(kept.textures[2]);
+      object->SetSideTextureId(kept.textures[3]);
+    }
+    // What cannot be written back leaves the look changed, and the
+    // document marked.
+    kept.commands.PutBack(*object);
+  }
+}
+}  // namespace
+
+void CPlorvaneDoc::KeepLook(CEditedRecords& edited, CQor3DObject* object) {
+  if (edited.KeepsState(object, CEditedRecords::kLook)) return;
   auto kept = std::make_shared<const std::vector<BYTE>>(LookOf(object));
+  auto looks = std::make_shared<std::vector<Look>>();
+  ReadLooks(object, *looks);
   CEditedRecords::KeptState state;
   state.changed = [this, object, kept] { return LookOf(object) != *kept; };
-  // A look is compiled into the object's lists: it is not put back, and a
-  // dropped edit that changed one leaves the document marked.
-  state.putBack = [] {};
-  m_pEdits->Kept().KeepState(object, CEditedRecords::kLook, std::move(state));
+  state.putBack = [this, looks] {
+    // A look is compiled into the object's lists, in the view's context.
+    MakeViewCurrent();
+    WriteLooks(*looks);
+  };
+  edited.KeepState(object, CEditedRecords::kLook, std::move(state));
 }
 
-void CPlorvaneDoc::KeepPlaceInEdit(CQor3DObject* object) {
-  if (!object || m_pEdits->Kept().KeepsState(object, CEditedRecords::kPlace) || !m_pEdits->IsOpen()) return;
-  const double kept[3] = {object->GetPositionX(), object->GetSettablePositionY(), object->GetPositionZ()};
-  CEditedRecords::KeptState state;
-  state.changed = [object, kept] {
-    const double now[3] = {object->GetPositionX(), object->GetSettablePositionY(), object->GetPositionZ()};
-    return !SameBits(now, kept, 3);
-  };
-  state.putBack = [object, kept] {
-    object->SetPositionX(kept[0]);
-    object->SetPositionY(kept[1]);
-    object->SetPositionZ(kept[2]);
-  };
-  m_pEdits->Kept().KeepState(object, CEditedRecords::kPlace, std::move(state));
-}
-
-void CPlorvaneDoc::KeepPicturesInEdit() {
+void CPlorvaneDoc::KeepPictures(CEditedRecords& edited) {
   CSceneTextureTable& textures = m_pScene->Textures();
-  if (m_pEdits->Kept().KeepsState(&textures, CEditedRecords::kPictures) || !m_pEdits->IsOpen()) return;
+  if (edited.KeepsState(&textures, CEditedRecords::kPictures)) return;
   auto mark = std::make_shared<const CSceneTextureTable::Mark>(textures.MarkState());
   CEditedRecords::KeptState state;
   state.changed = [&textures, mark] {
@@ -283,144 +271,5 @@ void CPlorvaneDoc::KeepPicturesInEdit() {
     MakeViewCurrent();
     textures.TakeBack(*mark);
   };
-  m_pEdits->Kept().KeepState(&textures, CEditedRecords::kPictures, std::move(state));
-}
-
-void CPlorvaneDoc::KeepAnimationNameInEdit(CQor3DAnimation* animation) {
-  if (!animation || m_pEdits->Kept().KeepsState(animation, CEditedRecords::kAnimationName) ||
-      !m_pEdits->IsOpen())
-    return;
-  const std::string name = animation->GetName().str();
-  CEditedRecords::KeptState state;
-  state.changed = [animation, name] { return animation->GetName().str() != name; };
-  state.putBack = [animation, name] { animation->SetName(CString(name)); };
-  m_pEdits->Kept().KeepState(animation, CEditedRecords::kAnimationName, std::move(state));
-}
-
-// ---- The edit handle ----
-
-CDocumentEdit::CDocumentEdit(CPlorvaneDoc* doc) : m_pDoc(doc), m_nUncaught(std::uncaught_exceptions()) {}
-
-CDocumentEdit::~CDocumentEdit() {
-  if (!m_bOpen) return;
-  if (std::uncaught_exceptions() <= m_nUncaught) {
-    Close();
-    return;
-  }
-  // An exception leaves the edit's scope: what was written goes back. A
-  // listener that throws now could only end the program.
-  try {
-    Cancel();
-  } catch (...) {
-  }
-}
-
-void CDocumentEdit::KeepObjects() { m_pDoc->KeepObjectsInEdit(); }
-
-void CDocumentEdit::KeepLook(CQor3DObject* object) { m_pDoc->KeepLookInEdit(object); }
-
-void CDocumentEdit::KeepPlace(CQor3DObject* object) { m_pDoc->KeepPlaceInEdit(object); }
-
-void CDocumentEdit::KeepPictures() { m_pDoc->KeepPicturesInEdit(); }
-
-void CDocumentEdit::KeepAnimationName(CQor3DAnimation* animation) {
-  m_pDoc->KeepAnimationNameInEdit(animation);
-}
-
-CQor3DAnimationInitialSpot* CDocumentEdit::Spot(CQor3DObject* object) {
-  CQor3DAnimationInitialSpot* spot = m_pDoc->SpotToWrite(object);
-  Keep(spot);
-  return spot;
-}
-
-CQor3DAnimationSimulStep* CDocumentEdit::Step(int sequence, CQor3DObject* object) {
-  CQor3DAnimationSimulStep* step = m_pDoc->StepToWrite(sequence, object);
-  Keep(step);
-  return step;
-}
-
-CDocumentEdit::Target CDocumentEdit::TargetOf(CQor3DObject* object) {
-  const CPlorvaneDoc::WriteTarget found = m_pDoc->TargetToWrite(object);
-  Keep(found.spot);
-  Keep(found.step);
-  return {found.spot, found.step};
-}
-
-void CDocumentEdit::Keep(CQor3DAnimationInitialSpot* spot) { m_pDoc->m_pEdits->Kept().Keep(spot); }
-
-void CDocumentEdit::Keep(CQor3DAnimationSimulStep* step) { m_pDoc->m_pEdits->Kept().Keep(step); }
-
-void CDocumentEdit::KeepName(CQor3DObject* object) { m_pDoc->m_pEdits->Kept().KeepName(object); }
-
-void CDocumentEdit::KeepRecords(const std::vector<CQor3DObject*>& objects, int first, int last) {
-  CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
-  if (!animation || objects.empty()) return;
-  CEditedRecords& kept = m_pDoc->m_pEdits->Kept();
-  if (first < 0)
-    EachRecord(
-        objects, [&](CQor3DObject* object) { return animation->FindSpot(object); },
-        [&] { return animation->IndexSpots(); }, [&](CQor3DAnimationInitialSpot* spot) { kept.Keep(spot); });
-  last = std::min(last, animation->GetSequenceCount() - 1);
-  for (int s = std::max(first, 0); s <= last; ++s) {
-    const CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s);
-    if (!sequence) continue;
-    EachRecord(
-        objects, [&](CQor3DObject* object) { return sequence->FindStep(object); },
-        [&] { return sequence->IndexSteps(); }, [&](CQor3DAnimationSimulStep* step) { kept.Keep(step); });
-  }
-}
-
-void CDocumentEdit::KeepSequences() { m_pDoc->m_pEdits->Kept().KeepSequences(m_pDoc->GetCurrentAnimation()); }
-
-void CDocumentEdit::SequenceInserted(int sequence) {
-  m_pDoc->m_pEdits->Kept().SequenceInserted(m_pDoc->GetCurrentAnimation(), sequence);
-  m_pDoc->m_pEdits->Note(CDocumentChange().SequenceInserted(sequence));
-}
-
-void CDocumentEdit::SequenceRemoved(int sequence, CQor3DAnimationSequence* removed) {
-  m_pDoc->m_pEdits->Kept().SequenceRemoved(m_pDoc->GetCurrentAnimation(), sequence, removed);
-  m_pDoc->m_pEdits->Note(CDocumentChange().SequenceRemoved(sequence));
-}
-
-void CDocumentEdit::SequencesSwapped(int first, int second) {
-  m_pDoc->m_pEdits->Kept().SequencesSwapped(m_pDoc->GetCurrentAnimation(), first, second);
-  m_pDoc->m_pEdits->Note(CDocumentChange().SequencesSwapped(first, second));
-}
-
-void CDocumentEdit::KeepAnimations() {
-  m_pDoc->m_pEdits->Kept().KeepAnimations(m_pDoc->m_arrAnimations, m_pDoc->m_pCurrentAnimation);
-}
-
-void CDocumentEdit::AnimationRemoved(CQor3DAnimation* animation) {
-  m_pDoc->m_pEdits->Kept().AnimationRemoved(animation);
-}
-
-void CDocumentEdit::Forget(const CQor3DObject* object) { m_pDoc->m_pEdits->Kept().Forget(object); }
-
-void CDocumentEdit::Replace(const CQor3DObject* old, CQor3DObject* replacement) {
-  m_pDoc->m_pEdits->Kept().Replace(old, replacement);
-}
-
-void CDocumentEdit::Add(const CDocumentChange& change) {
-  // After the close it is a change of its own.
-  if (m_bOpen)
-    m_pDoc->m_pEdits->Add(change);
-  else
-    m_pDoc->Announce(change);
-}
-
-void CDocumentEdit::ShownBy(const CDocumentListener* listener) { m_pDoc->m_pEdits->ShownBy(listener); }
-
-bool CDocumentEdit::Stored() const { return m_pDoc->m_pEdits->Stored(); }
-
-bool CDocumentEdit::Close() {
-  if (!m_bOpen) return false;
-  m_bOpen = false;
-  return m_pDoc->CloseEdit();
-}
-
-void CDocumentEdit::Cancel() {
-  if (!m_bOpen) return;
-  m_bOpen = false;
-  m_pDoc->CancelEdit();
+  edited.KeepState(&textures, CEditedRecords::kPictures, std::move(state));
 }

@@ -7,6 +7,7 @@
 #include "CDocumentFrame.h"
 #include "CObjectDialogFactory.h"
 #include "CPlorvaneDoc.h"
+#include "CDocumentEdit.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DObject.h"

@@ -9,6 +9,7 @@
 #include "CFileChooser.h"
 #include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
+#include "CDocumentEdit.h"
 #include "CDocumentView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DObject.h"

@@ -9,7 +9,6 @@
 #include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CSequenceEditing.h"
-#include "CSequenceLengthRules.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
 #include "CTextCodec.h"
@@ -115,28 +114,7 @@ void CPlorvaneDoc::OnSetPercentage() {
   if (HasSelectedAnimation()) SetPercentage(ReadPercent(PercentText()));
 }
 
-void CPlorvaneDoc::OnRescaleTo100Percent() {
-  CQor3DAnimation* animation = m_pCurrentAnimation;
-  if (!animation) return;
-  CDocumentEdit edit = OpenEdit();
-  edit.KeepSequences();
-  double sum = 0.0;
-  for (int i = 0; i < animation->GetSequenceCount(); ++i)
-    if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i)) sum += sequence->GetLength();
-  // Lengths at 100% already stay; either way the empty sequences go and
-  // the Controller shows the lengths.
-  if (!CQor3DAnimation::IsWhole(sum) && sum != 0.0)
-    for (int i = 0; i < animation->GetSequenceCount(); ++i)
-      if (CQor3DAnimationSequence* sequence = animation->GetSequenceAt(i))
-        sequence->SetLength(sequence->GetLength() / sum);
-  CSequenceLengthRules rules = RulesFor(edit);
-  bool removed = false;
-  RemoveEmptySequences(edit, rules, -1, removed);
-  // The columns are laid out from the new lengths, as an open of the
-  // document lays them out: widths a drag left stand for the old ones.
-  if (m_pSequenceColumns && edit.Stored()) m_pSequenceColumns->RequestRelayout();
-  edit.Add(CDocumentChange::Lengths());
-}
+void CPlorvaneDoc::OnRescaleTo100Percent() { m_pSequenceEditing->RescaleTo100Percent(); }
 
 void CPlorvaneDoc::OnUpdateMoveSequenceLeft(CCmdUI& ui) { ui.Enable(m_nSequenceIndex > 0); }
 

@@ -9,6 +9,7 @@
 #include "MessageBox.h"
 #include "StoreIfChanged.h"
 #include "CPlorvaneDoc.h"
+#include "CDocumentEdit.h"
 #include "CDocumentView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"

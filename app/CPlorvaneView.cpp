@@ -112,6 +112,8 @@ void CPlorvaneView::OnDocumentChanged(const CDocumentChange& change) {
   if (PictureShows(change)) Refresh(false);
 }
 
+const CDocumentReader* CPlorvaneView::Reader() const { return m_pDoc; }
+
 CPlorvaneView::~CPlorvaneView() {
   ForgetDocument();
   m_timer.Stop();
@@ -351,10 +353,10 @@ void CPlorvaneView::DriveNestedObjects(int sequenceIndex, double fraction) {
   CQor3DAnimation* animation = m_pDoc->GetCurrentAnimation();
   const double p = m_dTime;
   const double step = TimeStep();
-  CQor3DAnimationSequence* sequence =
+  const CQor3DAnimationSequence* sequence =
       p > 0 && animation->GetSequenceCount() > 0 ? animation->GetSequenceAt(sequenceIndex) : nullptr;
   for (int s = 0; s < animation->GetSpotCount(); ++s) {
-    CQor3DAnimationInitialSpot* spot = animation->GetSpotAt(s);
+    const CQor3DAnimationInitialSpot* spot = animation->GetSpotAt(s);
     CQor3DObject* object = spot ? spot->GetObject() : nullptr;
     if (!object || object->GetTypeCode() != CQor3DTypeCode::kNestedAnimation) continue;
     auto* nested = dynamic_cast<CQor3DAnimationObject*>(object);
@@ -362,7 +364,7 @@ void CPlorvaneView::DriveNestedObjects(int sequenceIndex, double fraction) {
     CString name;
     double startTime = 0;
     spot->GetNestedAnimation(name, startTime);
-    CQor3DAnimationSimulStep* simulStep = sequence ? sequence->FindStep(object) : nullptr;
+    const CQor3DAnimationSimulStep* simulStep = sequence ? sequence->FindStep(object) : nullptr;
     double from = 0, to = 0;
     if (simulStep) simulStep->GetNestedAnimation(name, from, to);
     double t = 0;

@@ -16,6 +16,7 @@
 #include "SiAppApi.h"
 #include "WinGdi.h"
 
+class CDocumentReader;
 class CPlorvaneDoc;
 class CQor3DAnimation;
 class CQor3DAnimationPlayer;
@@ -130,6 +131,8 @@ class CPlorvaneView : public wxGLCanvas,
   bool IsShiftDown() const { return m_bShiftDown; }
 
  private:
+  // The document as its readers see it.
+  const CDocumentReader* Reader() const;
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   // Gives the scene the window's drawing size when it differs from the last

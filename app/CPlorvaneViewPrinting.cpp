@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "CDocumentFrame.h"
-#include "CPlorvaneDoc.h"
+#include "CDocumentReader.h"
 #include "CPlorvaneView.h"
 #include "CSystemPrinters.h"
 #include "CViewPrintout.h"
@@ -21,7 +21,7 @@ const char* const kPrintTitle = "Dromlet";
 CViewPrintout* CPlorvaneView::MakePrintout() { return new CViewPrintout(ReadPicture(), kPrintTitle); }
 
 wxWindow* CPlorvaneView::PrintParent() const {
-  CDocumentFrame* frame = m_pDoc ? m_pDoc->GetFrame() : nullptr;
+  CDocumentFrame* frame = Reader() ? Reader()->GetFrame() : nullptr;
   wxWindow* parent = frame ? frame->GetDialogParent() : nullptr;
   return parent ? parent : const_cast<CPlorvaneView*>(this);
 }

@@ -3,7 +3,7 @@
 // the scene's camera.
 
 #include "CPlorvaneView.h"
-#include "CPlorvaneDoc.h"
+#include "CDocumentReader.h"
 #include "CScene.h"
 #include "MessageBox.h"
 
@@ -69,7 +69,7 @@ bool CPlorvaneView::TakeSpaceMouseEvent(std::uintptr_t wParam, std::intptr_t lPa
 
 void CPlorvaneView::ApplySpaceMouseMotion(const int* values) {
   try {
-    CScene* scene = m_pDoc->GetScene();
+    CScene* scene = Reader()->GetScene();
     scene->MoveCameraRight(values[kSiTx] * kSpaceMouseScale);
     scene->MoveCameraUp(values[kSiTy] * kSpaceMouseScale);
     scene->MoveCameraForward(values[kSiTz] * kSpaceMouseScale);

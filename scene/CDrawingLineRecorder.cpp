@@ -3,11 +3,11 @@
 #include <assimp/scene.h>
 
 #include <cmath>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "CAssimpImportPath.h"
 #include "CDataFolder.h"
+#include "CJpegImageWriter.h"
 
 namespace {
 
@@ -90,15 +90,5 @@ bool CDrawingLineRecorder::WriteImage(const char* fileName, const cv::Mat& image
     if (error) *error = reason;
     return false;
   }
-  bool written = false;
-  try {
-    written = !image.empty() && cv::imwrite(path.GetString(), image);
-  } catch (const cv::Exception& e) {
-    reason = e.what();
-  }
-  if (!written && error) {
-    if (reason.IsEmpty()) reason.Format("Cannot write the image \"%s\".", path.GetString());
-    *error = reason;
-  }
-  return written;
+  return CJpegImageWriter::Write(path.GetString(), image, error);
 }

@@ -52,9 +52,9 @@ class CDrawingLineRecorder {
   // A canvas of rows x cols pixels, 8 bits and 4 channels, filled with
   // (255, 255, 255, 0).
   static cv::Mat MakeCanvas(int rows, int cols);
-  // Writes the image as the file name under the user's data folder (made
-  // when missing). A 4-channel image is written without its fourth channel:
-  // JPEG holds blue, green and red. False, with the reason in *error, when
-  // nothing could be written.
+  // Writes the image as a JPEG file of the file name under the user's data
+  // folder (made when missing). A 4-channel image is written without its
+  // fourth channel: JPEG holds blue, green and red. False, with the reason in
+  // *error, when nothing could be written.
   static bool WriteImage(const char* fileName, const cv::Mat& image, CString* error);
 };

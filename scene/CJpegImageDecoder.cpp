@@ -1,38 +1,18 @@
 #include "CJpegImageDecoder.h"
 
-// clang-format off
-#include <cstdio>  // jpeglib.h needs FILE declared first
-#include <jpeglib.h>
-// clang-format on
-
-#include <csetjmp>
+#include "CJpegErrorTrap.h"
 
 namespace {
 
-struct Failure {
-  jpeg_error_mgr manager;  // first: libjpeg hands back its address
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void OnError(j_common_ptr info) {
-  Failure* failure = reinterpret_cast<Failure*>(info->err);
-  (*info->err->format_message)(info, failure->message);
-  std::longjmp(failure->jump, 1);
-}
-
-// Damaged data is read as libjpeg reads it, without a word on the console.
-void OnMessage(j_common_ptr, int) {}
-
 struct Progress {
   jpeg_progress_mgr manager;  // first: libjpeg hands back its address
-  Failure* failure;
+  CJpegErrorTrap* failure;
 };
 
 void OnProgress(j_common_ptr info) {
   if (!info->is_decompressor) return;
   if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= CJpegImageDecoder::kMaxScans) return;
-  Failure* failure = reinterpret_cast<Progress*>(info->progress)->failure;
+  CJpegErrorTrap* failure = reinterpret_cast<Progress*>(info->progress)->failure;
   std::snprintf(failure->message, sizeof failure->message, "it holds more than %d scans",
                 CJpegImageDecoder::kMaxScans);
   std::longjmp(failure->jump, 1);
@@ -52,12 +32,10 @@ void CmykToBgr(const JSAMPLE* cmyk, BYTE* bgr, size_t width) {
 // libjpeg leaves this function by longjmp when the file is damaged: no
 // object with a destructor lives in it.
 bool Decode(const BYTE* data, size_t size, int width, int height, BYTE* bgr, uint64_t maxBytes,
-            Failure* failure) {
+            CJpegErrorTrap* failure) {
   jpeg_decompress_struct info;
   Progress progress;
-  info.err = jpeg_std_error(&failure->manager);
-  failure->manager.error_exit = OnError;
-  failure->manager.emit_message = OnMessage;
+  info.err = failure->Install();
   jpeg_create_decompress(&info);
   if (setjmp(failure->jump) != 0) {
     jpeg_destroy_decompress(&info);
@@ -108,7 +86,7 @@ bool CJpegImageDecoder::DecodeInto(const BYTE* data, size_t size, int width, int
     if (error) *error = "its size is not the size expected";
     return false;
   }
-  Failure failure{};
+  CJpegErrorTrap failure{};
   if (Decode(data, size, width, height, bgr, maxBytes, &failure)) return true;
   if (error) {
     *error = "the JPEG picture cannot be read";

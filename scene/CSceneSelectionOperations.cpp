@@ -9,9 +9,9 @@
 
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
-#include "CQor3DGLCommand.h"
 #include "CQor3DObject.h"
 #include "CQor3DTypeCode.h"
+#include "CRecordedCommands.h"
 #include "CScene.h"
 #include "CVector3D.h"
 #include "CWaitCursor.h"
@@ -26,23 +26,6 @@ std::vector<CQor3DObject*> Selected(CScene& scene) {
   out.reserve(static_cast<size_t>(selected.GetSize()));
   for (int i = 0; i < selected.GetSize(); ++i) out.push_back(selected.GetAt(i));
   return out;
-}
-
-// Negates every recorded normal and draws the commands as the object's own
-// geometry (from vertex runs; see CQor3DObject::ShowRecordedCommands). An object that showed another object's
-// list (an imported model's instance shows its template's, which every instance of the file shares) shows its
-// own from then on, so that the flip stays with the one object whose records changed.
-void FlipRecordedNormals(CQor3DObject& object) {
-  CQor3DGLCommandArray& commands = object.GetCommands();
-  for (int i = 0; i < commands.GetSize(); ++i) {
-    CQor3DGLCommand* command = commands.GetAt(i);
-    if (command && command->GetOpcode() == CQor3DGLCommand::kNormal)
-      command->Set(command->GetOpcode(), -command->GetA(), -command->GetB(), -command->GetC(),
-                   -command->GetD());
-  }
-  if (object.GetGeometryDisplayList() == 0) return;
-  object.ShowRecordedCommands();
-  if (!object.HasOwnGeometry() && object.GetAlternateDisplayList() != 0) object.SetOwnGeometry(TRUE);
 }
 
 // The text after the last "." of the file name, the whole name when it has
@@ -111,7 +94,7 @@ void CScene::SetSelectedAuxVector2(double x, double y, double z) {
 // ---- Normals ----
 
 void CScene::FlipAllNormals() {
-  for (CQor3DObject* object : Selected(*this)) FlipRecordedNormals(*object);
+  for (CQor3DObject* object : Selected(*this)) CRecordedCommands::FlipNormals(*object);
 }
 
 std::vector<CQor3DObject*> CScene::FlipSomeNormals() {

@@ -9,7 +9,6 @@
 #include <GL/gl.h>
 
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <cstdlib>
@@ -24,6 +23,7 @@
 #include "CScene.h"
 #include "DocumentTestSupport.h"
 #include "GLTestContext.h"
+#include "PictureFiles.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ class CDisplayObjectPictureTest : public GLTest {
       ASSERT_TRUE(Write(pixels, kept)) << kept;
       return;
     }
-    cv::Mat png = cv::imread(kept, cv::IMREAD_UNCHANGED);
+    cv::Mat png = PictureFiles::Read(kept);
     ASSERT_FALSE(png.empty()) << "no kept picture " << kept;
     ASSERT_EQ(png.type(), CV_8UC4) << kept;
     ASSERT_EQ(png.cols, GLTestContext::kWidth);
@@ -143,7 +143,9 @@ class CDisplayObjectPictureTest : public GLTest {
     cv::Mat bgra;
     cv::cvtColor(rgba, bgra, cv::COLOR_RGBA2BGRA);
     cv::flip(bgra, bgra, 0);
-    return cv::imwrite(path, bgra, {cv::IMWRITE_PNG_COMPRESSION, 9});
+    PictureFiles::Settings smallest;
+    smallest.pngCompression = 9;
+    return PictureFiles::Write(path, bgra, smallest);
   }
 
   std::unique_ptr<CScene> scene;

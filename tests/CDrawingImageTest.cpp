@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
-#include <opencv2/imgcodecs.hpp>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "CSceneDrawingRasterizer.h"
 #include "EnvOverride.h"
 #include "ModelFileFixtures.h"
+#include "PictureFiles.h"
 #include "ScratchFolder.h"
 
 namespace {
@@ -62,7 +62,7 @@ class DrawingImageTest : public ::testing::Test {
     cv::Mat image(200, 300, CV_8UC3, cv::Scalar(30, 200, 10));
     image(cv::Rect(0, 0, 40, 40)).setTo(cv::Scalar(0, 0, 255));
     const std::string path = m_folder / name;
-    cv::imwrite(path, image, {});
+    PictureFiles::Write(path, image);
     return path;
   }
   std::string DataFile(const std::string& name) const { return m_folder.Path() + "/dromlet/" + name; }
@@ -284,16 +284,16 @@ TEST_F(DrawingImageTest, TestImagesGoToTheDataFolderAsReadableFiles) {
     cv::Size size;
   } files[] = {{"Temp3.jpeg", {130, 258}}, {"Temp4.jpeg", {100, 500}}, {"Temp5.jpeg", {100, 500}}};
   for (const auto& file : files) {
-    const cv::Mat read = cv::imread(DataFile(file.name), cv::IMREAD_UNCHANGED);
+    const cv::Mat read = PictureFiles::Read(DataFile(file.name));
     ASSERT_FALSE(read.empty()) << file.name;
     EXPECT_EQ(read.size(), file.size) << file.name;
     EXPECT_EQ(read.channels(), 3) << file.name;
   }
   // The drawing's white background survives without its fourth channel; the
   // corners the 45-degree turn does not cover are black.
-  const cv::Mat turned = cv::imread(DataFile("Temp4.jpeg"));
+  const cv::Mat turned = PictureFiles::ReadColor(DataFile("Temp4.jpeg"));
   EXPECT_LT(cv::norm(turned.at<cv::Vec3b>(0, 0)), 30.0);
-  const cv::Mat source = cv::imread(DataFile("Temp5.jpeg"));
+  const cv::Mat source = PictureFiles::ReadColor(DataFile("Temp5.jpeg"));
   EXPECT_GT(source.at<cv::Vec3b>(150, 50)[0], 225);
   EXPECT_EQ(std::filesystem::exists(cwd / "Temp3.jpeg"), strayBefore) << "nothing goes to the current folder";
 }
@@ -324,7 +324,7 @@ TEST_F(DrawingImageTest, ADrawingCutShortIsNotDrawnInPart) {
 TEST_F(DrawingImageTest, SourceImageSavesAsTemp2) {
   ASSERT_EQ(m_image.Load(Picture().c_str()), 1);
   ASSERT_TRUE(m_image.SaveSourceImage());
-  EXPECT_EQ(cv::imread(DataFile("Temp2.jpeg")).size(), cv::Size(300, 200));
+  EXPECT_EQ(PictureFiles::ReadColor(DataFile("Temp2.jpeg")).size(), cv::Size(300, 200));
 }
 
 TEST_F(DrawingImageTest, SceneRasteriserDrawsTheDrawingOntoTheGivenCanvas) {
@@ -334,7 +334,7 @@ TEST_F(DrawingImageTest, SceneRasteriserDrawsTheDrawingOntoTheGivenCanvas) {
       << scene.GetLastImportError().GetString();
   EXPECT_TRUE(scene.IsProportionalImport());
   EXPECT_TRUE(scene.DrawingRasterizer().GetLinePoints().empty());
-  const cv::Mat written = cv::imread(DataFile("Temp2.jpeg"));
+  const cv::Mat written = PictureFiles::ReadColor(DataFile("Temp2.jpeg"));
   ASSERT_EQ(written.size(), cv::Size(66, 42));
   // Both axes scale by 1/256 of the drawing: x by the width, y by the height,
   // so the line at y = 128 lands at 20 + 1 before the flip.

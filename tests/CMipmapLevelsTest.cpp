@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "CMipmapLevels.h"
 #include "CScene.h"
 #include "GLTestContext.h"
+#include "PictureFiles.h"
 #include "ScratchFolder.h"
 
 namespace {
@@ -77,7 +77,7 @@ TEST_P(CMipmapLevelsSizeTest, EveryLevelIsTheOneAboveHalved) {
   const auto [width, height] = GetParam();
   const cv::Mat picture = Pattern(width, height, static_cast<unsigned>(width * 10 + height));
   const std::string path = m_folder / "picture.png";
-  ASSERT_TRUE(cv::imwrite(path, picture));
+  ASSERT_TRUE(PictureFiles::Write(path, picture));
 
   CScene scene;
   CString why;
@@ -144,7 +144,7 @@ TEST_F(CMipmapLevelsTest, LevelsAndPixelsAreThoseOfTheFormerBuilder) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
     const cv::Mat picture = Pattern(width, height, static_cast<unsigned>(width + 100 * height));
     const std::string path = m_folder / "picture.png";
-    ASSERT_TRUE(cv::imwrite(path, picture));
+    ASSERT_TRUE(PictureFiles::Write(path, picture));
     CScene scene;
     ASSERT_EQ(scene.LoadTextureFile(path.c_str(), "picture"), 0);
     GLuint built = 0;

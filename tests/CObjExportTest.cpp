@@ -5,7 +5,6 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 
 #include <clocale>
 #include <cmath>
@@ -24,6 +23,7 @@
 #include "FileSizeLimit.h"
 #include "GLTestContext.h"
 #include "ModelFileFixtures.h"
+#include "PictureFiles.h"
 #include "ScratchFolder.h"
 
 namespace {
@@ -564,7 +564,7 @@ TEST_F(ObjExportTest, ARunOfTrianglesIsOneFaceEach) {
 TEST_F(ObjExportTest, TexturedExportMovedElsewhereStillFindsItsTexture) {
   std::filesystem::create_directories(m_folder / "src/maps");
   cv::Mat image(8, 8, CV_8UC3, cv::Scalar(0, 200, 0));
-  ASSERT_TRUE(cv::imwrite(m_folder / "src/maps/wood.png", image));
+  ASSERT_TRUE(PictureFiles::Write(m_folder / "src/maps/wood.png", image));
   WriteText(m_folder / "src/cube.obj", CubeObj());
   WriteText(m_folder / "src/cube.mtl", "newmtl wood\nKd 1 1 1\nmap_Kd maps/wood.png\n");
   std::filesystem::create_directories(m_folder / "out");
@@ -649,8 +649,8 @@ TEST_F(ObjExportTest, ReopenedPicturesKeepTheirOwnBytesAndAFittingExtension) {
   std::filesystem::create_directories(m_folder / "b");
   const cv::Mat red(4, 4, CV_8UC3, cv::Scalar(0, 0, 200));
   const cv::Mat green(4, 4, CV_8UC3, cv::Scalar(0, 200, 0));
-  ASSERT_TRUE(cv::imwrite(m_folder / "a/tex.png", red));
-  ASSERT_TRUE(cv::imwrite(m_folder / "b/tex.png", green));
+  ASSERT_TRUE(PictureFiles::Write(m_folder / "a/tex.png", red));
+  ASSERT_TRUE(PictureFiles::Write(m_folder / "b/tex.png", green));
   // An uncompressed 2 x 2 TGA of one colour.
   std::string tga("\0\0\x02\0\0\0\0\0\0\0\0\0\x02\0\x02\0\x18\0", 18);
   for (int i = 0; i < 4; ++i) tga += "\x10\x20\x30";
@@ -704,7 +704,7 @@ TEST_F(ObjExportTest, ReopenedPicturesKeepTheirOwnBytesAndAFittingExtension) {
       continue;
     }
     ASSERT_EQ(copy.substr(copy.size() - 4), ".png") << copy;
-    const cv::Mat read = cv::imread(m_folder / ("out/" + copy));
+    const cv::Mat read = PictureFiles::ReadColor(m_folder / ("out/" + copy));
     ASSERT_FALSE(read.empty()) << copy;
     kinds.insert(read.at<cv::Vec3b>(0, 0)[2] == 200 ? "red" : "green");
   }

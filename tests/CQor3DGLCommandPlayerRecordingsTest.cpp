@@ -15,7 +15,6 @@
 #include <map>
 #include <memory>
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <string>
 #include <vector>
 
@@ -30,6 +29,7 @@
 #include "DocumentTestSupport.h"
 #include "DriverForm.h"
 #include "GLTestContext.h"
+#include "PictureFiles.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ TEST_F(CQor3DGLCommandPlayerRecordingsTest, TheProgramsOwnRecordingsDrawAsRecord
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x)
       image.at<cv::Vec3b>(y, x) = (x + y) % 2 ? cv::Vec3b(255, 0, 0) : cv::Vec3b(0, 255, 0);
-  ASSERT_TRUE(cv::imwrite(picture, image));
+  ASSERT_TRUE(PictureFiles::Write(picture, image));
 
   auto scene = std::make_unique<CScene>();
   ASSERT_EQ(scene->LoadTextureFile(picture.c_str(), "checks"), 0);

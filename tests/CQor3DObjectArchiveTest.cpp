@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "CQor3DObject.h"
 #include "CScene.h"
 #include "CTempFolder.h"
+#include "PictureFiles.h"
 #include "TextureProbe.h"
 
 namespace fs = std::filesystem;
@@ -149,8 +149,8 @@ TEST_F(CQor3DObjectArchiveTest, RecordsOfEveryVersionAreReadWhole) {
 TEST_F(CQor3DObjectArchiveTest, Version6RecordExtractsItsTextureIntoTheTemporaryFolder) {
   // A bitmap followed by padding up to 5000 bytes, which is three chunks:
   // 2048 + 2048 + 904.
-  Bytes image;
-  ASSERT_TRUE(cv::imencode(".bmp", cv::Mat(16, 16, CV_8UC3, cv::Scalar(0, 255, 0)), image));
+  Bytes image = PictureFiles::Encode(".bmp", cv::Mat(16, 16, CV_8UC3, cv::Scalar(0, 255, 0)));
+  ASSERT_FALSE(image.empty());
   image.resize(5000, 0);
   const Bytes record =
       ArchiveBytes().String("Tex").Doubles({1, 1, 1}).Int(1).Int(3).Raw(Embedded("bmp", image)).Int(77);

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "CQor3DPyramidObject.h"
 #include "CScene.h"
 #include "CTempFolder.h"
+#include "PictureFiles.h"
 #include "TextureProbe.h"
 
 namespace fs = std::filesystem;
@@ -26,8 +26,8 @@ ArchiveBytes BaseRecord() { return ArchiveBytes().String("P").Doubles({0, 0, 0.7
 
 // A small bitmap as an embedded file record.
 ArchiveBytes EmbeddedBitmap(int side) {
-  Bytes image;
-  EXPECT_TRUE(cv::imencode(".bmp", cv::Mat(side, side, CV_8UC3, cv::Scalar(10, 20, 30)), image));
+  Bytes image = PictureFiles::Encode(".bmp", cv::Mat(side, side, CV_8UC3, cv::Scalar(10, 20, 30)));
+  EXPECT_FALSE(image.empty());
   return ArchiveBytes().String("bmp").Uint(static_cast<uint32_t>(image.size())).Raw(image);
 }
 
@@ -122,7 +122,7 @@ TEST_F(CQor3DPrimitiveArchiveTest, OldPyramidRecordsHoldOneTextureForBothFaces) 
 
 TEST_F(CQor3DPrimitiveArchiveTest, OlderVersionsAreWrittenAsTheyAreRead) {
   const std::string image = std::string(CTempFolder::Path().GetString()) + "primitive-face.bmp";
-  ASSERT_TRUE(cv::imwrite(image, cv::Mat(4, 4, CV_8UC3, cv::Scalar(1, 2, 3))));
+  ASSERT_TRUE(PictureFiles::Write(image, cv::Mat(4, 4, CV_8UC3, cv::Scalar(1, 2, 3))));
   ASSERT_EQ(m_scene.LoadTextureFile(image.c_str(), "face"), 0);
   m_cube.SetTextureId(-1);
   m_cube.SetTopTextureId(0);

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <limits>
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "CScene.h"
 #include "CTempFolder.h"
 #include "GLTestContext.h"
+#include "PictureFiles.h"
 #include "TextureProbe.h"
 
 namespace fs = std::filesystem;
@@ -117,7 +117,7 @@ class CQor3DSkewVertexObjectTest : public GLTest {
   // A small BMP in the temporary folder, loaded into the scene's table.
   int LoadBitmap(const std::string& name, std::string* path = nullptr) {
     const std::string file = std::string(CTempFolder::Path().GetString()) + name;
-    EXPECT_TRUE(cv::imwrite(file, cv::Mat(4, 4, CV_8UC3, cv::Scalar(10, 20, 30))));
+    EXPECT_TRUE(PictureFiles::Write(file, cv::Mat(4, 4, CV_8UC3, cv::Scalar(10, 20, 30))));
     m_files.push_back(file);
     if (path) *path = file;
     return m_scene.LoadTextureFile(file.c_str(), name.c_str());

@@ -23,6 +23,7 @@
 #include "CTempFolder.h"
 #include "DocumentTestSupport.h"
 #include "GLTestContext.h"
+#include "PictureFiles.h"
 #include "TextureProbe.h"
 
 namespace fs = std::filesystem;
@@ -209,8 +210,8 @@ TEST_F(CSceneDocumentTest, AWholeDocumentReadsBackToTheSameBytes) {
   CScene scene;
   const int red = LoadBitmap(scene, "red.bmp", 0, 0, 255);
   WriteFileBytes(Path("blue.png"), [] {
-    Bytes png;
-    EXPECT_TRUE(cv::imencode(".png", cv::Mat(2, 2, CV_8UC3, cv::Scalar(255, 0, 0)), png));
+    Bytes png = PictureFiles::Encode(".png", cv::Mat(2, 2, CV_8UC3, cv::Scalar(255, 0, 0)));
+    EXPECT_FALSE(png.empty());
     return png;
   }());
   const int blue = scene.LoadTextureFile(Path("blue.png").c_str(), Path("blue.png").c_str());

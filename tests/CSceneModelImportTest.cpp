@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <memory>
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "DocumentTestSupport.h"
 #include "GLTestContext.h"
 #include "ModelFileFixtures.h"
+#include "PictureFiles.h"
 #include "TextureProbe.h"
 
 namespace {
@@ -543,7 +543,7 @@ TEST_F(CSceneModelImportTest, BinaryStlAndTheWorkingValues) {
 }
 
 TEST_F(CSceneModelImportTest, TextureOfAMaterialLoadsOnce) {
-  ASSERT_TRUE(cv::imwrite(m_folder + "wood.bmp", cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 128, 255))));
+  ASSERT_TRUE(PictureFiles::Write(m_folder + "wood.bmp", cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 128, 255))));
   Write("cube.mtl", WoodMtl() + "\n" + WoodMtl("wood2"));
   const std::string cube = Write("cube.obj", CubeObj());
   Owned first = Import(cube);
@@ -581,8 +581,9 @@ TEST_F(CSceneModelImportTest, TextureOfAMaterialLoadsOnce) {
 TEST_F(CSceneModelImportTest, PicturesOfOneNameInTwoFoldersAreTwoPictures) {
   std::filesystem::create_directories(m_folder + "red");
   std::filesystem::create_directories(m_folder + "green");
-  ASSERT_TRUE(cv::imwrite(m_folder + "red/wood.bmp", cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 0, 200))));
-  ASSERT_TRUE(cv::imwrite(m_folder + "green/wood.bmp", cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 200, 0))));
+  ASSERT_TRUE(PictureFiles::Write(m_folder + "red/wood.bmp", cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 0, 200))));
+  ASSERT_TRUE(
+      PictureFiles::Write(m_folder + "green/wood.bmp", cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 200, 0))));
   Write("red/cube.mtl", WoodMtl());
   Write("green/cube.mtl", WoodMtl());
   Owned red = Import(Write("red/cube.obj", CubeObj()));
@@ -624,7 +625,8 @@ TEST_F(CSceneModelImportTest, APictureLeftOutIsNamedAtEveryImportThatUsesIt) {
     if (row.budget == CSceneTextureTable::kPictureBudget)
       Write("wood.bmp", "no picture here");
     else
-      ASSERT_TRUE(cv::imwrite(m_folder + "wood.bmp", cv::Mat(256, 256, CV_8UC3, cv::Scalar(0, 128, 255))));
+      ASSERT_TRUE(
+          PictureFiles::Write(m_folder + "wood.bmp", cv::Mat(256, 256, CV_8UC3, cv::Scalar(0, 128, 255))));
     Write("cube.mtl", WoodMtl() + "\nnewmtl again\nKd 1 1 1\nmap_Kd ./wood.bmp\n");
     for (const char* model : {"cube.obj", "cube2.obj"}) {
       SCOPED_TRACE(model);
@@ -666,7 +668,7 @@ TEST_F(CSceneModelImportTest, TexturesAreFoundWhateverTheirLetterCase) {
     m_scene = std::make_unique<CScene>();
     std::filesystem::remove_all(m_folder);
     std::filesystem::create_directories(std::filesystem::path(m_folder + row.onDisk).parent_path());
-    ASSERT_TRUE(cv::imwrite(m_folder + row.onDisk, cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 128, 255))));
+    ASSERT_TRUE(PictureFiles::Write(m_folder + row.onDisk, cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 128, 255))));
     Write("cube.mtl", std::string("newmtl wood\nKd 1 1 1\nmap_Kd ") + row.named + "\n");
     Owned object = Import(Write("cube.obj", CubeObj()));
     ASSERT_TRUE(object);

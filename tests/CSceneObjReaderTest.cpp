@@ -6,7 +6,6 @@
 #include <fstream>
 #include <memory>
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "CQor3DSkewVertexObjectExt.h"
 #include "CScene.h"
 #include "DocumentTestSupport.h"
+#include "PictureFiles.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ TEST_F(CSceneObjReaderTest, TheImageBecomesAClampedTextureInItsOwnColours) {
   cv::Mat image(2, 4, CV_8UC3, cv::Scalar(0, 0, 255));
   image.row(1).setTo(cv::Scalar(255, 0, 0));
   const std::string imagePath = m_folder + "skin.png";
-  ASSERT_TRUE(cv::imwrite(imagePath, image));
+  ASSERT_TRUE(PictureFiles::Write(imagePath, image));
 
   glBindTexture(GL_TEXTURE_2D, 0);
   std::unique_ptr<CQor3DObject> object = Read(std::string(kVertices) + "f 1 2 3\n", imagePath);
@@ -234,7 +234,7 @@ TEST_F(CSceneObjReaderTest, TheImageBecomesAClampedTextureInItsOwnColours) {
 // is not decoded, and the note says why.
 TEST_F(CSceneObjReaderTest, APictureOverThePictureBudgetIsLeftOutWithANote) {
   const std::string imagePath = m_folder + "skin.png";
-  ASSERT_TRUE(cv::imwrite(imagePath, cv::Mat(64, 64, CV_8UC3, cv::Scalar(0, 0, 255))));
+  ASSERT_TRUE(PictureFiles::Write(imagePath, cv::Mat(64, 64, CV_8UC3, cv::Scalar(0, 0, 255))));
   m_scene.Textures().SetPictureBudget(1024);
   glBindTexture(GL_TEXTURE_2D, 0);
   std::unique_ptr<CQor3DObject> object = Read(std::string(kVertices) + "f 1 2 3\n", imagePath);

@@ -4,7 +4,6 @@
 #include <GL/osmesa.h>
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 
 #include "CQor3DObject.h"
 #include "GLTestContext.h"
+#include "PictureFiles.h"
 
 namespace {
 
@@ -456,7 +456,7 @@ class CSceneRenderPictureTest : public CSceneRenderTest {
     cv::Mat bgr;
     cv::cvtColor(rgba, bgr, cv::COLOR_RGBA2BGR);
     cv::flip(bgr, bgr, 0);  // OpenGL rows run bottom to top
-    return cv::imwrite(path, bgr);
+    return PictureFiles::Write(path, bgr);
   }
 
   std::vector<uint8_t> m_buffer;

@@ -28,6 +28,7 @@
 #include "DocumentTestSupport.h"
 #include "GLTestContext.h"
 #include "ModelFileFixtures.h"
+#include "PictureFiles.h"
 
 namespace {
 
@@ -300,7 +301,7 @@ TEST_F(CSceneReopenedCopiesTest, ADamagedDocumentLeavesNoRecordingBehind) {
 // with. Plain and textured copies, and proportional ones that embed their
 // picture after each bind.
 TEST_F(CSceneReopenedCopiesTest, ALargeCopyChangedInOneValueReadsBackApart) {
-  ASSERT_TRUE(cv::imwrite(m_folder + "wood.bmp", cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 128, 255))));
+  ASSERT_TRUE(PictureFiles::Write(m_folder + "wood.bmp", cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 128, 255))));
   WriteText(m_folder + "wood.mtl", WoodMtl());
   WriteText(m_folder + "plain.obj", LargeObj("cube.mtl"));
   WriteText(m_folder + "textured.obj", LargeObj("wood.mtl"));

@@ -17,6 +17,7 @@
 #include "CScene.h"
 #include "CTempFolder.h"
 #include "DocumentTestSupport.h"
+#include "PictureFiles.h"
 #include "TextureProbe.h"
 
 namespace fs = std::filesystem;
@@ -118,8 +119,8 @@ TEST_F(CSceneTempFilesTest, ManyEmbeddedFilesAreRefusedAndRepeatedOnesShareASlot
   ExpectDocumentRejected(Path("many.3DQorAnimation"), many, CArchiveException::badIndex);
   EXPECT_EQ(TemporaryFiles(), before);
 
-  Bytes png;
-  ASSERT_TRUE(cv::imencode(".png", cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 255, 0)), png));
+  Bytes png = PictureFiles::Encode(".png", cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 255, 0)));
+  ASSERT_FALSE(png.empty());
   ArchiveBytes repeated;
   repeated.Int(5).Int(50);
   for (int i = 0; i < 50; ++i)
@@ -140,8 +141,8 @@ TEST_F(CSceneTempFilesTest, ManyEmbeddedFilesAreRefusedAndRepeatedOnesShareASlot
 // the ".bmp" name the texture table keeps for it, which the next save takes
 // its record from, names the same bytes.
 TEST_F(CSceneTempFilesTest, AnEmbeddedPictureIsWrittenOnce) {
-  Bytes png;
-  ASSERT_TRUE(cv::imencode(".png", cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 255, 0)), png));
+  Bytes png = PictureFiles::Encode(".png", cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 255, 0)));
+  ASSERT_FALSE(png.empty());
   ArchiveBytes document;
   document.Int(13).Int(1).Raw(EmbeddedRecord("png", png)).Int(0).Int(0);
   WriteFileBytes(Path("one.3DQorAnimation"), document);

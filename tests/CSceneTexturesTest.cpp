@@ -4,7 +4,6 @@
 #include <fstream>
 #include <memory>
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "CScene.h"
 #include "CTempFolder.h"
 #include "DocumentTestSupport.h"
+#include "PictureFiles.h"
 #include "TextureProbe.h"
 
 namespace fs = std::filesystem;
@@ -35,14 +35,14 @@ class CSceneTexturesTest : public ::testing::Test {
   // A 4 x 4 red image, written in the format its name asks for.
   CString WriteImage(const std::string& name) {
     const std::string path = m_folder + name;
-    EXPECT_TRUE(cv::imwrite(path, cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 0, 255))));
+    EXPECT_TRUE(PictureFiles::Write(path, cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 0, 255))));
     return CString(path);
   }
   // A 4 x 4 red image encoded as format (".png", ".jpg", ...) under any name,
   // folders included.
   CString WriteEncoded(const std::string& name, const std::string& format) {
-    std::vector<BYTE> bytes;
-    EXPECT_TRUE(cv::imencode(format, cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 0, 255)), bytes));
+    std::vector<BYTE> bytes = PictureFiles::Encode(format, cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 0, 255)));
+    EXPECT_FALSE(bytes.empty());
     const fs::path path = m_folder + name;
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -135,7 +135,7 @@ TEST_F(CSceneTexturesTest, OddRowLengthsUploadWithoutSkew) {
   image.at<cv::Vec3b>(0, 1) = {255, 0, 0};
   image.at<cv::Vec3b>(0, 2) = {0, 255, 0};
   const std::string path = m_folder + "odd.bmp";
-  ASSERT_TRUE(cv::imwrite(path, image));
+  ASSERT_TRUE(PictureFiles::Write(path, image));
 
   int w = 0, h = 0;
   std::unique_ptr<BYTE[]> pixels(m_scene.LoadImagePixels(path.c_str(), &w, &h));

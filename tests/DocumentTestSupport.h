@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "CQor3DTypeCode.h"
 #include "CScene.h"
 #include "CTempFolder.h"
+#include "PictureFiles.h"
 
 // The document's list of animations; deletes them with itself.
 struct AnimationList {
@@ -61,8 +61,9 @@ inline ArchiveBytes::Bytes ReadFileBytes(const std::string& path) {
 
 // A side x side bitmap of one colour, as its file bytes.
 inline ArchiveBytes::Bytes BitmapBytes(int side, int blue, int green, int red) {
-  ArchiveBytes::Bytes image;
-  EXPECT_TRUE(cv::imencode(".bmp", cv::Mat(side, side, CV_8UC3, cv::Scalar(blue, green, red)), image));
+  ArchiveBytes::Bytes image =
+      PictureFiles::Encode(".bmp", cv::Mat(side, side, CV_8UC3, cv::Scalar(blue, green, red)));
+  EXPECT_FALSE(image.empty());
   return image;
 }
 

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include <wx/image.h>
+
+#include "CColorChooser.h"
 #include "CDocShell.h"
 #include "CDocumentChange.h"
 #include "CDocumentEdit.h"
@@ -503,4 +506,105 @@ TEST_F(WritersTest, EachWriterMarksWhatItStoredAndADropPutsItBack) {
     const bool marked = m_doc->IsModified();
     EXPECT_EQ(marked, Saved() != before) << "marked: " << marked;
   }
+}
+
+// A dropped edit puts back how the objects look: their colour, their
+// pictures (and the picture that came into the document with one) and the
+// normals a model records. A save then writes what it wrote before and
+// nothing is marked, whether the edit is dropped alone or inside an edit
+// closed after; made for good, the same command marks the document.
+TEST_F(WritersTest, ADroppedEditPutsBackHowObjectsLook) {
+  const std::string model = File("cube.obj");
+  {
+    std::ofstream out(model);
+    out << kCubeWithNormalsObj;
+  }
+  const std::string image = File("wood.bmp");
+  ASSERT_TRUE(wxImage(4, 4).SaveFile(image, wxBITMAP_TYPE_BMP));
+  MessageBoxRecorder boxes;
+  CQor3DObject* cube = AddCube("Cube");
+  {
+    ChooserAnswer answer(model);
+    m_frame->RouteCommand(ID_ADD_IMPORT);
+  }
+  const std::vector<CQor3DObject*> listed = m_doc->GetScene()->GetObjectList()->Objects();
+  CQor3DObject* imported = listed.back();
+  ASSERT_NE(imported, cube);
+  // A cube that shows a picture already.
+  CQor3DObject* textured = AddCube("Textured");
+  Select({textured});
+  {
+    ChooserAnswer answer(image);
+    m_frame->RouteCommand(ID_BUTTON_SET_TEXTURE);
+  }
+  ASSERT_GE(textured->GetTextureId(), 0);
+  // Each colour chosen is another one.
+  int chosenColours = 0;
+  CColorChooser::SetHandler([&chosenColours](const wxColour&, wxColour& chosen) {
+    ++chosenColours;
+    chosen = wxColour(static_cast<unsigned char>(40 * chosenColours), 200, 0);
+    return true;
+  });
+  struct Look {
+    double colour[3];
+    int textures[4];
+    bool operator==(const Look& other) const {
+      return std::equal(colour, colour + 3, other.colour) &&
+             std::equal(textures, textures + 4, other.textures);
+    }
+  };
+  auto lookOf = [](CQor3DObject* object) {
+    return Look{{object->GetColorR(), object->GetColorG(), object->GetColorB()},
+                {object->GetTextureId(), object->GetTopTextureId(), object->GetBottomTextureId(),
+                 object->GetSideTextureId()}};
+  };
+  struct Case {
+    const char* name;
+    CQor3DObject* object;
+    std::vector<int> commands;
+    int before;  // a command that readies the object first (0: none)
+  };
+  const Case cases[] = {
+      {"a cube's colour", cube, {ID_BUTTON_CHANGE_COLOR}, 0},
+      {"a model's colour", imported, {ID_BUTTON_CHANGE_COLOR}, 0},
+      {"a picture set on a cube", cube, {ID_BUTTON_SET_TEXTURE}, 0},
+      {"a cube's picture removed", textured, {ID_BUTTON_REMOVE_TEXTURE}, ID_BUTTON_SET_TEXTURE},
+      {"a model's normals flipped", imported, {ID_FLIP_NORMALS_ALL}, 0},
+      {"a model's colour and normals", imported, {ID_FLIP_NORMALS_ALL, ID_BUTTON_CHANGE_COLOR}, 0},
+      {"a cube's picture and colour",
+       textured,
+       {ID_BUTTON_REMOVE_TEXTURE, ID_BUTTON_CHANGE_COLOR, ID_BUTTON_SET_TEXTURE},
+       0},
+  };
+  ChooserAnswer answer(image);
+  for (const Case& c : cases) {
+    for (const bool inner : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (inner ? ", inside an edit closed after" : ""));
+      Select({c.object});
+      if (c.before) m_frame->RouteCommand(c.before);
+      const std::vector<char> before = Saved();
+      ASSERT_FALSE(m_doc->IsModified());
+      const Look looked = lookOf(c.object);
+      const size_t pictures = m_doc->GetScene()->Textures().MarkState().ids.size();
+      {
+        CDocumentEdit outer = m_doc->OpenEdit();
+        {
+          CDocumentEdit edit = m_doc->OpenEdit();
+          for (int command : c.commands) EXPECT_TRUE(m_frame->RouteCommand(command)) << command;
+          EXPECT_TRUE(edit.Stored()) << "the commands changed nothing stored";
+          if (inner) edit.Cancel();
+        }
+        if (!inner) outer.Cancel();
+      }
+      EXPECT_FALSE(m_doc->IsModified()) << "a dropped edit marked the document";
+      EXPECT_TRUE(lookOf(c.object) == looked) << "the object looks otherwise";
+      EXPECT_EQ(m_doc->GetScene()->Textures().MarkState().ids.size(), pictures);
+      EXPECT_TRUE(Saved() == before) << "a dropped edit changed what a save writes";
+      for (int command : c.commands) m_frame->RouteCommand(command);
+      EXPECT_TRUE(m_doc->IsModified());
+      EXPECT_TRUE(Saved() != before);
+    }
+  }
+  EXPECT_TRUE(boxes.Shown().empty());
+  CColorChooser::SetHandler({});
 }
