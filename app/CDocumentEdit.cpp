@@ -67,9 +67,7 @@ CQor3DAnimationInitialSpot* CDocumentEdit::Spot(CQor3DObject* object) {
 
 CQor3DAnimationSimulStep* CDocumentEdit::Step(int sequence, CQor3DObject* object) {
   CQor3DAnimation* animation = m_document.EditedAnimation();
-  if (!animation || !object || sequence < 0 || sequence >= animation->GetSequenceCount()) return nullptr;
-  const CQor3DAnimationSequence* found = animation->GetSequenceAt(sequence);
-  CQor3DAnimationSimulStep* step = found ? found->FindStep(object) : nullptr;
+  CQor3DAnimationSimulStep* step = animation ? animation->FindStep(sequence, object) : nullptr;
   Keep(step);
   return step;
 }

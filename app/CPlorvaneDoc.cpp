@@ -115,10 +115,7 @@ CQor3DAnimationInitialSpot* CPlorvaneDoc::SpotToWrite(const CQor3DObject* object
 }
 
 CQor3DAnimationSimulStep* CPlorvaneDoc::StepToWrite(int sequence, const CQor3DObject* object) const {
-  if (!m_pCurrentAnimation || !object || sequence < 0 || sequence >= m_pCurrentAnimation->GetSequenceCount())
-    return nullptr;
-  const CQor3DAnimationSequence* found = m_pCurrentAnimation->GetSequenceAt(sequence);
-  return found ? found->FindStep(object) : nullptr;
+  return m_pCurrentAnimation ? m_pCurrentAnimation->FindStep(sequence, object) : nullptr;
 }
 
 CPlorvaneDoc::WriteTarget CPlorvaneDoc::TargetToWrite(const CQor3DObject* object) const {

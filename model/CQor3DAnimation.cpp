@@ -395,6 +395,12 @@ CQor3DAnimationInitialSpot* CQor3DAnimation::FindSpot(const CQor3DObject* object
   return nullptr;
 }
 
+CQor3DAnimationSimulStep* CQor3DAnimation::FindStep(int sequence, const CQor3DObject* object) const {
+  if (!object || sequence < 0 || sequence >= GetSequenceCount()) return nullptr;
+  const CQor3DAnimationSequence* found = GetSequenceAt(sequence);
+  return found ? found->FindStep(object) : nullptr;
+}
+
 std::unordered_map<const CQor3DObject*, CQor3DAnimationInitialSpot*> CQor3DAnimation::IndexSpots() const {
   std::unordered_map<const CQor3DObject*, CQor3DAnimationInitialSpot*> index;
   index.reserve(m_spots.size());

@@ -97,6 +97,9 @@ class CQor3DAnimation {
   // The first spot whose own object is the object (replacements are not
   // compared), or null.
   CQor3DAnimationInitialSpot* FindSpot(const CQor3DObject* object) const;
+  // The object's step in the sequence of the index, or null (an index that
+  // names no sequence names no step).
+  CQor3DAnimationSimulStep* FindStep(int sequence, const CQor3DObject* object) const;
   // Every object's spot as FindSpot finds it, for looking many objects up.
   std::unordered_map<const CQor3DObject*, CQor3DAnimationInitialSpot*> IndexSpots() const;
   // Deletes every sequence and spot, empties the name, zeroes the bounds.

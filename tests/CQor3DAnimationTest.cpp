@@ -332,6 +332,20 @@ TEST_F(AnimationRecordsTest, FindStepMatchesReplacementsButFindSpotDoesNot) {
   EXPECT_EQ(sequence->FindStep(nullptr), nullptr);
 }
 
+// The animation finds a step by its sequence's index; an index that names
+// no sequence, or no object, finds none.
+TEST_F(AnimationRecordsTest, FindStepByIndexNamesOnlyASequenceThatIsThere) {
+  CQor3DObject* object = NewObject("cube", 1, 1, 1);
+  CQor3DAnimationSequence* first = AddSequence(0.5);
+  CQor3DAnimationSequence* second = AddSequence(0.5);
+  m_animation.AddObject(object);
+  EXPECT_EQ(m_animation.FindStep(0, object), first->FindStep(object));
+  EXPECT_EQ(m_animation.FindStep(1, object), second->FindStep(object));
+  EXPECT_NE(m_animation.FindStep(1, object), nullptr);
+  for (int outside : {-1, 2, 1 << 30}) EXPECT_EQ(m_animation.FindStep(outside, object), nullptr) << outside;
+  EXPECT_EQ(m_animation.FindStep(0, nullptr), nullptr);
+}
+
 TEST_F(AnimationRecordsTest, RemoveObjectDeletesItsSpotAndSteps) {
   CQor3DObject* a = NewObject("a", 1, 1, 1);
   CQor3DObject* b = NewObject("b", 2, 2, 2);
