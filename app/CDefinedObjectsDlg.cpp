@@ -5,7 +5,6 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 #include "CDocumentChange.h"
@@ -178,14 +177,10 @@ void CDefinedObjectsDlg::OnEdit() {
   bool accepted = false;
   if (target.spot) {
     opened = true;
-    // The spots, and with "Set All Forward" every step of the objects.
-    edit.KeepRecords(edited, -1, std::numeric_limits<int>::max());
-    accepted = dialogs.EditInitialPosition(m_pDoc, target.spot, &selected);
+    accepted = dialogs.EditInitialPosition(m_pDoc, edit, target.spot, &selected);
   } else if (target.step) {
     opened = true;
-    // The steps there, and with "Set All Forward" the ones after.
-    edit.KeepRecords(edited, m_pDoc->GetSequenceIndex(), std::numeric_limits<int>::max());
-    accepted = dialogs.EditStep(m_pDoc, m_pDoc->GetSequenceIndex(), target.step, &selected);
+    accepted = dialogs.EditStep(m_pDoc, edit, m_pDoc->GetSequenceIndex(), target.step, &selected);
   }
   if (opened && !accepted) {
     m_bEditAccepted = false;

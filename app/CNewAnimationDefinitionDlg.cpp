@@ -352,12 +352,10 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
   // it.
   if (CDocumentView* view = m_pDocument->GetView()) view->DrawAfterIdle();
   if (m_nSelectedColumn == kInitialColumn) {
-    if (CQor3DAnimationInitialSpot* spot = edit.Spot(target)) {
-      // The spots, and with "Set All Forward" every step of the objects.
-      edit.KeepRecords(edited, -1, std::numeric_limits<int>::max());
-      accepted = m_initialPositionEditor && m_initialPositionEditor(spot, selected, animation, pastePosition,
-                                                                    pasteRotation, pasteSize, pasteMatrix);
-    }
+    if (CQor3DAnimationInitialSpot* spot = edit.Spot(target))
+      accepted =
+          m_initialPositionEditor && m_initialPositionEditor(spot, selected, animation, pastePosition,
+                                                             pasteRotation, pasteSize, pasteMatrix, edit);
   } else if (m_nSelectedColumn >= kFirstSequenceColumn) {
     // A column or a step that is not there is no target.
     const int q = m_nSelectedColumn - kFirstSequenceColumn;
@@ -370,11 +368,9 @@ void CNewAnimationDefinitionDlg::OnCellDoubleClick() {
       PaintGrid();
       return;
     }
-    // The steps there, and with "Set All Forward" the ones after.
-    edit.KeepRecords(edited, q, std::numeric_limits<int>::max());
     const CString caption =
         CObjectDialogFactory::SequenceCaption(m_pDocument->GetSequenceIndex(), sequence->GetLength());
-    accepted = m_stepEditor && m_stepEditor(step, selected, q, animation, pastePosition, caption);
+    accepted = m_stepEditor && m_stepEditor(step, selected, q, animation, pastePosition, caption, edit);
     // A step that turns about a pivot takes its object's matrix. A value
     // equal to the one stored keeps the stored bits: the evaluation may give
     // -0.0 where the file held 0.0, and a dialog confirmed unchanged leaves

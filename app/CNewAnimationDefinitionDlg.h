@@ -31,6 +31,7 @@
 
 class CAnimationDragDlg;
 class CAnimationGridCells;
+class CDocumentEdit;
 class CGXStyle;
 class CGXTavrikGridWnd;
 class CPaneKeyFilter;
@@ -62,14 +63,15 @@ class CNewAnimationDefinitionDlg : public wxPanel, public CDocumentListener, pub
   // in a sequence (with the selected objects, the sequence index, the
   // animation, the paste position and the dialog's caption). Each answers
   // true when the user accepted. Without an editor nothing opens and the
-  // edit counts as cancelled.
+  // edit counts as cancelled. Each is handed the edit the double click
+  // opened: what it writes, it gets from that edit.
   using InitialPositionEditor =
       std::function<bool(CQor3DAnimationInitialSpot* spot, ObjectArray& selected, CQor3DAnimation* animation,
                          const double* pastePosition, const double* pasteRotation, const double* pasteSize,
-                         const double* pasteMatrix)>;
-  using StepEditor =
-      std::function<bool(CQor3DAnimationSimulStep* step, ObjectArray& selected, int sequence,
-                         CQor3DAnimation* animation, const double* pastePosition, const CString& caption)>;
+                         const double* pasteMatrix, CDocumentEdit& edit)>;
+  using StepEditor = std::function<bool(CQor3DAnimationSimulStep* step, ObjectArray& selected, int sequence,
+                                        CQor3DAnimation* animation, const double* pastePosition,
+                                        const CString& caption, CDocumentEdit& edit)>;
 
   // Makes the "Animation At 100%" dialog for a question; tests hand in
   // one that answers from a script.

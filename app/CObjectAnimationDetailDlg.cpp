@@ -8,6 +8,7 @@
 
 #include "CDataExchange.h"
 #include "CDetailValues.h"
+#include "CDocumentEdit.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
@@ -43,9 +44,11 @@ CObjectAnimationDetailDlg::CObjectAnimationDetailDlg(wxWindow* parent) : CExchan
 
 void CObjectAnimationDetailDlg::SetTitle(const wxString& title) { m_strTitle = title; }
 
-void CObjectAnimationDetailDlg::Edit(CQor3DAnimationSimulStep* step, ObjectArray* objects,
-                                     CQor3DAnimationSequence* sequence, CQor3DAnimation* animation,
-                                     double pastePositionX, double pastePositionY, double pastePositionZ) {
+void CObjectAnimationDetailDlg::Edit(CDocumentEdit& edit, CQor3DAnimationSimulStep* step,
+                                     ObjectArray* objects, CQor3DAnimationSequence* sequence,
+                                     CQor3DAnimation* animation, double pastePositionX, double pastePositionY,
+                                     double pastePositionZ) {
+  m_pEdit = &edit;
   m_pSequence = sequence;
   m_pObjects = objects;
   m_pStep = step;
@@ -79,6 +82,7 @@ void CObjectAnimationDetailDlg::Edit(CQor3DAnimationSimulStep* step, ObjectArray
 }
 
 void CObjectAnimationDetailDlg::Forget() {
+  m_pEdit = nullptr;
   m_pSequence = nullptr;
   m_pObjects = nullptr;
   m_pStep = nullptr;
@@ -192,8 +196,14 @@ void CObjectAnimationDetailDlg::ExchangeStepValues(bool taking) {
     f.field = taking ? CDetailValues::Kept(f.value, f.field) : CDetailValues::Round2(f.value);
 }
 
+int CObjectAnimationDetailDlg::SequenceIndex() const {
+  for (int s = 0; m_pAnimation && m_pSequence && s < m_pAnimation->GetSequenceCount(); ++s)
+    if (m_pAnimation->GetSequenceAt(s) == m_pSequence) return s;
+  return -1;
+}
+
 bool CObjectAnimationDetailDlg::ApplyToSteps() {
-  if (!m_pStep || !m_pStep->GetObject()) return true;
+  if (!m_pStep || !m_pStep->GetObject() || !m_pEdit) return true;
   if (!UpdateData(true)) return false;
   ExchangeStepValues(true);
   const int kind = m_bOrbit                 ? CQor3DAnimationSimulStep::kOrbit
@@ -201,13 +211,16 @@ bool CObjectAnimationDetailDlg::ApplyToSteps() {
                                             : CQor3DAnimationSimulStep::kMove;
   const double angles[3] = {m_dRotationX, m_dRotationY, m_dRotationZ};
   const wxString chosen = ChosenAnimation();
-  for (int i = 0; m_pObjects && i < m_pObjects->GetSize(); ++i) {
-    CQor3DObject* listed = m_pObjects->GetAt(i);
-    CQor3DAnimationSimulStep* step = listed && m_pSequence ? m_pSequence->FindStep(listed) : nullptr;
+  const int sequence = SequenceIndex();
+  for (int i = 0; sequence >= 0 && m_pObjects && i < m_pObjects->GetSize(); ++i) {
+    CQor3DAnimationSimulStep* step = m_pEdit->Step(sequence, m_pObjects->GetAt(i));
     // An object without a step in this sequence has nothing to take.
     if (!step || !step->GetObject()) continue;
     CQor3DObject* object = step->GetObject();
-    if (step == m_pStep) object->SetName(m_strObjectName);
+    if (step == m_pStep) {
+      m_pEdit->KeepName(object);
+      object->SetName(m_strObjectName);
+    }
     if (auto* scene = dynamic_cast<CScene*>(object->GetScene())) scene->SetHasSelection(TRUE);
     const double current[3] = {step->GetRotationX(), step->GetRotationY(), step->GetRotationZ()};
     if (CDetailValues::FloorChanged(current, angles)) {
@@ -233,20 +246,13 @@ bool CObjectAnimationDetailDlg::ApplyToSteps() {
 
 void CObjectAnimationDetailDlg::OnOK() {
   if (!ApplyToSteps()) return;
-  int index = -1;
-  for (int s = 0; m_pAnimation && s < m_pAnimation->GetSequenceCount(); ++s)
-    if (m_pAnimation->GetSequenceAt(s) == m_pSequence) {
-      index = s;
-      break;
-    }
-  if (m_bSetAllForward == 1 && m_pStep && m_pAnimation) {
+  if (m_bSetAllForward == 1 && m_pStep && m_pAnimation && m_pEdit) {
     const bool visible = m_pStep->IsVisible();
+    const int from = SequenceIndex() + 1;
     for (int i = 0; m_pObjects && i < m_pObjects->GetSize(); ++i)
-      for (int s = index + 1; s < m_pAnimation->GetSequenceCount(); ++s) {
-        CQor3DAnimationSequence* later = m_pAnimation->GetSequenceAt(s);
-        CQor3DAnimationSimulStep* step = later ? later->FindStep(m_pObjects->GetAt(i)) : nullptr;
-        if (step) step->SetVisible(visible);
-      }
+      for (int s = from; s < m_pAnimation->GetSequenceCount(); ++s)
+        if (CQor3DAnimationSimulStep* step = m_pEdit->Step(s, m_pObjects->GetAt(i)))
+          step->SetVisible(visible);
   }
   EndDialog(wxID_OK);
 }

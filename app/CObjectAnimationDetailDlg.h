@@ -2,13 +2,16 @@
 // "Object Movement Definition": what one object does in one sequence of the
 // current animation (its step). OK writes the values into the step of every
 // object handed over (the scene's selected objects), so several objects take
-// the same movement at once; only the opener's object takes the name.
+// the same movement at once; only the opener's object takes the name. It
+// writes inside the edit its opener opened, and gets every step it writes
+// from that edit.
 
 #include "CExchangeDialog.h"
 #include "CPtrArray.h"
 #include "CString.h"
 #include "CTypedPtrArray.h"
 
+class CDocumentEdit;
 class CQor3DAnimation;
 class CQor3DAnimationSequence;
 class CQor3DAnimationSimulStep;
@@ -57,9 +60,11 @@ class CObjectAnimationDetailDlg : public CExchangeDialog {
 
   // Takes another step to edit, so that one dialog serves show after show:
   // every value and control starts as in a dialog newly built for the step.
-  void Edit(CQor3DAnimationSimulStep* step, ObjectArray* objects, CQor3DAnimationSequence* sequence,
-            CQor3DAnimation* animation, double pastePositionX, double pastePositionY, double pastePositionZ);
-  // Lets go of the step and the objects once the dialog has ended.
+  // The sequence is one of the animation the edit edits.
+  void Edit(CDocumentEdit& edit, CQor3DAnimationSimulStep* step, ObjectArray* objects,
+            CQor3DAnimationSequence* sequence, CQor3DAnimation* animation, double pastePositionX,
+            double pastePositionY, double pastePositionZ);
+  // Lets go of the edit, the step and the objects once the dialog has ended.
   void Forget();
   // Kept hidden for the next show, the dialog does not keep the program
   // running once its windows are closed.
@@ -116,6 +121,12 @@ class CObjectAnimationDetailDlg : public CExchangeDialog {
   // The chosen entry of 5109: the selected one, else the entry named by the
   // typed text, else "No Animation".
   wxString ChosenAnimation() const;
+  // Where the sequence stands in the animation, as the edit counts
+  // sequences; -1 when it is not there.
+  int SequenceIndex() const;
+
+  // The edit that hands out the steps the dialog writes.
+  CDocumentEdit* m_pEdit = nullptr;
 
   wxComboBox* m_comboAnimation = nullptr;
   wxSlider* m_sliderSpeed = nullptr;

@@ -4,9 +4,9 @@
 
 #include "CDataExchange.h"
 #include "CDetailValues.h"
+#include "CDocumentEdit.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
-#include "CQor3DAnimationSequence.h"
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
 
@@ -26,12 +26,14 @@ CObjectAnimationInitialPositionDlg::CObjectAnimationInitialPositionDlg(wxWindow*
       wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnAnchorFaceChanged(); }, IDC_ANCHOR_FACE);
 }
 
-void CObjectAnimationInitialPositionDlg::Edit(CQor3DAnimationInitialSpot* spot, ObjectArray* objects,
-                                              CQor3DAnimation* animation, double pastePositionX,
-                                              double pastePositionY, double pastePositionZ,
-                                              double pasteRotationX, double pasteRotationY,
-                                              double pasteRotationZ, double pasteSizeX, double pasteSizeY,
-                                              double pasteSizeZ, const double* pasteMatrix) {
+void CObjectAnimationInitialPositionDlg::Edit(CDocumentEdit& edit, CQor3DAnimationInitialSpot* spot,
+                                              ObjectArray* objects, CQor3DAnimation* animation,
+                                              double pastePositionX, double pastePositionY,
+                                              double pastePositionZ, double pasteRotationX,
+                                              double pasteRotationY, double pasteRotationZ, double pasteSizeX,
+                                              double pasteSizeY, double pasteSizeZ,
+                                              const double* pasteMatrix) {
+  m_pEdit = &edit;
   m_pObjects = objects;
   m_pAnimation = animation;
   m_pSpot = spot;
@@ -63,6 +65,7 @@ void CObjectAnimationInitialPositionDlg::Edit(CQor3DAnimationInitialSpot* spot, 
 }
 
 void CObjectAnimationInitialPositionDlg::Forget() {
+  m_pEdit = nullptr;
   m_pObjects = nullptr;
   m_pAnimation = nullptr;
   m_pSpot = nullptr;
@@ -122,13 +125,13 @@ void CObjectAnimationInitialPositionDlg::ExchangeSpotValues(bool taking) {
 }
 
 bool CObjectAnimationInitialPositionDlg::ApplyToSpots() {
-  if (!m_pSpot) return true;
+  if (!m_pSpot || !m_pEdit) return true;
   if (!UpdateData(true)) return false;
   ExchangeSpotValues(true);
   const double angles[3] = {m_dRotationX, m_dRotationY, m_dRotationZ};
-  for (int i = 0; m_pObjects && i < m_pObjects->GetSize(); ++i) {
+  for (int i = 0; m_pAnimation && m_pObjects && i < m_pObjects->GetSize(); ++i) {
     CQor3DObject* object = m_pObjects->GetAt(i);
-    CQor3DAnimationInitialSpot* spot = object && m_pAnimation ? m_pAnimation->FindSpot(object) : nullptr;
+    CQor3DAnimationInitialSpot* spot = m_pEdit->Spot(object);
     // An object without a spot in this animation has nothing to take.
     if (!spot) continue;
     object->SetPositionX(m_dPositionX);
@@ -163,7 +166,10 @@ bool CObjectAnimationInitialPositionDlg::ApplyToSpots() {
       spot->m_anchorFace = entry == wxNOT_FOUND ? 0 : entry + 1;
     }
     object->SetNestedInAnimation(false);
-    if (spot == m_pSpot && spot->GetObject()) spot->GetObject()->SetName(m_strObjectName);
+    if (spot == m_pSpot && spot->GetObject()) {
+      m_pEdit->KeepName(spot->GetObject());
+      spot->GetObject()->SetName(m_strObjectName);
+    }
   }
   ExchangeSpotValues(false);
   UpdateData(false);
@@ -172,11 +178,10 @@ bool CObjectAnimationInitialPositionDlg::ApplyToSpots() {
 
 void CObjectAnimationInitialPositionDlg::OnOK() {
   if (!ApplyToSpots()) return;
-  if (m_bSetAllForward == 1 && m_pSpot && m_pAnimation) {
+  if (m_bSetAllForward == 1 && m_pSpot && m_pAnimation && m_pEdit) {
     for (int i = 0; m_pObjects && i < m_pObjects->GetSize(); ++i)
       for (int s = 0; s < m_pAnimation->GetSequenceCount(); ++s) {
-        CQor3DAnimationSequence* sequence = m_pAnimation->GetSequenceAt(s);
-        CQor3DAnimationSimulStep* step = sequence ? sequence->FindStep(m_pObjects->GetAt(i)) : nullptr;
+        CQor3DAnimationSimulStep* step = m_pEdit->Step(s, m_pObjects->GetAt(i));
         if (!step) continue;
         step->Set(step->GetObject(), m_pSpot->m_visible, step->GetKind(), step->GetX(), step->GetY(),
                   step->GetZ(), m_pSpot->m_rotX, m_pSpot->m_rotY, m_pSpot->m_rotZ);

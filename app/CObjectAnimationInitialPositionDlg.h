@@ -3,13 +3,15 @@
 // animation (position, rotation, size, hidden, placeholder and anchor
 // face). OK writes the values into the spots, and the objects themselves,
 // of every object handed over; only the opener's object takes the name.
-// The dialog stays above other windows.
+// The dialog stays above other windows. It writes inside the edit its
+// opener opened, and gets every spot and step it writes from that edit.
 
 #include "CExchangeDialog.h"
 #include "CPtrArray.h"
 #include "CString.h"
 #include "CTypedPtrArray.h"
 
+class CDocumentEdit;
 class CQor3DAnimation;
 class CQor3DAnimationInitialSpot;
 class CQor3DObject;
@@ -45,12 +47,13 @@ class CObjectAnimationInitialPositionDlg : public CExchangeDialog {
 
   // Takes a spot to edit, with the paste values (pasteMatrix may be null:
   // the identity then), so that one dialog serves show after show: every
-  // value and control starts as in a dialog newly built for the spot.
-  void Edit(CQor3DAnimationInitialSpot* spot, ObjectArray* objects, CQor3DAnimation* animation,
-            double pastePositionX, double pastePositionY, double pastePositionZ, double pasteRotationX,
-            double pasteRotationY, double pasteRotationZ, double pasteSizeX, double pasteSizeY,
-            double pasteSizeZ, const double* pasteMatrix);
-  // Lets go of the spot and the objects once the dialog has ended.
+  // value and control starts as in a dialog newly built for the spot. The
+  // animation is the one the edit edits.
+  void Edit(CDocumentEdit& edit, CQor3DAnimationInitialSpot* spot, ObjectArray* objects,
+            CQor3DAnimation* animation, double pastePositionX, double pastePositionY, double pastePositionZ,
+            double pasteRotationX, double pasteRotationY, double pasteRotationZ, double pasteSizeX,
+            double pasteSizeY, double pasteSizeZ, const double* pasteMatrix);
+  // Lets go of the edit, the spot and the objects once the dialog has ended.
   void Forget();
   // Kept hidden for the next show, the dialog does not keep the program
   // running once its windows are closed.
@@ -100,5 +103,7 @@ class CObjectAnimationInitialPositionDlg : public CExchangeDialog {
  private:
   void OnInitDialog(wxInitDialogEvent& event);
 
+  // The edit that hands out the spots and steps the dialog writes.
+  CDocumentEdit* m_pEdit = nullptr;
   wxComboBox* m_comboAnchorFace = nullptr;
 };

@@ -57,27 +57,29 @@ Dialog* CObjectDialogFactory::Kept(wxWeakRef<Dialog>& kept) {
   return kept;
 }
 
-bool CObjectDialogFactory::RunStepDialog(CQor3DAnimationSimulStep* step, ObjectArray* objects,
-                                         CQor3DAnimationSequence* sequence, CQor3DAnimation* animation,
-                                         const double* pastePosition, const CString& caption) {
+bool CObjectDialogFactory::RunStepDialog(CDocumentEdit& edit, CQor3DAnimationSimulStep* step,
+                                         ObjectArray* objects, CQor3DAnimationSequence* sequence,
+                                         CQor3DAnimation* animation, const double* pastePosition,
+                                         const CString& caption) {
   if (!step) return false;
   CObjectAnimationDetailDlg* dialog = Kept(m_stepDialog);
   if (!dialog) return false;
-  dialog->Edit(step, objects, sequence, animation, pastePosition[0], pastePosition[1], pastePosition[2]);
+  dialog->Edit(edit, step, objects, sequence, animation, pastePosition[0], pastePosition[1],
+               pastePosition[2]);
   dialog->SetTitle(CTextCodec::ToWx(caption));
   const bool accepted = Run(*dialog) == wxID_OK;
   if (m_stepDialog) m_stepDialog->Forget();
   return accepted;
 }
 
-bool CObjectDialogFactory::RunInitialPositionDialog(CQor3DAnimationInitialSpot* spot, ObjectArray* objects,
-                                                    CQor3DAnimation* animation, const double* pastePosition,
-                                                    const double* pasteRotation, const double* pasteSize,
-                                                    const double* pasteMatrix) {
+bool CObjectDialogFactory::RunInitialPositionDialog(CDocumentEdit& edit, CQor3DAnimationInitialSpot* spot,
+                                                    ObjectArray* objects, CQor3DAnimation* animation,
+                                                    const double* pastePosition, const double* pasteRotation,
+                                                    const double* pasteSize, const double* pasteMatrix) {
   if (!spot) return false;
   CObjectAnimationInitialPositionDlg* dialog = Kept(m_initialPositionDialog);
   if (!dialog) return false;
-  dialog->Edit(spot, objects, animation, pastePosition[0], pastePosition[1], pastePosition[2],
+  dialog->Edit(edit, spot, objects, animation, pastePosition[0], pastePosition[1], pastePosition[2],
                pasteRotation[0], pasteRotation[1], pasteRotation[2], pasteSize[0], pasteSize[1], pasteSize[2],
                pasteMatrix);
   const bool accepted = Run(*dialog) == wxID_OK;
@@ -85,7 +87,7 @@ bool CObjectDialogFactory::RunInitialPositionDialog(CQor3DAnimationInitialSpot* 
   return accepted;
 }
 
-bool CObjectDialogFactory::EditStep(const CDocumentReader* doc, int sequenceIndex,
+bool CObjectDialogFactory::EditStep(const CDocumentReader* doc, CDocumentEdit& edit, int sequenceIndex,
                                     CQor3DAnimationSimulStep* step, ObjectArray* objects) {
   CQor3DAnimation* animation = doc ? doc->GetCurrentAnimation() : nullptr;
   if (!animation || !step || sequenceIndex < 0 || sequenceIndex >= animation->GetSequenceCount())
@@ -93,38 +95,38 @@ bool CObjectDialogFactory::EditStep(const CDocumentReader* doc, int sequenceInde
   CQor3DAnimationSequence* sequence = animation->GetSequenceAt(sequenceIndex);
   double position[3];
   doc->GetPastePosition(position[0], position[1], position[2]);
-  return RunStepDialog(step, objects, sequence, animation, position,
+  return RunStepDialog(edit, step, objects, sequence, animation, position,
                        SequenceCaption(sequenceIndex, sequence ? sequence->GetLength() : 0.0));
 }
 
-bool CObjectDialogFactory::EditInitialPosition(const CDocumentReader* doc, CQor3DAnimationInitialSpot* spot,
-                                               ObjectArray* objects) {
+bool CObjectDialogFactory::EditInitialPosition(const CDocumentReader* doc, CDocumentEdit& edit,
+                                               CQor3DAnimationInitialSpot* spot, ObjectArray* objects) {
   CQor3DAnimation* animation = doc ? doc->GetCurrentAnimation() : nullptr;
   if (!animation || !spot) return false;
   double position[3], rotation[3], size[3], matrix[16];
   doc->GetPastePosition(position[0], position[1], position[2]);
   doc->GetPasteRotation(rotation[0], rotation[1], rotation[2], matrix);
   doc->GetPasteSize(size[0], size[1], size[2]);
-  return RunInitialPositionDialog(spot, objects, animation, position, rotation, size, matrix);
+  return RunInitialPositionDialog(edit, spot, objects, animation, position, rotation, size, matrix);
 }
 
 void CObjectDialogFactory::AttachTo(CNewAnimationDefinitionDlg* controller) {
   if (!controller) return;
   controller->SetStepEditor([](CQor3DAnimationSimulStep* step, ObjectArray& selected, int sequence,
                                CQor3DAnimation* animation, const double* pastePosition,
-                               const CString& caption) {
+                               const CString& caption, CDocumentEdit& edit) {
     CQor3DAnimationSequence* edited = animation && sequence >= 0 && sequence < animation->GetSequenceCount()
                                           ? animation->GetSequenceAt(sequence)
                                           : nullptr;
     if (!edited) return false;
-    return Get().RunStepDialog(step, &selected, edited, animation, pastePosition, caption);
+    return Get().RunStepDialog(edit, step, &selected, edited, animation, pastePosition, caption);
   });
   controller->SetInitialPositionEditor([](CQor3DAnimationInitialSpot* spot, ObjectArray& selected,
                                           CQor3DAnimation* animation, const double* pastePosition,
                                           const double* pasteRotation, const double* pasteSize,
-                                          const double* pasteMatrix) {
-    return Get().RunInitialPositionDialog(spot, &selected, animation, pastePosition, pasteRotation, pasteSize,
-                                          pasteMatrix);
+                                          const double* pasteMatrix, CDocumentEdit& edit) {
+    return Get().RunInitialPositionDialog(edit, spot, &selected, animation, pastePosition, pasteRotation,
+                                          pasteSize, pasteMatrix);
   });
 }
 

@@ -2,7 +2,9 @@
 // Builds and runs the object dialogs (Object Movement Definition, Object
 // Position Definition, Object Position Detail) for their openers. Tests put
 // a factory of their own in place, whose Run drives the real dialog instead
-// of waiting for a person.
+// of waiting for a person. The step and initial position dialogs write
+// inside the edit their opener opened: every record they write they get
+// from it, so that the opener's Cancel puts back all they wrote.
 
 // The toolkit's weak reference uses the standard traits without including them.
 #include <type_traits>
@@ -16,6 +18,7 @@ class CExchangeDialog;
 class CObjectAnimationDetailDlg;
 class CObjectAnimationInitialPositionDlg;
 class CNewAnimationDefinitionDlg;
+class CDocumentEdit;
 class CDocumentReader;
 class CQor3DAnimation;
 class CQor3DAnimationInitialSpot;
@@ -45,11 +48,11 @@ class CObjectDialogFactory {
   // "Object Movement Definition" for a step of the sequence at the index of
   // the document's current animation, captioned "Sequence n: p%". True when
   // it ended with OK.
-  bool EditStep(const CDocumentReader* doc, int sequenceIndex, CQor3DAnimationSimulStep* step,
-                ObjectArray* objects);
+  bool EditStep(const CDocumentReader* doc, CDocumentEdit& edit, int sequenceIndex,
+                CQor3DAnimationSimulStep* step, ObjectArray* objects);
   // "Object Position Definition" for a spot of the current animation, with
   // the document's whole paste buffer. True when it ended with OK.
-  bool EditInitialPosition(const CDocumentReader* doc, CQor3DAnimationInitialSpot* spot,
+  bool EditInitialPosition(const CDocumentReader* doc, CDocumentEdit& edit, CQor3DAnimationInitialSpot* spot,
                            ObjectArray* objects);
   // "Object Position Detail"; true when it ended with "Copy Object Position
   // Properties".
@@ -57,10 +60,12 @@ class CObjectDialogFactory {
 
   // The same dialogs with everything given: the sequence, the caption, the
   // paste values (position 3, rotation 3, size 3, matrix 16; the matrix may
-  // be null).
-  bool RunStepDialog(CQor3DAnimationSimulStep* step, ObjectArray* objects, CQor3DAnimationSequence* sequence,
-                     CQor3DAnimation* animation, const double* pastePosition, const CString& caption);
-  bool RunInitialPositionDialog(CQor3DAnimationInitialSpot* spot, ObjectArray* objects,
+  // be null). The animation is the one the edit edits, the document's
+  // current one.
+  bool RunStepDialog(CDocumentEdit& edit, CQor3DAnimationSimulStep* step, ObjectArray* objects,
+                     CQor3DAnimationSequence* sequence, CQor3DAnimation* animation,
+                     const double* pastePosition, const CString& caption);
+  bool RunInitialPositionDialog(CDocumentEdit& edit, CQor3DAnimationInitialSpot* spot, ObjectArray* objects,
                                 CQor3DAnimation* animation, const double* pastePosition,
                                 const double* pasteRotation, const double* pasteSize,
                                 const double* pasteMatrix);

@@ -256,7 +256,8 @@ TEST_F(AnimationControllerTest, ADoubleClickEditsTheClickedStepAndPropagatesWhen
   int editedSequence = -1;
   bool accept = false;
   m_pane->SetStepEditor([&](CQor3DAnimationSimulStep* step, CNewAnimationDefinitionDlg::ObjectArray& selected,
-                            int sequence, CQor3DAnimation* animation, const double*, const CString& title) {
+                            int sequence, CQor3DAnimation* animation, const double*, const CString& title,
+                            CDocumentEdit&) {
     edited = step;
     editedSequence = sequence;
     caption = title;
@@ -294,8 +295,8 @@ TEST_F(AnimationControllerTest, ADoubleClickWithoutAnEarlierClickOrAnimationOpen
   AddSequence(1.0);
   Relayout();
   int opened = 0;
-  m_pane->SetInitialPositionEditor([&](auto...) { return ++opened, true; });
-  m_pane->SetStepEditor([&](auto...) { return ++opened, true; });
+  m_pane->SetInitialPositionEditor([&](auto&&...) { return ++opened, true; });
+  m_pane->SetStepEditor([&](auto&&...) { return ++opened, true; });
   DoubleClick(0, 3);  // a header row names no object
   EXPECT_EQ(opened, 0);
 
@@ -337,7 +338,7 @@ TEST_F(AnimationControllerTest, RemovingEmptySequencesKeepsTheSelectionOnOnesTha
   m_pane->SetSelectedColumn(7);
   m_pane->SetSelectedRow(1);
   int opened = 0;
-  m_pane->SetStepEditor([&](auto...) { return ++opened, true; });
+  m_pane->SetStepEditor([&](auto&&...) { return ++opened, true; });
   m_doc->GetScene()->SelectObject(a);
   EXPECT_NO_THROW(m_doc->RecordSelectionPositions());
   EXPECT_NO_THROW(m_pane->OnCommand(10008, 0));
@@ -402,7 +403,7 @@ TEST_F(AnimationControllerTest, ClickedColumnsShowAFreshEvaluationAfterEveryKind
   const int first = CNewAnimationDefinitionDlg::kFirstSequenceColumn;
   bool accept = true;
   m_pane->SetStepEditor([&](CQor3DAnimationSimulStep* step, CNewAnimationDefinitionDlg::ObjectArray&, int,
-                            CQor3DAnimation*, const double*, const CString&) {
+                            CQor3DAnimation*, const double*, const CString&, CDocumentEdit&) {
     if (accept) step->SetX(45);
     return accept;
   });

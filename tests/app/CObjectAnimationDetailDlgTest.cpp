@@ -26,7 +26,8 @@ class MovementDialogTest : public ObjectDialogTest {
     dialogs.Then(std::move(script));
     ObjectArray selected;
     Scene()->GetSelectedObjects(selected);
-    return dialogs.EditStep(m_doc, sequence, StepOf(selected.GetAt(0), sequence), &selected);
+    CDocumentEdit edit = m_doc->OpenEdit();
+    return dialogs.EditStep(m_doc, edit, sequence, StepOf(selected.GetAt(0), sequence), &selected);
   }
 
   CQor3DObject* m_box = nullptr;
@@ -400,10 +401,11 @@ TEST_F(MovementDialogTest, AShowAfterAnotherStartsFromItsOwnStep) {
   });
   SelectInScene({nested});
   ObjectArray selected = Selected();
-  EXPECT_FALSE(dialogs.EditStep(m_doc, 0, first, &selected));
+  CDocumentEdit edit = m_doc->OpenEdit();
+  EXPECT_FALSE(dialogs.EditStep(m_doc, edit, 0, first, &selected));
   SelectInScene({m_box});
   selected = Selected();
-  EXPECT_TRUE(dialogs.EditStep(m_doc, 1, second, &selected));
+  EXPECT_TRUE(dialogs.EditStep(m_doc, edit, 1, second, &selected));
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0], shown[1]) << "the second show is the same dialog";
 

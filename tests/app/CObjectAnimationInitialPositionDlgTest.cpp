@@ -22,7 +22,8 @@ class PositionDialogTest : public ObjectDialogTest {
     dialogs.Then(std::move(script));
     ObjectArray selected;
     Scene()->GetSelectedObjects(selected);
-    return dialogs.EditInitialPosition(m_doc, SpotOf(selected.GetAt(0)), &selected);
+    CDocumentEdit edit = m_doc->OpenEdit();
+    return dialogs.EditInitialPosition(m_doc, edit, SpotOf(selected.GetAt(0)), &selected);
   }
   static void PressOK(CExchangeDialog& dialog) { Click(&dialog, Dlg::IDC_OK); }
 
@@ -244,11 +245,12 @@ TEST_F(PositionDialogTest, AShowAfterAnotherStartsFromItsOwnSpot) {
   });
   SelectInScene({m_box});
   ObjectArray selected = Selected();
-  EXPECT_FALSE(dialogs.EditInitialPosition(m_doc, first, &selected));
+  CDocumentEdit edit = m_doc->OpenEdit();
+  EXPECT_FALSE(dialogs.EditInitialPosition(m_doc, edit, first, &selected));
   m_doc->SetPastePosition(6, 7, 8);
   SelectInScene({other});
   selected = Selected();
-  EXPECT_TRUE(dialogs.EditInitialPosition(m_doc, second, &selected));
+  EXPECT_TRUE(dialogs.EditInitialPosition(m_doc, edit, second, &selected));
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0], shown[1]) << "the second show is the same dialog";
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "CDefinedObjectsDlg.h"
+#include "CDocumentEdit.h"
 #include "CExchangeDialog.h"
 #include "CObjectDialogFactory.h"
 #include "CPlorvaneDoc.h"

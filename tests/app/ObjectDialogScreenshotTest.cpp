@@ -46,6 +46,7 @@ TEST_F(ObjectDialogTest, DISABLED_Screenshots) {
   ScriptedDialogs dialogs;
   dialogs.Then([folder](CExchangeDialog& dialog) { Capture(dialog, folder, "1905.png"); });
   dialogs.Then([folder](CExchangeDialog& dialog) { Capture(dialog, folder, "1906.png"); });
-  dialogs.EditStep(m_doc, 0, step, &selected);
-  dialogs.EditInitialPosition(m_doc, spot, &selected);
+  CDocumentEdit edit = m_doc->OpenEdit();
+  dialogs.EditStep(m_doc, edit, 0, step, &selected);
+  dialogs.EditInitialPosition(m_doc, edit, spot, &selected);
 }
