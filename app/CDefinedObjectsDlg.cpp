@@ -184,7 +184,11 @@ void CDefinedObjectsDlg::OnEdit() {
   }
   if (opened && !accepted) {
     m_bEditAccepted = false;
+    // Apply may have moved the objects with their spots: once the spots
+    // are put back, the objects show where they stand again.
+    const bool written = edit.Stored();
     edit.Cancel();
+    if (written) m_pDoc->ShowSequence(m_pDoc->GetSequenceIndex());
   }
   // A new name refills the list, once the edit is told; otherwise its rows
   // only show the selection.

@@ -28,15 +28,18 @@ class ObjectDialogEditsTest : public ObjectDialogTest {
     m_objects = {Add("A"), Add("B"), Add("C")};
     AddSequences({0.25, 0.25, 0.5});
     // Values of their own in every record, so that any write shows.
+    CDocumentEdit edit = m_doc->OpenEdit();
     for (size_t o = 0; o < m_objects.size(); ++o) {
       CQor3DObject* object = m_objects[o];
-      CQor3DAnimationInitialSpot* spot = SpotOf(object);
+      CQor3DAnimationInitialSpot* spot = edit.Spot(object);
       spot->m_x = 1.5 + static_cast<double>(o);
       spot->m_rotY = 5;
       spot->m_visible = true;
       for (int s = 0; s < 3; ++s)
-        StepOf(object, s)->Set(object, true, CQor3DAnimationSimulStep::kMove, s + 0.5, 2, 3, 0, 10, 0);
+        edit.Step(s, object)->Set(object, true, CQor3DAnimationSimulStep::kMove, s + 0.5, 2, 3, 0, 10, 0);
     }
+    edit.Add(CDocumentChange::AllRecords());
+    edit.Close();
     m_path = File("dialog edits.3DQorAnimation");
   }
   std::vector<char> Saved() {
@@ -134,20 +137,29 @@ TEST_F(ObjectDialogEditsTest, WhatTheDialogsWriteOfEveryObjectAndLaterSequenceGo
 }
 
 // The person's way: the pane's Edit opens the position dialog for the
-// selected objects, Apply writes all their spots, and Cancel drops the
-// pane's edit with everything Apply wrote.
+// selected objects, Apply writes all their spots and moves the objects, and
+// Cancel drops the pane's edit with everything Apply wrote: the objects
+// stand where their spots put them again.
 TEST_F(ObjectDialogEditsTest, CancelAfterApplyOnEverySelectedObjectLeavesTheSavedDocument) {
   SelectInScene({m_objects[0], m_objects[1], m_objects[2]});
-  m_doc->SetSequenceIndex(-1);
+  m_doc->ShowSequence(-1);
+  Settle();
+  std::vector<CQor3DObject::EvaluatedState> shown(m_objects.size());
+  for (size_t o = 0; o < m_objects.size(); ++o) {
+    m_objects[o]->SaveEvaluatedState(shown[o]);
+    ASSERT_EQ(shown[o].position[0], static_cast<float>(1.5 + static_cast<double>(o)));
+  }
   const std::vector<char> before = Saved();
   ScriptedDialogs dialogs;
   dialogs.Then([&](CExchangeDialog& dialog) {
     Type(&dialog, Position::IDC_POSITION_X, "7");
+    Type(&dialog, Position::IDC_SIZE_Y, "4");
     SetCheck(&dialog, Position::IDC_HIDE, true);
     Click(&dialog, Position::IDC_APPLY);
     for (CQor3DObject* object : m_objects) {
       EXPECT_EQ(SpotOf(object)->m_x, 7.0);
       EXPECT_FALSE(SpotOf(object)->m_visible);
+      EXPECT_EQ(object->GetPositionX(), 7.0);
     }
     Click(&dialog, Position::IDC_CANCEL);
   });
@@ -159,6 +171,14 @@ TEST_F(ObjectDialogEditsTest, CancelAfterApplyOnEverySelectedObjectLeavesTheSave
   for (size_t o = 0; o < m_objects.size(); ++o) {
     EXPECT_EQ(SpotOf(m_objects[o])->m_x, 1.5 + static_cast<double>(o));
     EXPECT_TRUE(SpotOf(m_objects[o])->m_visible);
+    CQor3DObject::EvaluatedState now;
+    m_objects[o]->SaveEvaluatedState(now);
+    EXPECT_EQ(std::vector<float>(now.position, now.position + 3),
+              std::vector<float>(shown[o].position, shown[o].position + 3))
+        << o;
+    EXPECT_EQ(std::vector<double>(now.size, now.size + 3),
+              std::vector<double>(shown[o].size, shown[o].size + 3))
+        << o;
   }
   EXPECT_TRUE(Saved() == before) << "the saved bytes differ";
 }

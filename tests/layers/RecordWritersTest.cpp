@@ -64,7 +64,8 @@ std::vector<Statement> Statements(const std::string& source) {
       continue;
     }
     if (c == '/' && next == '*') {
-      for (i += 2; i < source.size() && !(source[i] == '*' && i + 1 < source.size() && source[i + 1] == '/'); ++i)
+      for (i += 2; i < source.size() && !(source[i] == '*' && i + 1 < source.size() && source[i + 1] == '/');
+           ++i)
         if (source[i] == '\n') ++line;
       ++i;
       add(' ');
