@@ -133,7 +133,12 @@ void CEditedRecords::Open(int selectedSequence) {
 
 void CEditedRecords::Close() {
   if (m_levels.size() <= 1) {
-    m_levels.clear();
+    // Released with no edit open, before the sequences that went are
+    // deleted: what is released may still name them.
+    std::vector<Level> levels;
+    levels.swap(m_levels);
+    for (Level& level : levels) Release(level.states);
+    levels.clear();
     DeleteGone();
     return;
   }
@@ -197,6 +202,7 @@ bool CEditedRecords::Cancel(const CQor3DAnimation* shown, std::vector<ListStep>&
       wrote = true;
       if (state->kept.changed()) m_bUnrestored = true;
     }
+  Release(states);
   animations = std::move(level.animations);
   for (CQor3DAnimation* animation : animations.list)
     m_goneAnimations.erase(std::remove(m_goneAnimations.begin(), m_goneAnimations.end(), animation),
@@ -450,10 +456,26 @@ bool CEditedRecords::ListChanged(const KeptList& kept) {
   if (animation->GetSequenceCount() != static_cast<int>(kept.sequences.size())) return true;
   for (size_t i = 0; i < kept.sequences.size(); ++i) {
     const CQor3DAnimationSequence* sequence = animation->GetSequenceAt(static_cast<int>(i));
-    if (sequence != kept.sequences[i]) return true;
     if (!SameBits(sequence ? sequence->GetLength() : 0.0, kept.lengths[i])) return true;
+    // Another sequence in the place changes nothing stored when it holds
+    // what the one kept there holds (two pasted alike, swapped).
+    if (sequence != kept.sequences[i] && !SameSteps(sequence, kept.sequences[i])) return true;
   }
   return false;
+}
+
+bool CEditedRecords::SameSteps(const CQor3DAnimationSequence* a, const CQor3DAnimationSequence* b) {
+  if (!a || !b) return a == b;
+  std::vector<const CQor3DAnimationSimulStep*> steps[2];
+  for (int side = 0; side < 2; ++side) {
+    const CQor3DAnimationSequence* sequence = side == 0 ? a : b;
+    for (int t = 0; t < sequence->GetStepCount(); ++t)
+      if (const CQor3DAnimationSimulStep* step = sequence->GetStepAt(t)) steps[side].push_back(step);
+  }
+  if (steps[0].size() != steps[1].size()) return false;
+  for (size_t t = 0; t < steps[0].size(); ++t)
+    if (!Same(Read(*steps[0][t]), Read(*steps[1][t]))) return false;
+  return true;
 }
 
 bool CEditedRecords::Changed() const {
@@ -487,6 +509,11 @@ bool CEditedRecords::Changed() const {
     for (const Level::State& state : level.states)
       if (state.kept.changed()) return true;
   return false;
+}
+
+void CEditedRecords::Release(const std::vector<Level::State>& states) {
+  for (const Level::State& state : states)
+    if (state.kept.release) state.kept.release();
 }
 
 void CEditedRecords::DropStates(Level& level, const void* owner) {

@@ -104,10 +104,14 @@ class CEditedRecords {
   // two questions: whether it now differs from what was kept, and how to
   // put it back. Each is kept under its owner (the object, the animation,
   // the list) and what of it is kept, once, by the outermost edit that
-  // keeps it; Forget of the owner drops it.
+  // keeps it; Forget of the owner drops it. What the owner holds for a put
+  // back (objects taken away) is released once nothing can put it back:
+  // when the outermost edit closes, or after the edit that kept it was
+  // dropped.
   struct KeptState {
     std::function<bool()> changed;
     std::function<void()> putBack;
+    std::function<void()> release;
   };
   enum What { kObjectList, kLook, kPlace, kPictures, kAnimationName };
   void KeepState(const void* owner, What what, KeptState state);
@@ -186,8 +190,11 @@ class CEditedRecords {
   // follow; true when it or a length changed. A list of which a kept
   // sequence is gone for good stays as it is.
   bool PutBack(const KeptList& kept, std::vector<ListStep>* steps);
-  // Whether the kept list shows another order or length now.
+  // Whether the kept list shows another order or length now, as a save
+  // writes it.
   static bool ListChanged(const KeptList& kept);
+  // Whether the two sequences hold steps alike, bit for bit, in their order.
+  static bool SameSteps(const CQor3DAnimationSequence* a, const CQor3DAnimationSequence* b);
   // The levels outside the index keep the key: theirs is the first value.
   template <typename Key, typename Map>
   bool KeptOutside(size_t level, Key key, Map Level::*map) const;
@@ -198,6 +205,7 @@ class CEditedRecords {
   void DeleteGone();
   // What the level kept of the owner goes.
   static void DropStates(Level& level, const void* owner);
+  static void Release(const std::vector<Level::State>& states);
 
   std::vector<Level> m_levels;
   // The sequences that went while an edit was open, kept for a cancel.

@@ -1,5 +1,6 @@
 #include "CPlorvaneDoc.h"
 #include "CDocumentEdit.h"
+#include "CKeptObjects.h"
 
 #include "CDocumentEdits.h"
 #include "CSequenceEditing.h"
@@ -69,6 +70,7 @@ CPlorvaneDoc::CPlorvaneDoc()
 
 CPlorvaneDoc::~CPlorvaneDoc() {
   if (CDocumentView* view = GetView()) view->MakeCurrent();
+  LetGoOfKeptObjects();
   DeleteAnimations();
   delete m_pScene;
 }
@@ -144,6 +146,7 @@ void CPlorvaneDoc::DeleteAnimations() {
 
 void CPlorvaneDoc::ReplaceScene() {
   if (CDocumentView* view = GetView()) view->MakeCurrent();
+  LetGoOfKeptObjects();
   delete m_pScene;
   m_pScene = new CScene(kTempFolder);
 }
@@ -215,6 +218,7 @@ bool CPlorvaneDoc::OnOpenDocument(const CString& path) {
   StopPlaying();
   DeleteAnimations();
   UpdatePanes(nullptr);
+  LetGoOfKeptObjects();
   delete m_pScene;
   m_pScene = scene.release();
   m_arrAnimations.Append(animations);
@@ -291,10 +295,7 @@ void CPlorvaneDoc::DeleteObjects(const std::vector<CQor3DObject*>& objects) {
   edit.KeepObjects();
   // The objects' display lists belong to the view's context.
   MakeViewCurrent();
-  for (CQor3DObject* object : objects) {
-    RemoveFromAnimations(object);
-    m_pScene->DeleteObject(object);
-  }
+  for (CQor3DObject* object : objects) TakeAway(object);
   // The objects that stay keep their records: only the rows of the deleted
   // ones change.
   edit.Add(CDocumentChange().ObjectsRemoved(static_cast<int>(objects.size())));

@@ -23,6 +23,7 @@ class CDocumentEdit;
 class CDocumentListener;
 class CDocumentView;
 class CDocumentEdits;
+class CKeptObjects;
 class CQor3DAnimation;
 class CQor3DAnimationInitialSpot;
 class CQor3DAnimationSequence;
@@ -530,14 +531,20 @@ class CPlorvaneDoc : public CCommandTarget, public CDocumentReader, private CEdi
   void AnimationsPutBack(const std::vector<CQor3DAnimation*>& list, CQor3DAnimation* current,
                          int sequence) override;
   void Publish(CDocumentChange change) override;
-  // The objects that came since the list was kept go again, with their
-  // records.
-  void TakeBackObjects(const std::vector<CQor3DObject*>& kept);
+  // The scene's objects as the open edit kept them (null without an edit,
+  // or before it kept them): what the edit takes away it holds there.
+  CKeptObjects* KeptObjects() const;
+  // The scene goes: the objects an edit holds go first, with it.
+  void LetGoOfKeptObjects();
+  // The object leaves the scene and its animations: held by the open edit
+  // that kept the objects, deleted at once without one.
+  void TakeAway(CQor3DObject* object);
   // What the object writes into a document.
   std::vector<unsigned char> LookOf(CQor3DObject* object) const;
   // The edits' bookkeeping: the open edit, what it kept, its change, and
   // the listeners.
   std::unique_ptr<CDocumentEdits> m_pEdits;
+  std::weak_ptr<CKeptObjects> m_pKeptObjects;
   // What the sequence edits keep between commands: the copy buffer and
   // room for the next sequence's steps.
   std::unique_ptr<CSequenceEditing> m_pSequenceEditing;

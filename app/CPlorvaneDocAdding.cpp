@@ -9,6 +9,7 @@
 #include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CDocumentEdit.h"
+#include "CKeptObjects.h"
 #include "CDocumentView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationObject.h"
@@ -215,7 +216,11 @@ void CPlorvaneDoc::OnReplaceWithImport() {
   // In the old object's place in the object list too: the document is
   // written in the order of the animations' spots, so the Animation
   // Controller's rows stay where they were and the same after a reopen.
-  m_pScene->ReplaceObject(old, object);
+  if (CKeptObjects* kept = KeptObjects()) {
+    if (m_pScene->PutInPlaceOf(old, object)) kept->Replaced(old, object);
+  } else {
+    m_pScene->ReplaceObject(old, object);
+  }
   edit.Add(CDocumentChange::Objects());
   // The new object stands, turns and is sized as its records put it at the
   // selected column, as the old one stood, rather than where it was added.

@@ -15,6 +15,7 @@
 #include "CDocumentListener.h"
 #include "CDocumentView.h"
 #include "CEditedRecords.h"
+#include "CKeptObjects.h"
 #include "CPlorvaneDoc.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
@@ -146,43 +147,49 @@ bool CPlorvaneDoc::CarryForward(CDocumentEdit& edit, const std::vector<CQor3DObj
 void CPlorvaneDoc::KeepObjects(CEditedRecords& edited) {
   CQor3DObjectList* list = m_pScene->GetObjectList();
   if (edited.KeepsState(list, CEditedRecords::kObjectList)) return;
-  auto kept = std::make_shared<const std::vector<CQor3DObject*>>(list->Objects());
+  CKeptObjects::Hooks hooks;
+  hooks.makeCurrent = [this] { MakeViewCurrent(); };
+  hooks.removeRecords = [this](CQor3DObject* object) { RemoveFromAnimations(object); };
+  auto kept = std::make_shared<CKeptObjects>(*m_pScene, m_arrAnimations, std::move(hooks));
+  m_pKeptObjects = kept;
   const size_t records = CountRecords();
   const int counter = m_nObjectCounter;
   CEditedRecords::KeptState state;
   state.changed = [this, list, kept, records] {
-    return m_pScene->GetObjectList() != list || list->Objects() != *kept || CountRecords() != records;
+    return m_pScene->GetObjectList() != list || kept->Changed() || CountRecords() != records;
   };
   state.putBack = [this, list, kept, counter] {
-    if (m_pScene->GetObjectList() != list) return;
-    TakeBackObjects(*kept);
+    if (m_pScene->GetObjectList() != list || !kept->PutBack()) return;
     m_nObjectCounter = counter;
+    ++m_nRecordEdits;
+    m_pEdits->Note(CDocumentChange::Objects());
   };
+  state.release = [kept] { kept->Release(); };
   edited.KeepState(list, CEditedRecords::kObjectList, std::move(state));
 }
 
-void CPlorvaneDoc::TakeBackObjects(const std::vector<CQor3DObject*>& kept) {
-  const std::unordered_set<const CQor3DObject*> stay(kept.begin(), kept.end());
-  std::vector<CQor3DObject*> came;
-  size_t stayed = 0;
-  for (CQor3DObject* object : m_pScene->GetObjectList()->Objects()) {
-    if (stay.count(object) == 0)
-      came.push_back(object);
-    else
-      ++stayed;
+CKeptObjects* CPlorvaneDoc::KeptObjects() const {
+  if (!m_pEdits->IsOpen()) return nullptr;
+  CKeptObjects* kept = m_pKeptObjects.lock().get();
+  return kept && !kept->IsReleased() ? kept : nullptr;
+}
+
+void CPlorvaneDoc::LetGoOfKeptObjects() {
+  if (const std::shared_ptr<CKeptObjects> kept = m_pKeptObjects.lock()) kept->Release();
+  m_pKeptObjects.reset();
+}
+
+void CPlorvaneDoc::TakeAway(CQor3DObject* object) {
+  if (!object) return;
+  // An open edit holds it, to put it back if it is dropped.
+  if (CKeptObjects* kept = KeptObjects()) {
+    kept->TakeRecords(object);
+    m_pScene->TakeOutObject(object);
+    kept->Hold(object);
+    return;
   }
-  // An object the edit deleted for good (a replace, a delete) cannot come
-  // back: the objects that came in its place stay, so that nothing is lost,
-  // and the document stays marked.
-  if (came.empty() || stayed != kept.size()) return;
-  MakeViewCurrent();
-  for (CQor3DObject* object : came) {
-    RemoveFromAnimations(object);
-    if (m_pScene->GetViewFromObject() == object) m_pScene->SetViewFromObject(nullptr);
-    m_pScene->DeleteObject(object);
-  }
-  ++m_nRecordEdits;
-  m_pEdits->Note(CDocumentChange().ObjectsRemoved(static_cast<int>(came.size())));
+  RemoveFromAnimations(object);
+  m_pScene->DeleteObject(object);
 }
 
 std::vector<BYTE> CPlorvaneDoc::LookOf(CQor3DObject* object) const {

@@ -10,6 +10,7 @@
 #include "CDocumentFrame.h"
 #include "CPlorvaneDoc.h"
 #include "CDocumentEdit.h"
+#include "CKeptObjects.h"
 #include "CDocumentView.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DObject.h"
@@ -273,7 +274,11 @@ void CPlorvaneDoc::OnFlipSomeNormals() {
     for (int a = 0; a < m_arrAnimations.GetSize(); ++a)
       m_arrAnimations.GetAt(a)->ReplaceObject(old, replacement);
     edit.Replace(old, replacement);
-    m_pScene->DeleteObject(old);
+    if (CKeptObjects* held = KeptObjects()) {
+      if (m_pScene->TakeOutObject(old)) held->Replaced(old, replacement);
+    } else {
+      m_pScene->DeleteObject(old);
+    }
   }
   edit.Add(CDocumentChange::Objects());
   if (!kept.IsEmpty()) {
@@ -306,6 +311,9 @@ void CPlorvaneDoc::OnGroupSelection() {
   MakeViewCurrent();
   CDocumentEdit edit = OpenEdit();
   edit.KeepObjects();
+  CKeptObjects* kept = KeptObjects();
+  if (kept)
+    for (int i = 0; i < selected.GetSize(); ++i) kept->KeepStanding(selected.GetAt(i));
   CQor3DObject* group = m_pScene->GroupSelection(name);
   if (!group) {
     if (selected.GetSize() > 0)
@@ -313,7 +321,13 @@ void CPlorvaneDoc::OnGroupSelection() {
                     MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  for (int i = 0; i < selected.GetSize(); ++i) RemoveFromAnimations(selected.GetAt(i));
+  // Their records go with them; an open edit holds them.
+  for (int i = 0; i < selected.GetSize(); ++i) {
+    if (kept)
+      kept->TakeRecords(selected.GetAt(i));
+    else
+      RemoveFromAnimations(selected.GetAt(i));
+  }
   m_pScene->AddObject(group, static_cast<float>(group->GetPositionX()),
                       static_cast<float>(group->GetPositionY()), static_cast<float>(group->GetPositionZ()),
                       0);
@@ -324,6 +338,14 @@ void CPlorvaneDoc::OnUngroup() {
   MakeViewCurrent();
   CDocumentEdit edit = OpenEdit();
   edit.KeepObjects();
+  // What taking the groups apart changes, kept to put back.
+  CKeptObjects* kept = KeptObjects();
+  if (kept) {
+    CTypedPtrArray<CPtrArray, CQor3DObject*> selected;
+    m_pScene->GetSelectedObjects(selected);
+    for (int i = 0; i < selected.GetSize(); ++i)
+      if (selected.GetAt(i)->IsGroup()) kept->KeepChildren(selected.GetAt(i));
+  }
   std::vector<CQor3DObject*> groups;
   // Once per animation; the first call takes every selected group apart and
   // leaves nothing selected for the others.
@@ -336,6 +358,11 @@ void CPlorvaneDoc::OnUngroup() {
   // The groups leave every animation before they go; their children keep
   // living in the scene.
   for (CQor3DObject* group : groups) {
+    if (kept) {
+      kept->TakeRecords(group);
+      kept->Hold(group);
+      continue;
+    }
     RemoveFromAnimations(group);
     if (m_pScene->GetViewFromObject() == group) m_pScene->SetViewFromObject(nullptr);
     CScene::DeleteObjectTree(group);

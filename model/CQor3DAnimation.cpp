@@ -376,16 +376,51 @@ void CQor3DAnimation::ReplaceObject(CQor3DObject* a, CQor3DObject* b) {
 }
 
 void CQor3DAnimation::RemoveObject(CQor3DObject* object) {
-  if (!object) return;
+  TakenRecords taken = TakeObject(object);
+  Delete(taken);
+}
+
+CQor3DAnimation::TakenRecords CQor3DAnimation::TakeObject(const CQor3DObject* object) {
+  TakenRecords taken;
+  if (!object) return taken;
   for (auto it = m_spots.begin(); it != m_spots.end(); ++it) {
     if (*it && (*it)->m_object == object) {
-      delete *it;
+      taken.spot = *it;
+      taken.spotAt = static_cast<int>(it - m_spots.begin());
       m_spots.erase(it);
       break;
     }
   }
-  for (CQor3DAnimationSequence* sequence : m_sequences)
-    if (sequence) sequence->RemoveObject(object);
+  for (CQor3DAnimationSequence* sequence : m_sequences) {
+    if (!sequence) continue;
+    int at = -1;
+    if (CQor3DAnimationSimulStep* step = sequence->TakeStep(object, at))
+      taken.steps.push_back({sequence, at, step});
+  }
+  return taken;
+}
+
+void CQor3DAnimation::PutBack(TakenRecords& taken) {
+  if (taken.spot) {
+    const auto at = static_cast<size_t>(std::max(taken.spotAt, 0));
+    m_spots.insert(m_spots.begin() + static_cast<std::ptrdiff_t>(std::min(at, m_spots.size())), taken.spot);
+    taken.spot = nullptr;
+  }
+  for (TakenRecords::Step& step : taken.steps) {
+    const bool listed = std::find(m_sequences.begin(), m_sequences.end(), step.sequence) != m_sequences.end();
+    if (listed)
+      step.sequence->InsertStepAt(std::min(std::max(step.at, 0), step.sequence->GetStepCount()), step.step);
+    else
+      delete step.step;
+  }
+  taken.steps.clear();
+}
+
+void CQor3DAnimation::Delete(TakenRecords& taken) {
+  delete taken.spot;
+  taken.spot = nullptr;
+  for (const TakenRecords::Step& step : taken.steps) delete step.step;
+  taken.steps.clear();
 }
 
 CQor3DAnimationInitialSpot* CQor3DAnimation::FindSpot(const CQor3DObject* object) const {

@@ -94,6 +94,25 @@ class CQor3DAnimation {
   void ReplaceObject(CQor3DObject* a, CQor3DObject* b);
   // Deletes the object's spot and its step in every sequence.
   void RemoveObject(CQor3DObject* object);
+  // The object's records taken out of the lists, with the places they held,
+  // so that they can go back where they were. The holder owns them until
+  // they go back (PutBack) or are let go (Delete).
+  struct TakenRecords {
+    CQor3DAnimationInitialSpot* spot = nullptr;
+    int spotAt = -1;
+    struct Step {
+      CQor3DAnimationSequence* sequence;
+      int at;
+      CQor3DAnimationSimulStep* step;
+    };
+    std::vector<Step> steps;
+  };
+  // Takes out what RemoveObject deletes, and deletes nothing.
+  TakenRecords TakeObject(const CQor3DObject* object);
+  // Puts taken records back at their places: records taken later go back
+  // first. A step whose sequence is no longer in the animation is deleted.
+  void PutBack(TakenRecords& taken);
+  static void Delete(TakenRecords& taken);
   // The first spot whose own object is the object (replacements are not
   // compared), or null.
   CQor3DAnimationInitialSpot* FindSpot(const CQor3DObject* object) const;

@@ -100,14 +100,22 @@ void CQor3DAnimationSequence::ReplaceObject(CQor3DObject* a, CQor3DObject* b) {
 }
 
 void CQor3DAnimationSequence::RemoveObject(const CQor3DObject* object) {
-  if (!object) return;
+  int at = -1;
+  delete TakeStep(object, at);
+}
+
+CQor3DAnimationSimulStep* CQor3DAnimationSequence::TakeStep(const CQor3DObject* object, int& at) {
+  at = -1;
+  if (!object) return nullptr;
   for (auto it = m_steps.begin(); it != m_steps.end(); ++it) {
     if (*it && (*it)->m_object == object) {
-      delete *it;
+      CQor3DAnimationSimulStep* step = *it;
+      at = static_cast<int>(it - m_steps.begin());
       m_steps.erase(it);
-      return;
+      return step;
     }
   }
+  return nullptr;
 }
 
 void CQor3DAnimationSequence::Clear() {

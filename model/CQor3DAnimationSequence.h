@@ -68,6 +68,9 @@ class CQor3DAnimationSequence {
   void ReplaceObject(CQor3DObject* a, CQor3DObject* b);
   // Deletes the first step of the object.
   void RemoveObject(const CQor3DObject* object);
+  // Takes that step out without deleting it, and tells where it was; null
+  // when the object has none.
+  CQor3DAnimationSimulStep* TakeStep(const CQor3DObject* object, int& at);
 
   // Length 1.0, every step deleted.
   void Clear();

@@ -141,38 +141,44 @@ void CScene::HandLabelFontAndTextures(CQor3DObject* object) {
 }
 
 void CScene::DeleteObject(CQor3DObject* object) {
-  if (!object) return;
+  if (TakeOutObject(object)) DisposeObject(object);
+}
+
+bool CScene::TakeOutObject(CQor3DObject* object) {
+  if (!object) return false;
   for (double i = 0; i < m_objects.GetSize(); ++i) {
     if (m_objects.GetAt(i) != object) continue;
-
-    // A container or department that still draws the object would follow
-    // the freed pointer at its next draw.
-    TakeOutOfHolders(object);
-    // An output container lets go of its outputs first; they stay in the
-    // scene as objects of their own.
-    if (object->GetTypeCode() == CQor3DTypeCode::kOutputContainer) {
-      const int outputs = object->GetOutputCount();
-      for (int k = 0; k < outputs; ++k) {
-        CQor3DObject* output = object->RemoveOutput(0);
-        if (output) output->SetParent(nullptr);
-      }
-      object->ResetToDefaults();
-    }
-    // A department's members are deleted with it, except those that the
-    // scene or another department still holds; a member held twice goes once.
-    if (object->GetTypeCode() == CQor3DTypeCode::kDepartment) DetachSharedMembers(m_objects, object);
     // Also when the object only carries the selected id (a pick in mouse mode
-    // 10 sets the id without the flag): the id is about to be reused, and the
-    // next object to get it must not come in selected.
-    if (object->IsSelected() || static_cast<float>(object->GetPickId()) == m_selectedId) {
-      DeselectAll();
-    }
+    // 10 sets the id without the flag): the id may be reused, and the next
+    // object to get it must not come in selected.
+    if (object->IsSelected() || static_cast<float>(object->GetPickId()) == m_selectedId) DeselectAll();
     m_objects.RemoveAt(i);
-    LetGo(object);
-    ReleasePickId(object->GetPickId());
-    delete object;
-    return;
+    return true;
   }
+  return false;
+}
+
+void CScene::DisposeObject(CQor3DObject* object) {
+  if (!object) return;
+  // A container or department that still draws the object would follow
+  // the freed pointer at its next draw.
+  TakeOutOfHolders(object);
+  // An output container lets go of its outputs first; they stay in the
+  // scene as objects of their own.
+  if (object->GetTypeCode() == CQor3DTypeCode::kOutputContainer) {
+    const int outputs = object->GetOutputCount();
+    for (int k = 0; k < outputs; ++k) {
+      CQor3DObject* output = object->RemoveOutput(0);
+      if (output) output->SetParent(nullptr);
+    }
+    object->ResetToDefaults();
+  }
+  // A department's members are deleted with it, except those that the
+  // scene or another department still holds; a member held twice goes once.
+  if (object->GetTypeCode() == CQor3DTypeCode::kDepartment) DetachSharedMembers(m_objects, object);
+  LetGo(object);
+  ReleasePickId(object->GetPickId());
+  delete object;
 }
 
 void CScene::TakeOutOfHolders(CQor3DObject* object) {
@@ -264,19 +270,31 @@ void CScene::DeleteChildren(CQor3DObject* object) {
 }
 
 void CScene::ReplaceObject(CQor3DObject* old, CQor3DObject* object) {
+  if (PutInPlaceOf(old, object)) DisposeObject(old);
+}
+
+bool CScene::PutInPlaceOf(CQor3DObject* old, CQor3DObject* object) {
   double oldAt = -1;
   double at = -1;
   for (double i = 0; i < m_objects.GetSize(); ++i) {
     if (m_objects.GetAt(i) == old && oldAt < 0) oldAt = i;
     if (m_objects.GetAt(i) == object && at < 0) at = i;
   }
-  if (oldAt < 0 || at < 0 || old == object) return;
-  DeleteObject(old);
+  if (oldAt < 0 || at < 0 || old == object) return false;
+  TakeOutObject(old);
   if (at > oldAt) at -= 1;
   // Shifted one place along, from the old object's place to the new one's.
   for (double i = at; i > oldAt; --i) m_objects.SetAt(i, m_objects.GetAt(i - 1));
   for (double i = at; i < oldAt; ++i) m_objects.SetAt(i, m_objects.GetAt(i + 1));
   m_objects.SetAt(oldAt, object);
+  return true;
+}
+
+void CScene::PutBackObjects(const std::vector<CQor3DObject*>& objects, const IdMark& mark) {
+  m_objects.RemoveAll();
+  for (CQor3DObject* object : objects) m_objects.Add(object);
+  m_lastId = mark.lastId;
+  m_freeIds = mark.freeIds;
 }
 
 void CScene::DeleteObjectTree(CQor3DObject* object) {

@@ -175,10 +175,20 @@ class CScene : public CQor3DObjectHost, public CSceneSelection, public CSceneObj
   // keeps its pick id for reuse. Null, or an object not in the list, is
   // ignored.
   void DeleteObject(CQor3DObject* object);
+  // The two halves of DeleteObject, for an edit that may still put the
+  // object back: takes it out of "Object List" (deselecting all when it
+  // carries the selection), true when it was there; then, once it is gone
+  // for good, takes it out of the containers and departments that hold it,
+  // frees its pick id and deletes it with its children.
+  bool TakeOutObject(CQor3DObject* object);
+  void DisposeObject(CQor3DObject* object);
   // Deletes old as DeleteObject does and lets object, already in "Object
   // List", take its place there, so that the list keeps the order in which
   // the document is written. Ignored unless both are in the list.
   void ReplaceObject(CQor3DObject* old, CQor3DObject* object);
+  // The same without deleting old, which is taken out only; true when both
+  // were in the list.
+  bool PutInPlaceOf(CQor3DObject* old, CQor3DObject* object);
   // Removes the null entries of "Object List", keeping the order of the rest.
   void CompactObjectList();
   // The first object of "Object List" whose pick id equals id, else null.
@@ -208,6 +218,9 @@ class CScene : public CQor3DObjectHost, public CSceneSelection, public CSceneObj
   // them, and puts the id state of the mark back: a failed read leaves the
   // scene's objects and ids as they were.
   void TakeBackObjects(const std::vector<CQor3DObject*>& objects, const IdMark& mark);
+  // "Object List" holds the objects given, in their order, and the ids are
+  // handed out as at the mark again. Nothing is deleted.
+  void PutBackObjects(const std::vector<CQor3DObject*>& objects, const IdMark& mark);
 
   // ==== Selection ===========================================================
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "CObjectStanding.h"
 #include "CQor3DAnimation.h"
 #include "CQor3DAnimationInitialSpot.h"
 #include "CQor3DObject.h"
@@ -155,52 +156,6 @@ void CScene::AlignBottom() {
 
 // ---- Grouping ----
 
-namespace {
-
-// What grouping changes on one object, to put back when a step fails.
-struct GroupedState {
-  CQor3DObject* object;
-  CQor3DObject* parent;
-  double parentOffset[3];
-  double pickId;
-  bool matrixMode;
-  bool immediateMode;
-  double position[3];
-  double matrix[16];
-  bool selected;
-
-  explicit GroupedState(CQor3DObject* o)
-      : object(o),
-        parent(o->GetParent()),
-        parentOffset{o->GetParentOffsetX(), o->GetParentOffsetY(), o->GetParentOffsetZ()},
-        pickId(o->GetPickId()),
-        matrixMode(o->IsMatrixMode()),
-        immediateMode(o->IsImmediateMode()),
-        position{o->GetPositionX(), o->GetPositionY(), o->GetPositionZ()},
-        selected(o->IsSelected()) {
-    std::copy(o->GetMatrix(), o->GetMatrix() + 16, matrix);
-  }
-
-  void Restore(CQor3DObjectHost* scene, CQor3DTextureTable* textures) const {
-    object->SetParent(parent);
-    object->SetParentOffsetX(parentOffset[0]);
-    object->SetParentOffsetY(parentOffset[1]);
-    object->SetParentOffsetZ(parentOffset[2]);
-    object->SetScene(scene);
-    object->SetTextureTable(textures);
-    object->SetPickId(pickId);
-    object->SetImmediateMode(immediateMode);
-    object->SetPositionX(position[0]);
-    object->SetPositionY(position[1]);
-    object->SetPositionZ(position[2]);
-    object->SetMatrix(matrix);
-    object->SetMatrixMode(matrixMode);
-    object->SetSelected(selected);
-  }
-};
-
-}  // namespace
-
 CQor3DObject* CScene::GroupSelection(const CString& name) {
   CWaitCursor wait;
   const std::vector<CQor3DObject*> selected = Selected(*this);
@@ -209,7 +164,7 @@ CQor3DObject* CScene::GroupSelection(const CString& name) {
   // Everything grouping changes is kept first, so that a step that fails
   // leaves the scene as it was: no object both listed and in an abandoned
   // group, no id given away twice.
-  std::vector<GroupedState> before;
+  std::vector<CObjectStanding> before;
   before.reserve(selected.size());
   for (CQor3DObject* object : selected) before.emplace_back(object);
   std::vector<CQor3DObject*> listBefore;
@@ -266,7 +221,7 @@ CQor3DObject* CScene::GroupSelection(const CString& name) {
       else
         i += 1;
     }
-    for (const GroupedState& state : before) ReleasePickId(state.pickId);
+    for (const CObjectStanding& state : before) ReleasePickId(state.GetPickId());
     group->SetGroupFlag(true);
     return group;
   } catch (...) {
@@ -275,7 +230,7 @@ CQor3DObject* CScene::GroupSelection(const CString& name) {
       group->ReleaseChildren();
       delete group;
     }
-    for (const GroupedState& state : before) state.Restore(this, m_textures.GetIds());
+    for (const CObjectStanding& state : before) state.Restore(this, m_textures.GetIds());
     m_objects.RemoveAll();
     for (CQor3DObject* object : listBefore) m_objects.Add(object);
     m_lastId = ids.lastId;

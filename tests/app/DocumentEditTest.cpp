@@ -608,3 +608,117 @@ TEST_F(WritersTest, ADroppedEditPutsBackHowObjectsLook) {
   EXPECT_TRUE(boxes.Shown().empty());
   CColorChooser::SetHandler({});
 }
+
+// A dropped edit puts back the objects it took away: deleted, grouped,
+// taken out of a group, replaced by a model or by the model read again.
+// The same objects come back in their places with their records, a save
+// writes what it wrote before and nothing is marked, whether the edit is
+// dropped alone or inside an edit closed after; made for good, the same
+// command marks the document.
+TEST_F(WritersTest, ADroppedEditPutsBackTheObjectsItTookAway) {
+  const std::string model = File("cube.obj");
+  {
+    std::ofstream out(model);
+    out << kCubeWithNormalsObj;
+  }
+  MessageBoxRecorder boxes;
+  struct Scene {
+    CQor3DObject* a;
+    CQor3DObject* b;
+    CQor3DObject* c;
+    CQor3DObject* imported;
+  };
+  struct Case {
+    const char* name;
+    // Readies the objects first, for good (may be empty).
+    std::function<void(Scene&)> before;
+    std::function<void(Scene&)> take;
+    // Whether a document holds what it changes: a model read again keeps
+    // its file and its name, and how its normals turn is not written.
+    bool stores = true;
+  };
+  auto groupOf = [this](CQor3DObject* first, CQor3DObject* second) {
+    Select({first, second});
+    m_frame->RouteCommand(ID_GROUP_SELECTION_BUTTON);
+    return m_doc->GetScene()->GetObjectList()->Objects().back();
+  };
+  CQor3DObject* group = nullptr;
+  const Case cases[] = {
+      {"an object deleted", {}, [&](Scene& s) { m_doc->DeleteObjects({s.b}); }},
+      {"a cube and a model deleted",
+       {},
+       [&](Scene& s) {
+         m_doc->DeleteObjects({s.imported, s.a});
+       }},
+      {"two objects grouped",
+       {},
+       [&](Scene& s) {
+         Select({s.a, s.c});
+         m_frame->RouteCommand(ID_GROUP_SELECTION_BUTTON);
+       }},
+      {"a group taken apart", [&](Scene& s) { group = groupOf(s.a, s.imported); },
+       [&](Scene&) {
+         Select({group});
+         m_frame->RouteCommand(ID_UNGROUP_BUTTON);
+       }},
+      {"a group deleted", [&](Scene& s) { group = groupOf(s.b, s.c); },
+       [&](Scene&) { m_doc->DeleteObjects({group}); }},
+      {"a cube replaced by a model",
+       {},
+       [&](Scene& s) {
+         Select({s.b});
+         ChooserAnswer answer(model);
+         m_frame->RouteCommand(ID_BUTTON_REPLACE_W_IMPORT);
+       }},
+      {"a model read again with its normals flipped",
+       {},
+       [&](Scene& s) {
+         Select({s.imported});
+         m_frame->RouteCommand(ID_FLIP_NORMALS_SOME);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    for (const bool inner : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (inner ? ", inside an edit closed after" : ""));
+      ASSERT_NO_FATAL_FAILURE(OpenNewDocument());
+      Scene s{AddCube("A"), AddCube("B"), AddCube("C"), nullptr};
+      {
+        ChooserAnswer answer(model);
+        m_frame->RouteCommand(ID_ADD_IMPORT);
+      }
+      s.imported = m_doc->GetScene()->GetObjectList()->Objects().back();
+      m_doc->GetCurrentAnimation()->AddSequence(m_doc->GetScene()->CreateSequence(0.5));
+      m_doc->RegisterObjectsInAnimations();
+      int n = 0;
+      for (CQor3DObject* object : {s.a, s.b, s.c, s.imported}) {
+        m_doc->GetCurrentAnimation()->FindSpot(object)->m_x = 10 + n;
+        m_doc->GetCurrentAnimation()->FindStep(0, object)->SetX(20 + n++);
+      }
+      if (c.before) c.before(s);
+      const std::vector<char> before = Saved();
+      ASSERT_FALSE(m_doc->IsModified());
+      const std::vector<CQor3DObject*> listed = m_doc->GetScene()->GetObjectList()->Objects();
+      {
+        CDocumentEdit outer = m_doc->OpenEdit();
+        {
+          CDocumentEdit edit = m_doc->OpenEdit();
+          c.take(s);
+          EXPECT_TRUE(edit.Stored()) << "the command changed nothing stored";
+          if (inner) edit.Cancel();
+        }
+        if (!inner) outer.Cancel();
+      }
+      EXPECT_FALSE(m_doc->IsModified()) << "a dropped edit marked the document";
+      EXPECT_EQ(m_doc->GetScene()->GetObjectList()->Objects(), listed) << "other objects are listed";
+      for (CQor3DObject* object : listed)
+        EXPECT_NE(m_doc->GetCurrentAnimation()->FindSpot(object), nullptr) << "an object without its records";
+      EXPECT_TRUE(Saved() == before) << "a dropped edit changed what a save writes";
+      c.take(s);
+      if (!c.stores) continue;
+      EXPECT_TRUE(m_doc->IsModified());
+      EXPECT_TRUE(Saved() != before);
+    }
+  }
+  EXPECT_TRUE(boxes.Shown().empty());
+}

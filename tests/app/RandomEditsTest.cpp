@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -26,6 +27,7 @@
 #include "CQor3DAnimationSimulStep.h"
 #include "CQor3DObject.h"
 #include "CSequenceColumns.h"
+#include "CubeWithNormals.h"
 #include "CommandIds.h"
 #include "GridTable.h"
 #include "SequenceEditingFixture.h"
@@ -49,6 +51,8 @@ class RandomEditsTest : public SequenceEditingTest {
       for (size_t i = 0; i < m_objects.size(); ++i)
         Sequence(s)->FindStep(m_objects[i])->SetX(30 + 1.5 * s + static_cast<double>(i)).SetZ(30 + 0.5 * s);
     m_path = File("random.3DQorAnimation");
+    m_model = File("cube.obj");
+    std::ofstream(m_model) << kCubeWithNormalsObj;
     Relayout();
   }
 
@@ -197,6 +201,8 @@ class RandomEditsTest : public SequenceEditingTest {
          }},
         {"step dialog",
          [&] {
+           // Without a sequence there is no step to open.
+           if (Columns() < 3) return;
            const bool ok = Pick(2);
            m_pane->SetStepEditor([ok](CQor3DAnimationSimulStep* step, auto&&...) {
              step->SetX(step->GetX() + 2).SetKind(step->GetKind() == 0 ? 1 : 0);
@@ -229,21 +235,30 @@ class RandomEditsTest : public SequenceEditingTest {
            up.SetEventObject(m_view);
            m_view->GetEventHandler()->ProcessEvent(up);
          }},
+        {"group or ungroup",
+         [&] { m_frame->RouteCommand(Pick(2) ? ID_GROUP_SELECTION_BUTTON : ID_UNGROUP_BUTTON); }},
         {"delete object",
          [&] {
            if (Rows() < 3) return;
            m_boxes->Answer(IDYES);
            Key(WXK_DELETE, false, false);
          }},
-        {"add cube", [&] { AddCube("D"); }},
+        {"add cube", [&] { m_frame->RouteCommand(ID_ADD_CUBE); }},
+        {"import a model",
+         [&] {
+           ChooserAnswer answer(m_model);
+           m_frame->RouteCommand(ID_ADD_IMPORT);
+         }},
         {"rescale to 100%", [&] { m_frame->RouteCommand(ID_RESCALE_ANIMATION_TO_100_PERCENT_BUTTON); }},
     };
-    // Any of them made within an edit that is then dropped: the document is
-    // as it was.
+    // A few of them made within an edit that is then dropped: the document
+    // is as it was.
     const std::vector<Edit> undoable = edits;
     edits.push_back({kDropped, [this, undoable] {
                        CDocumentEdit dropped = m_doc->OpenEdit();
-                       undoable[static_cast<size_t>(Pick(static_cast<int>(undoable.size())))].make();
+                       for (int k = 1 + Pick(3); k > 0; --k) {
+                         undoable[static_cast<size_t>(Pick(static_cast<int>(undoable.size())))].make();
+                       }
                        dropped.Cancel();
                      }});
     return edits;
@@ -305,10 +320,11 @@ class RandomEditsTest : public SequenceEditingTest {
   std::mt19937 m_random;
   std::unique_ptr<MessageBoxRecorder> m_boxes = std::make_unique<MessageBoxRecorder>();
   std::string m_path;
+  std::string m_model;
 };
 
 TEST_F(RandomEditsTest, EveryEditShowsAsTheRecordsAndMarksWhatItStored) {
-  for (unsigned seed : {1u, 2u, 3u}) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE(seed);
     Start();
     Run(seed, 150);
