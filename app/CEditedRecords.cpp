@@ -171,6 +171,7 @@ void CEditedRecords::Close() {
 bool CEditedRecords::Cancel(const CQor3DAnimation* shown, std::vector<ListStep>& steps,
                             KeptAnimations& animations) {
   ++m_nTold;
+  ++m_nDropped;
   if (m_levels.empty()) return false;
   Level& level = m_levels.back();
   bool wrote = false;

@@ -128,6 +128,9 @@ class CEditedRecords {
   // or deleted, in all: what was told since a moment is the difference from
   // the count then.
   unsigned GetTold() const { return m_nTold; }
+  // How many edits were dropped in all: a drop may bring back sequences
+  // and animations that went, with the records they held.
+  unsigned GetDropped() const { return m_nDropped; }
 
  private:
   struct SpotValues {
@@ -213,5 +216,6 @@ class CEditedRecords {
   // The animations that went while an edit was open, likewise.
   std::vector<CQor3DAnimation*> m_goneAnimations;
   unsigned m_nTold = 0;
+  unsigned m_nDropped = 0;
   bool m_bUnrestored = false;
 };

@@ -1,14 +1,14 @@
 #include "CKeptObjects.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 CKeptObjects::CKeptObjects(CScene& scene, const CQor3DAnimationArray& animations, Hooks hooks)
     : m_scene(&scene),
       m_animations(animations),
       m_hooks(std::move(hooks)),
       m_list(scene.GetObjectList()->Objects()),
-      m_ids(scene.MarkIds()),
-      m_known(m_list.begin(), m_list.end()) {}
+      m_ids(scene.MarkIds()) {}
 
 CKeptObjects::~CKeptObjects() {
   for (auto& [animation, taken] : m_records) CQor3DAnimation::Delete(taken);
@@ -16,11 +16,11 @@ CKeptObjects::~CKeptObjects() {
 
 void CKeptObjects::KeepStanding(CQor3DObject* object) {
   if (!object || !m_scene) return;
-  const bool kept = std::any_of(m_standings.begin(), m_standings.end(),
-                                [object](const CObjectStanding& standing) { return standing.GetObject() == object; });
+  const bool kept =
+      std::any_of(m_standings.begin(), m_standings.end(),
+                  [object](const CObjectStanding& standing) { return standing.GetObject() == object; });
   if (kept) return;
   m_standings.emplace_back(object);
-  m_known.insert(object);
 }
 
 void CKeptObjects::KeepChildren(CQor3DObject* group) {
@@ -47,7 +47,6 @@ void CKeptObjects::TakeRecords(CQor3DObject* object) {
 void CKeptObjects::Hold(CQor3DObject* object) {
   if (!object) return;
   m_held.push_back(object);
-  m_known.insert(object);
 }
 
 void CKeptObjects::Replaced(CQor3DObject* old, CQor3DObject* replacement) {
@@ -75,17 +74,20 @@ bool CKeptObjects::PutBack() {
   // edit freed from a group goes back into it below, without the records
   // it was given.
   const std::unordered_set<const CQor3DObject*> listed(m_list.begin(), m_list.end());
+  std::unordered_set<const CQor3DObject*> known(m_held.begin(), m_held.end());
+  for (const CObjectStanding& standing : m_standings) known.insert(standing.GetObject());
   std::vector<CQor3DObject*> came;
   for (CQor3DObject* object : m_scene->GetObjectList()->Objects()) {
     if (listed.count(object) != 0) continue;
     m_hooks.removeRecords(object);
-    if (m_known.count(object) == 0) came.push_back(object);
+    if (known.count(object) == 0) came.push_back(object);
   }
   for (CQor3DObject* object : came) {
     // A group made in the edit lets go of the kept objects it took in.
     CQor3DObjectList* children = object->GetChildren();
     for (double i = 0; i < children->GetSize(); ++i)
-      if (m_known.count(children->GetAt(i)) != 0) children->SetAt(i, nullptr);
+      if (listed.count(children->GetAt(i)) != 0 || known.count(children->GetAt(i)) != 0)
+        children->SetAt(i, nullptr);
     if (m_scene->GetViewFromObject() == object) m_scene->SetViewFromObject(nullptr);
     m_scene->DeleteObject(object);
   }
@@ -108,12 +110,11 @@ bool CKeptObjects::PutBack() {
   return true;
 }
 
-void CKeptObjects::Release() {
+void CKeptObjects::Release(bool recordsMayBeBack) {
   if (!m_scene) return;
   if (!m_held.empty()) m_hooks.makeCurrent();
-  // A record of a held object that an edit put back elsewhere (a sequence
-  // that came back) goes with it.
-  for (CQor3DObject* object : m_held) m_hooks.removeRecords(object);
+  if (recordsMayBeBack)
+    for (CQor3DObject* object : m_held) m_hooks.removeRecords(object);
   for (CQor3DObject* object : m_held) {
     if (m_scene->GetViewFromObject() == object) m_scene->SetViewFromObject(nullptr);
     m_scene->DisposeObject(object);

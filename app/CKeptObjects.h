@@ -9,7 +9,6 @@
 // good, what is still held is let go of.
 
 #include <functional>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -55,7 +54,9 @@ class CKeptObjects {
   bool PutBack();
   // The edit is over for good, or the scene goes (a document opened in its
   // place): what is still held is deleted, and nothing can be put back.
-  void Release();
+  // The held objects' records are looked for in the animations first when
+  // they may have come back there (with a sequence a drop brought back).
+  void Release(bool recordsMayBeBack = true);
   bool IsReleased() const { return m_scene == nullptr; }
 
  private:
@@ -69,7 +70,4 @@ class CKeptObjects {
   std::vector<std::pair<CQor3DAnimation*, CQor3DAnimation::TakenRecords>> m_records;
   std::vector<CQor3DObject*> m_held;
   std::vector<std::pair<CQor3DObject*, CQor3DObject*>> m_replaced;
-  // The objects the edit found, listed or not: none of them is deleted by
-  // a put back.
-  std::unordered_set<const CQor3DObject*> m_known;
 };

@@ -164,7 +164,10 @@ void CPlorvaneDoc::KeepObjects(CEditedRecords& edited) {
     ++m_nRecordEdits;
     m_pEdits->Note(CDocumentChange::Objects());
   };
-  state.release = [kept] { kept->Release(); };
+  // Records of the objects it holds are back in the animations only with
+  // what a drop inside it brought back.
+  const unsigned dropped = edited.GetDropped();
+  state.release = [this, kept, dropped] { kept->Release(m_pEdits->Kept().GetDropped() != dropped); };
   edited.KeepState(list, CEditedRecords::kObjectList, std::move(state));
 }
 

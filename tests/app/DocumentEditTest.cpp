@@ -722,3 +722,39 @@ TEST_F(WritersTest, ADroppedEditPutsBackTheObjectsItTookAway) {
   }
   EXPECT_TRUE(boxes.Shown().empty());
 }
+
+// An object deleted in an edit is held until the edit closes. A drop inside
+// that edit may bring back a sequence that went with the object's step in
+// it: once the edit closes, that step goes with the object, and the saved
+// document opens again.
+TEST_F(WritersTest, AnObjectDeletedGoesFromASequenceADropBroughtBack) {
+  MessageBoxRecorder boxes;
+  boxes.Answer(IDYES);
+  CQor3DObject* kept = AddCube("A");
+  CQor3DObject* deleted = AddCube("B");
+  CQor3DAnimation* animation = m_doc->GetCurrentAnimation();
+  for (int s = 0; s < 2; ++s) animation->AddSequence(m_doc->GetScene()->CreateSequence(0.5));
+  m_doc->RegisterObjectsInAnimations();
+  {
+    CDocumentEdit outer = m_doc->OpenEdit();
+    outer.KeepObjects();
+    CDocumentEdit inner = m_doc->OpenEdit();
+    m_doc->SetSequenceIndex(0);
+    m_doc->DeleteSequence();
+    ASSERT_EQ(animation->GetSequenceCount(), 1);
+    m_doc->DeleteObjects({deleted});
+    inner.Cancel();
+  }
+  ASSERT_EQ(m_doc->GetScene()->GetObjectList()->Objects(), std::vector<CQor3DObject*>{kept});
+  ASSERT_EQ(animation->GetSequenceCount(), 2);
+  for (int s = 0; s < 2; ++s) {
+    const CQor3DAnimationSequence* sequence = animation->GetSequenceAt(s);
+    ASSERT_EQ(sequence->GetStepCount(), 1) << s;
+    EXPECT_EQ(sequence->GetStepAt(0)->GetObject(), kept) << s;
+  }
+  EXPECT_TRUE(m_doc->IsModified());
+  Saved();
+  ASSERT_TRUE(m_frame->GetDocShell()->OpenDocumentFile(m_path));
+  EXPECT_EQ(m_doc->GetScene()->GetObjectList()->GetSize(), 1.0);
+  EXPECT_EQ(m_doc->GetCurrentAnimation()->GetSequenceCount(), 2);
+}
