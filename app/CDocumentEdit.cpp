@@ -73,12 +73,12 @@ CQor3DAnimationSimulStep* CDocumentEdit::Step(int sequence, CQor3DObject* object
 }
 
 CDocumentEdit::Target CDocumentEdit::TargetOf(CQor3DObject* object) {
-  const int sequence = m_document.EditedSequence();
-  Target target;
-  if (sequence < 0)
-    target.spot = Spot(object);
+  CQor3DAnimation* animation = m_document.EditedAnimation();
+  const Target target = animation ? animation->FindTarget(m_document.EditedSequence(), object) : Target();
+  if (target.spot)
+    Keep(target.spot);
   else
-    target.step = Step(sequence, object);
+    Keep(target.step);
   return target;
 }
 

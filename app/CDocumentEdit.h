@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "CDocumentChange.h"
+#include "CQor3DRecordTarget.h"
 
 class CDocumentEdits;
 class CDocumentListener;
@@ -51,10 +52,7 @@ class CDocumentEdit {
   // Where an edit of the object goes (as GetEditTarget finds it), kept:
   // its initial spot with the initial positions selected, else its step in
   // the selected sequence.
-  struct Target {
-    CQor3DAnimationInitialSpot* spot = nullptr;
-    CQor3DAnimationSimulStep* step = nullptr;
-  };
+  using Target = CQor3DRecordTarget;
   Target TargetOf(CQor3DObject* object);
   // Records found elsewhere that the edit is about to write.
   void Keep(CQor3DAnimationInitialSpot* spot);

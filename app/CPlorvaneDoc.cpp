@@ -108,7 +108,7 @@ const CQor3DAnimationSimulStep* CPlorvaneDoc::FindStep(int sequence, const CQor3
 }
 
 CPlorvaneDoc::EditTarget CPlorvaneDoc::GetEditTarget(const CQor3DObject* object) const {
-  const WriteTarget target = TargetToWrite(object);
+  const CQor3DRecordTarget target = TargetToWrite(object);
   return {target.spot, target.step};
 }
 
@@ -120,13 +120,9 @@ CQor3DAnimationSimulStep* CPlorvaneDoc::StepToWrite(int sequence, const CQor3DOb
   return m_pCurrentAnimation ? m_pCurrentAnimation->FindStep(sequence, object) : nullptr;
 }
 
-CPlorvaneDoc::WriteTarget CPlorvaneDoc::TargetToWrite(const CQor3DObject* object) const {
-  WriteTarget target;
-  if (m_nSequenceIndex < 0)
-    target.spot = SpotToWrite(object);
-  else
-    target.step = StepToWrite(m_nSequenceIndex, object);
-  return target;
+CQor3DRecordTarget CPlorvaneDoc::TargetToWrite(const CQor3DObject* object) const {
+  return m_pCurrentAnimation ? m_pCurrentAnimation->FindTarget(m_nSequenceIndex, object)
+                             : CQor3DRecordTarget();
 }
 
 void CPlorvaneDoc::DeleteAnimations() {
@@ -401,7 +397,7 @@ bool CPlorvaneDoc::RecordMovedPosition(CQor3DObject* object) {
   // moved nothing leaves the document unmodified.
   CDocumentEdit edit = OpenEdit();
   bool changed = false;
-  const WriteTarget target = TargetToWrite(object);
+  const CQor3DRecordTarget target = TargetToWrite(object);
   if (CQor3DAnimationInitialSpot* spot = target.spot) {
     edit.Keep(spot);
     changed |= StoreIfChanged(spot->m_x, object->GetPositionX());

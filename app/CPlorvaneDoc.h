@@ -13,6 +13,7 @@
 #include "CDocumentChange.h"
 #include "CDocumentReader.h"
 #include "CEditedDocument.h"
+#include "CQor3DRecordTarget.h"
 #include "CSequenceColumns.h"
 #include "CString.h"
 #include "CTypedPtrArray.h"
@@ -512,11 +513,7 @@ class CPlorvaneDoc : public CCommandTarget, public CDocumentReader, private CEdi
   // within the document, and through an edit that keeps them first.
   CQor3DAnimationInitialSpot* SpotToWrite(const CQor3DObject* object) const;
   CQor3DAnimationSimulStep* StepToWrite(int sequence, const CQor3DObject* object) const;
-  struct WriteTarget {
-    CQor3DAnimationInitialSpot* spot = nullptr;
-    CQor3DAnimationSimulStep* step = nullptr;
-  };
-  WriteTarget TargetToWrite(const CQor3DObject* object) const;
+  CQor3DRecordTarget TargetToWrite(const CQor3DObject* object) const;
   // Whatever changed announces itself here: within an open edit it joins
   // the edit, otherwise it is an edit of its own.
   void Announce(const CDocumentChange& change);

@@ -436,6 +436,15 @@ CQor3DAnimationSimulStep* CQor3DAnimation::FindStep(int sequence, const CQor3DOb
   return found ? found->FindStep(object) : nullptr;
 }
 
+CQor3DRecordTarget CQor3DAnimation::FindTarget(int sequence, const CQor3DObject* object) const {
+  CQor3DRecordTarget target;
+  if (sequence < 0)
+    target.spot = FindSpot(object);
+  else
+    target.step = FindStep(sequence, object);
+  return target;
+}
+
 std::unordered_map<const CQor3DObject*, CQor3DAnimationInitialSpot*> CQor3DAnimation::IndexSpots() const {
   std::unordered_map<const CQor3DObject*, CQor3DAnimationInitialSpot*> index;
   index.reserve(m_spots.size());

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "CQor3DRecordTarget.h"
 #include "CString.h"
 
 class CArchive;
@@ -119,6 +120,8 @@ class CQor3DAnimation {
   // The object's step in the sequence of the index, or null (an index that
   // names no sequence names no step).
   CQor3DAnimationSimulStep* FindStep(int sequence, const CQor3DObject* object) const;
+  // Where an edit of the object at the sequence index goes (CQor3DRecordTarget).
+  CQor3DRecordTarget FindTarget(int sequence, const CQor3DObject* object) const;
   // Every object's spot as FindSpot finds it, for looking many objects up.
   std::unordered_map<const CQor3DObject*, CQor3DAnimationInitialSpot*> IndexSpots() const;
   // Deletes every sequence and spot, empties the name, zeroes the bounds.

@@ -346,6 +346,58 @@ TEST_F(AnimationRecordsTest, FindStepByIndexNamesOnlyASequenceThatIsThere) {
   EXPECT_EQ(m_animation.FindStep(0, nullptr), nullptr);
 }
 
+// An edit's target: the spot for a sequence index below 0, else the step
+// of that sequence; the other part is null.
+TEST_F(AnimationRecordsTest, FindTargetIsTheSpotBeforeTheSequencesAndTheStepInThem) {
+  CQor3DObject* object = NewObject("cube", 1, 1, 1);
+  CQor3DAnimationSequence* sequence = AddSequence(1.0);
+  m_animation.AddObject(object);
+  const CQor3DRecordTarget spot = m_animation.FindTarget(-1, object);
+  EXPECT_EQ(spot.spot, m_animation.FindSpot(object));
+  EXPECT_EQ(spot.step, nullptr);
+  const CQor3DRecordTarget step = m_animation.FindTarget(0, object);
+  EXPECT_EQ(step.spot, nullptr);
+  EXPECT_EQ(step.step, sequence->FindStep(object));
+  EXPECT_EQ(m_animation.FindTarget(1, object).step, nullptr);
+}
+
+// Records taken out go back to the places they held, the last taken first,
+// so that the lists read as before; a step whose sequence left the
+// animation in between does not come back.
+TEST_F(AnimationRecordsTest, TakenRecordsGoBackToTheirPlaces) {
+  CQor3DObject* a = NewObject("a", 1, 1, 1);
+  CQor3DObject* b = NewObject("b", 2, 2, 2);
+  CQor3DObject* c = NewObject("c", 3, 3, 3);
+  CQor3DAnimationSequence* first = AddSequence(0.5);
+  CQor3DAnimationSequence* second = AddSequence(0.5);
+  for (CQor3DObject* object : {a, b, c}) m_animation.AddObject(object);
+  auto order = [this] {
+    std::vector<const CQor3DObject*> objects;
+    for (int k = 0; k < m_animation.GetSpotCount(); ++k)
+      objects.push_back(m_animation.GetSpotAt(k)->GetObject());
+    for (int s = 0; s < m_animation.GetSequenceCount(); ++s)
+      for (int k = 0; k < m_animation.GetSequenceAt(s)->GetStepCount(); ++k)
+        objects.push_back(m_animation.GetSequenceAt(s)->GetStepAt(k)->GetObject());
+    return objects;
+  };
+  const std::vector<const CQor3DObject*> before = order();
+  CQor3DAnimation::TakenRecords takenB = m_animation.TakeObject(b);
+  CQor3DAnimation::TakenRecords takenA = m_animation.TakeObject(a);
+  EXPECT_EQ(m_animation.FindSpot(a), nullptr);
+  EXPECT_EQ(first->FindStep(b), nullptr);
+  EXPECT_EQ(order().size(), 3u);
+  m_animation.PutBack(takenA);
+  m_animation.PutBack(takenB);
+  EXPECT_EQ(order(), before);
+
+  takenB = m_animation.TakeObject(b);
+  m_animation.RemoveSequenceAt(1);
+  m_animation.PutBack(takenB);
+  EXPECT_NE(first->FindStep(b), nullptr);
+  EXPECT_EQ(second->FindStep(b), nullptr);
+  delete second;
+}
+
 TEST_F(AnimationRecordsTest, RemoveObjectDeletesItsSpotAndSteps) {
   CQor3DObject* a = NewObject("a", 1, 1, 1);
   CQor3DObject* b = NewObject("b", 2, 2, 2);
